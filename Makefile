@@ -1,0 +1,36 @@
+# The two commands of the README. Both install what is missing, configure and build first.
+#   make run          build everything, pack the demo game and start it
+#   make test         build everything and run every test
+#   make test SAN=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
+
+SAN ?= 0
+ifeq ($(SAN),1)
+BUILD ?= build-san
+CMAKE_FLAGS += -DQUORVIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD ?= build
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD) && ./quorvin
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+clean:
+	rm -rf build build-san

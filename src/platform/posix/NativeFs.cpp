@@ -1,0 +1,119 @@
+#include "platform/NativeFs.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <strings.h>
+#include <vector>
+
+namespace Plat {
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Looks in directory `dir` for an entry named `name` in any ASCII case; empty when none.
+std::string FindNoCase(const std::string& dir, const std::string& name)
+{
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return {};
+    std::string found;
+    while (const dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+} // namespace
+
+std::string NativePath(std::string_view enginePath)
+{
+    std::string path(enginePath);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (path.empty() || Exists(path))
+        return path;
+
+    // Walk the components; the first one missing under its exact name is looked up without case.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        parts.emplace_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    std::string result;
+    bool resolving = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string next = i == 0 ? part : result + "/" + part;
+        if (resolving && !part.empty() && part != "." && part != ".." && !Exists(next)) {
+            const std::string dir = i == 0 ? std::string() : (result.empty() ? std::string("/") : result);
+            const std::string match = FindNoCase(dir, part);
+            if (match.empty())
+                resolving = false;
+            else
+                next = i == 0 ? match : result + "/" + match;
+        }
+        result = next;
+    }
+    return result;
+}
+
+std::string ExecutablePath()
+{
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0)
+        return {};
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string UserDataBase()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share";
+    return {};
+}
+
+bool Access(std::string_view enginePath, int mode)
+{
+    int how = F_OK;
+    if (mode & 2)
+        how |= W_OK;
+    if (mode & 4)
+        how |= R_OK;
+    return ::access(NativePath(enginePath).c_str(), how) == 0;
+}
+
+bool ChDir(std::string_view enginePath) { return ::chdir(NativePath(enginePath).c_str()) == 0; }
+
+std::string GetCwd()
+{
+    std::vector<char> buf(4096);
+    if (!::getcwd(buf.data(), buf.size()))
+        return {};
+    std::string cwd(buf.data());
+    if (cwd.size() > 1 && cwd.back() == '/')
+        cwd.pop_back();
+    return cwd;
+}
+
+bool MakeDir(std::string_view enginePath) { return ::mkdir(NativePath(enginePath).c_str(), 0755) == 0; }
+
+} // namespace Plat

@@ -1,0 +1,71 @@
+#include "platform/NativeFs.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using TestSupport::TempDir;
+
+TEST(NativeFsTest, PathConversion)
+{
+    TempDir dir;
+    dir.Write("Data/Images/Title.PNG", "x");
+    const std::string root = dir.Str();
+
+    struct Case {
+        std::string engine;
+        std::string native;
+    } cases[] = {
+        {root + "\\Data\\Images\\Title.PNG", root + "/Data/Images/Title.PNG"},    // backslashes
+        {root + "/data/images/title.png", root + "/Data/Images/Title.PNG"},       // case folded
+        {root + "\\DATA/images\\TITLE.png", root + "/Data/Images/Title.PNG"},     // both at once
+        {root + "/data/missing/title.png", root + "/Data/missing/title.png"},     // kept from the miss on
+        {root + "/data/./images/title.png", root + "/Data/./Images/Title.PNG"},   // dot kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Plat::NativePath(c.engine), c.native) << c.engine;
+
+    EXPECT_EQ(Plat::NativePath(""), "");
+    EXPECT_EQ(Plat::NativePath("/"), "/");
+    EXPECT_TRUE(Plat::Access(root + "\\data\\IMAGES\\title.png", 4));
+    EXPECT_FALSE(Plat::Access(root + "/data/images/none.png", 0));
+}
+
+TEST(NativeFsTest, RelativePathsResolveAgainstWorkingDirectory)
+{
+    TempDir dir;
+    dir.Write("Sub/File.txt", "x");
+    const std::string old = Plat::GetCwd();
+    ASSERT_TRUE(Plat::ChDir(dir.Str()));
+    EXPECT_EQ(Plat::NativePath("sub\\file.TXT"), "Sub/File.txt");
+    EXPECT_TRUE(Plat::MakeDir("New\\Folder") == false);  // parent missing
+    EXPECT_TRUE(Plat::MakeDir("New"));
+    EXPECT_FALSE(Plat::MakeDir("new"));                   // exists, found without case
+    ASSERT_TRUE(Plat::ChDir(old));
+    EXPECT_EQ(Plat::GetCwd(), old);
+}
+
+TEST(NativeFsTest, UserDataBaseFollowsXdg)
+{
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string keep = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
+    EXPECT_EQ(Plat::UserDataBase(), "/tmp/xdg-here");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(Plat::UserDataBase(), "/home/player/.local/share");
+    if (saved)
+        setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+TEST(NativeFsTest, ExecutablePathNamesThisTest)
+{
+    const std::string exe = Plat::ExecutablePath();
+    EXPECT_NE(exe.find("test_platform"), std::string::npos) << exe;
+}
+
+} // namespace
