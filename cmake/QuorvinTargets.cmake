@@ -17,15 +17,13 @@ function(quorvin_library name dir)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder; its tests are registered with CTest one by one.
-function(quorvin_test_folder dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+# One GoogleTest executable per test source file (tests/a/b/XTest.cpp -> test_a_b_XTest), so that
+# each suite builds and links on its own; every test case is registered with CTest.
+function(quorvin_test source)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${source})
+  string(REGEX REPLACE "\\.cpp$" "" rel ${rel})
   string(REPLACE "/" "_" name "test_${rel}")
-  add_executable(${name} ${sources})
+  add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

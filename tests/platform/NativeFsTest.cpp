@@ -52,12 +52,14 @@ TEST(NativeFsTest, RelativePathsResolveAgainstWorkingDirectory)
 TEST(NativeFsTest, UserDataBaseFollowsXdg)
 {
     const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     const std::string keep = saved ? saved : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
     EXPECT_EQ(Plat::UserDataBase(), "/tmp/xdg-here");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(Plat::UserDataBase(), "/home/player/.local/share");
+    setenv("HOME", home.c_str(), 1);
     if (saved)
         setenv("XDG_DATA_HOME", keep.c_str(), 1);
 }
