@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct PakFile;
+
+namespace Fw {
+
+// One item of an XML file as XMLParser::NextElement hands it out.
+struct XMLElement {
+    enum Type {
+        TYPE_NONE = 0,
+        TYPE_START = 1,
+        TYPE_END = 2,
+        TYPE_TEXT = 3,
+        TYPE_INSTRUCTION = 4,
+        TYPE_COMMENT = 5, // only while parsing; comments are never handed out
+    };
+
+    int mType = TYPE_NONE;
+    // The enclosing elements joined by "/" when the item began: for a start tag the path of its
+    // parent, for an end tag the path that still includes the element being closed.
+    std::string mSection;
+    // The tag name, the text, or an instruction's target (such as "xml").
+    std::string mValue;
+    // An instruction's text after its target, from the first white space up to "?>".
+    std::string mInstruction;
+    // A start tag's attributes; a repeated name keeps its last value.
+    std::map<std::string, std::string> mAttributes;
+    // Attribute names in document order; a repeated name is listed again.
+    std::vector<std::string> mAttributeOrder;
+
+    // The attribute's value, or the empty string when the tag has no such attribute.
+    const std::string& GetAttribute(const std::string& name) const;
+};
+
+// A streaming XML reader over the file chain (PakFOpen): each NextElement call returns the next
+// start tag, end tag, text run or processing instruction, skipping comments; no tree is built.
+// Files in 8-bit text (UTF-8 with or without its byte-order mark) hand their bytes out unchanged;
+// UTF-16 files with a byte-order mark, little- or big-endian, hand out UTF-8.
+class XMLParser {
+public:
+    XMLParser();
+    virtual ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    // False when the file cannot be opened; the error text then names it and the line number is 0.
+    bool OpenFile(const std::string& name);
+    // True when an item was produced. False at the end of the file (without failure when the end
+    // came between items) or on the first error, after which every call answers false.
+    bool NextElement(XMLElement& element);
+
+    bool HasFailed() const { return mHasFailed; }
+    const std::string& GetErrorText() const { return mErrorText; }
+    int GetCurrentLineNum() const { return mLineNumber; }
+    const std::string& GetFileName() const { return mFileName; }
+
+private:
+    // Characters are code points; the 8-bit reader yields bytes 0-255. kEnd marks the end of input.
+    static constexpr int kEnd = -1;
+
+    int ReadChar();
+    int ReadByteChar();
+    int ReadUtf16Char();
+    int ReadUtf16Unit();
+    void PushBack(int c) { mPushBack.push_back(c); }
+    std::string Narrow(const std::u16string& text) const;
+    bool Fail(const std::string& text);
+    void CloseFile();
+
+    std::string mFileName;
+    std::string mErrorText;
+    int mLineNumber = 0;
+    PakFile* mFile = nullptr;
+    bool mHasFailed = false;
+    std::vector<int> mPushBack; // read before the file, last in first out
+    std::string mSection;
+    bool mUtf16 = false;
+    bool mFirstChar = false;
+    bool mByteSwap = false;
+};
+
+} // namespace Fw
