@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace Plat {
+
+// The sets of buttons a message box can offer.
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore };
+
+// The answers a message box gives: the code of the button pressed.
+inline constexpr int kMsgOk = 1;
+inline constexpr int kMsgCancel = 2;
+inline constexpr int kMsgAbort = 3;
+inline constexpr int kMsgRetry = 4;
+inline constexpr int kMsgIgnore = 5;
+
+// Something that shows message boxes in place of the system's (FakeMessageBox in tests).
+class MessageBoxHandler {
+public:
+    virtual ~MessageBoxHandler() = default;
+    virtual int Show(const std::string& text, const std::string& caption, MsgButtons buttons) = 0;
+};
+
+// Installs a handler for the whole process; nullptr puts the system box back. The caller keeps
+// ownership and must keep the handler alive while it is installed.
+void SetMessageBoxHandler(MessageBoxHandler* handler);
+
+// Shows a modal error box with the caption, the text and the buttons, and returns the code of the
+// button pressed. Without an installed handler this is the system box, unless the environment
+// variable QUORVIN_MSGBOX is set or no display exists: then the box is not shown, its caption and
+// text go to the standard error stream, and the answer is the one QUORVIN_MSGBOX names ("ok",
+// "cancel", "abort", "retry", "ignore", any letter case) when the box has that button, else the
+// box's default: OK for OK and OK/Cancel boxes, Ignore for Abort/Retry/Ignore boxes.
+int ShowMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons);
+
+} // namespace Plat

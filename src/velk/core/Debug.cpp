@@ -1,0 +1,155 @@
+#include "velk/core/Debug.h"
+
+#include "velk/core/AppPaths.h"
+#include "velk/core/DebugState.h"
+#include "velk/core/PathUtils.h"
+#include "velk/core/Utf8Files.h"
+
+#include <cstdlib>
+
+namespace Debug {
+namespace Detail {
+
+State& GetState()
+{
+    static State& state = *new State;
+    return state;
+}
+
+void ResetTrace(State& state)
+{
+    state.stream.clear();
+    state.buffer.Reset();
+    state.traceFile = nullptr;
+    state.traceLine = 0;
+}
+
+} // namespace Detail
+
+using Detail::GetState;
+using Detail::State;
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// The longest name kept for the log: with ".log" the log name stays within 63 characters.
+constexpr size_t kMaxLogBase = 59;
+
+std::shared_ptr<std::ofstream> OpenIfGood(const std::string& path, std::ios::openmode mode)
+{
+    std::shared_ptr<std::ofstream> stream = OpenNativeOutFile(path, mode);
+    return stream && stream->good() ? stream : nullptr;
+}
+
+} // namespace
+
+std::ostream& GetTraceStream()
+{
+    return GetState().stream;
+}
+
+TraceScope::TraceScope(const char* file, int line)
+{
+    State& s = GetState();
+    s.lock.lock();
+    FlushTrace();
+    s.traceFile = file;
+    s.traceLine = line;
+}
+
+TraceScope::~TraceScope()
+{
+    State& s = GetState();
+    s.buffer.Terminate();
+    s.lock.unlock();
+}
+
+void FlushTrace()
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    WriteLog(s.buffer.Terminate());
+    Detail::ResetTrace(s);
+}
+
+void WriteLog(std::string_view text)
+{
+    if (text.empty())
+        return;
+    State& s = GetState();
+    Lock lock(s.lock);
+    if (!s.wroteBefore) {
+        s.wroteBefore = true;
+        OpenLogUser({});
+        std::atexit(ReleaseLogUser);
+    }
+    if (s.log)
+        s.log->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void OpenFile(std::string_view name)
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    if (s.log)
+        return;
+    // The name is kept apart from ".log", so that opening again without a name reuses it as it was.
+    if (!name.empty())
+        s.logBase = name.substr(0, kMaxLogBase);
+    s.logName = s.logBase + ".log";
+
+    const std::ios::openmode mode = std::ios::binary | (s.logCloses == 0 ? std::ios::trunc : std::ios::app);
+    if (const AppPaths* paths = GetAppPaths())
+        s.log = OpenIfGood(VFS::Normalize(s.logName, paths->userDataDir), mode);
+    if (!s.log)
+        s.log = OpenIfGood(s.logName, mode);
+    if (!s.log)
+        ReportAndAct("Debug::OpenFile() Failed!!", s.logName, false);
+}
+
+void CloseLog()
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    if (!s.log)
+        return;
+    FlushTrace();
+    s.log->flush();
+    s.log.reset();
+    ++s.logCloses;
+}
+
+void FlushLog()
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    if (!s.log)
+        return;
+    FlushTrace();
+    s.log->flush();
+}
+
+} // namespace Debug
+
+void OpenLogUser(std::string_view name)
+{
+    Debug::State& s = Debug::GetState();
+    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    ++s.logUsers;
+    Debug::OpenFile(name);
+}
+
+void ReleaseLogUser()
+{
+    Debug::State& s = Debug::GetState();
+    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    // More releases than registrations leave the count at 0.
+    if (s.logUsers > 0 && --s.logUsers == 0)
+        Debug::CloseLog();
+}
+
+float FloatIdentity(float x)
+{
+    return x;
+}

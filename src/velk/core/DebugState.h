@@ -1,0 +1,72 @@
+#pragma once
+
+#include "velk/core/Debug.h"
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <streambuf>
+#include <string>
+
+// State shared by the files of the debug module (Debug.cpp, DebugReport.cpp); not for other use.
+
+namespace Debug::Detail {
+
+// The trace buffer: 256 characters and a terminating byte. Writing past the 256th fails, which
+// puts the stream into its bad state so that the rest of the message is dropped.
+class TraceBuffer final : public std::streambuf {
+public:
+    static constexpr int kCapacity = 256;
+
+    TraceBuffer() { Reset(); }
+
+    void Reset()
+    {
+        mText[0] = '\0';
+        setp(mText, mText + kCapacity);
+    }
+
+    int Length() const { return static_cast<int>(pptr() - pbase()); }
+
+    // The pending text, terminated at the write position.
+    std::string_view Terminate()
+    {
+        mText[Length()] = '\0';
+        return std::string_view(mText, static_cast<size_t>(Length()));
+    }
+
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+
+private:
+    char mText[kCapacity + 1];
+};
+
+struct State {
+    // The trace lock (see Debug.h): guards every field below except hook.
+    std::recursive_mutex lock;
+
+    TraceBuffer buffer;
+    std::ostream stream { &buffer };
+    const char* traceFile = nullptr;
+    int traceLine = 0;
+
+    std::string logBase = "app.debuglog";
+    std::string logName = "app.debuglog"; // logBase + ".log" once the log was opened
+    std::shared_ptr<std::ofstream> log;
+    int logCloses = 0;
+    int logUsers = 0;
+    bool wroteBefore = false;
+
+    std::atomic<ReportHook> hook { nullptr };
+};
+
+// The module's state. Never destroyed, so that messages written by destructors of other static
+// objects and by the release at exit still find it.
+State& GetState();
+
+// Clears the trace: stream state, write position, text, source place.
+void ResetTrace(State& state);
+
+} // namespace Debug::Detail

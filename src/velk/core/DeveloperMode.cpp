@@ -1,0 +1,7 @@
+#include "velk/core/DeveloperMode.h"
+
+namespace Velk {
+
+std::atomic<bool> gDeveloperMode { false };
+
+} // namespace Velk
