@@ -1,0 +1,126 @@
+#pragma once
+
+#include "velk/_tesk/VfsFwd.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <ios>
+#include <istream>
+#include <list>
+#include <map>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace VFS {
+
+// An input stream over one whole archive entry held in memory. It owns the bytes, so it outlives
+// the archive that produced it. Seeks stay inside the bytes; a character can be put back only
+// where it was read from (a different character is refused, the bytes are never changed).
+class vfsstrstream : public std::istream {
+public:
+    vfsstrstream(std::unique_ptr<char[]> bytes, std::size_t size);
+    vfsstrstream(const vfsstrstream&) = delete;
+    vfsstrstream& operator=(const vfsstrstream&) = delete;
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        Buffer(char* begin, std::size_t size) { setg(begin, begin, begin + size); }
+
+    protected:
+        pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+        pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+    };
+
+    std::unique_ptr<char[]> mBytes;
+    Buffer mBuffer;
+};
+
+// The mount manager: every file the game reads comes through here, from the loose files (the
+// working directory, then the resource folder) or from the mounted zip archives, newest first.
+// One exists per process: `main` creates it before anything reads a file and destroys it at exit.
+// Its file-layer member (Impl) heads the PakInterface chain while it exists, so the stdio-style
+// readers see archive entries too.
+//
+// Threads: Open (and the file-layer slots) may run on loading threads. The Impl's lock serialises
+// Open, Mount and Unmount, so the archive list and the shared minizip handles are used by one
+// thread at a time. Lock order: the mount manager's lock comes after any lock its callers hold;
+// while it is held only the log's trace lock is taken (for the damage reports). OpenWrite and
+// the external-search flag need no lock.
+class MP {
+public:
+    class Impl;
+
+    // Joins the file-layer chain as its head and becomes the Instance while none exists.
+    explicit MP(bool externalSearch);
+    // Unmounts everything and leaves the chain. Members that joined the chain later must have left
+    // it already, and every file-layer handle of this manager must be closed.
+    ~MP();
+    MP(const MP&) = delete;
+    MP& operator=(const MP&) = delete;
+
+    // The process-wide mount manager, or null while none exists.
+    static MP* Instance();
+
+    // Mounts the zip archive `name`, found relative to the working directory, else in the
+    // resource folder, else in the executable's folder; the working directory is never changed.
+    // The archive is searched before every archive mounted earlier. A name already mounted (in any
+    // letter case) changes nothing and gives true. A file that is there but is no readable zip
+    // archive is logged. The password decrypts the archive's encrypted entries and is never logged.
+    bool Mount(const std::string& name, const std::string& password);
+
+    // Closes every archive mounted under `name` (letter case ignored), or all of them when `name`
+    // is empty; true when at least one was closed. Streams already opened keep their bytes.
+    bool Unmount(const std::string& name);
+
+    // The file at `path`, or an empty pointer. Loose files are tried first, unless the path starts
+    // with "./" or ".\" and external search is off; then the archives, newest first. Archive names
+    // compare without letter case and with '/' equal to '\'. The first archive holding the name
+    // decides: when its entry is a directory, empty or unreadable, the result is empty (damage is
+    // logged with the archive and the entry name).
+    IStreamPtr Open(const char* path);
+
+    // An output file: flag 2 tries the path against the user-data folder, flag 4 against the
+    // resource folder (both only once the application paths exist), then flag 1, or no flag at all,
+    // the path as given. openMode is added to the output mode. Empty pointer on failure.
+    OStreamPtr OpenWrite(const std::string& path, int locationFlags, std::ios_base::openmode openMode);
+
+    void SetExternalSearch(bool on) { mExternalSearch = on; }
+    bool GetExternalSearch() const { return mExternalSearch; }
+
+private:
+    struct EntryInfo {
+        std::uint64_t offset; // position in the central directory, as minizip reports it
+        std::uint64_t size; // uncompressed
+        bool encrypted; // read raw and decrypted with the archive password
+    };
+
+    // Orders entry names as the engine compares paths: letter case ignored, '/' equal to '\'.
+    struct PathLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    struct Archive {
+        Archive(void* zipHandle, std::string archiveName, std::string archivePassword);
+        ~Archive();
+        Archive(const Archive&) = delete;
+        Archive& operator=(const Archive&) = delete;
+
+        void* zip; // minizip handle, owned
+        std::string name; // as passed to Mount
+        std::string password;
+        std::map<std::string, EntryInfo, PathLess> index; // first of equal names only
+    };
+
+    IStreamPtr OpenLoose(const std::string& key, const std::string& path) const;
+    IStreamPtr ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry) const;
+
+    std::unique_ptr<Impl> mImpl;
+    std::list<Archive> mArchives; // front: mounted last, searched first
+    std::atomic<bool> mExternalSearch;
+};
+
+} // namespace VFS
