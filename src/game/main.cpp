@@ -1,8 +1,15 @@
 // The game's entry point. Start-up grows here as the engine's parts come in.
+#include "PakPassword.h"
+#include "game/LocalizedDir.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
+#include "velk/_tesk/AppProps.h"
+#include "velk/_tesk/GameCPU.h"
+#include "velk/_tesk/KbdBinds.h"
+#include "velk/_tesk/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/core/Utf8Files.h"
@@ -15,6 +22,13 @@ namespace {
 constexpr const char* kCompany = "Quorvin";
 // The application title while the properties do not give "AppTitle".
 constexpr const char* kDefaultAppTitle = "QUORVIN_PROJECT";
+
+// Logs one start-up line.
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
 
 // The command line as the framework checks it: "-chdir=<folder>" names the working directory to
 // start in, "-ard=cwd" (any letter case) belongs to the application paths, and any other argument
@@ -30,10 +44,7 @@ bool ProcessCommandLine(int argc, char** argv, std::string& startDir)
         } else if (arg.size() < kResourceDirCwd.size()
             || !EqualNoCase(arg.substr(0, kResourceDirCwd.size()), kResourceDirCwd)) {
             const std::string text = "Invalid command line parameter: " + std::string(arg);
-            {
-                Debug::TraceScope trace(__FILE__, __LINE__);
-                Debug::GetTraceStream() << text << '\n';
-            }
+            Note(text);
             Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
             return false;
         }
@@ -48,32 +59,52 @@ int main(int argc, char** argv)
     AppPaths paths;
     SetAppPaths(&paths);
     paths.company = kCompany;
+    paths.title = kDefaultAppTitle;
     paths.Init(argc, argv);
     CreateDirectories(paths.userDataDir);
+    OpenLogUser(paths.exeName);
+    Note(paths.title + " started, user data in " + Plat::NativePath(paths.userDataDir));
+
+    std::string startDir;
+    if (!ProcessCommandLine(argc, argv, startDir)) {
+        ReleaseLogUser();
+        SetAppPaths(nullptr);
+        return 3;
+    }
+    if (!startDir.empty()) {
+        Utf8ChDir(startDir);
+        Note("Working directory: " + Utf8GetCwd());
+    }
+
+    // The packs: data.pak with the archive password, localized.pak without; the one mounted last
+    // is searched first.
+    VFS::MP vfs(false);
+    vfs.Mount("data.pak", BuildDataPakPassword());
+    vfs.Mount("localized.pak", "");
+    const std::string language = ReadLanguageCode();
+    Note("Language \"" + language + "\", localized files in " + GetLocalizedDir());
+
+    // The key-binding table and the command registry exist before the properties declare bindings.
+    Tesk::GameCPU commands;
+    Tesk::SetGameCPU(&commands);
+    Velk::KbdBinds binds;
+    Velk::SetKbdBinds(&binds);
+    Velk::AppProps props;
+    SetAppProps(&props);
+    props.LoadAll(GetLocalizedDir());
+    vfs.SetExternalSearch(props.Get<bool>("VfsDoExternalSearch", Velk::gDeveloperMode.load()));
 
     // With the properties read, the title is their "AppTitle", and the paths are worked out again.
-    paths.company = kCompany;
-    paths.title = kDefaultAppTitle;
+    paths.title = props.Get<std::string>("AppTitle", kDefaultAppTitle);
     paths.companyTitle.clear();
     paths.Init(argc, argv);
     CreateDirectories(paths.userDataDir);
+    Note("Title \"" + paths.title + "\", user data in " + Plat::NativePath(paths.userDataDir));
 
-    OpenLogUser(paths.exeName);
-    {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << paths.title << " started, user data in "
-                                << Plat::NativePath(paths.userDataDir) << '\n';
-    }
-
-    std::string startDir;
-    const bool started = ProcessCommandLine(argc, argv, startDir);
-    if (started && !startDir.empty()) {
-        Utf8ChDir(startDir);
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << "Working directory: " << Utf8GetCwd() << '\n';
-    }
-
+    SetAppProps(nullptr);
+    Velk::SetKbdBinds(nullptr);
+    Tesk::SetGameCPU(nullptr);
     ReleaseLogUser();
     SetAppPaths(nullptr);
-    return started ? 0 : 3;
+    return 0;
 }

@@ -59,8 +59,25 @@ TEST(MainTest, LogIsMadeAfreshInTheUserDataFolder)
 
     const GameRun run = RunGame({}, home.Str());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadFile((folder / "quorvin.log").string()),
-        "QUORVIN_PROJECT started, user data in " + folder.string() + "/\n");
+    const std::string log = ReadFile((folder / "quorvin.log").string());
+    EXPECT_TRUE(log.starts_with("QUORVIN_PROJECT started, user data in " + folder.string() + "/\n")) << log;
+    EXPECT_EQ(log.find("left over"), std::string::npos);
+}
+
+// Start-up mounts the packs built next to the executable, reads the language and the properties,
+// and moves on to the title the properties give.
+TEST(MainTest, StartUpReadsThePacksAndTheProperties)
+{
+    TempDir home;
+    const GameRun run = RunGame({}, home.Str());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string log = ReadFile(home.Str() + "/Quorvin/QUORVIN_PROJECT/quorvin.log");
+    for (const std::string& line :
+        std::vector<std::string> { "Language \"en\", localized files in ./localized/en/\n",
+            "Properties file \"properties/properties.xml\"\n",
+            "Title \"The Keeper's Clock\", user data in " + home.Str() + "/Quorvin/The Keeper's Clock/\n" })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
+    EXPECT_TRUE(fs::is_directory(home.Path() / "Quorvin" / "The Keeper's Clock"));
 }
 
 TEST(MainTest, CommandLine)
@@ -70,7 +87,7 @@ TEST(MainTest, CommandLine)
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        std::string logged; // a line the log must hold; empty: the start line only
+        std::string logged; // what the log holds right after the start line
     } cases[] = {
         { { "-ard=cwd" }, 0, "" },
         { { "-ARD=CWD" }, 0, "" },
@@ -86,8 +103,11 @@ TEST(MainTest, CommandLine)
             = "QUORVIN_PROJECT started, user data in " + home.Str() + "/Quorvin/QUORVIN_PROJECT/\n";
         const GameRun run = RunGame(c.args, home.Str());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << "\n" << run.output;
-        EXPECT_EQ(ReadFile(home.Str() + "/Quorvin/QUORVIN_PROJECT/quorvin.log"), startLine + c.logged)
-            << c.args[0];
+        const std::string log = ReadFile(home.Str() + "/Quorvin/QUORVIN_PROJECT/quorvin.log");
+        EXPECT_TRUE(log.starts_with(startLine + c.logged)) << c.args[0] << "\n" << log;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(log, startLine + c.logged) << "nothing is loaded after a bad command line";
+        }
         if (c.exitCode != 0) {
             EXPECT_NE(
                 run.output.find("\"FATAL_ERROR\" (not shown, answered ok):\n" + c.logged), std::string::npos)

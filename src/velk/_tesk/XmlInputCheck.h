@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace VFS {
+
+struct XmlInputLimits {
+    // Deepest element nesting accepted (a root element alone is depth 1).
+    int maxDepth;
+    // Longest attribute value or text run, in bytes.
+    std::size_t maxValueBytes;
+};
+
+// Checks the bytes of an XML document before they reach the XML parser, whose recursion would
+// overflow the stack on deep nesting. Answers an empty string when the document may be parsed,
+// otherwise what is wrong and on which line.
+//
+// The check tokenizes the input as the parser does wherever the two could disagree on where an
+// element starts or ends, and refuses what it cannot follow: invalid UTF-8, NUL bytes, a '<' that
+// starts no markup, a malformed start, end tag or XML declaration, character references other than
+// "&#" digits ";" and "&#x" hex digits ";" (the parser would skip any text up to the next ';'),
+// unterminated comments, CDATA sections and markup, nesting deeper than maxDepth, and values longer
+// than maxValueBytes. Every document it accepts is therefore parsed to at most maxDepth levels.
+std::string CheckXmlInput(std::string_view xml, const XmlInputLimits& limits);
+
+} // namespace VFS
