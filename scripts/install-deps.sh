@@ -11,7 +11,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev # baseline of the software renderer benchmark only
-  libpixman-1-dev # baseline of the software renderer benchmark only
+  libcairo2-dev # the demo-art generator (tools/mkart) only; the game never links it
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // The game's entry point. Start-up grows here as the engine's parts come in.
 #include "PakPassword.h"
+#include "game/AppResources.h"
 #include "game/LocalizedDir.h"
+#include "game/MemoryImageFactories.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
 #include "velk/_tesk/AppProps.h"
@@ -13,6 +15,7 @@
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/core/Utf8Files.h"
+#include "velk/framework/SoundManager.h"
 
 #include <string>
 #include <string_view>
@@ -100,6 +103,15 @@ int main(int argc, char** argv)
     paths.Init(argc, argv);
     CreateDirectories(paths.userDataDir);
     Note("Title \"" + paths.title + "\", user data in " + Plat::NativePath(paths.userDataDir));
+
+    // The resources: the manifest of the language folder and the groups "App.Init" and "Init".
+    // Until the display exists renderer images are memory images, and sounds stay silent until the
+    // audio subsystem exists. A failed start-up has shown its error; the program then ends with
+    // exit code 0, as it does after the last step.
+    Fw::SoundManager sounds;
+    MemoryImageFactories imageFactories;
+    AppResources resources(&sounds);
+    resources.InitResources();
 
     SetAppProps(nullptr);
     Velk::SetKbdBinds(nullptr);

@@ -1,0 +1,93 @@
+#include "game/AppResources.h"
+
+#include "game/GroupImageBindings.h"
+#include "game/LocalizedDir.h"
+#include "platform/MessageBox.h"
+#include "velk/_tesk/ResourceManager.h"
+#include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
+
+namespace {
+
+constexpr const char* kGameGroup = "Game";
+
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
+
+} // namespace
+
+AppResources::AppResources(Fw::SoundManager* sounds)
+    : mSounds(sounds)
+{
+}
+
+AppResources::~AppResources()
+{
+    if (mManager)
+        SetPSystemResourceSource(mPreviousSource);
+}
+
+std::string AppResources::ManifestPath()
+{
+    return GetLocalizedDir() + "properties/resources.xml";
+}
+
+bool AppResources::InitResources()
+{
+    if (mManager)
+        SetPSystemResourceSource(mPreviousSource);
+    mManager = std::make_unique<Tesk::ResourceManager>(mSounds);
+    mPreviousSource = SetPSystemResourceSource(mManager.get());
+
+    const std::string manifest = ManifestPath();
+    if (!mManager->ParseResourcesFile(manifest)) {
+        ShowResourceError();
+        return false;
+    }
+    Note("Resource manifest \"" + manifest + "\" read");
+    if (!LoadGroup("App.Init") || !LoadGroup("Init") || !ExtractLoadingScreenImages(*mManager)) {
+        ShowResourceError();
+        return false;
+    }
+    return true;
+}
+
+bool AppResources::LoadGroup(const std::string& group)
+{
+    if (!mManager->LoadResources(group))
+        return false;
+    Note("Resource group \"" + group + "\" loaded: " + std::to_string(mManager->CountGroupResources(group))
+        + " resources");
+    return true;
+}
+
+bool AppResources::LoadGameResources(LoadProgress& progress)
+{
+    mManager->BeginLoadResources(kGameGroup);
+    while (mManager->LoadPendingResource()) {
+        if (!progress.Advance(1))
+            return false;
+    }
+    if (mManager->HadError() || !ExtractMenuImages(*mManager)) {
+        ShowResourceError();
+        return false;
+    }
+    Note(std::string("Resource group \"") + kGameGroup + "\" loaded: " + std::to_string(CountGameResources())
+        + " resources");
+    return true;
+}
+
+int AppResources::CountGameResources() const
+{
+    return mManager ? mManager->CountGroupResources(kGameGroup) : 0;
+}
+
+void AppResources::ShowResourceError() const
+{
+    const std::string text = mManager->GetErrorText();
+    Note("Resource error: " + text);
+    Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
+}

@@ -1,0 +1,20 @@
+#include "game/PlayerOptions.h"
+
+#include "velk/_tesk/AppProps.h"
+
+PlayerOptions::PlayerOptions(std::string playerName)
+    : name(std::move(playerName))
+{
+    if (const Velk::AppProps* props = GetAppProps())
+        CustomCursors = props->Get<bool>("CustomCursors", true);
+}
+
+void PlayerOptions::CopyOptionsFrom(const PlayerOptions& other)
+{
+    SoundVolume = other.SoundVolume;
+    MusicVolume = other.MusicVolume;
+    Mute = other.Mute;
+    CustomCursors = other.CustomCursors;
+    FullScreen = other.FullScreen;
+    AspectCorrected = other.AspectCorrected;
+}

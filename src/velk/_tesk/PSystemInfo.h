@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Tesk {
+class particle_system_definition;
+}
+
+namespace VFS {
+class ResMap;
+}
+
+// What the particle reference loader needs of the game's resource manager: the definitions it
+// holds by id, and the map through which definition files resolve their image ids. The resource
+// manager is built on top of the particle code, so it reaches the loader through this interface;
+// the application installs it while its manager exists.
+class PSystemResourceSource {
+public:
+    virtual ~PSystemResourceSource() = default;
+    // The loaded definition of id, or null; it stays owned by the manager.
+    virtual Tesk::particle_system_definition* GetParticleSystem(const std::string& id) = 0;
+    // The map that resolves resource ids (images) for definition files; may be null.
+    virtual VFS::ResMap* GetResMap() = 0;
+};
+
+// Installs the game's resource source (null removes it) and returns the previous one. Any thread
+// may read it; install it before loading threads start.
+PSystemResourceSource* SetPSystemResourceSource(PSystemResourceSource* source);
+
+// A particle placement of a level: which definition it shows (by resource id, or by the path of
+// its file without ".xml") and that definition once loaded.
+struct PSystemInfo {
+    std::string id;
+    std::string path;
+    std::shared_ptr<Tesk::particle_system_definition> definition;
+
+    // Loads the definition unless it is there: the resource manager's definition of id (shared,
+    // not owned), else the file path + ".xml", found through the file system or else relative to
+    // baseFolder. A file that cannot be opened, is no XML, or has no "ParticleSystem" with
+    // "Params" is written to the log and gives no definition, as does a definition whose emitter
+    // shape cannot be made (also shown in the debug report box). True when a definition is held.
+    bool LoadDefinition(const std::string& baseFolder);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Reports of faults in content (scene files, animation files, scene trees built from them).
+// A content fault must not end a player's game: outside developer mode the report is a log line
+// and the program goes on; in developer mode the assertion report box lets the developer stop.
+
+namespace Tesk {
+
+// A content assertion that failed. In developer mode: the message, then the "Assertion Failed!"
+// report of the expression (Abort, Retry, Ignore; Ignore sets siteFlag, which silences the site).
+// Otherwise the message and the expression are written to the log, every time.
+void ReportContentAssert(
+    const char* expression, bool* siteFlag, const char* file, int line, const std::string& message);
+
+// A content error that is handled where it is found: one line in the log.
+void LogContentError(const std::string& message);
+
+} // namespace Tesk

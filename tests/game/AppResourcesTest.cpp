@@ -1,0 +1,194 @@
+#include "game/AppResources.h"
+
+#include "game/GroupImageBindings.h"
+#include "platform/NativeFs.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/ResourceFixtures.h"
+#include "velk/_tesk/ParticleSystemDefinition.h"
+#include "velk/_tesk/ResourceManager.h"
+#include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/ImageFont.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace {
+
+using TestSupport::ReadFile;
+using TestSupport::ResourceWorkspace;
+
+// Works in folder as the working directory, with loose files searched, until it ends.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& folder)
+        : mPrevious(Plat::GetCwd())
+    {
+        EXPECT_TRUE(Plat::ChDir(folder)) << folder;
+    }
+    ~WorkingDirectory() { Plat::ChDir(mPrevious); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string mPrevious;
+};
+
+class AppResourcesTest : public ::testing::Test {
+protected:
+    AppResourcesTest() { work.files.SetExternalSearch(true); }
+
+    // Loads the group "Game" on a thread of its own, as the start-up loading thread does.
+    bool LoadGameOnAThread(AppResources& resources, LoadProgress& progress, std::atomic<bool>& stop)
+    {
+        bool result = false;
+        std::thread loader([&] {
+            progress.Bind(stop, 0, resources.CountGameResources());
+            result = resources.LoadGameResources(progress);
+            progress.Unbind();
+        });
+        loader.join();
+        return result;
+    }
+    std::string Log() const
+    {
+        Debug::FlushLog();
+        return work.log.Content();
+    }
+
+    ResourceWorkspace work { "AppResourcesTest" };
+    Plat::FakeMessageBox boxes;
+};
+
+// The demo's own manifest and files, as the build lays them out for packing.
+TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
+{
+    const WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    AppResources resources(&work.sounds);
+    ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
+    const std::string log = Log();
+    for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
+             "Resource group \"App.Init\" loaded: 4 resources\n",
+             "Resource group \"Init\" loaded: 3 resources\n" })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
+
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    ASSERT_TRUE(LoadGameOnAThread(resources, progress, stop)) << resources.GetManager()->GetErrorText();
+    EXPECT_EQ(progress.done.load(), resources.CountGameResources());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    Tesk::ResourceManager& manager = *resources.GetManager();
+    for (const auto* slot : { &gImageMenuCircleBig, &gImageMenuCircleSmall, &gImageMenuFound,
+             &gImageProfileFrameBig, &gImageProfileFrameSmall, &gImageTextCredits })
+        EXPECT_NE(slot->load(), nullptr);
+    EXPECT_EQ(gImageTextCredits.load(), manager.GetImage("IMAGE_TEXT_CREDITS").get());
+    EXPECT_EQ(manager.GetImage("IMAGE_SCREEN_LOADING")->GetWidth(), 1024);
+    EXPECT_NE(manager.GetImage("IMAGE_LAMP_BEAM")->GetAnim(), nullptr);
+    EXPECT_NE(dynamic_cast<Fw::ImageFont*>(manager.GetFont("FONT_TITLE")), nullptr);
+    EXPECT_NE(manager.GetFont("FONT_SYS"), nullptr);
+    for (const char* id : { "PS_LAMP_GLOW", "PS_SEA_SPRAY", "PS_STUDY_DUST" }) {
+        ASSERT_NE(manager.GetParticleSystem(id), nullptr) << id;
+        EXPECT_NE(manager.GetParticleSystem(id)->emitter.image, nullptr) << id;
+    }
+    EXPECT_EQ(manager.GetStringByPath("STR_COMMON/TITLE"), "The Keeper's Clock");
+    EXPECT_EQ(manager.GetStringByPath("STR_DIARY/TITLE"), "The Keeper's Log");
+    EXPECT_EQ(manager.GetStringByPath("STR_DIALOGS/PLAYER_1"), "Where is the keeper?");
+}
+
+TEST_F(AppResourcesTest, AStartUpFailureIsShownAndLogged)
+{
+    struct Case {
+        std::string manifest;
+        std::string error;
+    } cases[] = {
+        { "", "Resource file not found: ./localized/en/properties/resources.xml" },
+        { "<ResourceManifest><Resources id=\"App.Init\"><Image path=\"a.png\"/><Image path=\"b.png\" "
+          "id=\"a\"/>"
+          "</Resources></ResourceManifest>",
+            "Resource already defined. on Line 1 in File './localized/en/properties/resources.xml'" },
+        { "<ResourceManifest><Resources id=\"Init\"><Image "
+          "path=\"missing.png\"/></Resources></ResourceManifest>",
+            "Failed to load image: missing.png" },
+        { "<ResourceManifest><Resources id=\"App.Init\"><Image path=\"bar.png\" "
+          "id=\"IMAGE_SCREEN_LOADING_PROGRESS\"/>"
+          "</Resources></ResourceManifest>",
+            "Image resource not found: IMAGE_SCREEN_LOADING_PROGRESS_BACK" },
+    };
+    work.WritePng("bar.png", 4, 4, 0xFFFFFFFF);
+    const WorkingDirectory folder(work.Folder());
+    for (const Case& c : cases) {
+        const std::string file = work.Folder() + "localized/en/properties/resources.xml";
+        std::remove(file.c_str());
+        if (!c.manifest.empty())
+            work.Write("localized/en/properties/resources.xml", c.manifest);
+        Plat::FakeMessageBox box;
+        AppResources resources(&work.sounds);
+        EXPECT_FALSE(resources.InitResources()) << c.manifest;
+        ASSERT_EQ(box.Boxes().size(), 1u) << c.manifest;
+        EXPECT_EQ(box.Boxes()[0].caption, "FATAL_ERROR");
+        EXPECT_EQ(box.Boxes()[0].text, c.error);
+        EXPECT_NE(Log().find("Resource error: " + c.error + "\n"), std::string::npos) << Log();
+    }
+}
+
+TEST_F(AppResourcesTest, TheGameGroupStopsWhenAskedAndReportsWhatIsMissing)
+{
+    work.WritePng("bar.png", 4, 4, 0xFFFFFFFF);
+    work.WriteManifest("localized/en/properties/resources.xml",
+        "<Resources id=\"App.Init\"><SetDefaults idprefix=\"IMAGE_SCREEN_\"/>"
+        "<Image path=\"bar.png\" id=\"LOADING_PROGRESS\"/><Image path=\"bar.png\" "
+        "id=\"LOADING_PROGRESS_BACK\"/>"
+        "</Resources><Resources id=\"Game\"><SetDefaults idprefix=\"IMAGE_\"/>"
+        "<Image path=\"bar.png\" id=\"MENU_CIRCLE_BIG\"/><Image path=\"bar.png\" id=\"MENU_CIRCLE_SMALL\"/>"
+        "<Image path=\"bar.png\" id=\"MENU_FOUND\"/></Resources>");
+    const WorkingDirectory folder(work.Folder());
+    AppResources resources(&work.sounds);
+    ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
+    EXPECT_EQ(resources.CountGameResources(), 3);
+
+    LoadProgress stopped;
+    std::atomic<bool> stop { true };
+    EXPECT_FALSE(LoadGameOnAThread(resources, stopped, stop));
+    EXPECT_EQ(stopped.done.load(), 1) << "one resource, then the stop request is seen";
+    EXPECT_TRUE(boxes.Boxes().empty()) << "a stop is no error";
+
+    LoadProgress progress;
+    stop = false;
+    EXPECT_FALSE(LoadGameOnAThread(resources, progress, stop)) << "the profile frames are missing";
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Image resource not found: IMAGE_PROFILE_FRAME_BIG");
+}
+
+// The game itself, run from the build folder with its packs.
+TEST_F(AppResourcesTest, TheGameLoadsItsStartUpGroupsFromThePacks)
+{
+    const std::string home = work.Folder() + "home";
+    const std::string out = work.Folder() + "out.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("QUORVIN_MSGBOX", "ok", 1);
+        execl(QUORVIN_BINARY_DIR "/quorvin", "quorvin", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+    const std::string log = ReadFile(home + "/Quorvin/QUORVIN_PROJECT/quorvin.log");
+    for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
+             "Resource group \"App.Init\" loaded: 4 resources\n",
+             "Resource group \"Init\" loaded: 3 resources\n" })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
+    EXPECT_EQ(ReadFile(out).find("FATAL_ERROR"), std::string::npos) << ReadFile(out);
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+#include "Pictures.h"
+
+#include "ArtCanvas.h"
+
+#include <cmath>
+
+namespace Mkart {
+
+namespace {
+
+using namespace Palette;
+
+// The loading screen: the lighthouse on its cliff at dusk, the lamp lit, its beam over the sea.
+bool DrawLoadingBackground(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    cairo_t* cr = canvas.Cr();
+    Random random(1801);
+    const double horizon = 470;
+
+    // Sky from night blue to the last warm light at the horizon, a few stars high up.
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
+    cairo_pattern_add_color_stop_rgb(sky, 0, SeaDeep.r * 0.6, SeaDeep.g * 0.6, SeaDeep.b * 0.8);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, SeaMid.r, SeaMid.g, SeaMid.b);
+    cairo_pattern_add_color_stop_rgb(sky, 1, SkyDusk.r, SkyDusk.g, SkyDusk.b);
+    cairo_rectangle(cr, 0, 0, 1024, horizon);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    for (int i = 0; i < 60; ++i) {
+        canvas.SetColour(LampGlow, random.Range(0.25, 0.8));
+        cairo_arc(
+            cr, random.Range(0, 1024), random.Range(0, horizon * 0.45), random.Range(0.6, 1.6), 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+
+    // The sea, darker towards the viewer, with the glint of the dusk on its swell.
+    canvas.FillVerticalGradient(0, horizon, 1024, 768 - horizon, SeaMid, SeaDeep);
+    for (int i = 0; i < 140; ++i) {
+        const double y = horizon + std::pow(random.Range(0, 1), 1.6) * (768 - horizon);
+        const double length = 12 + (y - horizon) * random.Range(0.1, 0.35);
+        const double x = random.Range(-20, 1024);
+        canvas.SetColour(
+            i % 3 == 0 ? SkyDusk : SeaLight, 0.18 + 0.25 * (1 - (y - horizon) / (768 - horizon)));
+        cairo_set_line_width(cr, 1 + (y - horizon) / 120);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + length / 3, y - 2, x + 2 * length / 3, y - 2, x + length, y);
+        cairo_stroke(cr);
+    }
+
+    // The cliff on the right, lit from the upper left.
+    cairo_move_to(cr, 1024, 400);
+    cairo_line_to(cr, 820, 420);
+    cairo_line_to(cr, 700, 500);
+    cairo_line_to(cr, 640, 600);
+    cairo_line_to(cr, 600, 768);
+    cairo_line_to(cr, 1024, 768);
+    cairo_close_path(cr);
+    cairo_pattern_t* rock = cairo_pattern_create_linear(620, 420, 1024, 768);
+    cairo_pattern_add_color_stop_rgb(rock, 0, WoodMid.r * 0.8, WoodMid.g * 0.8, WoodMid.b * 0.9);
+    cairo_pattern_add_color_stop_rgb(rock, 1, Ink.r, Ink.g, Ink.b);
+    cairo_set_source(cr, rock);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rock);
+
+    // The tower: cream walls shaded on the right, wood-brown bands, the lamp room on top.
+    const double baseY = 415, topY = 190, baseHalf = 46, topHalf = 30, cx = 880;
+    cairo_move_to(cr, cx - baseHalf, baseY);
+    cairo_line_to(cr, cx - topHalf, topY);
+    cairo_line_to(cr, cx + topHalf, topY);
+    cairo_line_to(cr, cx + baseHalf, baseY);
+    cairo_close_path(cr);
+    cairo_pattern_t* wall = cairo_pattern_create_linear(cx - baseHalf, 0, cx + baseHalf, 0);
+    cairo_pattern_add_color_stop_rgb(wall, 0, Paper.r, Paper.g, Paper.b);
+    cairo_pattern_add_color_stop_rgb(wall, 1, Paper.r * 0.55, Paper.g * 0.55, Paper.b * 0.6);
+    cairo_set_source(cr, wall);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wall);
+    for (int band = 0; band < 2; ++band) {
+        const double y0 = topY + 55 + band * 85;
+        const double half0 = topHalf + (baseHalf - topHalf) * (y0 - topY) / (baseY - topY);
+        const double half1 = topHalf + (baseHalf - topHalf) * (y0 + 30 - topY) / (baseY - topY);
+        cairo_move_to(cr, cx - half0, y0);
+        cairo_line_to(cr, cx + half0, y0);
+        cairo_line_to(cr, cx + half1, y0 + 30);
+        cairo_line_to(cr, cx - half1, y0 + 30);
+        cairo_close_path(cr);
+        canvas.SetColour(WoodMid, 0.9);
+        cairo_fill(cr);
+    }
+    canvas.SetColour(WoodDark);
+    cairo_rectangle(cr, cx - 40, topY - 8, 80, 10);
+    cairo_fill(cr);
+    canvas.Glow(cx, topY - 30, 150, LampGlow, 0.55);
+    canvas.SetColour(LampYellow);
+    cairo_rectangle(cr, cx - 22, topY - 48, 44, 40);
+    cairo_fill(cr);
+    canvas.SetColour(WoodDark);
+    cairo_set_line_width(cr, 3);
+    for (double x = cx - 22; x <= cx + 22; x += 14.6) {
+        cairo_move_to(cr, x, topY - 48);
+        cairo_line_to(cr, x, topY - 8);
+    }
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - 30, topY - 48);
+    cairo_line_to(cr, cx, topY - 78);
+    cairo_line_to(cr, cx + 30, topY - 48);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+
+    // The beam sweeping out to sea.
+    cairo_move_to(cr, cx - 10, topY - 28);
+    cairo_line_to(cr, 0, topY - 140);
+    cairo_line_to(cr, 0, topY + 60);
+    cairo_close_path(cr);
+    cairo_pattern_t* beam = cairo_pattern_create_linear(cx, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(beam, 0, LampGlow.r, LampGlow.g, LampGlow.b, 0.5);
+    cairo_pattern_add_color_stop_rgba(beam, 1, LampGlow.r, LampGlow.g, LampGlow.b, 0);
+    cairo_set_source(cr, beam);
+    cairo_fill(cr);
+    cairo_pattern_destroy(beam);
+
+    canvas.CentredText("The Keeper's Clock", 380, 360, "DejaVu Serif", true, 60, LampYellow, 0.7);
+    return canvas.WriteJpeg(path, 88);
+}
+
+// The fill of the loading bar: warm lamp light with a highlight along its top.
+bool DrawProgressBar(const std::string& path)
+{
+    ArtCanvas canvas(400, 20);
+    cairo_t* cr = canvas.Cr();
+    canvas.RoundedRectPath(0.5, 0.5, 399, 19, 9);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, 20);
+    cairo_pattern_add_color_stop_rgb(fill, 0, LampGlow.r, LampGlow.g, LampGlow.b);
+    cairo_pattern_add_color_stop_rgb(fill, 0.5, LampYellow.r, LampYellow.g, LampYellow.b);
+    cairo_pattern_add_color_stop_rgb(fill, 1, LampAmber.r, LampAmber.g, LampAmber.b);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    canvas.SetColour(LampGlow, 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, 10, 4);
+    cairo_line_to(cr, 390, 4);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+// The loading bar's frame: a weathered board with a dark slot the fill runs in.
+bool DrawProgressBack(const std::string& path)
+{
+    ArtCanvas canvas(420, 40);
+    Random random(77);
+    canvas.WoodBoard(0, 0, 420, 40, 10, random);
+    cairo_t* cr = canvas.Cr();
+    canvas.RoundedRectPath(9, 9, 402, 22, 10);
+    cairo_pattern_t* slot = cairo_pattern_create_linear(0, 9, 0, 31);
+    cairo_pattern_add_color_stop_rgb(slot, 0, Ink.r, Ink.g, Ink.b);
+    cairo_pattern_add_color_stop_rgb(slot, 1, SeaDeep.r, SeaDeep.g, SeaDeep.b);
+    cairo_set_source(cr, slot);
+    cairo_fill(cr);
+    cairo_pattern_destroy(slot);
+    return canvas.WritePng(path);
+}
+
+// A brass ring around sea-blue glass, the glass catching the light at its upper left.
+bool DrawCircle(const std::string& path, int size)
+{
+    ArtCanvas canvas(size, size);
+    cairo_t* cr = canvas.Cr();
+    const double c = size / 2.0, outer = c - 1, inner = outer * 0.78;
+    cairo_pattern_t* brass = cairo_pattern_create_linear(0, 0, size, size);
+    cairo_pattern_add_color_stop_rgb(brass, 0, LampGlow.r, LampGlow.g, LampGlow.b);
+    cairo_pattern_add_color_stop_rgb(brass, 0.45, Brass.r, Brass.g, Brass.b);
+    cairo_pattern_add_color_stop_rgb(brass, 1, WoodDark.r, WoodDark.g, WoodDark.b);
+    cairo_arc(cr, c, c, outer, 0, 2 * M_PI);
+    cairo_set_source(cr, brass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(brass);
+    cairo_pattern_t* glass
+        = cairo_pattern_create_radial(c - inner * 0.35, c - inner * 0.35, inner * 0.1, c, c, inner);
+    cairo_pattern_add_color_stop_rgb(glass, 0, SeaLight.r, SeaLight.g, SeaLight.b);
+    cairo_pattern_add_color_stop_rgb(glass, 1, SeaDeep.r, SeaDeep.g, SeaDeep.b);
+    cairo_arc(cr, c, c, inner, 0, 2 * M_PI);
+    cairo_set_source(cr, glass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glass);
+    canvas.SetColour(LampGlow, 0.6);
+    cairo_set_line_width(cr, std::max(1.0, size / 32.0));
+    cairo_arc(cr, c, c, inner * 0.75, M_PI * 1.05, M_PI * 1.45);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawCircleBig(const std::string& path)
+{
+    return DrawCircle(path, 96);
+}
+
+bool DrawCircleSmall(const std::string& path)
+{
+    return DrawCircle(path, 48);
+}
+
+// The mark of an object found: a lamp-yellow tick over a soft glow, outlined in dark wood.
+bool DrawFound(const std::string& path)
+{
+    ArtCanvas canvas(64, 64);
+    cairo_t* cr = canvas.Cr();
+    canvas.Glow(32, 34, 30, LampGlow, 0.5);
+    cairo_move_to(cr, 14, 34);
+    cairo_line_to(cr, 27, 47);
+    cairo_line_to(cr, 51, 17);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    canvas.SetColour(WoodDark);
+    cairo_set_line_width(cr, 11);
+    cairo_stroke_preserve(cr);
+    canvas.SetColour(LampYellow);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+// A picture frame of weathered boards with brass nails at the corners; the middle is clear.
+bool DrawFrame(const std::string& path, int width, int height, double border)
+{
+    ArtCanvas canvas(width, height);
+    cairo_t* cr = canvas.Cr();
+    Random random(static_cast<std::uint32_t>(width * 31 + height));
+    canvas.WoodBoard(0, 0, width, height, border * 0.6, random);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    canvas.RoundedRectPath(border, border, width - 2 * border, height - 2 * border, border * 0.3);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    canvas.RoundedRectPath(border, border, width - 2 * border, height - 2 * border, border * 0.3);
+    canvas.SetColour(Ink, 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    const double nail = border * 0.22, inset = border / 2;
+    for (const auto& [x, y] : { std::pair { inset, inset }, std::pair { width - inset, inset },
+             std::pair { inset, height - inset }, std::pair { width - inset, height - inset } }) {
+        canvas.SetColour(Brass);
+        cairo_arc(cr, x, y, nail, 0, 2 * M_PI);
+        cairo_fill(cr);
+        canvas.SetColour(LampGlow, 0.8);
+        cairo_arc(cr, x - nail * 0.3, y - nail * 0.3, nail * 0.35, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    return canvas.WritePng(path);
+}
+
+bool DrawFrameBig(const std::string& path)
+{
+    return DrawFrame(path, 360, 120, 14);
+}
+
+bool DrawFrameSmall(const std::string& path)
+{
+    return DrawFrame(path, 240, 60, 9);
+}
+
+// The credits as a picture: the title in lamp yellow, the lines in paper white, on clear ground.
+bool DrawCredits(const std::string& path)
+{
+    ArtCanvas canvas(512, 384);
+    canvas.CentredText("The Keeper's Clock", 256, 64, "DejaVu Serif", true, 36, LampYellow, 0.8);
+    const char* const lines[] = { "A demo game of the Quorvin engine", "",
+        "Story, code, pictures and letters", "made by the project's own tools", "", "Thank you for playing" };
+    double y = 130;
+    for (const char* line : lines) {
+        if (*line)
+            canvas.CentredText(line, 256, y, "DejaVu Sans", false, 20, Paper, 0.8);
+        y += 34;
+    }
+    return canvas.WritePng(path);
+}
+
+// The turning beam of the lamp: eight cels in a row, the beam a little further round in each.
+bool DrawLampBeam(const std::string& path)
+{
+    constexpr int kCels = 8, kCel = 128;
+    ArtCanvas canvas(kCels * kCel, kCel);
+    cairo_t* cr = canvas.Cr();
+    for (int cel = 0; cel < kCels; ++cel) {
+        const double cx = cel * kCel + kCel / 2.0, cy = kCel / 2.0;
+        cairo_save(cr);
+        cairo_rectangle(cr, cel * kCel, 0, kCel, kCel);
+        cairo_clip(cr);
+        const double angle = cel * 2 * M_PI / kCels;
+        for (const double side : { 0.0, M_PI }) {
+            cairo_move_to(cr, cx, cy);
+            cairo_arc(cr, cx, cy, kCel * 0.5, angle + side - 0.18, angle + side + 0.18);
+            cairo_close_path(cr);
+            cairo_pattern_t* beam = cairo_pattern_create_radial(cx, cy, 4, cx, cy, kCel * 0.5);
+            cairo_pattern_add_color_stop_rgba(beam, 0, LampGlow.r, LampGlow.g, LampGlow.b, 0.9);
+            cairo_pattern_add_color_stop_rgba(beam, 1, LampYellow.r, LampYellow.g, LampYellow.b, 0);
+            cairo_set_source(cr, beam);
+            cairo_fill(cr);
+            cairo_pattern_destroy(beam);
+        }
+        canvas.Glow(cx, cy, 22, LampGlow, 1);
+        cairo_restore(cr);
+    }
+    return canvas.WritePng(path);
+}
+
+} // namespace
+
+const std::vector<Picture>& AllPictures()
+{
+    static const std::vector<Picture> pictures = {
+        { "images/loading/background.jpg", "loading screen: the lighthouse at dusk", DrawLoadingBackground },
+        { "images/loading/progress.png", "loading bar fill", DrawProgressBar },
+        { "images/loading/progress_back.png", "loading bar frame", DrawProgressBack },
+        { "images/menu/circle_big.png", "large brass ring of the key object", DrawCircleBig },
+        { "images/menu/circle_small.png", "small brass ring of the key object", DrawCircleSmall },
+        { "images/menu/found.png", "mark of a found object", DrawFound },
+        { "images/profile/frame_big.png", "large frame of the profile dialog", DrawFrameBig },
+        { "images/profile/frame_small.png", "small frame of the profile dialogs", DrawFrameSmall },
+        { "images/text/credits.png", "the credits", DrawCredits },
+        { "images/lamp/beam.png", "the lamp's turning beam, 8 cels", DrawLampBeam },
+    };
+    return pictures;
+}
+
+} // namespace Mkart
