@@ -106,17 +106,17 @@ int main(int argc, char** argv)
 
     // The resources: the manifest of the language folder and the groups "App.Init" and "Init".
     // Until the display exists renderer images are memory images, and sounds stay silent until the
-    // audio subsystem exists. A failed start-up has shown its error; the program then ends with
-    // exit code 0, as it does after the last step.
+    // audio subsystem exists. A failed start-up has shown its error and ends the program with exit
+    // code 3.
     Fw::SoundManager sounds;
     MemoryImageFactories imageFactories;
     AppResources resources(&sounds);
-    resources.InitResources();
+    const bool initialised = resources.InitResources();
 
     SetAppProps(nullptr);
     Velk::SetKbdBinds(nullptr);
     Tesk::SetGameCPU(nullptr);
     ReleaseLogUser();
     SetAppPaths(nullptr);
-    return 0;
+    return initialised ? 0 : 3;
 }
