@@ -363,4 +363,16 @@ GifBuilder& GifBuilder::Byte(std::uint8_t value)
     return *this;
 }
 
+MemoryImagePtr MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels)
+{
+    MemoryImagePtr image(new Fw::MemoryImage);
+    image->SetBits(pixels.data(), w, h, true);
+    return image;
+}
+
+MemoryImagePtr MakeFilled(int w, int h, std::uint32_t pixel)
+{
+    return MakeImage(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, pixel));
+}
+
 } // namespace TestSupport

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "velk/framework/MemoryImage.h"
+
+#include <boost/intrusive_ptr.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -71,5 +75,13 @@ constexpr std::uint32_t Opaque(std::uint32_t rgb)
 {
     return 0xFF000000u | rgb;
 }
+
+using MemoryImagePtr = boost::intrusive_ptr<Fw::MemoryImage>;
+
+// A memory image of the given pixels (w x h, rows top to bottom) with its alpha bits brought up to date.
+MemoryImagePtr MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels);
+
+// A memory image of w x h pixels all equal to pixel.
+MemoryImagePtr MakeFilled(int w, int h, std::uint32_t pixel);
 
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #include "velk/framework/SoftwareBlitStretch.h"
 
+#include "support/ImageFixtures.h"
 #include "velk/framework/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,9 @@ using Fw::TRect;
 
 namespace {
 
-using ImagePtr = boost::intrusive_ptr<MemoryImage>;
-
-ImagePtr MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels)
-{
-    ImagePtr image(new MemoryImage);
-    image->SetBits(pixels.data(), w, h, true);
-    return image;
-}
-
-ImagePtr MakeFilled(int w, int h, std::uint32_t pixel)
-{
-    return MakeImage(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, pixel));
-}
+using ImagePtr = TestSupport::MemoryImagePtr;
+using TestSupport::MakeFilled;
+using TestSupport::MakeImage;
 
 bool Stretch(MemoryImage& source, const TRect<int>& destination, const TRect<int>& rect, MemoryImage& target)
 {

@@ -1,5 +1,6 @@
 #include "velk/framework/SoftwareBlit.h"
 
+#include "support/ImageFixtures.h"
 #include "velk/framework/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,9 @@ using Fw::TRect;
 
 namespace {
 
-using ImagePtr = boost::intrusive_ptr<MemoryImage>;
-
-// An image of the given pixels whose alpha bits are brought up to date.
-ImagePtr MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels)
-{
-    ImagePtr image(new MemoryImage);
-    image->SetBits(pixels.data(), w, h, true);
-    return image;
-}
-
-ImagePtr MakeFilled(int w, int h, std::uint32_t pixel)
-{
-    return MakeImage(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, pixel));
-}
+using ImagePtr = TestSupport::MemoryImagePtr;
+using TestSupport::MakeFilled;
+using TestSupport::MakeImage;
 
 bool Blit(MemoryImage& source, const TRect<int>& rect, MemoryImage& target, int x, int y,
     const Tesk::Color& color = Tesk::Color::White, int drawMode = 0)

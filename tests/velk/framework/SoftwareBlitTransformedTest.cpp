@@ -1,5 +1,6 @@
 #include "velk/framework/SoftwareBlitTransformed.h"
 
+#include "support/ImageFixtures.h"
 #include "velk/framework/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,9 @@ using Fw::TRect;
 
 namespace {
 
-using ImagePtr = boost::intrusive_ptr<MemoryImage>;
-
-ImagePtr MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels)
-{
-    ImagePtr image(new MemoryImage);
-    image->SetBits(pixels.data(), w, h, true);
-    return image;
-}
-
-ImagePtr MakeFilled(int w, int h, std::uint32_t pixel)
-{
-    return MakeImage(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, pixel));
-}
+using ImagePtr = TestSupport::MemoryImagePtr;
+using TestSupport::MakeFilled;
+using TestSupport::MakeImage;
 
 // Opaque pixels numbered from the top-left: red = column, green = row, blue 0x80.
 ImagePtr MakeNumbered(int w, int h)

@@ -1,6 +1,7 @@
 #include "velk/framework/SoftwareRender.h"
 
 #include "platform/fake/FakeMessageBox.h"
+#include "support/ImageFixtures.h"
 #include "support/ScopedLog.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/framework/Graphics.h"
@@ -24,19 +25,9 @@ using Fw::TRect;
 
 namespace {
 
-using ImagePtr = boost::intrusive_ptr<MemoryImage>;
-
-ImagePtr MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels)
-{
-    ImagePtr image(new MemoryImage);
-    image->SetBits(pixels.data(), w, h, true);
-    return image;
-}
-
-ImagePtr MakeFilled(int w, int h, std::uint32_t pixel)
-{
-    return MakeImage(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, pixel));
-}
+using ImagePtr = TestSupport::MemoryImagePtr;
+using TestSupport::MakeFilled;
+using TestSupport::MakeImage;
 
 std::vector<std::uint32_t> Pixels(MemoryImage& image)
 {
