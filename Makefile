@@ -9,7 +9,9 @@ BUILD ?= build-san
 CMAKE_FLAGS += -DQUORVIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 else
 BUILD ?= build
-CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised without debug information: the build is mostly test programs, and debug information
+# doubles their link time. Configure a build folder by hand with -DCMAKE_BUILD_TYPE=RelWithDebInfo to debug.
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 endif
 JOBS ?= $(shell nproc)
 
