@@ -40,7 +40,7 @@ bool ReadSpec(const std::string& path, std::vector<std::string>& arguments, std:
 {
     std::ifstream in(path);
     if (!in) {
-        error = "cannot read the spec file " + path;
+        error = "cannot read the font recipe " + path;
         return false;
     }
     std::string line;

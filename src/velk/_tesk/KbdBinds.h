@@ -17,7 +17,7 @@ namespace Velk {
 //
 // Key code: key × 65536 + modifiers × 256 + low byte. The key is a Windows virtual-key code (the
 // platform layer translates its key events into them); the low byte is 0 in a parsed key
-// specification and holds the binding's order inside the table.
+// description and holds the binding's order inside the table.
 //
 // Categories: a binding belongs to one of 32; only category 0 and the developer category 31 are
 // ever enabled, and 31 fires only in developer mode. Sequence bindings fire whatever their
@@ -60,7 +60,7 @@ public:
     static ActionPtr MakeCommandAction(
         std::string id, std::string info, int category, int priority, const std::string& commandText);
 
-    // A key specification such as "ctrl shift F5", "alt enter" or "~": words separated by white
+    // A key description such as "ctrl shift F5", "alt enter" or "~": words separated by white
     // space, each a modifier, a special key word or a key name (KeyNameToCode); ASCII case is
     // ignored. The last key word decides the key; modifiers accumulate. 0 when no key is named.
     static std::uint32_t ParseKeySpec(std::string_view text);
