@@ -116,6 +116,11 @@ void BM_GlSprites(benchmark::State& state)
     for (auto _ : state)
         frame();
     state.SetItemsProcessed(state.iterations() * kSprites);
+    // Device draw calls and textured pixels per frame, to show the frames were drawn whole.
+    const Fw::DrawStats stats = display.GetDrawStats();
+    const double frames = double(state.iterations() + 1);
+    state.counters["draw_calls"] = double(stats.textured.drawCalls) / frames;
+    state.counters["pixels"] = double(stats.textured.pixels) / 2 / frames;
     textures.clear();
     display.ReleaseAll();
     SetAppProps(nullptr);

@@ -266,7 +266,7 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
             if (Plat::DeviceFailed(mDevice->GetAdapterDisplayMode(desktop)))
                 mDisplay->mErrorText = "Can't determine desktop video mode";
             else
-                mPresentParameters.backBufferFormat = desktop.format;
+                mDesktopFormat = mPresentParameters.backBufferFormat = desktop.format; // for the next Init
         }
         return false;
     }

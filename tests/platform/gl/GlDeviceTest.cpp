@@ -63,7 +63,6 @@ const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new
 
 class GlDeviceTest : public testing::Test {
 protected:
-
     void SetUp() override
     {
         display = std::make_unique<Fw::DDInterface>(host);
