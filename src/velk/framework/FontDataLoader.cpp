@@ -301,20 +301,30 @@ int FontDataLoader::LayerSetOffset(const ListDataElement& command)
     return ResultDone;
 }
 
-int FontDataLoader::LayerSetCharWidths(const ListDataElement& command)
+int FontDataLoader::GetPerCharList(const ListDataElement& command, FontLayer*& layer, GlyphRecord*& records,
+    int& count, const ListDataElement*& values)
 {
     if (command.Size() != 4)
         return ResultParameterCount;
-    FontLayer* layer = nullptr;
-    GlyphRecord* records = nullptr;
     if (!FindLayer(command.At(1), layer))
         return ResultParameterFormat;
-    const int count = GetCharRecords(command.At(2), *layer, records);
-    const ListDataElement* widths = GetListParameter(&command.At(3));
-    if (count < 0 || !widths)
+    count = GetCharRecords(command.At(2), *layer, records);
+    values = GetListParameter(&command.At(3));
+    if (count < 0 || !values)
         return ResultParameterFormat;
-    if (widths->Size() != std::size_t(count))
+    if (values->Size() != std::size_t(count))
         return ResultSizeMismatch;
+    return ResultDone;
+}
+
+int FontDataLoader::LayerSetCharWidths(const ListDataElement& command)
+{
+    FontLayer* layer = nullptr;
+    GlyphRecord* records = nullptr;
+    const ListDataElement* widths = nullptr;
+    int count = 0;
+    if (const int result = GetPerCharList(command, layer, records, count, widths); result != ResultDone)
+        return result;
     for (int i = 0; i < count; ++i) {
         int width = 0;
         if (!IntParameter(widths->At(std::size_t(i)), width))
@@ -326,18 +336,12 @@ int FontDataLoader::LayerSetCharWidths(const ListDataElement& command)
 
 int FontDataLoader::LayerSetImageMap(const ListDataElement& command)
 {
-    if (command.Size() != 4)
-        return ResultParameterCount;
     FontLayer* layer = nullptr;
     GlyphRecord* records = nullptr;
-    if (!FindLayer(command.At(1), layer))
-        return ResultParameterFormat;
-    const int count = GetCharRecords(command.At(2), *layer, records);
-    const ListDataElement* rects = GetListParameter(&command.At(3));
-    if (count < 0 || !rects)
-        return ResultParameterFormat;
-    if (rects->Size() != std::size_t(count))
-        return ResultSizeMismatch;
+    const ListDataElement* rects = nullptr;
+    int count = 0;
+    if (const int result = GetPerCharList(command, layer, records, count, rects); result != ResultDone)
+        return result;
     if (!layer->mImage) {
         ReportError("Layer image not set");
         return ResultFailed;
@@ -372,18 +376,12 @@ int FontDataLoader::LayerSetImageMap(const ListDataElement& command)
 
 int FontDataLoader::LayerSetCharOffsets(const ListDataElement& command)
 {
-    if (command.Size() != 4)
-        return ResultParameterCount;
     FontLayer* layer = nullptr;
     GlyphRecord* records = nullptr;
-    if (!FindLayer(command.At(1), layer))
-        return ResultParameterFormat;
-    const int count = GetCharRecords(command.At(2), *layer, records);
-    const ListDataElement* offsets = GetListParameter(&command.At(3));
-    if (count < 0 || !offsets)
-        return ResultParameterFormat;
-    if (offsets->Size() != std::size_t(count))
-        return ResultSizeMismatch;
+    const ListDataElement* offsets = nullptr;
+    int count = 0;
+    if (const int result = GetPerCharList(command, layer, records, count, offsets); result != ResultDone)
+        return result;
     for (int i = 0; i < count; ++i) {
         int offset[2] = {};
         if (!IntTuple(offsets->At(std::size_t(i)), 2, offset))

@@ -37,6 +37,11 @@ public:
     // The records a character-list parameter stands for: first receives the first of them and
     // the result is their count; -1 when the parameter has the wrong form.
     int GetCharRecords(const Fw::DataElement& element, Fw::FontLayer& layer, Fw::GlyphRecord*& first);
+    // The common start of the per-character layer commands (layer, character list, list of one value
+    // per character): fills layer, records, count and values and answers ResultDone, or the error
+    // result of the first check that fails.
+    int GetPerCharList(const Fw::ListDataElement& command, Fw::FontLayer*& layer, Fw::GlyphRecord*& records,
+        int& count, const Fw::ListDataElement*& values);
     // Layer command with one integer parameter stored in field.
     int SetLayerInt(const Fw::ListDataElement& command, int Fw::FontLayer::*field);
     // Layer command with one colour parameter stored in field.
