@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "ArtCanvas.h"
+#include "ScenePictures.h"
 
 #include <cmath>
 
@@ -319,6 +320,9 @@ const std::vector<Picture>& AllPictures()
         { "images/profile/frame_small.png", "small frame of the profile dialogs", DrawFrameSmall },
         { "images/text/credits.png", "the credits", DrawCredits },
         { "images/lamp/beam.png", "the lamp's turning beam, 8 cels", DrawLampBeam },
+        { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
+        { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
+        { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
     };
     return pictures;
 }

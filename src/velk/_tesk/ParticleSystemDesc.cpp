@@ -279,8 +279,11 @@ void ParticleSystemDesc::ResolveImages(const VFS::ResLoadContext& context)
     }
     if (EmitterType == "mask" && !EmitterMask.empty()) {
         Tesk::ImageBitsPtr bits = new ImageLib::ImageBits;
-        if (!ImageLib::LoadImageWithAlpha(*bits, EmitterMask, true, "")
-            && !ImageLib::LoadImageWithAlpha(*bits, VFS::Normalize(EmitterMask, context.baseDir), true, ""))
+        const auto load = [&bits](const std::string& path) {
+            return ImageLib::LoadImageWithAlpha(*bits, path, true, "");
+        };
+        if (!load(EmitterMask) && !load(VFS::Normalize(EmitterMask, context.baseDir))
+            && !load(VFS::Normalize(EmitterMask, resources.baseDir)))
             bits = nullptr;
         mask = bits;
     }
@@ -291,6 +294,7 @@ bool ReadParticleSystemFile(VFS::IOArchive& archive, ParticleSystemDesc& desc)
     VFS::SectionScope root(archive, "ParticleSystem");
     if (!root)
         return false;
+    desc.resources.baseDir = archive.GetBaseDir();
     VFS::SectionScope child(archive);
     if (!child.EnterNextChild())
         return false;

@@ -47,13 +47,14 @@ public:
 
     // Fetches the images the description names: the particle image of ImageId from the context's
     // map or else from the file's own resource list, and for "mask" emitters the mask image from
-    // EmitterMask, tried as written and then against the context's folder (left empty when neither
-    // loads).
+    // EmitterMask, tried as written, against the context's folder and against the definition
+    // file's own folder (left empty when none loads).
     void ResolveImages(const VFS::ResLoadContext& context);
 
     Fw::ImagePtr image;
     Tesk::ImageBitsPtr mask;
-    // The file's "Resources"; its parent is the load context's map while images are resolved.
+    // The file's "Resources" (its folder is the definition file's, also without "Resources"); its
+    // parent is the load context's map while images are resolved.
     VFS::ResSection resources { nullptr };
 
     float StartTimeShift = 0;

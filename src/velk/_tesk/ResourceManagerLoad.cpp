@@ -2,12 +2,9 @@
 // images, sounds and fonts of the group.
 #include "velk/_tesk/ResourceManager.h"
 
-#include "velk/_tesk/EmitterShape.h"
-#include "velk/_tesk/LoaderXml.h"
 #include "velk/_tesk/ParticleSystemDefinition.h"
-#include "velk/_tesk/ParticleSystemDesc.h"
+#include "velk/_tesk/ParticleSystemFile.h"
 #include "velk/_tesk/StringTable.h"
-#include "velk/_tesk/VfsMp.h"
 #include "velk/framework/XmlParser.h"
 
 #include <string_view>
@@ -129,26 +126,10 @@ bool ResourceManager::DoLoadParticleSystem(ParticleSystemRes* res)
         return true;
     }
 
-    const std::string file = res->mPath + ".xml";
-    VFS::MP* files = VFS::MP::Instance();
-    const VFS::IStreamPtr stream = files ? files->Open(file.c_str()) : nullptr;
-    if (!stream)
-        return Fail("Particle System file not found: " + file);
-    VFS::LoaderXml loader(stream, file);
-    if (loader.HasError())
-        return Fail("Particle System file xml parsing error: " + file);
-    ParticleSystemDesc desc;
-    if (!ReadParticleSystemFile(loader, desc))
-        return Fail("Particle System load failed : " + file);
-    if (!res->mImageId.empty())
-        desc.ImageId = res->mImageId;
-    desc.ResolveImages(VFS::ResLoadContext(mImpl.get(), res->mPath));
-    try {
-        res->mDefinition = std::make_unique<particle_system_definition>(desc);
-    } catch (const emitter_shape_creation_exception& failure) {
-        return Fail(std::string("Can't create particle system definition: ") + failure.what());
-    }
-    return true;
+    std::string error;
+    res->mDefinition = LoadParticleSystemDefinition(
+        res->mPath + ".xml", res->mImageId, VFS::ResLoadContext(mImpl.get(), res->mPath), error);
+    return res->mDefinition ? true : Fail(error);
 }
 
 bool ResourceManager::DoLoadStringTable(StringTableRes* res)

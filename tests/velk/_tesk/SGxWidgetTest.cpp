@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/GoldenImage.h"
 #include "support/RecordingRender.h"
 #include "velk/_tesk/AnimaKeyFramed.h"
 #include "velk/_tesk/LoaderXml.h"
@@ -242,37 +243,6 @@ private:
     SGxWidgetBase widget;
 };
 
-std::string GoldenPath(int n)
-{
-    return std::string(QUORVIN_SOURCE_DIR) + "/tests/fixtures/scene_golden_" + std::to_string(n) + ".png";
-}
-
-void Compare(Fw::MemoryImage& picture, int n)
-{
-    if (std::getenv("QUORVIN_WRITE_GOLDEN")) {
-        ASSERT_TRUE(ImageLib::WritePNG(GoldenPath(n), picture));
-        return;
-    }
-    std::ifstream file(GoldenPath(n), std::ios::binary);
-    ASSERT_TRUE(file) << GoldenPath(n);
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    MemoryImagePtr expected(new Fw::MemoryImage);
-    std::string error;
-    ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *expected, error)) << error;
-    ASSERT_EQ(expected->GetWidth(), picture.GetWidth());
-    ASSERT_EQ(expected->GetHeight(), picture.GetHeight());
-    const std::uint32_t* got = picture.LockBits(true);
-    const std::uint32_t* want = expected->LockBits(true);
-    for (int i = 0; i < picture.GetWidth() * picture.GetHeight(); ++i) {
-        ASSERT_EQ(got[i], want[i]) << std::hex << "picture " << n << std::dec << " at "
-                                   << i % picture.GetWidth() << ", " << i / picture.GetWidth();
-    }
-    picture.UnlockBits();
-    expected->UnlockBits();
-}
-
-// Run with QUORVIN_WRITE_GOLDEN=1 to write the expected pictures after a deliberate change.
 TEST(SGxWidgetGoldenTest, SceneMatchesTheExpectedPictures)
 {
     // The software renderer draws no shapes: the primitives' fans and strips are reported (once
@@ -284,8 +254,8 @@ TEST(SGxWidgetGoldenTest, SceneMatchesTheExpectedPictures)
     MemoryImagePtr later = scene.Draw(6);
     Velk::gDeveloperMode = false;
     EXPECT_NE(scene.crossfaded->image, nullptr);
-    Compare(*first, 1);
-    Compare(*later, 2);
+    TestSupport::ExpectMatchesGolden(*first, "scene_golden_1.png");
+    TestSupport::ExpectMatchesGolden(*later, "scene_golden_2.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/SysFontRasterizer.h"
 #include "support/FontFixtures.h"
+#include "support/GoldenImage.h"
 #include "support/RecordingRender.h"
 #include "support/TempDir.h"
 #include "velk/framework/Graphics.h"
@@ -323,14 +324,12 @@ TEST_F(ColorTextTest, NothingWithoutAFont)
 
 // A paragraph in the demo's body font (white over a shadow layer) with colour codes, a title in
 // the demo's title font (outlined) and a line in a system font, drawn by the software renderer
-// into a memory image and compared with the expected picture pixel for pixel. Set
-// QUORVIN_UPDATE_GOLDEN=1 to write the expected picture anew (then look at it).
+// into a memory image and compared with the expected picture pixel for pixel.
 TEST(TextGoldenImageTest, ParagraphTitleAndSystemFont)
 {
     constexpr int kWidth = 480;
     constexpr int kHeight = 240;
     const std::string fonts = QUORVIN_BINARY_DIR "/data/demo-generated/fonts/";
-    const std::string expected = QUORVIN_SOURCE_DIR "/tests/fixtures/fonts/text_golden.png";
     ASSERT_TRUE(std::filesystem::exists(fonts + "body.txt")) << "build the demo_fonts target first";
     TestSupport::TestImageFiles images;
     TestSupport::TestRenderImages renderImages;
@@ -365,24 +364,7 @@ TEST(TextGoldenImageTest, ParagraphTitleAndSystemFont)
             TextTop | TextAlignLeft, 0, nullptr);
     }
 
-    if (std::getenv("QUORVIN_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(std::filesystem::path(expected).parent_path());
-        ASSERT_TRUE(ImageLib::WritePNG(expected, target));
-    }
-    ImageLib::ImageBits golden;
-    ASSERT_TRUE(ImageLib::LoadImageWithAlpha(golden, expected, false, "")) << "missing " << expected;
-    ASSERT_EQ(golden.GetWidth(), kWidth);
-    ASSERT_EQ(golden.GetHeight(), kHeight);
-    const std::uint32_t* actual = target.LockBits(true);
-    const std::uint32_t* wanted = golden.LockBits(true);
-    const int differences = int(std::inner_product(actual, actual + kWidth * kHeight, wanted, 0,
-        std::plus<>(), [](std::uint32_t a, std::uint32_t b) { return a != b ? 1 : 0; }));
-    if (differences) {
-        const std::string written = QUORVIN_BINARY_DIR "/text_golden.actual.png";
-        ImageLib::WritePNG(written, target);
-        ADD_FAILURE() << differences << " pixels differ from " << expected
-                      << "; this run's picture: " << written;
-    }
+    TestSupport::ExpectMatchesGolden(target, "fonts/text_golden.png");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "velk/framework/SoftwareRender.h"
 
 #include "platform/fake/FakeMessageBox.h"
+#include "support/GoldenImage.h"
 #include "support/ImageFixtures.h"
 #include "support/ScopedLog.h"
 #include "velk/core/DeveloperMode.h"
@@ -429,34 +430,11 @@ void DrawScene(MemoryImage& target)
     render.PopTransform();
 }
 
-std::string GoldenPath()
-{
-    return std::string(QUORVIN_SOURCE_DIR) + "/tests/fixtures/software_render_scene.png";
-}
-
 } // namespace
 
-// Run with QUORVIN_WRITE_GOLDEN=1 to write the expected picture after a deliberate change.
 TEST(SoftwareRenderGoldenTest, SceneMatchesTheExpectedPicture)
 {
     ImagePtr target = MakeFilled(96, 64, 0);
     DrawScene(*target);
-    if (std::getenv("QUORVIN_WRITE_GOLDEN")) {
-        ASSERT_TRUE(ImageLib::WritePNG(GoldenPath(), *target));
-        GTEST_SKIP() << "wrote " << GoldenPath();
-    }
-
-    std::ifstream file(GoldenPath(), std::ios::binary);
-    ASSERT_TRUE(file) << GoldenPath();
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ImagePtr expected(new MemoryImage);
-    std::string error;
-    ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *expected, error)) << error;
-    ASSERT_EQ(expected->GetWidth(), 96);
-    ASSERT_EQ(expected->GetHeight(), 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x)
-            ASSERT_EQ(PixelAt(*target, x, y), PixelAt(*expected, x, y))
-                << std::hex << "at " << std::dec << x << ", " << y;
+    TestSupport::ExpectMatchesGolden(*target, "software_render_scene.png");
 }

@@ -1,0 +1,168 @@
+// The demo's lamp-room scene file, read from the staged demo files through the game's own
+// resources, and drawn by the software renderer at three clock times.
+
+#include "game/AppResources.h"
+#include "platform/NativeFs.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/GoldenImage.h"
+#include "support/ResourceFixtures.h"
+#include "velk/_tesk/AnimaClock.h"
+#include "velk/_tesk/LoaderXml.h"
+#include "velk/_tesk/ResourceManager.h"
+#include "velk/_tesk/SGxNodeIO.h"
+#include "velk/_tesk/SGxSound.h"
+#include "velk/_tesk/SGxVisitor.h"
+#include "velk/_tesk/SGxWidget.h"
+#include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/Graphics.h"
+#include "velk/framework/SoftwareRender.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using namespace Tesk;
+using MemoryImagePtr = boost::intrusive_ptr<Fw::MemoryImage>;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// Works in folder as the working directory until it ends.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& folder)
+        : mPrevious(Plat::GetCwd())
+    {
+        EXPECT_TRUE(Plat::ChDir(folder)) << folder;
+    }
+    ~WorkingDirectory() { Plat::ChDir(mPrevious); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string mPrevious;
+};
+
+// The picture at half size, each pixel the rounded mean of a 2 x 2 block per channel: the
+// expected pictures stay small while every drawn detail still shows in them.
+MemoryImagePtr HalfSize(Fw::MemoryImage& picture)
+{
+    const int w = picture.GetWidth() / 2;
+    const int h = picture.GetHeight() / 2;
+    std::vector<std::uint32_t> half(static_cast<std::size_t>(w) * h);
+    const std::uint32_t* bits = picture.LockBits(true);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t* p = bits + (2 * y) * picture.GetWidth() + 2 * x;
+            const std::uint32_t block[4] = { p[0], p[1], p[picture.GetWidth()], p[picture.GetWidth() + 1] };
+            std::uint32_t mean = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                std::uint32_t sum = 2;
+                for (std::uint32_t pixel : block)
+                    sum += (pixel >> shift) & 0xFF;
+                mean |= (sum / 4) << shift;
+            }
+            half[static_cast<std::size_t>(y) * w + x] = mean;
+        }
+    }
+    picture.UnlockBits();
+    MemoryImagePtr result(new Fw::MemoryImage);
+    result->SetBits(half.data(), w, h, true);
+    return result;
+}
+
+class LampRoomSceneTest : public ::testing::Test {
+protected:
+    LampRoomSceneTest() { work.files.SetExternalSearch(true); }
+
+    // Advances the scene by steps of 0.1 s, drawing each step without a renderer as the game's
+    // update-then-draw loop does, then draws it into a new picture.
+    MemoryImagePtr DrawAfter(const SGxNodePtr& root, int steps)
+    {
+        for (int i = 0; i < steps; ++i) {
+            Step();
+            Graphics quiet(nullptr);
+            widget.DrawNodeTree(quiet, root.get());
+        }
+        Step();
+        MemoryImagePtr target(new Fw::MemoryImage);
+        target->Create(kWidth, kHeight);
+        Fw::MemoryImageRender render(*target);
+        Graphics g(&render);
+        widget.DrawNodeTree(g, root.get());
+        return target;
+    }
+    std::string Log() const
+    {
+        Debug::FlushLog();
+        return work.log.Content();
+    }
+
+    Plat::FakeClock clock { 5000 };
+    // The software renderer draws no shapes: the primitives' fans are reported once and ignored.
+    Plat::FakeMessageBox boxes { Plat::kMsgIgnore };
+    TestSupport::ResourceWorkspace work { "LampRoomSceneTest" };
+    SGxWidgetBase widget;
+
+private:
+    void Step()
+    {
+        clock.Advance(100);
+        TickAnimaClock();
+        widget.sceneTime = 10;
+    }
+};
+
+TEST_F(LampRoomSceneTest, LoadsWithoutComplaintAndMatchesTheExpectedPictures)
+{
+    const WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    AppResources resources(&work.sounds);
+    ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    progress.Bind(stop, 0, resources.CountGameResources());
+    ASSERT_TRUE(resources.LoadGameResources(progress)) << resources.GetManager()->GetErrorText();
+    progress.Unbind();
+
+    VFS::LoaderXml loader("scenes/lamp_room.xml");
+    ASSERT_FALSE(loader.HasError()) << loader.GetErrorText();
+    SGxNodePtr root;
+    ASSERT_TRUE(VFS::Load(loader, root, resources.GetManager()->GetImpl()));
+    const std::string log = Log();
+    EXPECT_NE(log.find("  Load( scenes/lamp_room.xml, Tesk::SGxNodePtr& ) OK"), std::string::npos) << log;
+    for (const char* complaint :
+        { "could not be loaded", "Unknown", "names no node", "not found", "Assertion" })
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << " in\n" << log;
+
+    // What the game reaches by name.
+    for (const char* path :
+        { "LampRoom/Lamp/Gear", "LampRoom/Lamp/Beam", "LampRoom/Spray", "LampRoom/Dust", "LampRoom/Caption" })
+        EXPECT_NE(root->Find<SGxPosition>(path), nullptr) << path;
+    EXPECT_EQ(root->Find<SGxUserProps>("LampRoom/LevelProps")->props.Get<float>("BeamPeriod", 0), 2.0f);
+    EXPECT_TRUE(root->Find<SGxAnimaControl>("LampRoom/Lamp/Gear")->control->IsPlaying());
+    EXPECT_FALSE(root->Find<SGxAnimaControl>("LampRoom/Lamp/LensWarmth")->control->IsPlaying());
+    const SGxAnimaControl* seaControl = root->Find<SGxAnimaControl>("LampRoom/Sea");
+    ASSERT_NE(seaControl, nullptr);
+    auto* sea = dynamic_cast<SGxSound*>(seaControl->child.get());
+    ASSERT_NE(sea, nullptr);
+
+    const struct {
+        int steps; // 0.1 s each since the previous picture
+        const char* fixture;
+    } pictures[] = {
+        { 0, "scenes/lamp_room_0s.png" },
+        { 14, "scenes/lamp_room_1.5s.png" },
+        { 25, "scenes/lamp_room_4s.png" },
+    };
+    for (const auto& picture : pictures) {
+        MemoryImagePtr drawn = DrawAfter(root, picture.steps);
+        TestSupport::ExpectMatchesGolden(*HalfSize(*drawn), picture.fixture);
+    }
+    EXPECT_TRUE(sea->playing);
+}
+
+} // namespace

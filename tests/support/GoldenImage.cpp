@@ -1,0 +1,59 @@
+#include "support/GoldenImage.h"
+
+#include "velk/framework/ImageLibDecoders.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace TestSupport {
+
+void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture)
+{
+    const std::filesystem::path expected
+        = std::filesystem::path(QUORVIN_SOURCE_DIR "/tests/fixtures") / fixture;
+    if (std::getenv("QUORVIN_WRITE_GOLDEN")) {
+        std::filesystem::create_directories(expected.parent_path());
+        ASSERT_TRUE(ImageLib::WritePNG(expected.string(), picture)) << expected;
+        return;
+    }
+    std::ifstream file(expected, std::ios::binary);
+    ASSERT_TRUE(file) << "missing " << expected;
+    const std::vector<std::uint8_t> bytes(
+        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    boost::intrusive_ptr<Fw::MemoryImage> golden(new Fw::MemoryImage);
+    std::string error;
+    ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *golden, error)) << expected << ": " << error;
+    ASSERT_EQ(golden->GetWidth(), picture.GetWidth()) << expected;
+    ASSERT_EQ(golden->GetHeight(), picture.GetHeight()) << expected;
+
+    const int width = picture.GetWidth();
+    const int count = width * picture.GetHeight();
+    const std::uint32_t* actual = picture.LockBits(true);
+    const std::uint32_t* wanted = golden->LockBits(true);
+    int differences = 0;
+    std::ostringstream first;
+    for (int i = 0; i < count; ++i) {
+        if (actual[i] != wanted[i] && differences++ == 0) {
+            first << std::hex << "first at " << std::dec << i % width << ", " << i / width << ": " << std::hex
+                  << actual[i] << " instead of " << wanted[i];
+        }
+    }
+    picture.UnlockBits();
+    golden->UnlockBits();
+    if (differences > 0) {
+        const std::string written = QUORVIN_BINARY_DIR "/" + expected.stem().string() + ".actual.png";
+        ImageLib::WritePNG(written, picture);
+        ADD_FAILURE() << differences << " pixels differ from " << expected.string() << " (" << first.str()
+                      << "); this run's picture: " << written;
+    }
+}
+
+} // namespace TestSupport

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "velk/framework/MemoryImage.h"
+
+#include <string>
+
+namespace TestSupport {
+
+// Compares picture pixel for pixel with the expected PNG tests/fixtures/<fixture>. With
+// QUORVIN_WRITE_GOLDEN=1 in the environment the picture is written there instead (look at it
+// before committing it). On a difference the test fails with the number of differing pixels and
+// the first of them, and this run's picture is written to the build folder as <name>.actual.png.
+void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
+
+} // namespace TestSupport

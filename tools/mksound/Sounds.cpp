@@ -1,0 +1,137 @@
+#include "Sounds.h"
+
+#include "Synthesis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mksound {
+
+namespace {
+
+constexpr double kTwoPi = 2 * M_PI;
+
+// Surf below the lighthouse: one wave per loop rising fast and running out slowly, brighter and
+// louder at its crest, over a low constant wash. The swell is one whole period of the loop, and the
+// noise is joined at the seam, so the loop repeats without a click.
+std::vector<float> MakeSeaWaves()
+{
+    const std::size_t length = SampleCount(4.0);
+    const std::size_t overlap = SampleCount(0.5);
+    Noise noise(0x5EA5u);
+    StateVariableFilter surf(1.1);
+    StateVariableFilter wash(1.4);
+    wash.SetCutoff(220);
+    std::vector<float> stream(length + overlap);
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        const double phase = static_cast<double>(i % length) / static_cast<double>(length);
+        // Warping the phase by a periodic term keeps one period per loop but makes the rise steep.
+        const double warped = phase + 0.13 * std::sin(kTwoPi * phase);
+        const double crest = std::pow(0.5 - 0.5 * std::cos(kTwoPi * warped), 2);
+        surf.SetCutoff(300 + 1700 * crest);
+        const float white = noise.Next();
+        const StateVariableFilter::Outputs s = surf.Process(white);
+        const float low = wash.Process(white).low;
+        // The hiss of foam (high-pass) only shows near the crest.
+        stream[i]
+            = static_cast<float>((0.25 + 0.75 * crest) * s.low + 0.12 * crest * crest * s.high + 0.6 * low);
+    }
+    std::vector<float> loop = JoinLoop(stream, length, overlap);
+    Normalise(loop, 0.6f);
+    return loop;
+}
+
+// The lamp's motor: a few harmonics of 55 Hz with a slow tremolo. Every component completes a
+// whole number of periods in the 2 s loop (55 Hz: 110, the tremolo's 3 Hz: 6), so sample `length`
+// would equal sample 0 and the loop joins without a seam.
+std::vector<float> MakeLampHum()
+{
+    struct Harmonic {
+        int multiple;
+        double amplitude;
+        double phase; // radians; spread so the peaks of the harmonics do not all coincide
+    };
+    static constexpr Harmonic kHarmonics[] = {
+        { 1, 1.0, 0.0 },
+        { 2, 0.55, 1.3 },
+        { 3, 0.30, 2.1 },
+        { 4, 0.12, 0.4 },
+        { 6, 0.06, 2.9 },
+    };
+    const double fundamental = 55;
+    const double tremolo = 3;
+    const std::size_t length = SampleCount(2.0);
+    std::vector<float> loop(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double sum = 0;
+        for (const Harmonic& h : kHarmonics) {
+            sum += h.amplitude * std::sin(kTwoPi * fundamental * h.multiple * t + h.phase);
+        }
+        loop[i] = static_cast<float>(sum * (1 - 0.12 * (0.5 + 0.5 * std::sin(kTwoPi * tremolo * t))));
+    }
+    Normalise(loop, 0.5f);
+    return loop;
+}
+
+// A small bell struck once: inharmonic partials, the higher ones dying sooner, a short click of
+// the clapper at the strike, and a fade over the last part so the sound ends in silence.
+std::vector<float> MakeBell()
+{
+    struct Partial {
+        double ratio; // of the bell's lowest partial
+        double amplitude;
+        double decay; // seconds to fall to 1/e
+    };
+    static constexpr Partial kPartials[] = {
+        { 1.000, 0.35, 0.45 },
+        { 2.000, 0.60, 0.38 },
+        { 2.006, 0.45, 0.38 }, // a slightly detuned twin: the slow beat of a real bell
+        { 2.390, 0.40, 0.30 },
+        { 3.010, 0.45, 0.26 },
+        { 4.000, 0.55, 0.22 },
+        { 5.030, 0.25, 0.15 },
+        { 6.670, 0.18, 0.10 },
+    };
+    const double lowest = 660; // Hz
+    const double attack = 0.002; // seconds, so the strike does not start with a step
+    const double clickLength = 0.012;
+    const double fadeStart = 1.1;
+    const std::size_t length = SampleCount(1.5);
+    const double end = static_cast<double>(length) / kSampleRate;
+    Noise noise(0xBE11u);
+    StateVariableFilter click(1.0);
+    click.SetCutoff(5000);
+    std::vector<float> samples(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double sum = 0;
+        for (const Partial& p : kPartials) {
+            sum += p.amplitude * std::exp(-t / p.decay) * std::sin(kTwoPi * lowest * p.ratio * t);
+        }
+        if (t < clickLength) {
+            sum += 0.5 * (1 - t / clickLength) * click.Process(noise.Next()).band;
+        }
+        double gain = std::min(1.0, t / attack);
+        if (t > fadeStart) {
+            gain *= 0.5 + 0.5 * std::cos(M_PI * (t - fadeStart) / (end - fadeStart));
+        }
+        samples[i] = static_cast<float>(sum * gain);
+    }
+    Normalise(samples, 0.7f);
+    return samples;
+}
+
+} // namespace
+
+const std::vector<Sound>& AllSounds()
+{
+    static const std::vector<Sound> sounds = {
+        { "sounds/sea_waves.ogg", "surf below the lighthouse, 4 s loop", MakeSeaWaves },
+        { "sounds/lamp_hum.ogg", "hum of the lamp's motor, 2 s loop", MakeLampHum },
+        { "sounds/bell.ogg", "a small bell struck once, 1.5 s", MakeBell },
+    };
+    return sounds;
+}
+
+} // namespace Mksound
