@@ -26,9 +26,16 @@ void MultiplyLinear(Transform2D& t, float a, float b, float c, float d)
     t.m11 = m11;
 }
 
-int ClampChannel(int value)
+// Channels of colours from content may lie far outside 0..255: products are taken in 64 bits and
+// faded alphas clamped before they become integers.
+int ClampChannel(long long value)
 {
-    return std::clamp(value, 0, 255);
+    return static_cast<int>(std::clamp(value, 0LL, 255LL));
+}
+
+int ClampChannel(float value)
+{
+    return value > 0 ? static_cast<int>(std::min(value, 255.0f)) : 0;
 }
 
 using Record = DrawSortVisitor::Record;
@@ -184,7 +191,7 @@ void SGxContextVisitor::Visit(SGxColor& node)
     }
     const Color saved = context.color;
     for (int i = 0; i < 4; ++i) {
-        context.color[i] = ClampChannel((saved[i] * node.color[i]) >> 8);
+        context.color[i] = ClampChannel((static_cast<long long>(saved[i]) * node.color[i]) >> 8);
     }
     if (context.color.a > 0) {
         VisitChild(node);
@@ -198,7 +205,7 @@ void SGxContextVisitor::Visit(SGxVisibility& node)
         return;
     }
     const int savedAlpha = context.color.a;
-    context.color.a = ClampChannel(static_cast<int>(node.visibility * static_cast<float>(savedAlpha)));
+    context.color.a = ClampChannel(node.visibility * static_cast<float>(savedAlpha));
     if (context.color.a > 0) {
         VisitChild(node);
     }

@@ -181,6 +181,11 @@ TEST(DrawSortVisitorTest, ColourAndVisibilityMultiplyAndSkip)
     Drawn raised;
     raised.Draw(*SGxNodePtr(new SGxVisibility(Sprite(), 3)), 0, start);
     EXPECT_EQ(raised.visitor.GetRecords()[0].context.color.a, 255);
+    // Content may give channels far out of range: they saturate.
+    Drawn extreme;
+    extreme.Draw(
+        *SGxNodePtr(new SGxColor(new SGxVisibility(Sprite(), 1e30f), Color(22020255, -7, 0, 300))), 0);
+    EXPECT_EQ(extreme.visitor.GetRecords()[0].context.color, Color(255, 0, 0, 255));
 }
 
 TEST(DrawSortVisitorTest, HiddenSpriteStillAdvances)

@@ -277,14 +277,16 @@ TEST_F(SGxNodeIOTest, TextAlignmentTextAndColour)
 
 TEST_F(SGxNodeIOTest, PrimitivesAreRectanglesOrEllipseOutlines)
 {
-    const SGxRect* rect = Along<SGxRect>(Scene("<Primitive rect=\"1 2 30 40\" color=\"255 0 0 128\"/>"));
+    const SGxNodePtr rectNode = Scene("<Primitive rect=\"1 2 30 40\" color=\"255 0 0 128\"/>");
+    const SGxRect* rect = Along<SGxRect>(rectNode);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->fillColor, 0x80FF0000u);
     EXPECT_EQ(rect->outlineColor, 0u);
     EXPECT_EQ(rect->x2, 31);
     EXPECT_EQ(rect->y2, 42);
 
-    const SGxEllipse* ellipse = Along<SGxEllipse>(Scene("<Primitive rect=\"1 2 3 4\" elli=\"40 20 8.7\"/>"));
+    const SGxNodePtr ellipseNode = Scene("<Primitive rect=\"1 2 3 4\" elli=\"40 20 8.7\"/>");
+    const SGxEllipse* ellipse = Along<SGxEllipse>(ellipseNode);
     ASSERT_NE(ellipse, nullptr);
     EXPECT_EQ(ellipse->segments, 8);
     EXPECT_EQ(ellipse->outlineColor, 0xFFFFFFFFu);
@@ -482,6 +484,12 @@ TEST_F(SGxNodeIOTest, GroupsDeeperThanTheGroupStackMakeNoNode)
     EXPECT_TRUE(Logged("\"Group\" elements nested deeper than 32 levels in deep.xml"));
     context.groups.pop_back();
     EXPECT_NE(VFS::LoadNode(loader, context), nullptr);
+
+    // A file nested deeper than the reader's own limit is refused before any group is read.
+    std::string deep = "<Text text=\"deep\"/>";
+    for (int i = 0; i < 40; ++i)
+        deep = "<Group>" + deep + "</Group>";
+    EXPECT_EQ(File("<SceneGraph><Resources/>" + deep + "</SceneGraph>", false), nullptr);
 }
 
 } // namespace
