@@ -195,18 +195,21 @@ SGxNodePtr LoadNodeElement(IOArchive& archive, SGxNodeLoadingContext& context)
 {
     Tesk::SGxLinkPtr innermost;
     SGxNodePtr head = LoadNodeAttribs(archive, nullptr, context, &innermost, kDeferredAnima);
+    // Open from here: its own "cash.set" may already have stored it.
+    const OpenScope open(context, head.get());
     SGxNodePtr child;
     int slot = -1;
     archive.SerializeAttribInt("cash.get", slot);
-    const bool cached = slot >= 0 && slot < SGxNodeLoadingContext::kCacheSlots && context.cache[slot];
-    if (cached && IsOpen(context, context.cache[slot].get())) {
+    SGxNodePtr cached
+        = slot >= 0 && slot < SGxNodeLoadingContext::kCacheSlots ? context.cache[slot] : nullptr;
+    if (cached && IsOpen(context, cached.get())) {
         Tesk::LogContentError("\"cash.get\" " + std::to_string(slot) + " in " + archive.GetName()
-            + " names an element that encloses it: the child element is read instead");
+            + " names the element itself or one that encloses it: the child element is read instead");
+        cached = nullptr;
     }
-    if (cached && !IsOpen(context, context.cache[slot].get())) {
-        child = context.cache[slot];
+    if (cached) {
+        child = std::move(cached);
     } else {
-        const OpenScope open(context, head.get());
         LoadChildNode(archive, child, context);
     }
     if (!innermost) {

@@ -248,8 +248,12 @@ TEST_F(SGxNodeIOTest, ACachedElementCannotBecomeItsOwnDescendant)
     auto* group = Along<SGxVecGroup>(root);
     ASSERT_EQ(group->GetChildCount(), 1);
     EXPECT_EQ(Along<SGxText>(group->GetChildren()[0])->text, "instead");
-    EXPECT_TRUE(
-        Logged("\"cash.get\" 1 in " + work.Folder() + "scenes/test.xml names an element that encloses it"));
+    EXPECT_TRUE(Logged("\"cash.get\" 1 in " + work.Folder() + "scenes/test.xml names the element itself"));
+
+    // A node that stores itself and fetches the same slot.
+    const SGxNodePtr self
+        = Scene("<Node name=\"self\" cash.set=\"2\" cash.get=\"2\"><Text text=\"own\"/></Node>");
+    EXPECT_EQ(Chain(self), "Name>Text");
 }
 
 TEST_F(SGxNodeIOTest, TextAlignmentTextAndColour)
