@@ -7,6 +7,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GoldenImage.h"
 #include "support/ResourceFixtures.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/AnimaClock.h"
 #include "velk/_tesk/LoaderXml.h"
 #include "velk/_tesk/ResourceManager.h"
@@ -30,22 +31,6 @@ using MemoryImagePtr = boost::intrusive_ptr<Fw::MemoryImage>;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// Works in folder as the working directory until it ends.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& folder)
-        : mPrevious(Plat::GetCwd())
-    {
-        EXPECT_TRUE(Plat::ChDir(folder)) << folder;
-    }
-    ~WorkingDirectory() { Plat::ChDir(mPrevious); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    std::string mPrevious;
-};
 
 // The picture at half size, each pixel the rounded mean of a 2 x 2 block per channel: the
 // expected pictures stay small while every drawn detail still shows in them.
@@ -119,7 +104,7 @@ private:
 
 TEST_F(LampRoomSceneTest, LoadsWithoutComplaintAndMatchesTheExpectedPictures)
 {
-    const WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     AppResources resources(&work.sounds);
     ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
     LoadProgress progress;

@@ -4,6 +4,7 @@
 #include "platform/NativeFs.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/ParticleSystemDefinition.h"
 #include "velk/_tesk/ResourceManager.h"
 #include "velk/core/Debug.h"
@@ -22,22 +23,6 @@ namespace {
 
 using TestSupport::ReadFile;
 using TestSupport::ResourceWorkspace;
-
-// Works in folder as the working directory, with loose files searched, until it ends.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& folder)
-        : mPrevious(Plat::GetCwd())
-    {
-        EXPECT_TRUE(Plat::ChDir(folder)) << folder;
-    }
-    ~WorkingDirectory() { Plat::ChDir(mPrevious); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    std::string mPrevious;
-};
 
 class AppResourcesTest : public ::testing::Test {
 protected:
@@ -68,7 +53,7 @@ protected:
 // The demo's own manifest and files, as the build lays them out for packing.
 TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
 {
-    const WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     AppResources resources(&work.sounds);
     ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
     const std::string log = Log();
@@ -121,7 +106,7 @@ TEST_F(AppResourcesTest, AStartUpFailureIsShownAndLogged)
             "Image resource not found: IMAGE_SCREEN_LOADING_PROGRESS_BACK" },
     };
     work.WritePng("bar.png", 4, 4, 0xFFFFFFFF);
-    const WorkingDirectory folder(work.Folder());
+    const TestSupport::WorkingDirectory folder(work.Folder());
     for (const Case& c : cases) {
         const std::string file = work.Folder() + "localized/en/properties/resources.xml";
         std::remove(file.c_str());
@@ -147,7 +132,7 @@ TEST_F(AppResourcesTest, TheGameGroupStopsWhenAskedAndReportsWhatIsMissing)
         "</Resources><Resources id=\"Game\"><SetDefaults idprefix=\"IMAGE_\"/>"
         "<Image path=\"bar.png\" id=\"MENU_CIRCLE_BIG\"/><Image path=\"bar.png\" id=\"MENU_CIRCLE_SMALL\"/>"
         "<Image path=\"bar.png\" id=\"MENU_FOUND\"/></Resources>");
-    const WorkingDirectory folder(work.Folder());
+    const TestSupport::WorkingDirectory folder(work.Folder());
     AppResources resources(&work.sounds);
     ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
     EXPECT_EQ(resources.CountGameResources(), 3);

@@ -16,6 +16,13 @@ std::string SolidPngBytes(int width, int height, std::uint32_t argb)
     return WritePngBytes(f);
 }
 
+boost::any FixedResMap::Get(const char* id)
+{
+    ++asked[id];
+    const auto found = values.find(id);
+    return found == values.end() ? boost::any() : found->second;
+}
+
 ResourceWorkspace::ResourceWorkspace(const std::string& logName)
     : log(logName)
 {

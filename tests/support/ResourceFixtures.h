@@ -2,16 +2,29 @@
 
 #include "game/MemoryImageFactories.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/ResMap.h"
 #include "velk/_tesk/VfsMp.h"
 #include "velk/framework/SoundManager.h"
 
+#include <boost/any.hpp>
+
 #include <cstdint>
+#include <map>
 #include <string>
 
 // A workspace for the resource tests: a log and a temporary folder (the log's), a file system
 // over loose files, memory-image factories and a silent sound manager. Files are addressed by
 // absolute paths, so manifests name the folder with SetDefaults.
 namespace TestSupport {
+
+// A resource map of fixed values by id that counts the lookups of each id.
+class FixedResMap : public VFS::ResMap {
+public:
+    boost::any Get(const char* id) override;
+
+    std::map<std::string, boost::any> values;
+    std::map<std::string, int> asked;
+};
 
 // A PNG of width × height pixels, all of one 0xAARRGGBB colour.
 std::string SolidPngBytes(int width, int height, std::uint32_t argb);

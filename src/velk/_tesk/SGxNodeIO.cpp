@@ -79,27 +79,37 @@ int ReadAlign(IOArchive& archive, int defaultFlags)
     return flags;
 }
 
-// Reads every child element of the current one with the record's own reader. An id or path given
-// on the element itself stays when a child names none.
-void ReadRecordChildren(IOArchive& archive, BaseRes& record)
+// Fills record from the element's path and id attributes and then from each of its child
+// elements (read by the record's own reader; the element's own path and id stay when a child
+// names none), and loads it from the scene file's folder. A failure is logged naming the resource,
+// the element and the scene file.
+bool LoadElementResource(IOArchive& archive, BaseRes& record, const char* pathAttribute,
+    const char* idAttribute, const SGxNodeLoadingContext& context, const std::string& kind)
 {
+    archive.SerializeAttribString(pathAttribute, record.path);
+    archive.SerializeAttribString(idAttribute, record.id);
     const std::string id = record.id;
     const std::string path = record.path;
-    SectionScope child(archive);
-    for (bool more = child.EnterNextChild(); more; more = child.NextChild()) {
-        record.Serialize(archive);
-        if (record.id.empty()) {
-            record.id = id;
-        }
-        if (record.path.empty()) {
-            record.path = path;
+    {
+        SectionScope child(archive);
+        for (bool more = child.EnterNextChild(); more; more = child.NextChild()) {
+            record.Serialize(archive);
+            if (record.id.empty()) {
+                record.id = id;
+            }
+            if (record.path.empty()) {
+                record.path = path;
+            }
         }
     }
-}
-
-std::string RecordName(const BaseRes& record)
-{
-    return record.id.empty() ? record.path : record.id;
+    ResLoadContext load(context.resMap, archive.GetBaseDir());
+    if (record.Load(load)) {
+        return true;
+    }
+    Tesk::LogContentError("The " + kind + " \"" + (record.id.empty() ? record.path : record.id)
+        + "\" of the \"" + ElementName(archive) + "\" element in " + archive.GetName()
+        + " could not be loaded");
+    return false;
 }
 
 // Whether node is one of the elements whose subtree is still being read: fetching it from the
@@ -288,15 +298,8 @@ SGxNodePtr LoadXSprite(IOArchive& archive, SGxNodeLoadingContext& context)
 {
     Tesk::SGxSpritePtr sprite(new Tesk::SGxSprite);
     ImageRes record;
-    archive.SerializeAttribString("image_path", record.path);
-    archive.SerializeAttribString("image.id", record.id);
-    ReadRecordChildren(archive, record);
-    ResLoadContext load(context.resMap, archive.GetBaseDir());
-    if (record.Load(load) && record.image) {
+    if (LoadElementResource(archive, record, "image_path", "image.id", context, "image")) {
         sprite->SetImage(record.image);
-    } else {
-        Tesk::LogContentError("The image \"" + RecordName(record) + "\" of an \"XSprite\" in "
-            + archive.GetName() + " could not be loaded");
     }
     return LoadNodeAttribs(archive, sprite, context, nullptr, 0);
 }
@@ -337,18 +340,11 @@ SGxNodePtr LoadPrimitive(IOArchive& archive, SGxNodeLoadingContext& context)
 SGxNodePtr LoadSoundSource(IOArchive& archive, SGxNodeLoadingContext& context)
 {
     Tesk::SGxSoundPtr sound(new Tesk::SGxSound);
-    SoundRes record;
-    archive.SerializeAttribString("path", record.path);
-    archive.SerializeAttribString("id", record.id);
     sound->looped = archive.SerializeFlag("looped", sound->looped);
     ReadAttrib(archive, "autofade", sound->fadeOut);
-    ReadRecordChildren(archive, record);
-    ResLoadContext load(context.resMap, archive.GetBaseDir());
-    if (record.Load(load) && record.sound) {
+    SoundRes record;
+    if (LoadElementResource(archive, record, "path", "id", context, "sound")) {
         sound->source = record.sound;
-    } else {
-        Tesk::LogContentError("The sound \"" + RecordName(record) + "\" of a \"SoundSource\" in "
-            + archive.GetName() + " could not be loaded");
     }
     return LoadNodeAttribs(archive, sound, context, nullptr, 0);
 }

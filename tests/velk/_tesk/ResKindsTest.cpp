@@ -17,18 +17,6 @@ namespace {
 
 using TestSupport::ResourceWorkspace;
 
-// A map of fixed values.
-class FixedMap : public VFS::ResMap {
-public:
-    boost::any Get(const char* id) override
-    {
-        const auto found = values.find(id);
-        return found == values.end() ? boost::any() : found->second;
-    }
-
-    std::map<std::string, boost::any> values;
-};
-
 class ResKindsTest : public ::testing::Test {
 protected:
     // The records of a "Resources" element of this text, read as if from a file in the folder.
@@ -56,7 +44,7 @@ protected:
     }
 
     ResourceWorkspace work { "ResKindsTest" };
-    FixedMap parent;
+    TestSupport::FixedResMap parent;
     std::vector<std::unique_ptr<VFS::ResSection>> sections;
 };
 

@@ -16,20 +16,6 @@ namespace {
 
 using TestSupport::ResourceWorkspace;
 
-// A map of fixed values that counts the lookups of each id.
-class FixedMap : public VFS::ResMap {
-public:
-    boost::any Get(const char* id) override
-    {
-        ++asked[id];
-        const auto found = values.find(id);
-        return found == values.end() ? boost::any() : found->second;
-    }
-
-    std::map<std::string, boost::any> values;
-    std::map<std::string, int> asked;
-};
-
 class ResSectionTest : public ::testing::Test {
 protected:
     // A section read from the "Resources" element of this text, as if from a file in the folder.
@@ -47,7 +33,7 @@ protected:
 
 TEST_F(ResSectionTest, TheParentWinsAndTheOwnRecordNeverLoads)
 {
-    FixedMap parent;
+    TestSupport::FixedResMap parent;
     const Fw::ImagePtr logo = new Fw::MemoryImage();
     parent.values["LOGO"] = logo;
     auto section = Read("<Resources><Image id=\"LOGO\" path=\"missing.png\"/></Resources>", &parent);

@@ -23,18 +23,6 @@ namespace {
 using namespace Tesk;
 using TestSupport::ResourceWorkspace;
 
-// A map of fixed values.
-class FixedMap : public VFS::ResMap {
-public:
-    boost::any Get(const char* id) override
-    {
-        const auto found = values.find(id);
-        return found == values.end() ? boost::any() : found->second;
-    }
-
-    std::map<std::string, boost::any> values;
-};
-
 class TestFont : public Fw::Font {
 public:
     Fw::FontPtr Duplicate() const override { return new TestFont(*this); }
@@ -142,7 +130,7 @@ protected:
     bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
 
     ResourceWorkspace work { "SGxNodeIOTest" };
-    FixedMap map;
+    TestSupport::FixedResMap map;
 };
 
 TEST_F(SGxNodeIOTest, CommonAttributesStackInTheirFixedOrder)
@@ -320,7 +308,7 @@ TEST_F(SGxNodeIOTest, SpritesAndSoundsLoadTheirResources)
     EXPECT_TRUE(sound->looped);
     EXPECT_EQ(sound->fadeOut, 0.5f);
     EXPECT_EQ(Along<SGxSprite>(group->GetChildren()[2])->image, nullptr);
-    EXPECT_TRUE(Logged("The image \"art/missing.png\" of an \"XSprite\" in " + work.Folder()
+    EXPECT_TRUE(Logged("The image \"art/missing.png\" of the \"XSprite\" element in " + work.Folder()
         + "scenes/test.xml" + " could not be loaded"));
     EXPECT_NE(Along<SGxSound>(group->GetChildren()[3])->source, nullptr);
 }
