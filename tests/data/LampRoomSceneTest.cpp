@@ -2,7 +2,6 @@
 // resources, and drawn by the software renderer at three clock times.
 
 #include "game/AppResources.h"
-#include "platform/NativeFs.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GoldenImage.h"

@@ -1,7 +1,6 @@
 #include "game/AppResources.h"
 
 #include "game/GroupImageBindings.h"
-#include "platform/NativeFs.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
