@@ -6,10 +6,10 @@
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
 #include "platform/fake/FakeClock.h"
-#include "velk/_tesk/AppProps.h"
-#include "velk/framework/D3DInterface.h"
-#include "velk/framework/DDInterface.h"
-#include "velk/framework/MemoryImage.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/display/D3DInterface.h"
+#include "velk/framework/display/DDInterface.h"
+#include "velk/framework/image/MemoryImage.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // BM_RawLibjpeg decode the file's bytes, already in memory, straight into a fresh buffer of 32-bit
 // pixels. BM_LoadJpegAlphaLookup adds the alpha-image search (ten more names tried) that the
 // image cache asks for, to show what those misses cost on loose files.
-#include "velk/framework/ImageLib.h"
-#include "velk/framework/ImageLibDecoders.h"
-#include "velk/framework/MemoryImage.h"
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

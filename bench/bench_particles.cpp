@@ -4,9 +4,9 @@
 // recording renderer alone taking 10 000 bare quads, the floor under the draw half. Each reports
 // particles per millisecond.
 #include "support/RecordingRender.h"
-#include "velk/_tesk/ParticleSystem.h"
-#include "velk/_tesk/ParticleSystemDesc.h"
-#include "velk/framework/ImageLib.h"
+#include "velk/_tesk/particles/ParticleSystem.h"
+#include "velk/_tesk/particles/ParticleSystemDesc.h"
+#include "velk/framework/image/ImageLib.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The software renderer's alpha blit against two baselines: pixman's OVER compositing of the same
 // pixels and a plain copy of one frame. Goal: the blit costs no more than pixman's OVER and no more
 // than twice the frame copy.
-#include "velk/framework/MemoryImage.h"
-#include "velk/framework/SoftwareRender.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/SoftwareRender.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>

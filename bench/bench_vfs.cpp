@@ -8,8 +8,8 @@
 // for a loose file of that name, which costs a directory scan per missing name and is not what
 // this compares.
 
-#include "velk/_tesk/VfsMp.h"
-#include "velk/_tesk/ZipWriter.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/_tesk/vfs/ZipWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <minizip/unzip.h>

@@ -3,7 +3,7 @@
 #include "game/GroupImageBindings.h"
 #include "game/LocalizedDir.h"
 #include "platform/MessageBox.h"
-#include "velk/_tesk/ResourceManager.h"
+#include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 

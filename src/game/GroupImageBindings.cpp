@@ -1,6 +1,6 @@
 #include "game/GroupImageBindings.h"
 
-#include "velk/framework/ResourceManager.h"
+#include "velk/framework/resources/ResourceManager.h"
 
 std::atomic<Fw::Image*> gImageMenuCircleBig { nullptr };
 std::atomic<Fw::Image*> gImageMenuCircleSmall { nullptr };

@@ -1,6 +1,6 @@
 #include "game/LocalizedDir.h"
 
-#include "velk/_tesk/VfsMp.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 
 #include <istream>

@@ -1,6 +1,6 @@
 #include "game/MemoryImageFactories.h"
 
-#include "velk/framework/MemoryImage.h"
+#include "velk/framework/image/MemoryImage.h"
 
 MemoryImageFactories::MemoryImageFactories()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "velk/framework/AppImageFactories.h"
-#include "velk/framework/ImageCache.h"
+#include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/ImageCache.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/PlayerOptions.h"
 
-#include "velk/_tesk/AppProps.h"
+#include "velk/_tesk/properties/AppProps.h"
 
 PlayerOptions::PlayerOptions(std::string playerName)
     : name(std::move(playerName))

@@ -5,17 +5,17 @@
 #include "game/MemoryImageFactories.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
-#include "velk/_tesk/AppProps.h"
-#include "velk/_tesk/GameCPU.h"
-#include "velk/_tesk/KbdBinds.h"
-#include "velk/_tesk/VfsMp.h"
+#include "velk/_tesk/input/GameCPU.h"
+#include "velk/_tesk/input/KbdBinds.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/core/Utf8Files.h"
-#include "velk/framework/SoundManager.h"
+#include "velk/framework/sound/SoundManager.h"
 
 #include <string>
 #include <string_view>

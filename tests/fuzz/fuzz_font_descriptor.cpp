@@ -2,15 +2,15 @@
 // through a member of the Pak file chain, every layer image is a blank 64 × 64 memory image, and
 // the font that comes out (loaded or not) measures and draws a fixed text and the input itself,
 // with and without colour codes. A renderer checks that every glyph quad reads inside its image.
-#include "velk/_tesk/PakInterface.h"
+#include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/core/Debug.h"
-#include "velk/framework/AppImageFactories.h"
-#include "velk/framework/ColorText.h"
-#include "velk/framework/Graphics.h"
-#include "velk/framework/ImageFont.h"
-#include "velk/framework/MemoryImage.h"
-#include "velk/framework/RenderInterface.h"
-#include "velk/framework/TextLayout.h"
+#include "velk/framework/font/ColorText.h"
+#include "velk/framework/font/ImageFont.h"
+#include "velk/framework/font/TextLayout.h"
+#include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/RenderInterface.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The GIF decoder on arbitrary bytes: it must never read or write out of bounds, whatever the
 // file claims (sizes, colour tables, code sizes, LZW codes).
-#include "velk/framework/ImageLib.h"
-#include "velk/framework/ImageLibDecoders.h"
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/ImageLibDecoders.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The image loader's entry point on arbitrary files: the input picks the format of the main image
 // and of an alpha image and holds both files' bytes. The files are served from memory by a member
 // of the Pak file chain, so every decoder and the alpha merge run as in the game.
-#include "velk/_tesk/PakInterface.h"
+#include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/core/Debug.h"
-#include "velk/framework/ImageLib.h"
-#include "velk/framework/MemoryImage.h"
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/MemoryImage.h"
 
 #include <algorithm>
 #include <cstring>

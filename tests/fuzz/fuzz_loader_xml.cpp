@@ -2,8 +2,8 @@
 // protocol. Also checks the input check's promise: a document it accepts is never nested deeper
 // than the reader's limit once parsed.
 
-#include "velk/_tesk/LoaderXml.h"
-#include "velk/_tesk/XmlInputCheck.h"
+#include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/archive/XmlInputCheck.h"
 #include "velk/core/Debug.h"
 
 #include <tinyxml.h>

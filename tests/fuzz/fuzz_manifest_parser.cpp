@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the streaming XML parser, item by item, and to the string-table loader
 // that reads through it. The bytes are served from memory by a chain member in front of stdio.
-#include "velk/_tesk/PakInterface.h"
-#include "velk/_tesk/StringTable.h"
-#include "velk/framework/XmlParser.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/framework/resources/XmlParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // forever or touch freed nodes. Files the scene names do not exist here: every such reference
 // takes its failure path.
 
-#include "velk/_tesk/LoaderXml.h"
-#include "velk/_tesk/SGxNodeIO.h"
-#include "velk/_tesk/SGxWidget.h"
-#include "velk/framework/Graphics.h"
+#include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/scene/SGxNodeIO.h"
+#include "velk/_tesk/scene/SGxWidget.h"
+#include "velk/framework/render/Graphics.h"
 
 #include <cstdint>
 #include <sstream>

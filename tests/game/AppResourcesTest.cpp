@@ -4,11 +4,11 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/ParticleSystemDefinition.h"
-#include "velk/_tesk/ResourceManager.h"
+#include "velk/_tesk/particles/ParticleSystemDefinition.h"
+#include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
-#include "velk/framework/ImageFont.h"
+#include "velk/framework/font/ImageFont.h"
 
 #include <gtest/gtest.h>
 

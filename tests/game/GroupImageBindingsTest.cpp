@@ -1,7 +1,7 @@
 #include "game/GroupImageBindings.h"
 
 #include "support/ResourceFixtures.h"
-#include "velk/framework/ResourceManager.h"
+#include "velk/framework/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/RecordingDevice.h"
-#include "velk/framework/D3DInterface.h"
-#include "velk/framework/DDInterface.h"
-#include "velk/framework/MemoryImage.h"
+#include "velk/framework/display/D3DInterface.h"
+#include "velk/framework/display/DDInterface.h"
+#include "velk/framework/image/MemoryImage.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
-#include "velk/framework/MemoryImage.h"
+#include "velk/framework/image/MemoryImage.h"
 
 namespace TestSupport {
 

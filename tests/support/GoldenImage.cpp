@@ -1,6 +1,6 @@
 #include "support/GoldenImage.h"
 
-#include "velk/framework/ImageLibDecoders.h"
+#include "velk/framework/image/ImageLibDecoders.h"
 
 #include <gtest/gtest.h>
 

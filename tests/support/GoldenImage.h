@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velk/framework/MemoryImage.h"
+#include "velk/framework/image/MemoryImage.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velk/framework/RenderInterface.h"
+#include "velk/framework/render/RenderInterface.h"
 
 #include <cstdint>
 #include <optional>

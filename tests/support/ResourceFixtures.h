@@ -2,9 +2,9 @@
 
 #include "game/MemoryImageFactories.h"
 #include "support/ScopedLog.h"
-#include "velk/_tesk/ResMap.h"
-#include "velk/_tesk/VfsMp.h"
-#include "velk/framework/SoundManager.h"
+#include "velk/_tesk/resources/ResMap.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/framework/sound/SoundManager.h"
 
 #include <boost/any.hpp>
 

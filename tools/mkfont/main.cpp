@@ -14,8 +14,8 @@
 #include "GlyphRenderer.h"
 #include "GlyphSheet.h"
 
-#include "velk/framework/ImageLib.h"
-#include "velk/framework/ImageLibDecoders.h"
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/ImageLibDecoders.h"
 
 #include <filesystem>
 #include <fstream>

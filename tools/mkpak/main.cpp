@@ -5,7 +5,7 @@
 // The password is read from a file or an environment variable, never from the command line, where
 // every user of the machine could read it in the process list. It is never printed.
 
-#include "velk/_tesk/PakBuilder.h"
+#include "velk/_tesk/vfs/PakBuilder.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -11,8 +11,8 @@
 //                  warm white in the middle and amber towards the rim (particles take it on)
 // The demo's copies in data/demo/particles/ were made with it.
 
-#include "velk/framework/ImageLib.h"
-#include "velk/framework/ImageLibDecoders.h"
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/ImageLibDecoders.h"
 
 #include <algorithm>
 #include <cmath>

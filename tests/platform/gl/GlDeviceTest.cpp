@@ -3,12 +3,12 @@
 #include "platform/fake/FakeClock.h"
 #include "support/DeviceFixtures.h"
 #include "support/TempDir.h"
-#include "velk/framework/D3DInterface.h"
-#include "velk/framework/DDInterface.h"
-#include "velk/framework/Graphics.h"
-#include "velk/framework/ImageLibDecoders.h"
-#include "velk/framework/MemoryImage.h"
-#include "velk/framework/SoftwareRender.h"
+#include "velk/framework/display/D3DInterface.h"
+#include "velk/framework/display/DDInterface.h"
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/SoftwareRender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/FontFixtures.h"
 #include "support/TempDir.h"
-#include "velk/framework/FontData.h"
-#include "velk/framework/ImageFont.h"
+#include "velk/framework/font/FontData.h"
+#include "velk/framework/font/ImageFont.h"
 
 #include <gtest/gtest.h>
 

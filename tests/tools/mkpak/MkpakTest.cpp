@@ -1,5 +1,5 @@
 #include "support/TempDir.h"
-#include "velk/_tesk/VfsMp.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,289 @@
+#include "velk/_tesk/archive/LoaderXml.h"
+
+#include "velk/_tesk/archive/XmlInputCheck.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/Debug.h"
+#include "velk/core/TextUtils.h"
+
+#include <tinyxml.h>
+
+namespace VFS {
+
+namespace {
+
+// An element's text is its first child when that child is a text node.
+const char* TextOf(const TiXmlElement* element)
+{
+    if (element == nullptr) {
+        return "";
+    }
+    const TiXmlNode* child = element->FirstChild();
+    return child != nullptr && child->ToText() != nullptr ? child->Value() : "";
+}
+
+} // namespace
+
+LoaderXml::LoaderXml()
+{
+    Reset();
+}
+
+LoaderXml::LoaderXml(std::istream& stream, const std::string& name)
+{
+    Open(stream, name);
+}
+
+LoaderXml::LoaderXml(const IStreamPtr& stream, const std::string& name)
+{
+    Open(stream, name);
+}
+
+LoaderXml::LoaderXml(const std::string& path)
+{
+    Open(path);
+}
+
+LoaderXml::~LoaderXml() = default;
+
+void LoaderXml::Reset()
+{
+    mDocument.reset();
+    mError.clear();
+    mFrames[0] = Frame {};
+    mTop = 0;
+    mOverflow = 0;
+    mSectionName = "";
+    SetValueText("");
+}
+
+void LoaderXml::Fail(const std::string& what, bool log)
+{
+    mDocument.reset();
+    mFrames[0].cursor = nullptr;
+    mError = "XML file \"" + GetName() + "\": " + what;
+    if (log) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << mError << "\n";
+    }
+}
+
+bool LoaderXml::Open(std::istream& stream, const std::string& name)
+{
+    Reset();
+    SetBase(name, true);
+    Parse(stream);
+    return !HasError();
+}
+
+bool LoaderXml::Open(const IStreamPtr& stream, const std::string& name)
+{
+    if (stream == nullptr) {
+        Reset();
+        SetBase(name, true);
+        Fail("cannot be opened", false);
+        return false;
+    }
+    return Open(*stream, name);
+}
+
+bool LoaderXml::Open(const std::string& path)
+{
+    MP* files = MP::Instance();
+    return Open(files != nullptr ? files->Open(path.c_str()) : IStreamPtr(), path);
+}
+
+void LoaderXml::Parse(std::istream& stream)
+{
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(stream.gcount()));
+        if (bytes.size() > kMaxDocumentBytes) {
+            Fail("larger than " + std::to_string(kMaxDocumentBytes) + " bytes", true);
+            return;
+        }
+    }
+    if (stream.bad()) {
+        Fail("read error", true);
+        return;
+    }
+    const std::string problem = CheckXmlInput(bytes, XmlInputLimits { kMaxDepth, kMaxValueBytes });
+    if (!problem.empty()) {
+        Fail(problem, true);
+        return;
+    }
+    mDocument = std::make_unique<TiXmlDocument>();
+    mDocument->Parse(bytes.c_str());
+    if (mDocument->Error()) {
+        std::string what = mDocument->ErrorDesc();
+        if (mDocument->ErrorRow() > 0) {
+            what += " at line " + std::to_string(mDocument->ErrorRow()) + ", column "
+                + std::to_string(mDocument->ErrorCol());
+        }
+        Fail(what, true);
+        return;
+    }
+    mFrames[0].cursor = mDocument->FirstChildElement();
+}
+
+bool LoaderXml::HasError() const
+{
+    return !IsGood();
+}
+
+bool LoaderXml::IsGood() const
+{
+    return mDocument != nullptr;
+}
+
+void LoaderXml::DropTransient()
+{
+    if (mOverflow == 0 && (mFrames[mTop].kind == Kind::Attribute || mFrames[mTop].kind == Kind::Tag)) {
+        --mTop;
+    }
+}
+
+void LoaderXml::PushSection(const TiXmlElement* node, const char* name)
+{
+    Frame& frame = mFrames[++mTop];
+    frame.kind = Kind::Section;
+    frame.node = node;
+    frame.cursor = node != nullptr ? node->FirstChildElement() : nullptr;
+    frame.text = TextOf(node);
+    if (node != nullptr) {
+        frame.name = node->Value();
+    } else {
+        frame.missingName = name;
+        frame.name = frame.missingName.c_str();
+    }
+    mSectionName = frame.name;
+}
+
+bool LoaderXml::IsSectionMissing() const
+{
+    if (mOverflow > 0) {
+        return true;
+    }
+    const Frame& top = mFrames[mTop];
+    const bool transient = top.kind == Kind::Attribute || top.kind == Kind::Tag;
+    return (transient ? mFrames[mTop - 1] : top).node == nullptr;
+}
+
+bool LoaderXml::EnterSection(const char* name)
+{
+    DropTransient();
+    if (IsFull()) {
+        ++mOverflow;
+        mSectionName = "";
+        return false;
+    }
+    const char* wanted = name != nullptr ? name : "";
+    Frame& current = mFrames[mTop];
+    const TiXmlElement* match = current.cursor;
+    while (match != nullptr && CompareNoCase(match->Value(), wanted) != 0) {
+        match = match->NextSiblingElement();
+    }
+    current.cursor = match != nullptr ? match->NextSiblingElement() : nullptr;
+    PushSection(match, wanted);
+    return IsGood() && match != nullptr;
+}
+
+bool LoaderXml::EnterNextChild()
+{
+    DropTransient();
+    if (IsFull()) {
+        ++mOverflow;
+        mSectionName = "";
+        return false;
+    }
+    Frame& current = mFrames[mTop];
+    const TiXmlElement* child = current.cursor;
+    if (child != nullptr) {
+        current.cursor = child->NextSiblingElement();
+    }
+    PushSection(child, "");
+    return IsGood() && child != nullptr;
+}
+
+void LoaderXml::LeaveSection()
+{
+    if (mOverflow > 0) {
+        --mOverflow;
+        mSectionName = mOverflow > 0 ? "" : mFrames[mTop].name;
+        return;
+    }
+    DropTransient();
+    // Leaving the root is a caller's mistake; the reader stays at the root.
+    if (mTop > 0) {
+        --mTop;
+    }
+    mSectionName = mFrames[mTop].name;
+}
+
+bool LoaderXml::ResetSection()
+{
+    DropTransient();
+    if (mOverflow > 0) {
+        return false;
+    }
+    Frame& current = mFrames[mTop];
+    if (current.kind == Kind::Root) {
+        current.cursor = IsGood() ? mDocument->FirstChildElement() : nullptr;
+        return false;
+    }
+    current.cursor = current.node != nullptr ? current.node->FirstChildElement() : nullptr;
+    current.text = TextOf(current.node);
+    return IsGood() && current.node != nullptr;
+}
+
+bool LoaderXml::Attrib(const char* name)
+{
+    DropTransient();
+    if (mOverflow > 0) {
+        SetValueText("");
+        return false;
+    }
+    const TiXmlElement* owner = mFrames[mTop].node;
+    const char* value = owner != nullptr && name != nullptr ? owner->Attribute(name) : nullptr;
+    Frame& frame = mFrames[++mTop];
+    frame.kind = Kind::Attribute;
+    frame.node = value != nullptr ? owner : nullptr;
+    frame.cursor = nullptr;
+    frame.text = value != nullptr ? value : "";
+    SetValueText(frame.text);
+    return IsGood() && value != nullptr;
+}
+
+bool LoaderXml::Value()
+{
+    if (mOverflow > 0) {
+        SetValueText("");
+        return false;
+    }
+    const Frame& top = mFrames[mTop];
+    SetValueText(top.text);
+    return IsGood() && top.node != nullptr;
+}
+
+bool LoaderXml::Tag(const char* /*name*/)
+{
+    DropTransient();
+    if (mOverflow > 0) {
+        SetValueText("");
+        return false;
+    }
+    Frame& current = mFrames[mTop];
+    if (const TiXmlElement* child = current.cursor) {
+        current.cursor = child->NextSiblingElement();
+        Frame& frame = mFrames[++mTop];
+        frame.kind = Kind::Tag;
+        frame.node = child;
+        frame.cursor = nullptr;
+        frame.text = TextOf(child);
+    }
+    const Frame& top = mFrames[mTop];
+    SetValueText(top.text);
+    return IsGood() && top.node != nullptr;
+}
+
+} // namespace VFS

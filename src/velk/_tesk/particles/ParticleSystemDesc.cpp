@@ -1,0 +1,312 @@
+#include "velk/_tesk/particles/ParticleSystemDesc.h"
+
+#include "velk/_tesk/archive/IOArchive.h"
+#include "velk/_tesk/particles/ValueRange.h"
+#include "velk/core/PathUtils.h"
+#include "velk/core/TextUtils.h"
+#include "velk/framework/image/ImageLib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+using Tesk::emitter_definition;
+using Tesk::particle_definition;
+
+namespace {
+
+// "size" may announce more fields than the file gives; the surplus entries stay zero and do
+// nothing, so a damaged count gets at most this many of them instead of exhausting memory.
+constexpr int kMaxEmptyForceFields = 4096;
+
+// The range an angle of the file is wrapped into, in degrees.
+enum class AngleWrap { None, Signed, Positive };
+
+// x brought into [lo, hi) by adding or subtracting the range's length; the upper end wraps to the
+// lower one. A far-away value is first brought near in one step (fmod is exact), so that no value
+// keeps the walk going; a value that is not finite gives lo.
+float WrapInto(float x, float lo, float hi)
+{
+    const float range = hi - lo;
+    if (!std::isfinite(x))
+        return lo;
+    if (std::fabs(x) > 1.0e6f)
+        x = std::fmod(x, range);
+    while (x >= hi)
+        x -= range;
+    while (x < lo)
+        x += range;
+    return x < hi ? x : lo;
+}
+
+float WrapDegrees(float degrees, AngleWrap wrap)
+{
+    switch (wrap) {
+    case AngleWrap::Signed:
+        return WrapInto(degrees, -180.0f, 180.0f);
+    case AngleWrap::Positive:
+        return WrapInto(degrees, 0.0f, 360.0f);
+    case AngleWrap::None:
+        break;
+    }
+    return degrees;
+}
+
+// An angle key: degrees in the file, radians in memory, optionally held negated.
+void AngleKey(VFS::IOArchive& archive, const char* name, float& radians, AngleWrap wrap, bool negated = false)
+{
+    if (archive.IsLoading()) {
+        float degrees = 0;
+        archive.SerializeKey(name, degrees, 0.0f);
+        radians = WrapDegrees(degrees, wrap) * Tesk::kDegreesToRadians;
+        if (negated)
+            radians = -radians;
+        return;
+    }
+    float degrees = (negated ? -radians : radians) / Tesk::kDegreesToRadians;
+    archive.SerializeKey(name, degrees, 0.0f);
+}
+
+// An enumeration key, read and written by name.
+template <class E>
+void EnumKey(VFS::IOArchive& archive, const char* name, E& value, E fileDefault,
+    E (*parse)(const std::string&), const char* (*nameOf)(E))
+{
+    if (archive.IsLoading()) {
+        value = fileDefault;
+        if (archive.Attrib(name)) {
+            std::string text;
+            VFS::SerializeValue(archive.GetValueStream(), text);
+            value = parse(text);
+        }
+        return;
+    }
+    if (value != fileDefault && archive.Attrib(name)) {
+        std::string text = nameOf(value);
+        VFS::SerializeValue(archive.GetValueStream(), text);
+    }
+}
+
+emitter_definition::particle_blend_mode ParseBlendMode(const std::string& text)
+{
+    return text.size() >= 3 && EqualNoCase(std::string_view(text).substr(0, 3), "add")
+        ? emitter_definition::blend_add
+        : emitter_definition::blend_normal;
+}
+
+const char* BlendModeName(emitter_definition::particle_blend_mode mode)
+{
+    return mode == emitter_definition::blend_add ? "add" : "normal";
+}
+
+emitter_definition::motion_inheritance_mode ParseMotionInheritance(const std::string& text)
+{
+    return EqualNoCase(text, "true") || EqualNoCase(text, "linked") ? emitter_definition::motion_linked
+                                                                    : emitter_definition::motion_free;
+}
+
+const char* MotionInheritanceName(emitter_definition::motion_inheritance_mode mode)
+{
+    return mode == emitter_definition::motion_linked ? "linked" : "free";
+}
+
+constexpr struct {
+    const char* name;
+    particle_definition::particle_animation_mode mode;
+} kAnimationModes[] = {
+    { "stretch", particle_definition::anim_stretch },
+    { "none", particle_definition::anim_none },
+    { "once", particle_definition::anim_once },
+    { "loop", particle_definition::anim_loop },
+    { "pingpong", particle_definition::anim_pingpong },
+};
+
+particle_definition::particle_animation_mode ParseAnimationMode(const std::string& text)
+{
+    for (const auto& entry : kAnimationModes) {
+        if (EqualNoCase(text, entry.name))
+            return entry.mode;
+    }
+    return particle_definition::anim_stretch;
+}
+
+const char* AnimationModeName(particle_definition::particle_animation_mode mode)
+{
+    for (const auto& entry : kAnimationModes) {
+        if (entry.mode == mode)
+            return entry.name;
+    }
+    return "stretch";
+}
+
+// The number of child elements of the current section named name; the walk is restarted after.
+int CountChildren(VFS::IOArchive& archive, const char* name)
+{
+    int count = 0;
+    {
+        VFS::SectionScope child(archive);
+        for (bool more = child.EnterNextChild(); more; more = child.NextChild()) {
+            if (archive.IsSection(name))
+                ++count;
+        }
+    }
+    archive.ResetSection();
+    return count;
+}
+
+void ReadForceFields(VFS::IOArchive& archive, std::vector<Tesk::force_field_desc>& fields)
+{
+    VFS::SectionScope section(archive, "ForceFields");
+    if (!section)
+        return;
+    int size = -1;
+    archive.SerializeAttribInt("size", size);
+    const int present = CountChildren(archive, "Field");
+    const int count = size >= 0 ? std::min(size, present + kMaxEmptyForceFields) : present;
+    fields.resize(static_cast<std::size_t>(count));
+    for (Tesk::force_field_desc& field : fields) {
+        VFS::SectionScope element(archive, "Field");
+        if (!element)
+            break;
+        field.Serialize(archive);
+    }
+}
+
+} // namespace
+
+namespace Tesk {
+
+void force_field_desc::Serialize(VFS::IOArchive& archive)
+{
+    std::int32_t region[4] = { Region.mX, Region.mY, Region.mWidth, Region.mHeight };
+    if (archive.IsLoading()) {
+        std::fill(std::begin(region), std::end(region), 0);
+        if (archive.Attrib("Region"))
+            VFS::SerializeValue(archive.GetValueStream(), region);
+        Region = { region[0], region[1], region[2], region[3] };
+    } else if (Region != Fw::TRect<int>() && archive.Attrib("Region")) {
+        VFS::SerializeValue(archive.GetValueStream(), region);
+    }
+    archive.SerializeKey("Force", Force, 0.0f);
+    archive.SerializeKey("ForceMutation", ForceMutation, 0.0f);
+    AngleKey(archive, "ForceDirection", ForceDirection, AngleWrap::Signed);
+    AngleKey(archive, "ForceDirectionMutation", ForceDirectionMutation, AngleWrap::Signed);
+}
+
+} // namespace Tesk
+
+void ParticleSystemDesc::SerializeParams(VFS::IOArchive& archive)
+{
+    archive.SerializeKey("StartTimeShift", StartTimeShift, 0.0f);
+    archive.SerializeKey("ReverseDrawOrder", ReverseDrawOrder, false);
+    archive.SerializeAttribString("EmitterType", EmitterType);
+    archive.SerializeKey("EmitterInnerSize", EmitterInnerSize, 0.0f);
+    archive.SerializeKey("EmitterOuterSize", EmitterOuterSize, 0.0f);
+    archive.SerializeKey("EmitterMinOverMax", EmitterMinOverMax, 0.0f);
+    archive.SerializeKey("ImageId", ImageId, std::string());
+    archive.SerializeKey("GetEmitterColor", GetEmitterColor, false);
+    archive.SerializeKey("EmitTime", EmitTime, 1.0f);
+    archive.SerializeKey("EmitterMask", EmitterMask, std::string());
+    archive.SerializeKey("Rate", Rate, 75.0f);
+    archive.SerializeKey("ParticleLifeTime", ParticleLifeTime, 1.0f);
+    archive.SerializeKey("ParticleLifeTimeMutation", ParticleLifeTimeMutation, 0.0f);
+    archive.SerializeKey("VelocityDependentRate", VelocityDependentRate, 0.0f);
+    archive.SerializeKey("SquareDependentRate", SquareDependentRate, 0.0f);
+    archive.SerializeKey("MinParticles", MinParticles, 0);
+    archive.SerializeKey("MaxParticles", MaxParticles, 0);
+    archive.SerializeKey("Size", Size, 1.0f);
+    archive.SerializeKey("SizeMutation", SizeMutation, 0.0f);
+    archive.SerializeKey("GrowScale", GrowScale, 1.0f);
+    archive.SerializeKey("GrowScaleMutation", GrowScaleMutation, 0.0f);
+    archive.SerializeKey("StartColor", StartColor, Tesk::Color(255, 255, 255, 255));
+    archive.SerializeKey("EndColor", EndColor, StartColor);
+    archive.SerializeKey("ColorMutation", ColorMutation, Tesk::Color(0, 0, 0, 0));
+    archive.SerializeKey("MiddlePointMutation", MiddlePointMutation, 0.0f);
+    archive.SerializeKey("MiddlePoint", MiddlePoint, 0.5f);
+    archive.SerializeKey("MiddleColor", MiddleColor, LerpColor(StartColor, EndColor, MiddlePoint));
+    if (MiddlePoint + MiddlePointMutation <= 0)
+        MiddlePoint = 0.5f;
+    archive.SerializeKey("Speed", Speed, 1.0f);
+    archive.SerializeKey("SpeedMutation", SpeedMutation, 0.0f);
+    archive.SerializeKey("DivergenceAmplX", DivergenceAmplX, 0.0f);
+    archive.SerializeKey("DivergenceAmplY", DivergenceAmplY, 0.0f);
+    archive.SerializeKey("DivergenceAmplXMutation", DivergenceAmplXMutation, 0.0f);
+    archive.SerializeKey("DivergenceAmplYMutation", DivergenceAmplYMutation, 0.0f);
+    archive.SerializeKey("DivergencePeriodX", DivergencePeriodX, 0.0f);
+    archive.SerializeKey("DivergencePeriodY", DivergencePeriodY, 0.0f);
+    archive.SerializeKey("DivergencePeriodXMutation", DivergencePeriodXMutation, 0.0f);
+    archive.SerializeKey("DivergencePeriodYMutation", DivergencePeriodYMutation, 0.0f);
+    archive.SerializeKey("DivergencePhaseX", DivergencePhaseX, 0.0f);
+    archive.SerializeKey("DivergencePhaseY", DivergencePhaseY, 0.0f);
+    archive.SerializeKey("DivergencePhaseXMutation", DivergencePhaseXMutation, 0.0f);
+    archive.SerializeKey("DivergencePhaseYMutation", DivergencePhaseYMutation, 0.0f);
+    archive.SerializeKey("ChaosAmplX", ChaosAmplX, 0.0f);
+    archive.SerializeKey("ChaosAmplY", ChaosAmplY, 0.0f);
+    archive.SerializeKey("ChaosAmplXMutation", ChaosAmplXMutation, 0.0f);
+    archive.SerializeKey("ChaosAmplYMutation", ChaosAmplYMutation, 0.0f);
+    archive.SerializeKey("ChaosPeriod", ChaosPeriod, 0.0f);
+    archive.SerializeKey("ChaosPeriodMutation", ChaosPeriodMutation, 0.0f);
+    archive.SerializeKey("Fps", Fps, 0.0f);
+    archive.SerializeKey("FpsMutation", FpsMutation, 0.0f);
+    archive.SerializeKey("NormalAcc", NormalAcc, 0.0f);
+    archive.SerializeKey("NormalAccMutation", NormalAccMutation, 0.0f);
+    archive.SerializeKey("TangAcc", TangAcc, 0.0f);
+    archive.SerializeKey("TangAccMutation", TangAccMutation, 0.0f);
+    archive.SerializeKey("SpeedOriented", SpeedOriented, false);
+    archive.SerializeKey("DieOnOffscreen", DieOnOffscreen, true);
+    EnumKey(archive, "BlendMode", BlendMode, emitter_definition::blend_normal, ParseBlendMode, BlendModeName);
+    EnumKey(archive, "MotionInheritance", MotionInheritance, emitter_definition::motion_free,
+        ParseMotionInheritance, MotionInheritanceName);
+    EnumKey(archive, "AnimationMode", AnimationMode, particle_definition::anim_stretch, ParseAnimationMode,
+        AnimationModeName);
+    archive.SerializeKey("Gravity", Gravity, 0.0f);
+    archive.SerializeKey("AirResistance", AirResistance, 0.0f);
+    AngleKey(archive, "Direction", Direction, AngleWrap::Signed);
+    AngleKey(archive, "DirectionSpreadAngle", DirectionSpreadAngle, AngleWrap::Positive);
+    AngleKey(archive, "PhaseSpreadAngle", PhaseSpreadAngle, AngleWrap::Positive);
+    AngleKey(archive, "Phase", Phase, AngleWrap::Signed, true);
+    AngleKey(archive, "Rotation", Rotation, AngleWrap::Positive, true);
+    AngleKey(archive, "RotationMutation", RotationMutation, AngleWrap::None);
+    AngleKey(archive, "GravityDirection", GravityDirection, AngleWrap::Signed);
+}
+
+void ParticleSystemDesc::ResolveImages(const VFS::ResLoadContext& context)
+{
+    if (!ImageId.empty()) {
+        resources.parent = context.map;
+        image = resources.GetImage(ImageId.c_str());
+        resources.parent = nullptr;
+    }
+    if (EmitterType == "mask" && !EmitterMask.empty()) {
+        Tesk::ImageBitsPtr bits = new ImageLib::ImageBits;
+        const auto load = [&bits](const std::string& path) {
+            return ImageLib::LoadImageWithAlpha(*bits, path, true, "");
+        };
+        if (!load(EmitterMask) && !load(VFS::Normalize(EmitterMask, context.baseDir))
+            && !load(VFS::Normalize(EmitterMask, resources.baseDir)))
+            bits = nullptr;
+        mask = bits;
+    }
+}
+
+bool ReadParticleSystemFile(VFS::IOArchive& archive, ParticleSystemDesc& desc)
+{
+    VFS::SectionScope root(archive, "ParticleSystem");
+    if (!root)
+        return false;
+    desc.resources.baseDir = archive.GetBaseDir();
+    VFS::SectionScope child(archive);
+    if (!child.EnterNextChild())
+        return false;
+    bool whole = true;
+    if (archive.IsSection("Resources")) {
+        whole = desc.resources.Load(archive, nullptr);
+        if (!child.NextChild())
+            return false;
+    }
+    if (!archive.IsSection("Params"))
+        return false;
+    desc.SerializeParams(archive);
+    ReadForceFields(archive, desc.ForceFields);
+    return whole;
+}

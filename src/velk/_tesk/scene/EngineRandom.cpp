@@ -1,0 +1,59 @@
+#include "velk/_tesk/scene/EngineRandom.h"
+
+int RandomGenerator::Next15()
+{
+    seed = seed * 214013u + 2531011u;
+    return static_cast<int>((seed >> 16) & 0x7FFF);
+}
+
+float RandomGenerator::NextUnit()
+{
+    return static_cast<float>(Next15()) / 32767.0f;
+}
+
+float RandomUnit(RandomGenerator& generator)
+{
+    return generator.NextUnit();
+}
+
+float RandomFloatInRange(RandomGenerator& generator, float lo, float hi)
+{
+    return lo + RandomUnit(generator) * (hi - lo);
+}
+
+unsigned RandomWide(RandomGenerator& generator)
+{
+    const unsigned r1 = static_cast<unsigned>(generator.Next15());
+    const unsigned r2 = static_cast<unsigned>(generator.Next15());
+    const unsigned r3 = static_cast<unsigned>(generator.Next15());
+    return (((r1 << 8) ^ r2) << 9) ^ r3;
+}
+
+RandomGenerator& EngineRandom()
+{
+    static RandomGenerator generator(1);
+    return generator;
+}
+
+int NextRandom15()
+{
+    return EngineRandom().Next15();
+}
+
+int RandomInt(int a, int b)
+{
+    const unsigned value = static_cast<unsigned>(NextRandom15());
+    if (b < a) {
+        return a;
+    }
+    const unsigned span = static_cast<unsigned>(b) - static_cast<unsigned>(a) + 1u;
+    if (span == 0) {
+        return static_cast<int>(static_cast<unsigned>(a) + value);
+    }
+    return static_cast<int>(static_cast<unsigned>(a) + value % span);
+}
+
+float RandomFloat(float lo, float hi)
+{
+    return RandomFloatInRange(EngineRandom(), lo, hi);
+}

@@ -1,0 +1,180 @@
+#include "velk/_tesk/scene/SGxNode.h"
+
+#include "velk/_tesk/scene/SGxVisitor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tesk {
+
+void SGxNode::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+SGxNode* SGxNode::FindByPath(const std::string& path)
+{
+    std::string rest = path;
+    int depthLimit = kDefaultDepthLimit;
+    return FindByPath(rest, depthLimit);
+}
+
+void SGxLink::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxUserProps::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxProps::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxAnimaControl::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxName::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxClip::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGx2dScreenScale::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGx2dScreenScale::Animate(float dt)
+{
+    if (animator) {
+        animator->Update(dt, &scale);
+    }
+}
+
+void SGx2dScreenOri::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGx2dScreenOri::Animate(float dt)
+{
+    float angle = std::atan2(s, c);
+    if (animator && animator->Update(dt, &angle)) {
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
+}
+
+void SGxPosition::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxPosition::Animate(float dt)
+{
+    if (animator) {
+        animator->Update(dt, &position);
+    }
+}
+
+void SGxFont::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxColor::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxColor::Animate(float dt)
+{
+    if (animator) {
+        animator->Update(dt, &color);
+    }
+}
+
+void SGxVisibility::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxVisibility::Animate(float dt)
+{
+    if (animator) {
+        animator->Update(dt, &visibility);
+    }
+}
+
+void SGxGroup::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+void SGxVecGroup::ForEachChild(SGxVisitor& visitor)
+{
+    if (children.empty()) {
+        return;
+    }
+    // The dummy lives on the stack; its extra reference keeps counting from ever freeing it.
+    SGxLinkDummy dummy;
+    dummy.AddRef();
+    bool nulled = false;
+    // By index, so that a visitor adding or removing children of this group does not invalidate
+    // the walk.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        dummy.child = children[i];
+        visitor.Visit(static_cast<SGxLink&>(dummy));
+        if (i < children.size()) {
+            nulled = nulled || !dummy.child;
+            children[i] = std::move(dummy.child);
+        }
+    }
+    dummy.child = nullptr;
+    if (nulled) {
+        children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
+    }
+    dummy.DropRef();
+}
+
+void SGxVecGroup::AddChild(SGxNodePtr node)
+{
+    children.push_back(std::move(node));
+}
+
+int SGxVecGroup::RemoveChild(const SGxNode* node)
+{
+    const auto before = children.size();
+    children.erase(std::remove_if(children.begin(), children.end(),
+                       [node](const SGxNodePtr& child) { return child.get() == node; }),
+        children.end());
+    return static_cast<int>(before - children.size());
+}
+
+void SGxVecGroup::Clear()
+{
+    children.clear();
+}
+
+bool SGxVecGroup::Contains(const SGxNode* node) const
+{
+    return std::any_of(
+        children.begin(), children.end(), [node](const SGxNodePtr& child) { return child.get() == node; });
+}
+
+void SGxUserNode::Accept(SGxVisitor& visitor)
+{
+    visitor.Visit(*this);
+}
+
+} // namespace Tesk

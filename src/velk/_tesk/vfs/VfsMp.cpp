@@ -1,0 +1,504 @@
+#include "velk/_tesk/vfs/VfsMp.h"
+
+#include "platform/NativeFs.h"
+#include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/_tesk/vfs/ZipCrypto.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
+#include "velk/core/TextUtils.h"
+#include "velk/core/Threads.h"
+#include "velk/core/Utf8Files.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <vector>
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+namespace VFS {
+namespace {
+
+constexpr int kCaseInsensitive = 2; // minizip's file-name comparison mode
+
+std::atomic<MP*> gInstance { nullptr };
+
+// Damaged or unreadable archive content; a message of its own in the log. Never gets a password.
+void LogProblem(const std::string& archive, const std::string& entry, const std::string& what)
+{
+    Debug::TraceScope scope(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "VFS: " << archive;
+    if (!entry.empty())
+        Debug::GetTraceStream() << ": \"" << entry << "\"";
+    Debug::GetTraceStream() << ": " << what << "\n";
+}
+
+// Entries are held in memory whole; any size a zip directory states fits a size_t here.
+static_assert(sizeof(std::size_t) >= sizeof(std::uint64_t));
+
+// Null when the memory cannot be had (a damaged directory may state any size).
+std::unique_ptr<char[]> Allocate(std::uint64_t size)
+{
+    return std::unique_ptr<char[]>(new (std::nothrow) char[size]);
+}
+
+// Reads all of the open entry (raw or inflated by minizip) into `buffer`; the number of bytes read,
+// or a negative minizip error.
+std::int64_t ReadAll(unzFile zip, char* buffer, std::uint64_t size)
+{
+    std::uint64_t done = 0;
+    while (done < size) {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::uint64_t>(size - done, INT_MAX));
+        const int got = unzReadCurrentFile(zip, buffer + done, chunk);
+        if (got < 0)
+            return got;
+        if (got == 0)
+            break;
+        done += static_cast<unsigned>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+bool IsRegularFile(const std::string& nativePath)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(nativePath, ec);
+}
+
+// The file-layer handle of the mount manager: the stream it reads and owns a share of.
+struct MpFile : PakFile {
+    MpFile(PakInterface* creator, IStreamPtr s)
+        : PakFile(creator)
+        , stream(std::move(s))
+    {
+    }
+    IStreamPtr stream;
+};
+
+std::istream& StreamOf(PakFile* file)
+{
+    return *static_cast<MpFile*>(file)->stream;
+}
+
+} // namespace
+
+// vfsstrstream ---------------------------------------------------------------------------------
+
+vfsstrstream::vfsstrstream(std::unique_ptr<char[]> bytes, std::size_t size)
+    : std::istream(nullptr)
+    , mBytes(std::move(bytes))
+    , mBuffer(mBytes.get(), size)
+{
+    rdbuf(&mBuffer);
+}
+
+vfsstrstream::Buffer::pos_type vfsstrstream::Buffer::seekoff(
+    off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which)
+{
+    if (!(which & std::ios_base::in))
+        return pos_type(off_type(-1));
+    off_type base = 0;
+    if (dir == std::ios_base::cur)
+        base = gptr() - eback();
+    else if (dir == std::ios_base::end)
+        base = egptr() - eback();
+    const off_type target = base + offset;
+    if (target < 0 || target > egptr() - eback())
+        return pos_type(off_type(-1));
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+}
+
+vfsstrstream::Buffer::pos_type vfsstrstream::Buffer::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+}
+
+// MP::Impl: the mount manager's member of the file-layer chain ------------------------------------
+
+class MP::Impl : public PakInterface {
+public:
+    explicit Impl(MP& owner)
+        : mOwner(owner)
+        , mNext(GetPakChainHead())
+    {
+        SetPakChainHead(this);
+    }
+
+    ~Impl() override
+    {
+        if (GetPakChainHead() == this)
+            SetPakChainHead(mNext);
+    }
+
+    bool AddPakFile(const char* name) override { return name != nullptr && mOwner.Mount(name, {}); }
+
+    PakFile* FOpen(const char* path, const char* mode) override
+    {
+        if (IStreamPtr stream = mOwner.Open(path)) {
+            ++mOpenCount;
+            return new MpFile(this, std::move(stream));
+        }
+        return mNext->FOpen(path, mode);
+    }
+
+    int FClose(PakFile* file) override
+    {
+        if (!Owns(file))
+            return mNext->FClose(file);
+        --mOpenCount;
+        delete static_cast<MpFile*>(file);
+        return 0;
+    }
+
+    int FSeek(PakFile* file, long offset, int origin) override
+    {
+        if (!Owns(file))
+            return mNext->FSeek(file, offset, origin);
+        static constexpr std::ios_base::seekdir kOrigins[]
+            = { std::ios_base::beg, std::ios_base::cur, std::ios_base::end };
+        if (origin < 0 || origin > 2)
+            return -1;
+        std::istream& in = StreamOf(file);
+        in.clear();
+        in.seekg(offset, kOrigins[origin]);
+        return in.fail() ? -1 : 0;
+    }
+
+    long FTell(PakFile* file) override
+    {
+        if (!Owns(file))
+            return mNext->FTell(file);
+        std::istream& in = StreamOf(file);
+        in.clear();
+        if (in.rdbuf() == nullptr)
+            return -1;
+        const std::streamoff pos = in.tellg();
+        return pos < 0 ? -1 : static_cast<long>(pos);
+    }
+
+    std::size_t FRead(void* buffer, std::size_t size, std::size_t count, PakFile* file) override
+    {
+        if (!Owns(file))
+            return mNext->FRead(buffer, size, count, file);
+        std::istream& in = StreamOf(file);
+        in.clear();
+        if (size == 0 || count == 0)
+            return 0;
+        const std::size_t wanted = count > SIZE_MAX / size ? (SIZE_MAX / size) * size : size * count;
+        std::size_t done = 0;
+        // istream::read takes a signed count; read in pieces that fit it.
+        while (done < wanted) {
+            const auto chunk = static_cast<std::streamsize>(std::min<std::size_t>(wanted - done, LONG_MAX));
+            in.read(static_cast<char*>(buffer) + done, chunk);
+            done += static_cast<std::size_t>(in.gcount());
+            if (in.gcount() < chunk)
+                break;
+        }
+        return done / size;
+    }
+
+    // Unlike a plain istream, a refused put-back (or an earlier short read) does not stop later
+    // reads: every slot starts from a clear stream state, as the stdio functions do.
+    int FGetC(PakFile* file) override
+    {
+        if (!Owns(file))
+            return mNext->FGetC(file);
+        std::istream& in = StreamOf(file);
+        in.clear(in.rdstate() & std::ios_base::eofbit);
+        const std::istream::int_type c = in.get();
+        return c == std::istream::traits_type::eof() ? -1 : static_cast<int>(c);
+    }
+
+    int UnGetC(int c, PakFile* file) override
+    {
+        if (!Owns(file))
+            return mNext->UnGetC(c, file);
+        if (c == -1)
+            return -1;
+        std::istream& in = StreamOf(file);
+        in.clear();
+        in.putback(static_cast<char>(c));
+        return in.fail() ? -1 : c;
+    }
+
+    // Not supported by the mount manager, not even for other members' handles.
+    wchar_t* FGetWS(wchar_t*, int, PakFile*) override { return nullptr; }
+    char* FGetS(char*, int, PakFile*) override { return nullptr; }
+
+    int FEof(PakFile* file) override
+    {
+        if (!Owns(file))
+            return mNext->FEof(file);
+        return StreamOf(file).eof() ? 1 : 0;
+    }
+
+    int OpenCount() const { return mOpenCount; }
+
+    CriticalSection lock; // serialises MP::Open, Mount and Unmount
+
+private:
+    MP& mOwner;
+    PakInterface* const mNext;
+    std::atomic<int> mOpenCount { 0 };
+};
+
+// MP -----------------------------------------------------------------------------------------
+
+bool MP::PathLess::operator()(const std::string& a, const std::string& b) const
+{
+    return CompareNoCase(a, b) < 0;
+}
+
+MP::Archive::Archive(void* zipHandle, std::string archiveName, std::string archivePassword)
+    : zip(zipHandle)
+    , name(std::move(archiveName))
+    , password(std::move(archivePassword))
+{
+}
+
+MP::Archive::~Archive()
+{
+    unzClose(static_cast<unzFile>(zip));
+}
+
+MP::MP(bool externalSearch)
+    : mImpl(std::make_unique<Impl>(*this))
+    , mExternalSearch(externalSearch)
+{
+    MP* none = nullptr;
+    gInstance.compare_exchange_strong(none, this);
+}
+
+MP::~MP()
+{
+    if (const int open = mImpl->OpenCount(); open != 0)
+        LogProblem(
+            "file layer", {}, std::to_string(open) + " handle(s) still open when the mount manager ends");
+    Unmount({});
+    MP* self = this;
+    gInstance.compare_exchange_strong(self, nullptr);
+}
+
+MP* MP::Instance()
+{
+    return gInstance.load();
+}
+
+bool MP::Mount(const std::string& name, const std::string& password)
+{
+    CriticalSectionLock hold(mImpl->lock);
+    for (const Archive& archive : mArchives) {
+        if (name.empty()
+            || unzStringFileNameCompare(archive.name.c_str(), name.c_str(), kCaseInsensitive) == 0)
+            return true;
+    }
+    if (name.empty())
+        return false;
+
+    // The working directory, then the resource and executable folders, each tried by its full path.
+    std::vector<std::string> candidates { name };
+    if (const AppPaths* paths = GetAppPaths()) {
+        candidates.push_back(Normalize(name, paths->resourceDir));
+        candidates.push_back(Normalize(name, paths->exeDir));
+    }
+    unzFile zip = nullptr;
+    for (const std::string& candidate : candidates) {
+        const std::string native = Plat::NativePath(candidate);
+        zip = unzOpen64(native.c_str());
+        if (zip != nullptr)
+            break;
+        if (IsRegularFile(native))
+            LogProblem(native, {}, "not a zip archive, or damaged (its directory cannot be read)");
+    }
+    if (zip == nullptr)
+        return false;
+
+    Archive& archive = mArchives.emplace_front(zip, name, password);
+    std::vector<char> entryName(0x10000); // the longest name a zip directory can hold, plus its end
+    for (int err = unzGoToFirstFile(zip); err == UNZ_OK; err = unzGoToNextFile(zip)) {
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(
+                zip, &info, entryName.data(), static_cast<uLong>(entryName.size()), nullptr, 0, nullptr, 0)
+            != UNZ_OK)
+            break;
+        const std::uint64_t offset = unzGetOffset64(zip);
+        if (offset == 0)
+            break;
+        archive.index.emplace(std::string(entryName.data(), info.size_filename),
+            EntryInfo { offset, info.uncompressed_size, (info.flag & 1) != 0 });
+    }
+    return true;
+}
+
+bool MP::Unmount(const std::string& name)
+{
+    CriticalSectionLock hold(mImpl->lock);
+    const auto removed = mArchives.remove_if([&name](const Archive& archive) {
+        return name.empty()
+            || unzStringFileNameCompare(archive.name.c_str(), name.c_str(), kCaseInsensitive) == 0;
+    });
+    return removed > 0;
+}
+
+IStreamPtr MP::OpenLoose(const std::string& key, const std::string& path) const
+{
+    std::vector<std::string> candidates { key };
+    if (const AppPaths* paths = GetAppPaths())
+        candidates.push_back(Normalize(path, paths->resourceDir));
+    for (const std::string& candidate : candidates) {
+        const std::string native = Plat::NativePath(candidate);
+        if (!IsRegularFile(native))
+            continue;
+        auto stream = std::make_shared<std::ifstream>(native, std::ios::in | std::ios::binary);
+        if (stream->good())
+            return stream;
+    }
+    return nullptr;
+}
+
+IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry) const
+{
+    unzFile zip = static_cast<unzFile>(archive.zip);
+    const auto fail = [&](const std::string& what) {
+        LogProblem(archive.name, entryName, what);
+        return nullptr;
+    };
+    if (unzSetOffset64(zip, entry.offset) != UNZ_OK)
+        return fail("cannot find the entry in the archive directory");
+    if (entry.size == 0)
+        return nullptr; // a directory or an empty file: nothing to read, nothing wrong
+    std::unique_ptr<char[]> bytes = Allocate(entry.size);
+    if (!bytes)
+        return fail("entry too large to hold in memory");
+
+    if (!entry.encrypted) {
+        // minizip inflates; its CRC verdict comes when the entry is closed.
+        if (unzOpenCurrentFile(zip) != UNZ_OK)
+            return fail("cannot open the entry (damaged or unsupported compression)");
+        const std::int64_t got = ReadAll(zip, bytes.get(), entry.size);
+        const int closed = unzCloseCurrentFile(zip);
+        if (got < 0)
+            return fail("damaged data (read error " + std::to_string(got) + ")");
+        if (static_cast<std::uint64_t>(got) != entry.size)
+            return fail("truncated: " + std::to_string(got) + " of " + std::to_string(entry.size) + " bytes");
+        if (closed == UNZ_CRCERROR)
+            return fail("CRC mismatch");
+        if (closed != UNZ_OK)
+            return fail("damaged data (close error " + std::to_string(closed) + ")");
+        return std::make_shared<vfsstrstream>(std::move(bytes), static_cast<std::size_t>(entry.size));
+    }
+
+    // Encrypted: minizip hands out the raw bytes; decrypt, inflate and check them here.
+    unz_file_info64 info {};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return fail("cannot read the entry's directory record");
+    if (archive.password.empty())
+        return fail("encrypted entry, but the archive was mounted without a password");
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+        return fail("unsupported compression method " + std::to_string(info.compression_method));
+    if (info.compressed_size < ZipCrypto::kHeaderSize)
+        return fail("truncated: encrypted entry shorter than its header");
+    if (info.compressed_size > UINT_MAX || entry.size > UINT_MAX) // zlib's one-call limits
+        return fail("entry too large");
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+        return fail("cannot open the entry (damaged)");
+    std::unique_ptr<char[]> raw = Allocate(info.compressed_size);
+    if (!raw) {
+        unzCloseCurrentFile(zip);
+        return fail("entry too large to hold in memory");
+    }
+    const std::int64_t got = ReadAll(zip, raw.get(), info.compressed_size);
+    unzCloseCurrentFile(zip);
+    if (got < 0 || static_cast<std::uint64_t>(got) != info.compressed_size)
+        return fail("truncated: the archive ends inside the entry");
+
+    auto* cipher = reinterpret_cast<std::uint8_t*>(raw.get());
+    ZipCrypto crypto(archive.password);
+    const std::uint8_t check = ZipCrypto::CheckByte(static_cast<std::uint16_t>(info.flag),
+        static_cast<std::uint32_t>(info.crc), static_cast<std::uint16_t>(info.dosDate & 0xffff));
+    if (!crypto.DecryptHeader(cipher, check))
+        return fail("wrong password");
+    std::uint8_t* data = cipher + ZipCrypto::kHeaderSize;
+    const std::uint64_t dataSize = info.compressed_size - ZipCrypto::kHeaderSize;
+    crypto.Decrypt(data, dataSize);
+
+    if (info.compression_method == 0) {
+        if (dataSize != entry.size)
+            return fail("stored size does not match the entry size");
+        std::memcpy(bytes.get(), data, dataSize);
+    } else {
+        z_stream z {};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return fail("cannot start inflating");
+        z.next_in = data;
+        z.avail_in = static_cast<uInt>(dataSize);
+        z.next_out = reinterpret_cast<Bytef*>(bytes.get());
+        z.avail_out = static_cast<uInt>(entry.size);
+        const int result = inflate(&z, Z_FINISH);
+        const uLong produced = z.total_out;
+        inflateEnd(&z);
+        if (result != Z_STREAM_END || produced != entry.size)
+            return fail(
+                result == Z_STREAM_END || result == Z_BUF_ERROR ? "truncated or wrong size" : "damaged data");
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.get()), static_cast<uInt>(entry.size));
+    if (crc != info.crc)
+        return fail("CRC mismatch");
+    return std::make_shared<vfsstrstream>(std::move(bytes), static_cast<std::size_t>(entry.size));
+}
+
+IStreamPtr MP::Open(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    CriticalSectionLock hold(mImpl->lock);
+
+    std::string_view rest(path);
+    bool loose = true;
+    if (rest.starts_with("./") || rest.starts_with(".\\")) {
+        rest.remove_prefix(2);
+        loose = mExternalSearch;
+    }
+    const std::string key = Normalize(rest, {});
+    if (loose) {
+        if (IStreamPtr stream = OpenLoose(key, std::string(rest)))
+            return stream;
+    }
+    for (Archive& archive : mArchives) {
+        const auto found = archive.index.find(key);
+        if (found != archive.index.end())
+            return ReadEntry(archive, found->first, found->second);
+    }
+    return nullptr;
+}
+
+OStreamPtr MP::OpenWrite(const std::string& path, int locationFlags, std::ios_base::openmode openMode)
+{
+    if (path.empty())
+        return nullptr;
+    std::vector<std::string> candidates;
+    if (const AppPaths* paths = GetAppPaths()) {
+        if (locationFlags & 2)
+            candidates.push_back(Normalize(path, paths->userDataDir));
+        if (locationFlags & 4)
+            candidates.push_back(Normalize(path, paths->resourceDir));
+    }
+    if ((locationFlags & 1) || locationFlags == 0)
+        candidates.push_back(Normalize(path, {}));
+    for (const std::string& candidate : candidates) {
+        std::shared_ptr<std::ofstream> stream = OpenNativeOutFile(candidate, openMode);
+        if (stream && stream->good())
+            return stream;
+    }
+    return nullptr;
+}
+
+} // namespace VFS

@@ -1,7 +1,0 @@
-#include "velk/framework/GraphicsNullRender.h"
-
-GraphicsNullRender& GraphicsNullRender::Instance()
-{
-    static GraphicsNullRender instance;
-    return instance;
-}

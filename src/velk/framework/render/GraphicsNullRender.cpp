@@ -1,0 +1,7 @@
+#include "velk/framework/render/GraphicsNullRender.h"
+
+GraphicsNullRender& GraphicsNullRender::Instance()
+{
+    static GraphicsNullRender instance;
+    return instance;
+}

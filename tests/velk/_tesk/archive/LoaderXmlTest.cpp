@@ -1,0 +1,282 @@
+#include "velk/_tesk/archive/LoaderXml.h"
+
+#include "support/ScopedLog.h"
+#include "velk/_tesk/archive/VfsReader.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/Debug.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class Document {
+public:
+    explicit Document(const std::string& xml, const std::string& name = "data/levels/test.xml")
+        : mInput(xml)
+        , loader(mInput, name)
+    {
+    }
+
+    int Int()
+    {
+        int value = -1;
+        VFS::SerializeValue(loader.GetValueStream(), value);
+        return value;
+    }
+    std::string Text()
+    {
+        std::string value;
+        VFS::SerializeValue(loader.GetValueStream(), value);
+        return value;
+    }
+
+private:
+    std::istringstream mInput;
+
+public:
+    VFS::LoaderXml loader;
+};
+
+const char* const kLevel = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!-- a level -->\n"
+                           "<Level name=\"hall\" Size=\"3\">\n"
+                           "  <A id=\"1\">first a</A>\n"
+                           "  <B>b text</B>\n"
+                           "  <a id=\"2\"/>\n"
+                           "  <C><D>4</D><E>5</E></C>\n"
+                           "</Level>\n";
+
+TEST(LoaderXmlTest, SectionsAreFoundForwardOnly)
+{
+    Document doc(kLevel);
+    VFS::LoaderXml& l = doc.loader;
+    ASSERT_FALSE(l.HasError()) << l.GetErrorText();
+    EXPECT_TRUE(l.IsSectionMissing()); // the root has no element
+    EXPECT_TRUE(l.EnterSection("LEVEL"));
+    EXPECT_STREQ(l.GetSectionName(), "Level");
+
+    EXPECT_TRUE(l.EnterSection("B")); // skips A
+    l.LeaveSection();
+    EXPECT_FALSE(l.EnterSection("B")); // the only B lies behind the cursor now
+    EXPECT_TRUE(l.IsSectionMissing());
+    EXPECT_STREQ(l.GetSectionName(), "B");
+    EXPECT_FALSE(l.Attrib("id"));
+    EXPECT_FALSE(l.Value());
+    EXPECT_EQ(doc.Text(), "");
+    l.LeaveSection();
+    EXPECT_FALSE(l.EnterSection("C")); // the miss left the cursor at the end, although C follows
+    l.LeaveSection();
+
+    EXPECT_TRUE(l.ResetSection());
+    EXPECT_TRUE(l.EnterSection("a")); // case ignored: the first A
+    EXPECT_TRUE(l.Attrib("id"));
+    EXPECT_EQ(doc.Int(), 1);
+    l.LeaveSection();
+    EXPECT_TRUE(l.EnterSection("A")); // the same name again: the next one
+    EXPECT_TRUE(l.Attrib("id"));
+    EXPECT_EQ(doc.Int(), 2);
+    l.LeaveSection();
+    EXPECT_TRUE(l.EnterSection("C"));
+    l.LeaveSection();
+    l.LeaveSection();
+    EXPECT_STREQ(l.GetSectionName(), "");
+}
+
+TEST(LoaderXmlTest, AttributesMatchExactlyAndValueRereadsThem)
+{
+    Document doc(kLevel);
+    VFS::LoaderXml& l = doc.loader;
+    ASSERT_TRUE(l.EnterSection("Level"));
+    EXPECT_FALSE(l.Attrib("size"));
+    EXPECT_TRUE(l.Attrib("Size"));
+    EXPECT_EQ(doc.Int(), 3);
+    EXPECT_EQ(doc.Int(), -1); // the text is used up
+    EXPECT_TRUE(l.Value());
+    EXPECT_EQ(doc.Int(), 3);
+    EXPECT_TRUE(l.Attrib("name"));
+    EXPECT_EQ(doc.Text(), "hall");
+    EXPECT_FALSE(l.IsSectionMissing()); // an attribute frame sits above the section
+}
+
+TEST(LoaderXmlTest, TagsAreReadInDocumentOrderWhateverTheirNames)
+{
+    Document doc(kLevel);
+    VFS::LoaderXml& l = doc.loader;
+    ASSERT_TRUE(l.EnterSection("Level"));
+    EXPECT_TRUE(l.Tag("x"));
+    EXPECT_EQ(doc.Text(), "first a");
+    EXPECT_TRUE(l.Tag("y"));
+    EXPECT_EQ(doc.Text(), "b text");
+    EXPECT_TRUE(l.Tag());
+    EXPECT_EQ(doc.Text(), ""); // an element without text
+    ASSERT_TRUE(l.EnterSection("C"));
+    EXPECT_TRUE(l.Tag("D"));
+    EXPECT_EQ(doc.Int(), 4);
+    EXPECT_TRUE(l.Tag("D"));
+    EXPECT_EQ(doc.Int(), 5);
+    // No child left: the section's own text is read, and C exists.
+    EXPECT_TRUE(l.Tag("F"));
+    EXPECT_EQ(doc.Text(), "");
+    l.LeaveSection(); // leaves C, not a tag
+    EXPECT_STREQ(l.GetSectionName(), "Level");
+    EXPECT_TRUE(l.Tag("G")); // Level has no text of its own
+    EXPECT_EQ(doc.Int(), -1);
+}
+
+TEST(LoaderXmlTest, EnterNextChildWalksEveryElement)
+{
+    Document doc(kLevel);
+    VFS::LoaderXml& l = doc.loader;
+    ASSERT_TRUE(l.EnterSection("Level"));
+    std::string names;
+    while (l.EnterNextChild()) {
+        names += l.GetSectionName();
+        names += l.Value() ? "+" : "-";
+        l.LeaveSection();
+    }
+    EXPECT_TRUE(l.IsSectionMissing());
+    l.LeaveSection();
+    EXPECT_EQ(names, "A+B+a+C+");
+    EXPECT_STREQ(l.GetSectionName(), "Level");
+}
+
+TEST(LoaderXmlTest, NamesAndBaseDirectoryComeFromThePath)
+{
+    Document doc("<a/>", "data\\levels/x.xml");
+    EXPECT_EQ(doc.loader.GetName(), "data\\levels/x.xml");
+    EXPECT_EQ(doc.loader.GetBaseDir(), "data\\levels\\");
+    EXPECT_TRUE(doc.loader.IsLoading());
+    EXPECT_FALSE(doc.loader.IsBinary());
+    Document bare("<a/>", "x.xml");
+    EXPECT_EQ(bare.loader.GetBaseDir(), "");
+}
+
+TEST(LoaderXmlTest, NestingBeyondTheFrameStackReadsAsMissing)
+{
+    std::string xml;
+    for (int i = 0; i < VFS::LoaderXml::kMaxDepth; ++i) {
+        xml += "<n v=\"" + std::to_string(i) + "\">";
+    }
+    for (int i = 0; i < VFS::LoaderXml::kMaxDepth; ++i) {
+        xml += "</n>";
+    }
+    Document doc(xml);
+    VFS::LoaderXml& l = doc.loader;
+    ASSERT_FALSE(l.HasError()) << l.GetErrorText();
+    for (int i = 0; i < VFS::LoaderXml::kMaxDepth; ++i) {
+        ASSERT_TRUE(l.EnterSection("n")) << i;
+    }
+    EXPECT_TRUE(l.Attrib("v"));
+    EXPECT_EQ(doc.Int(), VFS::LoaderXml::kMaxDepth - 1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(l.EnterSection("n"));
+        EXPECT_TRUE(l.IsSectionMissing());
+        EXPECT_FALSE(l.Attrib("v"));
+        EXPECT_FALSE(l.Tag("t"));
+    }
+    for (int i = 0; i < 5; ++i) {
+        l.LeaveSection();
+    }
+    EXPECT_FALSE(l.IsSectionMissing());
+    EXPECT_TRUE(l.Attrib("v"));
+    EXPECT_EQ(doc.Int(), VFS::LoaderXml::kMaxDepth - 1);
+    for (int i = 0; i < VFS::LoaderXml::kMaxDepth + 3; ++i) {
+        l.LeaveSection(); // more than entered: stays at the root
+    }
+    EXPECT_FALSE(l.ResetSection()); // the root has no element, but its walk restarts
+    EXPECT_TRUE(l.EnterSection("n"));
+}
+
+TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
+{
+    TestSupport::ScopedLog log("LoaderXmlTest");
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "<a>";
+    }
+    struct Case {
+        std::string name;
+        std::string xml;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "malformed.xml", "<a><b></a></b>", "Error reading end tag" },
+        { "unclosed.xml", "<a><b>text", "Error" },
+        { "deep.xml", deep, "nested deeper than 30 levels at line 1" },
+        { "huge.xml", "<a v=\"" + std::string(10 * 1024 * 1024, 'x') + "\"/>",
+            "attribute value longer than" },
+        { "utf8.xml", "<a>caf\xE9</a>", "invalid UTF-8" },
+        { "reference.xml", "<a>&#x<b>x41;</a>", "malformed character reference" },
+        { "empty.xml", "", "document empty" },
+        { "stray.xml", "<a>1 < 2</a>", "'<' that starts no tag" },
+    };
+    for (const Case& c : cases) {
+        Document doc(c.xml, "data/" + c.name);
+        VFS::LoaderXml& l = doc.loader;
+        EXPECT_TRUE(l.HasError()) << c.name;
+        EXPECT_NE(l.GetErrorText().find("\"data/" + c.name + "\""), std::string::npos) << l.GetErrorText();
+        EXPECT_NE(l.GetErrorText().find(c.reason), std::string::npos) << l.GetErrorText();
+        EXPECT_FALSE(l.EnterSection("a")) << c.name;
+        EXPECT_FALSE(l.Attrib("v")) << c.name;
+        EXPECT_EQ(doc.Text(), "") << c.name;
+        l.LeaveSection();
+        EXPECT_FALSE(l.EnterNextChild()) << c.name;
+        l.LeaveSection();
+    }
+    Debug::FlushLog();
+    const std::string logged = log.Content();
+    for (const Case& c : cases) {
+        EXPECT_NE(logged.find("\"data/" + c.name + "\""), std::string::npos) << c.name;
+    }
+}
+
+TEST(LoaderXmlTest, ReopeningReplacesTheDocument)
+{
+    std::istringstream first("<one a=\"1\"/>");
+    VFS::Reader reader;
+    EXPECT_TRUE(reader.HasError());
+    EXPECT_FALSE(reader.EnterSection("one"));
+    reader.LeaveSection();
+    EXPECT_TRUE(reader.Open(first, "one.xml"));
+    EXPECT_TRUE(reader.EnterSection("one"));
+    std::istringstream bad("<two");
+    EXPECT_FALSE(reader.Open(bad, "two.xml"));
+    EXPECT_STREQ(reader.GetSectionName(), "");
+    EXPECT_FALSE(reader.EnterSection("one"));
+    reader.LeaveSection();
+    std::istringstream second("<two b=\"2\"/>");
+    EXPECT_TRUE(reader.Open(second, "two.xml"));
+    EXPECT_TRUE(reader.GetErrorText().empty());
+    EXPECT_TRUE(reader.EnterSection("two"));
+    EXPECT_TRUE(reader.Attrib("b"));
+}
+
+TEST(LoaderXmlTest, OpensFilesThroughTheFileSystem)
+{
+    TestSupport::ScopedLog log("LoaderXmlTest");
+    const std::string path = log.Dir().Write("props/p.xml", "<P x=\"7\"/>");
+    {
+        VFS::LoaderXml withoutFiles(path);
+        EXPECT_TRUE(withoutFiles.HasError());
+    }
+    VFS::MP files(true);
+    VFS::LoaderXml loader(path);
+    ASSERT_FALSE(loader.HasError()) << loader.GetErrorText();
+    EXPECT_TRUE(loader.EnterSection("p"));
+    int x = 0;
+    EXPECT_TRUE(loader.SerializeAttribInt("x", x));
+    EXPECT_EQ(x, 7);
+
+    VFS::LoaderXml missing(log.Dir().Str() + "/none.xml");
+    EXPECT_TRUE(missing.HasError());
+    EXPECT_NE(missing.GetErrorText().find("none.xml\": cannot be opened"), std::string::npos)
+        << missing.GetErrorText();
+    VFS::LoaderXml nullStream(VFS::IStreamPtr(), "null.xml");
+    EXPECT_TRUE(nullStream.HasError());
+}
+
+} // namespace

@@ -1,0 +1,426 @@
+#include "velk/_tesk/vfs/VfsMp.h"
+
+#include "platform/NativeFs.h"
+#include "support/TempDir.h"
+#include "velk/_tesk/vfs/PakBuilder.h"
+#include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/_tesk/vfs/ZipWriter.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::TempDir;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// The log of this test program, kept in a folder of its own for the whole run, so that tests can
+// read what the file system reported.
+class LogFile : public ::testing::Environment {
+public:
+    void SetUp() override { OpenLogUser((sDir.Path() / "vfs").string()); }
+
+    // What was logged since the last call.
+    static std::string Take()
+    {
+        Debug::FlushLog();
+        const std::string all = ReadFile(sDir.Path() / "vfs.log");
+        std::string fresh = all.substr(std::min(sSeen, all.size()));
+        sSeen = all.size();
+        return fresh;
+    }
+
+private:
+    static inline TempDir sDir;
+    static inline std::size_t sSeen = 0;
+};
+const auto* const gLogFile = ::testing::AddGlobalTestEnvironment(new LogFile);
+
+// The whole content of a stream, or "<none>" for an empty pointer.
+std::string Slurp(const VFS::IStreamPtr& stream)
+{
+    if (!stream)
+        return "<none>";
+    return { std::istreambuf_iterator<char>(*stream), std::istreambuf_iterator<char>() };
+}
+
+std::string Text(const std::string& seed, int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += seed + " line " + std::to_string(i) + "\n";
+    return text;
+}
+
+std::string RandomBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(random());
+    return s;
+}
+
+// A working directory, a resource folder, an executable folder and a user-data folder of their own,
+// with the application paths pointing at them. The working directory is restored afterwards.
+class VfsMpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldCwd = Plat::GetCwd();
+        for (const char* sub : { "work", "res", "exe", "user" })
+            fs::create_directories(root.Path() / sub);
+        ASSERT_TRUE(Plat::ChDir((root.Path() / "work").string()));
+        paths.resourceDir = (root.Path() / "res").string() + "/";
+        paths.exeDir = (root.Path() / "exe").string() + "/";
+        paths.userDataDir = (root.Path() / "user").string() + "/";
+        oldPaths = GetAppPaths();
+        SetAppPaths(&paths);
+        LogFile::Take();
+    }
+
+    void TearDown() override
+    {
+        SetAppPaths(oldPaths);
+        Plat::ChDir(oldCwd);
+    }
+
+    fs::path Work() const { return root.Path() / "work"; }
+
+    // Packs a folder of `files` as the pak builder tool does and returns the archive's path.
+    std::string Pack(const fs::path& out, const std::map<std::string, std::string>& files,
+        const VFS::PakOptions& options = {})
+    {
+        TempDir src;
+        for (const auto& [name, content] : files)
+            src.Write(name, content);
+        std::string error;
+        EXPECT_TRUE(VFS::BuildPak(src.Str(), out.string(), options, error)) << error;
+        return out.string();
+    }
+
+    TempDir root;
+    AppPaths paths;
+    AppPaths* oldPaths = nullptr;
+    std::string oldCwd;
+};
+
+TEST_F(VfsMpTest, SearchOrderOverLooseFilesAndThreeArchives)
+{
+    const std::string image = RandomBytes(3000, 1);
+    VFS::PakOptions sealed;
+    sealed.password = "Quorvin-Tide.7Kq_3x";
+    // data.pak in the working directory, localized.pak in the resource folder, main.pak in the
+    // executable's folder.
+    Pack(Work() / "data.pak",
+        { { "a.txt", "data-a" }, { "shared.txt", "data-shared" }, { "images/foo.png", image },
+            { "text/long.txt", Text("data", 500) } },
+        sealed);
+    VFS::PakOptions localized;
+    localized.prefix = "localized/";
+    Pack(root.Path() / "res/localized.pak", { { "lang.txt", "en" }, { "shared.txt", "loc-shared" } },
+        localized);
+    Pack(root.Path() / "exe/main.pak",
+        { { "shared.txt", "main-shared" }, { "localized/lang.txt", "main-en" } });
+    root.Write("work/shared.txt", "loose-shared");
+    root.Write("work/Loose/Mixed.TXT", "loose-mixed");
+    root.Write("res/resonly.txt", "loose-res");
+
+    VFS::MP vfs(false);
+    ASSERT_EQ(VFS::MP::Instance(), &vfs);
+    EXPECT_TRUE(vfs.Mount("data.pak", sealed.password));
+    EXPECT_TRUE(vfs.Mount("localized.pak", ""));
+    EXPECT_TRUE(vfs.Mount("main.pak", ""));
+    EXPECT_EQ(fs::current_path(), Work()) << "mounting must not change the working directory";
+    EXPECT_TRUE(vfs.Mount("DATA.PAK", "")) << "already mounted";
+
+    struct Case {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        { "shared.txt", "loose-shared" }, // loose files first
+        { "./shared.txt", "main-shared" }, // archives only, newest first
+        { ".\\shared.txt", "main-shared" },
+        { "localized/lang.txt", "main-en" },
+        { "./localized/shared.txt", "loc-shared" },
+        { "IMAGES\\Foo.png", image }, // any case, either slash, in the encrypted archive
+        { "./text/../a.txt", "data-a" },
+        { "text/long.txt", Text("data", 500) },
+        { "loose\\mixed.txt", "loose-mixed" }, // loose names in another case
+        { "resonly.txt", "loose-res" }, // then the resource folder
+        { "./resonly.txt", "<none>" },
+        { "missing.txt", "<none>" },
+        { "", "<none>" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Slurp(vfs.Open(c.path)), c.expected) << c.path;
+    EXPECT_EQ(vfs.Open(nullptr), nullptr);
+
+    vfs.SetExternalSearch(true);
+    EXPECT_EQ(Slurp(vfs.Open("./shared.txt")), "loose-shared");
+    EXPECT_EQ(Slurp(vfs.Open("./resonly.txt")), "loose-res");
+    vfs.SetExternalSearch(false);
+
+    // A stream keeps its bytes after its archive is gone.
+    VFS::IStreamPtr kept = vfs.Open("./shared.txt");
+    EXPECT_TRUE(vfs.Unmount("MAIN.pak"));
+    EXPECT_FALSE(vfs.Unmount("main.pak"));
+    EXPECT_EQ(Slurp(kept), "main-shared");
+    EXPECT_EQ(Slurp(vfs.Open("./shared.txt")), "data-shared");
+    EXPECT_EQ(LogFile::Take(), "") << "nothing went wrong";
+}
+
+TEST_F(VfsMpTest, EntryKindsAndDuplicates)
+{
+    {
+        VFS::ZipWriter older((Work() / "older.pak").string());
+        older.Add("hidden.txt", "older copy");
+        older.Add("deep/only-older.txt", "older only");
+        ASSERT_TRUE(older.Finish());
+        VFS::ZipWriter newer((Work() / "newer.pak").string());
+        newer.Add("Dup.txt", "first");
+        newer.Add("dup.TXT", "second");
+        newer.Add("deep/", "");
+        newer.Add("hidden.txt", "");
+        ASSERT_TRUE(newer.Finish());
+    }
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("older.pak", ""));
+    ASSERT_TRUE(vfs.Mount("newer.pak", ""));
+    EXPECT_EQ(Slurp(vfs.Open("./DUP.txt")), "first") << "the first of equal names stays";
+    EXPECT_EQ(vfs.Open("./deep/"), nullptr) << "directory entry";
+    EXPECT_EQ(vfs.Open("./hidden.txt"), nullptr) << "an empty entry in the newer archive decides";
+    EXPECT_EQ(Slurp(vfs.Open("./deep/only-older.txt")), "older only");
+    EXPECT_EQ(LogFile::Take(), "") << "empty and directory entries are not faults";
+}
+
+// Archives made by the standard zip tool: deflated and stored entries, encrypted by it.
+TEST_F(VfsMpTest, ReadsArchivesEncryptedByTheZipTool)
+{
+    const std::string text = Text("zip tool", 400);
+    const std::string noise = RandomBytes(4000, 2);
+    root.Write("work/in/story.txt", text);
+    root.Write("work/in/noise.bin", noise);
+    const std::string command = "cd '" + (Work() / "in").string()
+        + "' && zip -q -n .bin -P 'Ferry-Bell.29' ../sealed.zip story.txt noise.bin";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    struct Case {
+        const char* password;
+        bool readable;
+        const char* logged;
+    } cases[] = {
+        { "Ferry-Bell.29", true, "" },
+        { "Ferry-Bell.30", false, "sealed.zip: \"story.txt\": " },
+        { "", false,
+            "sealed.zip: \"story.txt\": encrypted entry, but the archive was mounted without a password" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        VFS::MP vfs(false);
+        ASSERT_TRUE(vfs.Mount("sealed.zip", c.password));
+        if (c.readable) {
+            EXPECT_EQ(Slurp(vfs.Open("./story.txt")), text);
+            EXPECT_EQ(Slurp(vfs.Open("./noise.bin")), noise);
+        } else {
+            EXPECT_EQ(vfs.Open("./story.txt"), nullptr);
+        }
+        const std::string log = LogFile::Take();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("Ferry-Bell"), std::string::npos) << "the password must never be logged";
+    }
+}
+
+TEST_F(VfsMpTest, DamagedArchivesGiveEmptyStreamsAndALogLine)
+{
+    const std::string text = Text("damaged", 300);
+    const std::string noise = RandomBytes(2000, 3);
+    const auto write = [&](const char* name, const std::string& entry, const std::string& content,
+                           const std::string& password) {
+        VFS::ZipWriter writer((Work() / name).string());
+        writer.Add(entry, content, password);
+        writer.Add("z-intact.txt", "intact");
+        EXPECT_TRUE(writer.Finish());
+    };
+    // The first entry's data starts after its 30-byte local header and its name.
+    const auto flipDataByte = [&](const char* name, std::size_t entryNameSize) {
+        std::fstream f(Work() / name, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(30 + entryNameSize + 40));
+        const char c = static_cast<char>(f.get() ^ 0x5a);
+        f.seekp(static_cast<std::streamoff>(30 + entryNameSize + 40));
+        f.put(c);
+    };
+    write("deflated.pak", "story.txt", text, "");
+    flipDataByte("deflated.pak", 9);
+    write("stored.pak", "noise.bin", noise, "");
+    flipDataByte("stored.pak", 9);
+    write("sealed.pak", "story.txt", text, "pw");
+    flipDataByte("sealed.pak", 9);
+    write("cut.pak", "story.txt", text, "");
+    fs::resize_file(Work() / "cut.pak", fs::file_size(Work() / "cut.pak") / 2);
+    root.Write("work/text.pak", "This is a text file, not a zip archive.\n");
+
+    struct Case {
+        const char* archive;
+        const char* entry;
+        bool mounts;
+        const char* logged;
+    } cases[] = {
+        { "deflated.pak", "story.txt", true, "deflated.pak: \"story.txt\": " },
+        { "stored.pak", "noise.bin", true, "stored.pak: \"noise.bin\": CRC mismatch" },
+        { "sealed.pak", "story.txt", true, "sealed.pak: \"story.txt\": " },
+        { "cut.pak", "story.txt", false, "cut.pak: not a zip archive" },
+        { "text.pak", "story.txt", false, "text.pak: not a zip archive" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        VFS::MP vfs(false);
+        EXPECT_EQ(vfs.Mount(c.archive, "pw"), c.mounts);
+        EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
+        if (c.mounts) {
+            EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact") << "the archive stays usable";
+        }
+        const std::string log = LogFile::Take();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
+// The file-layer slots on an archive entry behave like stdio on the same bytes.
+TEST_F(VfsMpTest, FileLayerSlotsOnAnArchiveEntry)
+{
+    const std::string content = "0123456789abcdefghij";
+    VFS::PakOptions sealed;
+    sealed.password = "pw";
+    Pack(Work() / "data.pak", { { "f.txt", content } }, sealed);
+    const std::string plainFile = root.Write("plain.txt", content);
+
+    PakInterface* const before = GetPakChainHead();
+    {
+        VFS::MP vfs(false);
+        ASSERT_TRUE(vfs.Mount("data.pak", sealed.password));
+        ASSERT_NE(GetPakChainHead(), before);
+        PakFile* pak = PakFOpen("./f.txt", "rb");
+        ASSERT_NE(pak, nullptr);
+        std::FILE* file = std::fopen(plainFile.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+
+        char a[8] = {};
+        char b[8] = {};
+        EXPECT_EQ(PakFRead(a, 3, 2, pak), std::fread(b, 3, 2, file));
+        EXPECT_EQ(std::string(a, 6), std::string(b, 6));
+        EXPECT_EQ(PakFTell(pak), std::ftell(file));
+        struct Seek {
+            long offset;
+            int origin;
+            int cOrigin;
+        } seeks[] = { { 4, 0, SEEK_SET }, { 3, 1, SEEK_CUR }, { -5, 2, SEEK_END }, { 0, 2, SEEK_END } };
+        for (const Seek& s : seeks) {
+            EXPECT_EQ(PakFSeek(pak, s.offset, s.origin), std::fseek(file, s.offset, s.cOrigin));
+            EXPECT_EQ(PakFTell(pak), std::ftell(file));
+            EXPECT_EQ(PakFGetC(pak), std::fgetc(file)) << s.offset << " " << s.origin;
+        }
+        EXPECT_NE(PakFEof(pak), 0);
+        EXPECT_EQ(PakFSeek(pak, -1, 0), -1) << "before the start";
+
+        // Three bytes pushed back in a row, as the XML parser does.
+        PakFSeek(pak, 10, 0);
+        const int c1 = PakFGetC(pak);
+        const int c2 = PakFGetC(pak);
+        const int c3 = PakFGetC(pak);
+        EXPECT_EQ(PakUnGetC(c3, pak), c3);
+        EXPECT_EQ(PakUnGetC(c2, pak), c2);
+        EXPECT_EQ(PakUnGetC(c1, pak), c1);
+        EXPECT_EQ(PakFGetC(pak), 'a');
+        EXPECT_EQ(PakUnGetC('#', pak), -1) << "the bytes are never changed";
+        EXPECT_EQ(PakFGetC(pak), 'b') << "a refused put-back does not stop reading";
+        EXPECT_EQ(PakFRead(a, 0, 5, pak), 0u);
+        EXPECT_EQ(PakFRead(a, 4, 3, pak), 2u) << "nine bytes remain: two whole items";
+        EXPECT_NE(PakFEof(pak), 0);
+        EXPECT_EQ(GetPakChainHead()->FGetS(a, sizeof a, pak), nullptr);
+
+        // The mount manager searches archives only for "./" paths, so stdio opens this loose file
+        // and the mount manager's member passes its handle on.
+        root.Write("work/loose.txt", content);
+        PakFile* plain = PakFOpen("./loose.txt", "rb");
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(PakFGetC(plain), '0');
+        EXPECT_EQ(PakFSeek(plain, -1, 2), 0);
+        EXPECT_EQ(PakFTell(plain), static_cast<long>(content.size() - 1));
+        EXPECT_EQ(GetPakChainHead()->FGetS(a, sizeof a, plain), nullptr) << "not supported, even for stdio";
+        EXPECT_EQ(PakFClose(plain), 0);
+
+        EXPECT_EQ(PakFClose(pak), 0);
+        std::fclose(file);
+        EXPECT_EQ(PakFOpen("./missing.txt", "rb"), nullptr);
+    }
+    EXPECT_EQ(GetPakChainHead(), before);
+    EXPECT_EQ(LogFile::Take(), "");
+}
+
+TEST_F(VfsMpTest, OpenWriteLocations)
+{
+    VFS::MP vfs(false);
+    const auto writeThrough = [&](const std::string& path, int flags, const char* text) {
+        VFS::OStreamPtr out = vfs.OpenWrite(path, flags, std::ios::binary);
+        if (!out)
+            return false;
+        *out << text;
+        return true;
+    };
+    EXPECT_TRUE(writeThrough("profile.xml", 0, "cwd"));
+    EXPECT_TRUE(writeThrough("sub\\..\\user.xml", 2, "user"));
+    EXPECT_TRUE(writeThrough("res.xml", 4, "res"));
+    EXPECT_TRUE(writeThrough((root.Path() / "abs.xml").string(), 0, "abs"));
+    EXPECT_EQ(ReadFile(Work() / "profile.xml"), "cwd");
+    EXPECT_EQ(ReadFile(root.Path() / "user/user.xml"), "user");
+    EXPECT_EQ(ReadFile(root.Path() / "res/res.xml"), "res");
+    EXPECT_EQ(ReadFile(root.Path() / "abs.xml"), "abs");
+
+    EXPECT_EQ(vfs.OpenWrite("", 0, std::ios::binary), nullptr);
+    EXPECT_EQ(vfs.OpenWrite("missing-folder/x.xml", 0, std::ios::binary), nullptr);
+}
+
+TEST_F(VfsMpTest, OpenFromSeveralThreads)
+{
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 20; ++i)
+        files["f" + std::to_string(i) + ".txt"] = Text("file " + std::to_string(i), 50 + i);
+    VFS::PakOptions sealed;
+    sealed.password = "pw";
+    Pack(Work() / "data.pak", files, sealed);
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("data.pak", sealed.password));
+
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 25; ++round) {
+                const auto& [name, content] = *std::next(files.begin(), (t * 7 + round) % 20);
+                if (Slurp(vfs.Open(("./" + name).c_str())) != content)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+#include "velk/framework/display/D3DInterface.h"
+
+#include "support/DeviceFixtures.h"
+#include "velk/_tesk/properties/AppProps.h"
+
+#include <gtest/gtest.h>
+
+using Plat::DeviceRect;
+using Plat::RecordingDevice;
+using TestSupport::MakeImage;
+using TestSupport::RecordingDisplay;
+
+namespace {
+
+class ScopedProps {
+public:
+    ScopedProps() { SetAppProps(&props); }
+    ~ScopedProps() { SetAppProps(nullptr); }
+    Velk::AppProps props;
+};
+
+struct CapsCase {
+    Plat::DeviceCaps caps;
+    Fw::TextureCapability limits;
+};
+
+class D3DInterfaceCapsTest : public testing::TestWithParam<CapsCase> { };
+
+TEST_P(D3DInterfaceCapsTest, DeviceCapsBecomeTextureLimits)
+{
+    RecordingDevice::Config config;
+    config.caps = GetParam().caps;
+    RecordingDisplay r(config);
+    const Fw::TextureCapability& got = r.display.mTextureCapability;
+    const Fw::TextureCapability& want = GetParam().limits;
+    EXPECT_EQ(got.minWidth, want.minWidth);
+    EXPECT_EQ(got.minHeight, want.minHeight);
+    EXPECT_EQ(got.maxWidth, want.maxWidth);
+    EXPECT_EQ(got.maxHeight, want.maxHeight);
+    EXPECT_EQ(got.maxAspectRatio, want.maxAspectRatio);
+    EXPECT_EQ(got.mustBePow2, want.mustBePow2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, D3DInterfaceCapsTest,
+    testing::Values(CapsCase { { false, 0, 0, 0 }, { 64, 64, 64, 64, 1, true } },
+        CapsCase { { false, 2048, 2048, 0 }, { 1, 1, 1024, 1024, 1024, true } },
+        CapsCase { { true, 512, 256, 8 }, { 1, 1, 512, 256, 8, false } }));
+
+TEST(D3DInterfaceTest, ForcedFullScreenRateByAdapterKey)
+{
+    ScopedProps scoped;
+    scoped.props.Set("Render.25FSFpsByDevice", "1002:4E48, 10DE:611,8086:2572");
+    {
+        RecordingDisplay r;
+        EXPECT_EQ(r.Renderer().GetForcedFullScreenRate(), 25);
+        ASSERT_EQ(r.Init(false), Fw::ResultOk);
+        EXPECT_EQ(r.display.mMsPerFrame, 40);
+        ASSERT_EQ(r.Init(true), Fw::ResultOk);
+        EXPECT_EQ(r.display.mMsPerFrame, 10);
+    }
+    scoped.props.Set("Render.20FSFpsByDevice", "10DE:611");
+    {
+        RecordingDisplay r;
+        ASSERT_EQ(r.Init(false), Fw::ResultOk);
+        EXPECT_EQ(r.display.mMsPerFrame, 50);
+    }
+    RecordingDevice::Config other;
+    other.identifier.deviceId = 0x612;
+    scoped.props.Set("Render.20FSFpsByDevice", "10DE:6110");
+    RecordingDisplay r(other);
+    EXPECT_EQ(r.Renderer().GetForcedFullScreenRate(), 0);
+}
+
+TEST(D3DInterfaceTest, FullScreenModeIsTheLogicalSizeWhenTheDesktopAspectDiffers)
+{
+    RecordingDevice::Config config; // desktop 1280 × 1024 (5:4)
+    config.modes
+        = { { 1024, 768, 60, Plat::PixelFormat::R5G6B5 }, { 1024, 768, 60, Plat::PixelFormat::A8R8G8B8 },
+              { 1024, 768, 75, Plat::PixelFormat::X8R8G8B8 }, { 800, 600, 60, Plat::PixelFormat::X8R8G8B8 } };
+    RecordingDisplay r(config);
+    EXPECT_EQ(r.display.mDesktopSize.width, 1280);
+    EXPECT_EQ(r.display.mFullScreenMode.width, 1024);
+    ASSERT_EQ(r.Init(false), Fw::ResultOk);
+    EXPECT_EQ(r.Device().presentParameters.backBufferWidth, 1024);
+    EXPECT_EQ(r.Device().presentParameters.backBufferHeight, 768);
+    EXPECT_FALSE(r.Device().presentParameters.windowed);
+    EXPECT_EQ(r.Device().presentParameters.interval, Plat::PresentInterval::One);
+    EXPECT_EQ(r.display.mDisplaySize.width, 1024);
+
+    config.desktop = { 1600, 1200, 60, Plat::PixelFormat::X8R8G8B8 };
+    RecordingDisplay same(config);
+    EXPECT_EQ(same.display.mFullScreenMode.width, 1600);
+}
+
+TEST(D3DInterfaceTest, WindowedPresentParameters)
+{
+    ScopedProps scoped;
+    scoped.props.Set("Render.LockableBB", true);
+    RecordingDevice::Config config;
+    config.clientWidth = 1040;
+    config.clientHeight = 800;
+    RecordingDisplay r(config);
+    ASSERT_EQ(r.Init(true), Fw::ResultOk);
+    const Plat::PresentParameters& pp = r.Device().presentParameters;
+    EXPECT_EQ(pp.backBufferWidth, 1024);
+    EXPECT_EQ(pp.backBufferHeight, 768);
+    EXPECT_EQ(pp.backBufferFormat, Plat::PixelFormat::X8R8G8B8);
+    EXPECT_EQ(pp.swapEffect, Plat::SwapEffect::CopyVSync);
+    EXPECT_TRUE(pp.windowed);
+    EXPECT_TRUE(pp.lockableBackBuffer);
+    EXPECT_TRUE(r.display.mLockableBackBuffer);
+    // The display is the window's client area.
+    EXPECT_EQ(r.display.mDisplaySize.width, 1040);
+    EXPECT_EQ(r.display.mFitRect, Fw::TRect<int>(0, 0, 1040, 800));
+}
+
+struct SetupFailure {
+    const char* name;
+    void (*configure)(RecordingDevice::Config&);
+    const char* error;
+};
+
+class D3DInterfaceSetupTest : public testing::TestWithParam<SetupFailure> { };
+
+TEST_P(D3DInterfaceSetupTest, DeviceSetUpFailuresAreReported)
+{
+    RecordingDevice::Config config;
+    GetParam().configure(config);
+    RecordingDisplay r(config);
+    EXPECT_EQ(r.Init(), Fw::ResultUnknown);
+    EXPECT_EQ(r.display.mErrorText, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, D3DInterfaceSetupTest,
+    testing::Values(
+        SetupFailure { "device",
+            [](RecordingDevice::Config& c) { c.createDeviceResult = Plat::kDeviceErrNotAvailable; },
+            "Can't create D3D device: DIRECTX_ERR_8c5e0002" },
+        SetupFailure { "vertices",
+            [](RecordingDevice::Config& c) { c.vertexBufferResult = Plat::kDeviceErrOutOfMemory; },
+            "Can't create D3D vertex buffer: DIRECTX_ERR_8c5e0003" },
+        SetupFailure { "indices",
+            [](RecordingDevice::Config& c) { c.indexBufferResult = Plat::kDeviceErrOutOfMemory; },
+            "Can't create D3D index buffer: DIRECTX_ERR_8c5e0003" },
+        SetupFailure { "desktop",
+            [](RecordingDevice::Config& c) { c.desktopResult = Plat::kDeviceErrNotAvailable; },
+            "Can't determine desktop video mode" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(D3DInterfaceTest, FirstFrameClearsAllLaterFramesOnlyTheBars)
+{
+    RecordingDevice::Config config;
+    config.desktop = { 1920, 1080, 60, Plat::PixelFormat::X8R8G8B8 };
+    config.modes = { { 1920, 1080, 60, Plat::PixelFormat::X8R8G8B8 } };
+    RecordingDisplay r(config);
+    ASSERT_EQ(r.Init(false), Fw::ResultOk);
+    r.display.Fit(true);
+    ASSERT_EQ(r.display.mFitRect, Fw::TRect<int>(240, 0, 1440, 1080));
+
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+        r.Renderer().EndFrame();
+    }
+    const auto& clears = r.Device().clears;
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0].rects, (std::vector<DeviceRect> { { 0, 0, 1920, 1080 } }));
+    EXPECT_EQ(clears[1].rects, (std::vector<DeviceRect> { { 0, 0, 240, 1080 }, { 1680, 0, 1920, 1080 } }));
+    EXPECT_EQ(clears[1].color, 0xFF000000u);
+
+    // Drawing is scaled from the logical screen into the fit rectangle.
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    Fw::ImagePtr image = MakeImage(16, 16, 0xFFFFFFFFu);
+    r.Renderer().BlitImage(image.get(), 0, 0, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    ASSERT_EQ(r.Device().draws.size(), 1u);
+    const auto& vertices = r.Device().draws[0].vertices;
+    EXPECT_FLOAT_EQ(vertices[0].x, 239.5f);
+    EXPECT_FLOAT_EQ(vertices[3].x, 239.5f + 16 * 1.40625f);
+    EXPECT_EQ(r.Device().draws[0].viewport, (Plat::Viewport { 240, 0, 1440, 1080, 0, 1 }));
+    EXPECT_EQ(r.Renderer().GetTargetRect(), Fw::TRect<int>(0, 0, 1024, 768));
+}
+
+TEST(D3DInterfaceTest, FrameWithFitCoveringTheDisplayClearsNothingAfterTheFirst)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF102030));
+        r.Renderer().EndFrame();
+    }
+    EXPECT_EQ(r.Device().clears.size(), 1u);
+    ASSERT_EQ(r.Device().presents.size(), 3u);
+    const auto& present = r.Device().presents.back();
+    EXPECT_TRUE(present.hasSource && present.hasDestination);
+    EXPECT_EQ(present.source, (DeviceRect { 0, 0, 1024, 768 }));
+    EXPECT_EQ(present.destination, (DeviceRect { 0, 0, 1024, 768 }));
+    EXPECT_EQ(r.Device().scenesBegun, 3);
+    EXPECT_EQ(r.Device().scenesEnded, 3);
+    EXPECT_EQ(r.Device().invalidCalls, 0);
+}
+
+TEST(D3DInterfaceTest, LostOrUnresetDeviceSkipsTheFrame)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    r.Device().config.cooperativeLevel = Plat::kDeviceErrDeviceLost;
+    EXPECT_FALSE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Device().config.cooperativeLevel = Plat::kDeviceErrDeviceNotReset;
+    r.Device().config.desktopResult = Plat::kDeviceErrNotAvailable;
+    EXPECT_FALSE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    EXPECT_EQ(r.display.mErrorText, "Can't determine desktop video mode");
+    EXPECT_FALSE(r.Renderer().IsInFrame());
+    EXPECT_EQ(r.Device().scenesBegun, 0);
+
+    // Re-initialising brings drawing back.
+    r.Device().config.cooperativeLevel = Plat::kDeviceOk;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    EXPECT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().EndFrame();
+}
+
+TEST(D3DInterfaceTest, FramesNeedADeviceAndDoNotNest)
+{
+    RecordingDisplay r;
+    EXPECT_FALSE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    EXPECT_FALSE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().EndFrame();
+    r.Renderer().EndFrame();
+    EXPECT_EQ(r.Device().scenesBegun, 1);
+    EXPECT_EQ(r.Device().presents.size(), 1u);
+}
+
+struct BlendCase {
+    int drawMode;
+    Plat::BlendFactor source;
+    Plat::BlendFactor destination;
+    Plat::TextureOp op;
+};
+
+class D3DInterfaceBlendTest : public testing::TestWithParam<BlendCase> { };
+
+TEST_P(D3DInterfaceBlendTest, DrawModeSetsTheBlendFactors)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    r.Renderer().SetBlendMode(GetParam().drawMode);
+    RecordingDevice& d = r.Device();
+    EXPECT_EQ(d.RenderStateValue(Plat::RenderStateType::SrcBlend), std::uint32_t(GetParam().source));
+    EXPECT_EQ(d.RenderStateValue(Plat::RenderStateType::DestBlend), std::uint32_t(GetParam().destination));
+    EXPECT_EQ(d.StageStateValue(Plat::TextureStageStateType::ColorOp), std::uint32_t(GetParam().op));
+}
+
+using Plat::BlendFactor;
+INSTANTIATE_TEST_SUITE_P(Modes, D3DInterfaceBlendTest,
+    testing::Values(
+        BlendCase { 0, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, Plat::TextureOp::Modulate },
+        BlendCase { 1, BlendFactor::SrcAlpha, BlendFactor::One, Plat::TextureOp::Modulate },
+        BlendCase { 2, BlendFactor::SrcAlpha, BlendFactor::InvSrcColor, Plat::TextureOp::Modulate },
+        BlendCase { 3, BlendFactor::DestColor, BlendFactor::Zero, Plat::TextureOp::Modulate },
+        BlendCase { 4, BlendFactor::Zero, BlendFactor::InvSrcColor, Plat::TextureOp::Modulate },
+        BlendCase { 5, BlendFactor::InvDestColor, BlendFactor::Zero, Plat::TextureOp::Modulate },
+        BlendCase { 8, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, Plat::TextureOp::Add },
+        BlendCase { 9, BlendFactor::SrcAlpha, BlendFactor::One, Plat::TextureOp::Add },
+        BlendCase { 6, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, Plat::TextureOp::Modulate }));
+
+TEST(D3DInterfaceTest, FrameStartStates)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    RecordingDevice& d = r.Device();
+    EXPECT_EQ(d.RenderStateValue(Plat::RenderStateType::AlphaBlendEnable), 1u);
+    EXPECT_EQ(d.RenderStateValue(Plat::RenderStateType::ColorWriteEnable), 0x7u);
+    EXPECT_EQ(d.StageStateValue(Plat::TextureStageStateType::MinFilter),
+        std::uint32_t(Plat::TextureFilter::Linear));
+    EXPECT_EQ(d.StageStateValue(Plat::TextureStageStateType::MipFilter),
+        std::uint32_t(Plat::TextureFilter::Linear));
+    EXPECT_EQ(
+        d.StageStateValue(Plat::TextureStageStateType::AddressU), std::uint32_t(Plat::TextureAddress::Clamp));
+    EXPECT_EQ(d.RenderStateValue(Plat::RenderStateType::CullMode), std::uint32_t(Plat::CullMode::None));
+    EXPECT_TRUE(r.Renderer().mDrawState.smooth);
+    r.Renderer().SetFilter(false);
+    EXPECT_EQ(
+        d.StageStateValue(Plat::TextureStageStateType::MagFilter), std::uint32_t(Plat::TextureFilter::Point));
+    r.Renderer().EndFrame();
+}
+
+TEST(D3DInterfaceTest, CheckResultFormatsTheFailure)
+{
+    RecordingDisplay r;
+    EXPECT_FALSE(r.Renderer().CheckResult(Plat::kDeviceOk, "fine"));
+    EXPECT_FALSE(r.Renderer().CheckResult(1, "fine"));
+    EXPECT_TRUE(r.Renderer().CheckResult(std::int32_t(0x8876086Cu), "Texture Unlock"));
+    EXPECT_EQ(r.display.mErrorText, "Texture Unlock: DIRECTX_ERR_8876086c");
+}
+
+TEST(D3DInterfaceTest, RenderTargetImageIsDrawnIntoItsOwnTexture)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    Fw::ImagePtr target = MakeImage(1024, 768, 0u);
+    target->mFlags |= Fw::Image::FlagRenderTarget;
+    Fw::ImagePtr sprite = MakeImage(8, 8, 0xFFFFFFFFu);
+    ASSERT_TRUE(r.Renderer().BeginFrame(target.get(), 0x00000000));
+    EXPECT_EQ(r.display.mViewportRect, Fw::TRect<int>(0, 0, 1024, 768));
+    r.Renderer().BlitImage(sprite.get(), 4, 4, { 0, 0, 8, 8 });
+    r.Renderer().EndFrame();
+
+    RecordingDevice& d = r.Device();
+    const auto& made = d.texturesMade;
+    ASSERT_GE(made.size(), 1u);
+    EXPECT_EQ(made[0].width, 1024);
+    EXPECT_EQ(made[0].height, 768);
+    EXPECT_EQ(made[0].usage, Plat::TextureUsage::RenderTarget);
+    EXPECT_EQ(made[0].pool, Plat::MemoryPool::Default);
+    ASSERT_EQ(d.draws.size(), 1u);
+    EXPECT_NE(d.draws[0].targetId, d.BackBufferId());
+    EXPECT_TRUE(d.presents.empty());
+    EXPECT_TRUE(d.copies.empty());
+    EXPECT_EQ(d.renderTargets.back(), d.BackBufferId());
+    EXPECT_EQ(d.clears.at(0).targetId, d.draws[0].targetId);
+
+    // The texture is the picture: its pixels are read back from it.
+    auto& memory = static_cast<Fw::MemoryImage&>(*target);
+    memory.PurgeBits();
+    ASSERT_FALSE(memory.HasBits());
+    EXPECT_NE(memory.GetBits(), nullptr);
+}
+
+TEST(D3DInterfaceTest, OtherImageTargetsAreDrawnAsideAndCopiedIn)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    Fw::ImagePtr target = MakeImage(100, 50, 0xFF000000u);
+    ASSERT_TRUE(r.Renderer().BeginFrame(target.get(), 0xFF336699u));
+    r.Renderer().EndFrame();
+    RecordingDevice& d = r.Device();
+    ASSERT_EQ(d.copies.size(), 1u);
+    EXPECT_EQ(d.copies[0].first, d.clears.at(0).targetId);
+    ASSERT_EQ(d.texturesMade.size(), 1u);
+    EXPECT_EQ(d.texturesMade[0].usage, Plat::TextureUsage::Normal);
+
+    // The copied picture replaces the texture's top-left part.
+    std::shared_ptr<Plat::Surface> surface;
+    auto texture = r.Renderer().GetTextureTable().GetTexture(1);
+    ASSERT_TRUE(texture);
+    texture->GetSurfaceLevel(0, surface);
+    EXPECT_EQ(RecordingDevice::PixelsOf(*surface)[0], 0xFF336699u);
+}
+
+TEST(D3DInterfaceTest, RenderTargetSurfaceFailure)
+{
+    RecordingDevice::Config config;
+    config.renderTargetResult = Plat::kDeviceErrOutOfMemory;
+    RecordingDisplay r(config);
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    Fw::ImagePtr target = MakeImage(100, 50, 0xFF000000u);
+    EXPECT_FALSE(r.Renderer().BeginFrame(target.get(), 0));
+    EXPECT_EQ(r.display.mErrorText, "Can't create render target surface: DIRECTX_ERR_8c5e0003");
+    // The screen still works.
+    EXPECT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().EndFrame();
+}
+
+TEST(D3DInterfaceTest, SoftwareCursorIsCentredOnThePointerAfterThePacingWait)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    Fw::ImagePtr cursor = MakeImage(64, 32, 0xFFFFFFFFu);
+    cursor->mCols = 2; // two 32 × 32 cels
+    r.display.SetCursorImage(cursor.get());
+    r.Device().cursorX = 100;
+    r.Device().cursorY = 50;
+    r.clock.Set(5000);
+    r.display.mLastSyncTime = 4998;
+
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().EndFrame();
+    // 10 ms frames: the wait ends 7/8 of a frame (8 ms) after the last one.
+    EXPECT_EQ(r.clock.NowMs(), 5000u + 6u);
+    EXPECT_EQ(r.display.mCursorPos, Fw::TPoint<int>(100, 50));
+    ASSERT_EQ(r.Device().draws.size(), 1u);
+    const auto& draw = r.Device().draws[0];
+    EXPECT_EQ(draw.minFilter, std::uint32_t(Plat::TextureFilter::Point));
+    // The 32 × 32 cel's top-left is 16 pixels up and left of the pointer.
+    EXPECT_FLOAT_EQ(draw.vertices[0].x, 84 - 0.5f);
+    EXPECT_FLOAT_EQ(draw.vertices[0].y, 34 - 0.5f);
+    EXPECT_FLOAT_EQ(draw.vertices[3].u, 0.5f);
+
+    // A frame on an image draws no cursor; outside a frame the cursor opens one.
+    Fw::ImagePtr target = MakeImage(10, 10, 0u);
+    ASSERT_TRUE(r.Renderer().BeginFrame(target.get(), 0));
+    r.Renderer().EndFrame();
+    EXPECT_EQ(r.Device().draws.size(), 1u);
+    r.Renderer().DrawCursorOverlay();
+    EXPECT_TRUE(r.Renderer().IsInFrame());
+    EXPECT_EQ(r.Renderer().GetQueuedVertices(), 4);
+    r.Renderer().EndFrame();
+    EXPECT_EQ(r.Device().presents.size(), 2u);
+}
+
+TEST(D3DInterfaceTest, LockableBackBufferWaitsOnTheDeviceInsteadOfSleeping)
+{
+    ScopedProps scoped;
+    scoped.props.Set("Render.LockableBB", true);
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    r.clock.Set(5000);
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    EXPECT_TRUE(r.Renderer().FlushAndSync(false));
+    r.Renderer().EndFrame();
+    EXPECT_EQ(r.clock.NowMs(), 5000u);
+    EXPECT_FALSE(r.Renderer().FlushAndSync(true));
+}
+
+TEST(D3DInterfaceTest, ReleasingTheDeviceMidFrameDrawsWhatIsQueued)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    Fw::ImagePtr image = MakeImage(8, 8, 0xFFFFFFFFu);
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 0, 0, { 0, 0, 8, 8 });
+    r.display.ReleaseAll();
+    EXPECT_EQ(r.Device().draws.size(), 1u);
+    EXPECT_FALSE(r.Device().HasDevice());
+    EXPECT_EQ(r.Device().liveTextures, 0);
+    EXPECT_EQ(r.Device().invalidCalls, 0);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "velk/framework/resources/XmlParser.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Fw::XMLElement;
+using Fw::XMLParser;
+using TestSupport::TempDir;
+
+// One item as text: kind letter, section, value, then attributes in document order or the
+// instruction. S start, E end, T text, P instruction.
+std::string Describe(const XMLElement& e)
+{
+    static const char kinds[] = "-SETPC";
+    std::string out = std::string(1, kinds[e.mType]) + "[" + e.mSection + "]" + e.mValue;
+    for (const std::string& name : e.mAttributeOrder)
+        out += " " + name + "=" + e.GetAttribute(name);
+    if (!e.mInstruction.empty())
+        out += " {" + e.mInstruction + "}";
+    return out;
+}
+
+struct Outcome {
+    std::vector<std::string> items;
+    bool failed = false;
+    std::string error;
+    int line = 0;
+};
+
+Outcome ParseFile(const std::string& path)
+{
+    Outcome out;
+    XMLParser parser;
+    if (parser.OpenFile(path)) {
+        XMLElement e;
+        while (parser.NextElement(e))
+            out.items.push_back(Describe(e));
+        EXPECT_FALSE(parser.NextElement(e)) << "items after the end";
+    }
+    out.failed = parser.HasFailed();
+    out.error = parser.GetErrorText();
+    out.line = parser.GetCurrentLineNum();
+    return out;
+}
+
+Outcome Parse(const std::string& content)
+{
+    TempDir dir;
+    return ParseFile(dir.Write("t.xml", content));
+}
+
+using Items = std::vector<std::string>;
+
+TEST(XmlParserTest, ItemSequences)
+{
+    struct Case {
+        const char* xml;
+        Items items;
+    } cases[] = {
+        { "<r><a b=\"1\" c=\"x y\"/></r>", { "S[]r", "S[r]a b=1 c=x y", "E[r/a]a", "E[r]r" } },
+        { "<a/><a />", { "S[]a", "E[a]a", "S[]a", "E[a]a" } },
+        { "<a b=1/>", { "S[]a b=1", "E[a]a" } },
+        { "<a\tb = \"1\"\nc=2 d=\"\" e=3 >", { "S[]a b=1 c=2 d= e=3" } },
+        { "<a z=\"1\" b=\"2\" z=\"3\">", { "S[]a z=3 b=2 z=3" } }, // the map keeps the last value
+        { "<a u=\"p?q=1&amp;r=2\"/>", { "S[]a u=p?q=1&r=2", "E[a]a" } },
+        { "<t>  hello   world </t>", { "S[]t", "T[t]hello world", "E[t]t" } },
+        { "<t>say \"a  <b> c\"</t>", { "S[]t", "T[t]say \"a  <b> c\"", "E[t]t" } },
+        { "<t>&lt;b&gt;&cr;</t>", { "S[]t", "T[t]<b>\n", "E[t]t" } },
+        { "<?xml version=\"1.0\"?><a/>", { "P[]xml { version=\"1.0\"}", "S[]a", "E[a]a" } },
+        { "<?xml?>", { "P[]xml" } },
+        { "<a><!-- a <note> --><b/><!----></a>", { "S[]a", "S[a]b", "E[a/b]b", "E[a]a" } },
+        { "<a><b><c/></b>x</a>", { "S[]a", "S[a]b", "S[a/b]c", "E[a/b/c]c", "E[a/b]b", "T[a]x", "E[a]a" } },
+        { "<a>\n</a>\n\n", { "S[]a", "E[a]a" } },
+    };
+    for (const Case& c : cases) {
+        const Outcome out = Parse(c.xml);
+        EXPECT_FALSE(out.failed) << c.xml << ": " << out.error;
+        EXPECT_EQ(out.items, c.items) << c.xml;
+    }
+}
+
+TEST(XmlParserTest, AttributeEndingSelfClosingTagIsDecodedOnce)
+{
+    // With or without a blank before "/>" the value is decoded exactly once.
+    EXPECT_EQ(Parse("<a t=\"&amp;lt;\"/>").items, (Items { "S[]a t=&lt;", "E[a]a" }));
+    EXPECT_EQ(Parse("<a t=\"&amp;lt;\" />").items, (Items { "S[]a t=&lt;", "E[a]a" }));
+}
+
+TEST(XmlParserTest, ErrorsWithLineNumbers)
+{
+    struct Case {
+        const char* xml;
+        Items items;
+        const char* error;
+        int line;
+    } cases[] = {
+        { "<a>\n</b>", { "S[]a" }, "End 'b' Doesn't Match Start 'a'", 2 },
+        { "<a>\n<b>\n</a>", { "S[]a", "S[a]b" }, "End 'a' Doesn't Match Start 'b'", 3 },
+        { "\n</a>", {}, "Unexpected End", 2 },
+        { "<a>\n<b\n", { "S[]a" }, "Unexpected End of File", 3 },
+        { "<a>text", { "S[]a" }, "Unexpected End of File", 1 },
+        { "<a <b>", {}, "Unexpected '<'", 1 },
+        { "<a>\n\nx > y</a>", { "S[]a" }, "Unexpected '>'", 3 },
+        { "<a>\x01</a>", { "S[]a" }, "Illegal Character", 1 },
+        { "<a\x02>", {}, "Illegal Character", 1 },
+    };
+    for (const Case& c : cases) {
+        const Outcome out = Parse(c.xml);
+        EXPECT_TRUE(out.failed) << c.xml;
+        EXPECT_EQ(out.items, c.items) << c.xml;
+        EXPECT_EQ(out.error, c.error) << c.xml;
+        EXPECT_EQ(out.line, c.line) << c.xml;
+    }
+
+    // Inside quotes and comments control characters and markup are content.
+    EXPECT_FALSE(Parse("<a b=\"\x01<>\"><!-- \x02 < --></a>").failed);
+}
+
+TEST(XmlParserTest, UnopenableFile)
+{
+    TempDir dir;
+    const std::string path = dir.Str() + "/none.xml";
+    XMLParser parser;
+    EXPECT_FALSE(parser.OpenFile(path));
+    EXPECT_TRUE(parser.HasFailed());
+    EXPECT_EQ(parser.GetErrorText(), "Unable to open file " + path);
+    EXPECT_EQ(parser.GetCurrentLineNum(), 0);
+    XMLElement e;
+    EXPECT_FALSE(parser.NextElement(e));
+
+    XMLParser unopened;
+    EXPECT_FALSE(unopened.NextElement(e));
+    EXPECT_FALSE(unopened.HasFailed());
+}
+
+std::string Utf16(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
+        bytes += bigEndian ? std::string { hi, lo } : std::string { lo, hi };
+    }
+    return bytes;
+}
+
+TEST(XmlParserTest, ByteOrderMarks)
+{
+    // "é" and a character beyond U+FFFF; 8-bit files hand their bytes out unchanged.
+    const std::string utf8 = "<a t=\"\xC3\xA9\">\n\xF0\x9F\x98\x80 &amp;</a>";
+    const Items expected = { "S[]a t=\xC3\xA9", "T[a]\xF0\x9F\x98\x80 &", "E[a]a" };
+    const std::u16string wide = u"<a t=\"\u00E9\">\n\U0001F600 &amp;</a>";
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "utf-8", utf8 },
+        { "utf-8 with mark", "\xEF\xBB\xBF" + utf8 },
+        { "utf-16 le", Utf16(wide, false) },
+        { "utf-16 be", Utf16(wide, true) },
+    };
+    for (const Case& c : cases) {
+        const Outcome out = Parse(c.bytes);
+        EXPECT_FALSE(out.failed) << c.name << ": " << out.error;
+        EXPECT_EQ(out.items, expected) << c.name;
+        EXPECT_EQ(out.line, 2) << c.name;
+    }
+
+    // A lone surrogate becomes U+FFFD; the text around it survives.
+    EXPECT_EQ(
+        Parse(Utf16(u"<a>x\xD800y</a>", false)).items, (Items { "S[]a", "T[a]x\xEF\xBF\xBDy", "E[a]a" }));
+    // A second mark after the first is an ordinary character.
+    EXPECT_EQ(Parse(Utf16(u"\uFEFF<a/>", false)).failed, false);
+    // Short files.
+    EXPECT_EQ(Parse("").items, Items {});
+    EXPECT_EQ(Parse("x").error, "Unexpected End of File");
+    EXPECT_EQ(Parse("\xFF\xFE").items, Items {});
+}
+
+TEST(XmlParserTest, ReopenStartsFresh)
+{
+    TempDir dir;
+    const std::string bad = dir.Write("bad.xml", "<a>\n</b>");
+    const std::string good = dir.Write("good.xml", "<c/>");
+    XMLParser parser;
+    XMLElement e;
+    ASSERT_TRUE(parser.OpenFile(bad));
+    while (parser.NextElement(e)) { }
+    ASSERT_TRUE(parser.HasFailed());
+
+    ASSERT_TRUE(parser.OpenFile(good));
+    EXPECT_FALSE(parser.HasFailed());
+    EXPECT_EQ(parser.GetErrorText(), "");
+    EXPECT_EQ(parser.GetFileName(), good);
+    ASSERT_TRUE(parser.NextElement(e));
+    EXPECT_EQ(Describe(e), "S[]c");
+}
+
+} // namespace
