@@ -1,12 +1,19 @@
 # The two commands of the README. Both install what is missing, configure and build first.
 #   make run          build everything, pack the demo game and start it
 #   make test         build everything and run every test
-#   make test SAN=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test SAN=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer (in build-san/)
+#   make test TSAN=1  the same with ThreadSanitizer (in build-tsan/)
+# Every build treats compiler warnings as errors. BUILD=<folder> and JOBS=<n> override the defaults.
 
 SAN ?= 0
+TSAN ?= 0
+CMAKE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 ifeq ($(SAN),1)
 BUILD ?= build-san
 CMAKE_FLAGS += -DQUORVIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else ifeq ($(TSAN),1)
+BUILD ?= build-tsan
+CMAKE_FLAGS += -DQUORVIN_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
 else
 BUILD ?= build
 # Optimised without debug information: the build is mostly test programs, and debug information
@@ -35,4 +42,4 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-tsan

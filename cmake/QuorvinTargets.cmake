@@ -17,15 +17,14 @@ function(quorvin_library name dir)
   endif()
 endfunction()
 
-# One GoogleTest executable per test source file (tests/a/b/XTest.cpp -> test_a_b_XTest), so that
-# each suite builds and links on its own; every test case is registered with CTest.
-function(quorvin_test source)
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${source})
-  string(REGEX REPLACE "\\.cpp$" "" rel ${rel})
-  string(REPLACE "/" "_" name "test_${rel}")
-  add_executable(${name} ${source})
+# One GoogleTest program per test folder, made of the folder's test sources (tests/a/b/*Test.cpp ->
+# test_a_b): the sources compile on their own, the program links once. Every test case is
+# registered with CTest and runs in a process of its own, so no case sees what another left behind.
+function(quorvin_test name)
+  add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QUORVIN_MSGBOX=ok;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

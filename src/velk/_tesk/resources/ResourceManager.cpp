@@ -198,7 +198,7 @@ bool ResourceManager::ParseString(const Fw::XMLElement& element)
 {
     Fw::XMLElement withPath = element;
     if (withPath.GetAttribute("path").empty())
-        withPath.mAttributes["path"] = "@";
+        withPath.mAttributes["path"] = std::string("@");
     return ParseCommon(withPath, std::make_unique<StringRes>(), mImpl->strings) != nullptr;
 }
 

@@ -205,7 +205,9 @@ __attribute__((target("avx512bw"))) void BlendRunAvx512(const std::uint32_t* in,
         const __m512i ia = _mm512_sub_epi16(k256, a);
         const __m512i dsRB = _mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), ia);
         const __m512i ssRB = _mm512_mullo_epi16(_mm512_and_si512(s, lowBytes), a);
-        const __m512i red = _mm512_srli_epi32(_mm512_add_epi16(dsRB, ssRB), 8);
+        // Red is the upper word of the 32-bit sum shifted by 8; only that word survives the blend
+        // with blue below, so a shift of the words gives it.
+        const __m512i red = _mm512_srli_epi16(_mm512_add_epi16(dsRB, ssRB), 8);
         const __m512i blue = _mm512_add_epi16(_mm512_srli_epi16(dsRB, 8), _mm512_srli_epi16(ssRB, 8));
         const __m512i redBlue = _mm512_mask_blend_epi16(0x55555555, red, blue);
         const __m512i green

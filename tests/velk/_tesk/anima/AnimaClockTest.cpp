@@ -1,6 +1,8 @@
 #include "velk/_tesk/anima/AnimaClock.h"
 
 #include "platform/fake/FakeClock.h"
+#include "support/CaseName.h"
+#include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/SaverXml.h"
 
@@ -44,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(RangeZeroToTwo, ClampTimeTest,
         ClampCase { None, None, 3, 3, 1 }, ClampCase { None, None, -3, -3, -1 },
         ClampCase { Const, Const, 3, 2, 1 }, ClampCase { Const, Const, -1, 0, -1 },
         ClampCase { Once, Once, 3, 2, 1 }, ClampCase { Once, Once, -1, 0, -1 },
-        ClampCase { Looped, Const, -0.5f, 1.5f, -1 }, ClampCase { Looped, Const, 2.5f, 2, 1 }));
+        ClampCase { Looped, Const, -0.5f, 1.5f, -1 }, ClampCase { Looped, Const, 2.5f, 2, 1 }),
+    [](const testing::TestParamInfo<ClampCase>& info) {
+        const ClampCase& c = info.param;
+        return TestSupport::CaseName(
+            ClampModeInfo().NameOf(int(c.before)), " to ", ClampModeInfo().NameOf(int(c.after)), " at ", c.t);
+    });
 
 TEST(ClampTimeTest, EmptyRangeMapsToItsEndWithoutDividing)
 {

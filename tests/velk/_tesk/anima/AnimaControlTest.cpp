@@ -1,7 +1,9 @@
 #include "velk/_tesk/anima/AnimaControl.h"
 
 #include "platform/fake/FakeClock.h"
+#include "support/CaseName.h"
 #include "velk/_tesk/anima/Anima.h"
+#include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnimaControlStepTest,
         StepCase {
             ClampMode::Looped, 1, ClampMode::Const, { 0.4f, 0.8f, 0.2f }, { AnimaEvent::Wrapped }, true },
         StepCase { ClampMode::Const, -1, ClampMode::Once, { 0.6f, 0.2f, 1 },
-            { AnimaEvent::Stopped, AnimaEvent::Wrapped }, false }));
+            { AnimaEvent::Stopped, AnimaEvent::Wrapped }, false }),
+    [](const testing::TestParamInfo<StepCase>& info) {
+        const StepCase& c = info.param;
+        return TestSupport::CaseName(ClampModeInfo().NameOf(int(c.before)), " to ",
+            ClampModeInfo().NameOf(int(c.after)), " rate ", c.rate);
+    });
 
 TEST(AnimaControlTest, NoneKeepsTimeAndWrapsEveryStepAboveTheRange)
 {

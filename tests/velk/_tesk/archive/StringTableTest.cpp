@@ -147,8 +147,9 @@ TEST(StringTableTest, BadFilesReturnFalse)
         StringTable table;
         EXPECT_FALSE(LoadText(table, c.xml)) << c.note;
         EXPECT_EQ(table.FindIndex("#0"), c.kept > 0 ? 0 : -1) << c.note;
-        if (c.kept > 0)
+        if (c.kept > 0) {
             EXPECT_EQ(table.Get("a"), "a") << c.note; // unsorted tail still searched
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "velk/_tesk/scene/SGxPrimitive.h"
 
+#include "support/CaseName.h"
 #include "support/RecordingRender.h"
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/framework/font/Font.h"
@@ -37,7 +38,10 @@ TEST_P(SGxRectAlignTest, CornersFollowTheAlignment)
 
 INSTANTIATE_TEST_SUITE_P(Flags, SGxRectAlignTest,
     testing::Values(RectCase { 0, -50, -25, 50, 25 }, RectCase { 5, 0, 0, 100, 50 },
-        RectCase { 10, -100, -50, 0, 0 }, RectCase { 15, 0, 0, 100, 50 }, RectCase { 1, 0, -25, 100, 25 }));
+        RectCase { 10, -100, -50, 0, 0 }, RectCase { 15, 0, 0, 100, 50 }, RectCase { 1, 0, -25, 100, 25 }),
+    [](const testing::TestParamInfo<RectCase>& info) {
+        return TestSupport::CaseName("flags ", info.param.flags);
+    });
 
 TEST(SGxPrimitiveTest, RectangleDrawsFillAndClosedOutline)
 {

@@ -1,6 +1,8 @@
 #include "velk/_tesk/scene/SGxSpriteParams.h"
 
 #include "platform/fake/FakeClock.h"
+#include "support/CaseName.h"
+#include "velk/_tesk/archive/IOArchive.h"
 #include "velk/framework/image/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +54,11 @@ TEST_P(SimpleFramerTest, ShowsTheCelOfItsTime)
 INSTANTIATE_TEST_SUITE_P(FourByTwo, SimpleFramerTest,
     testing::Values(FramerCase { ClampMode::Looped, 0.5f, 5 }, FramerCase { ClampMode::Looped, 0.9f, 1 },
         FramerCase { ClampMode::Looped, 2.45f, 0 }, FramerCase { ClampMode::Const, 0.8f, 7 },
-        FramerCase { ClampMode::Const, 3.0f, 7 }, FramerCase { ClampMode::PingPong, 1.1f, 5 }));
+        FramerCase { ClampMode::Const, 3.0f, 7 }, FramerCase { ClampMode::PingPong, 1.1f, 5 }),
+    [](const testing::TestParamInfo<FramerCase>& info) {
+        return TestSupport::CaseName(
+            ClampModeInfo().NameOf(int(info.param.mode)), " after ", info.param.seconds, " s");
+    });
 
 TEST(SimpleFramerTest, PausesOnItsCels)
 {

@@ -1,5 +1,6 @@
 #include "velk/framework/display/D3DInterface.h"
 
+#include "support/CaseName.h"
 #include "support/DeviceFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"
 
@@ -44,7 +45,12 @@ TEST_P(D3DInterfaceCapsTest, DeviceCapsBecomeTextureLimits)
 INSTANTIATE_TEST_SUITE_P(Caps, D3DInterfaceCapsTest,
     testing::Values(CapsCase { { false, 0, 0, 0 }, { 64, 64, 64, 64, 1, true } },
         CapsCase { { false, 2048, 2048, 0 }, { 1, 1, 1024, 1024, 1024, true } },
-        CapsCase { { true, 512, 256, 8 }, { 1, 1, 512, 256, 8, false } }));
+        CapsCase { { true, 512, 256, 8 }, { 1, 1, 512, 256, 8, false } }),
+    [](const testing::TestParamInfo<CapsCase>& info) {
+        const Plat::DeviceCaps& caps = info.param.caps;
+        return TestSupport::CaseName(caps.nonPow2Conditional ? "any size " : "powers of two ",
+            caps.maxTextureWidth, "x", caps.maxTextureHeight, " aspect ", caps.maxTextureAspectRatio);
+    });
 
 TEST(D3DInterfaceTest, ForcedFullScreenRateByAdapterKey)
 {
@@ -263,7 +269,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, D3DInterfaceBlendTest,
         BlendCase { 5, BlendFactor::InvDestColor, BlendFactor::Zero, Plat::TextureOp::Modulate },
         BlendCase { 8, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, Plat::TextureOp::Add },
         BlendCase { 9, BlendFactor::SrcAlpha, BlendFactor::One, Plat::TextureOp::Add },
-        BlendCase { 6, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, Plat::TextureOp::Modulate }));
+        BlendCase { 6, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, Plat::TextureOp::Modulate }),
+    [](const testing::TestParamInfo<BlendCase>& info) {
+        return TestSupport::CaseName("mode ", info.param.drawMode);
+    });
 
 TEST(D3DInterfaceTest, FrameStartStates)
 {

@@ -1,5 +1,6 @@
 #include "velk/framework/display/D3DTexture.h"
 
+#include "support/CaseName.h"
 #include "support/DeviceFixtures.h"
 #include "velk/framework/display/D3DInterface.h"
 
@@ -41,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Limits1024Aspect8, ComputeTextureSizeTest,
         SizeCase { 1024, 16, 0, { 1024, 128 } }, // aspect 8
         SizeCase { 16, 1024, 0, { 128, 1024 } }, SizeCase { 100, 100, Fw::Image::FlagAnimated, { 64, 64 } },
         SizeCase { 1024, 768, Fw::Image::FlagRenderTarget, { 1024, 768 } }, SizeCase { 1, 1, 0, { 1, 1 } },
-        SizeCase { 0, 0, 0, { 1, 1 } }, SizeCase { 4096, 3, 0, { 1024, 128 } }));
+        SizeCase { 0, 0, 0, { 1, 1 } }, SizeCase { 4096, 3, 0, { 1024, 128 } }),
+    [](const testing::TestParamInfo<SizeCase>& info) {
+        return TestSupport::CaseName(info.param.width, "x", info.param.height, " flags ", info.param.flags);
+    });
 
 TEST(ComputeTextureSizeTest, MinimumAndDefaultLimits)
 {
@@ -99,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Images, ComputePieceLayoutTest,
         LayoutCase { 1024, 768, Fw::Image::FlagRenderTarget, 1, 1, { 1024, 768, 0, 0, 0, 1, 1 },
             { 1024, 768, 0, 0, 0, 1, 1 } },
         // Rests of 52 and 76 pixels: 64 and 128 as powers of two, widened to 128 by the aspect limit.
-        LayoutCase { 2100, 1100, 0, 3, 2, { 1024, 1024, 0, 0, 0, 1, 1 }, { 128, 128, 0, 0, 0, 8, 8 } }));
+        LayoutCase { 2100, 1100, 0, 3, 2, { 1024, 1024, 0, 0, 0, 1, 1 }, { 128, 128, 0, 0, 0, 8, 8 } }),
+    [](const testing::TestParamInfo<LayoutCase>& info) {
+        return TestSupport::CaseName(info.param.width, "x", info.param.height, " flags ", info.param.flags);
+    });
 
 TEST(TextureTableTest, RecyclesReleasedSlotsLastFirst)
 {

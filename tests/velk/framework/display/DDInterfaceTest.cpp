@@ -1,5 +1,6 @@
 #include "velk/framework/display/DDInterface.h"
 
+#include "support/CaseName.h"
 #include "support/DeviceFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/display/D3DInterface.h"
@@ -54,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(Displays, DDInterfaceFitTest,
         FitCase { 1050, 800, { 13, 16, 1024, 768 } }, // taller, within 32 pixels: native size
         FitCase { 1920, 1080, { 240, 0, 1440, 1080 } }, // wider: pillarbox
         FitCase { 1600, 1200, { 0, 0, 1600, 1200 } }, // same aspect: no fitting
-        FitCase { 1040, 1000, { 8, 116, 1024, 768 } })); // wider only by 16 pixels: native size
+        FitCase { 1040, 1000, { 8, 116, 1024, 768 } }), // wider only by 16 pixels: native size
+    [](const testing::TestParamInfo<FitCase>& info) {
+        return TestSupport::CaseName("display ", info.param.width, "x", info.param.height);
+    });
 
 TEST(DDInterfaceTest, ReducesAspectsByTheGreatestCommonDivisor)
 {
@@ -96,7 +100,11 @@ TEST_P(DDInterfacePacingTest, FrameBudgetFromMaxFps)
 
 INSTANTIATE_TEST_SUITE_P(MaxFps, DDInterfacePacingTest,
     testing::Values(PacingCase { std::nullopt, 10 }, PacingCase { 60, 16 }, PacingCase { 1000, 2 },
-        PacingCase { 500, 2 }, PacingCase { 0, 100 }, PacingCase { -5, 100 }, PacingCase { 10, 100 }));
+        PacingCase { 500, 2 }, PacingCase { 0, 100 }, PacingCase { -5, 100 }, PacingCase { 10, 100 }),
+    [](const testing::TestParamInfo<PacingCase>& info) {
+        const std::optional<int>& maxFps = info.param.maxFps;
+        return maxFps ? TestSupport::CaseName("max fps ", *maxFps) : std::string("max_fps_unset");
+    });
 
 TEST(DDInterfaceTest, ReadsPacingPropertiesOnlyWhenTheyExist)
 {
