@@ -237,7 +237,7 @@ SGxNodePtr LoadAnimaCtrl(IOArchive& archive, SGxNodeLoadingContext& context)
     std::string path;
     std::string slot;
     archive.SerializeAttribString("path", path);
-    const bool activated = archive.SerializeFlag("activated", false);
+    const bool activated = archive.Attrib("activated"); // by presence, whatever its text
     archive.SerializeAttribString("slot", slot);
     std::shared_ptr<Tesk::AnimaContainer> container;
     if (path.empty()) {
