@@ -9,7 +9,9 @@
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/anima/AnimaClock.h"
 #include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/particles/ParticleRandom.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/scene/SGxNodeIO.h"
 #include "velk/_tesk/scene/SGxSound.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
@@ -61,7 +63,15 @@ MemoryImagePtr HalfSize(Fw::MemoryImage& picture)
 
 class LampRoomSceneTest : public ::testing::Test {
 protected:
-    LampRoomSceneTest() { work.files.SetExternalSearch(true); }
+    // The particles drawn come from the process-wide generators: each run starts them where the
+    // game starts them, so that the pictures do not depend on what ran before in this process.
+    LampRoomSceneTest()
+    {
+        work.files.SetExternalSearch(true);
+        EngineRandom().seed = 1;
+        ParticleGenerator().SetState(kParticleGeneratorSeed);
+        SecondParticleGenerator().SetState(kSecondParticleGeneratorSeed);
+    }
 
     // Advances the scene by steps of 0.1 s, drawing each step without a renderer as the game's
     // update-then-draw loop does, then draws it into a new picture.

@@ -2,8 +2,8 @@
 // through a member of the Pak file chain, every layer image is a blank 64 × 64 memory image, and
 // the font that comes out (loaded or not) measures and draws a fixed text and the input itself,
 // with and without colour codes. A renderer checks that every glyph quad reads inside its image.
+#include "FuzzLog.h"
 #include "velk/_tesk/vfs/PakInterface.h"
-#include "velk/core/Debug.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/font/TextLayout.h"
@@ -13,9 +13,7 @@
 #include "velk/framework/render/RenderInterface.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -98,14 +96,7 @@ BlankImages gImages;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Failed loads are logged; the log of the run goes nowhere.
-    std::filesystem::path dir
-        = std::filesystem::temp_directory_path() / ("fuzz_font_descriptor." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / "fuzz.log");
-    std::filesystem::create_symlink("/dev/null", dir / "fuzz.log");
-    std::filesystem::current_path(dir);
-    OpenLogUser("fuzz");
+    DropEngineLog();
     SetPakChainHead(&gDescriptor);
     Velk::ImageFileFactory::Install(&gImages);
     return 0;

@@ -1,11 +1,18 @@
 // The GIF decoder on arbitrary bytes: it must never read or write out of bounds, whatever the
 // file claims (sizes, colour tables, code sizes, LZW codes).
+#include "FuzzLog.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    DropEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,17 +1,15 @@
 // The image loader's entry point on arbitrary files: the input picks the format of the main image
 // and of an alpha image and holds both files' bytes. The files are served from memory by a member
 // of the Pak file chain, so every decoder and the alpha merge run as in the game.
+#include "FuzzLog.h"
 #include "velk/_tesk/vfs/PakInterface.h"
-#include "velk/core/Debug.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -74,14 +72,7 @@ const char* const kExtensions[] = { ".jpg", ".jp2", ".png", ".gif" };
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Failed loads are logged; the log of the run goes nowhere.
-    std::filesystem::path dir
-        = std::filesystem::temp_directory_path() / ("fuzz_image_loader." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / "fuzz.log");
-    std::filesystem::create_symlink("/dev/null", dir / "fuzz.log");
-    std::filesystem::current_path(dir);
-    OpenLogUser("fuzz");
+    DropEngineLog();
     SetPakChainHead(&gFiles);
     return 0;
 }

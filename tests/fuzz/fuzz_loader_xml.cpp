@@ -2,9 +2,9 @@
 // protocol. Also checks the input check's promise: a document it accepts is never nested deeper
 // than the reader's limit once parsed.
 
+#include "FuzzLog.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/XmlInputCheck.h"
-#include "velk/core/Debug.h"
 
 #include <tinyxml.h>
 
@@ -78,12 +78,9 @@ void Walk(VFS::LoaderXml& archive, int depth)
 
 } // namespace
 
-// The reader logs every refused file; the log is opened once and closed, so that those lines are
-// dropped instead of filling the disk.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    Debug::WriteLog("fuzz_loader_xml\n");
-    Debug::CloseLog();
+    DropEngineLog();
     return 0;
 }
 

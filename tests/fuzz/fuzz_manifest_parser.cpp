@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the streaming XML parser, item by item, and to the string-table loader
 // that reads through it. The bytes are served from memory by a chain member in front of stdio.
+#include "FuzzLog.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/framework/resources/XmlParser.h"
@@ -62,6 +63,12 @@ private:
 };
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    DropEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

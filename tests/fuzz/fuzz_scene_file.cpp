@@ -3,6 +3,7 @@
 // forever or touch freed nodes. Files the scene names do not exist here: every such reference
 // takes its failure path.
 
+#include "FuzzLog.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/scene/SGxNodeIO.h"
 #include "velk/_tesk/scene/SGxWidget.h"
@@ -11,6 +12,12 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    DropEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,6 +16,22 @@ State& GetState()
     return state;
 }
 
+int TraceLock::ReleaseAll()
+{
+    const int depth = mDepth;
+    for (int i = 0; i < depth; ++i) {
+        unlock();
+    }
+    return depth;
+}
+
+void TraceLock::Reacquire(int depth)
+{
+    for (int i = 0; i < depth; ++i) {
+        lock();
+    }
+}
+
 void ResetTrace(State& state)
 {
     state.stream.clear();
@@ -31,7 +47,7 @@ using Detail::State;
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<Detail::TraceLock>;
 
 // The longest name kept for the log: with ".log" the log name stays within 63 characters.
 constexpr size_t kMaxLogBase = 59;
@@ -135,7 +151,7 @@ void FlushLog()
 void OpenLogUser(std::string_view name)
 {
     Debug::State& s = Debug::GetState();
-    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    std::lock_guard lock(s.lock);
     ++s.logUsers;
     Debug::OpenFile(name);
 }
@@ -143,7 +159,7 @@ void OpenLogUser(std::string_view name)
 void ReleaseLogUser()
 {
     Debug::State& s = Debug::GetState();
-    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    std::lock_guard lock(s.lock);
     // More releases than registrations leave the count at 0.
     if (s.logUsers > 0 && --s.logUsers == 0)
         Debug::CloseLog();

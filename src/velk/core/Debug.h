@@ -17,9 +17,10 @@
 //
 // Threads: one recursive lock, the trace lock, guards the trace buffer, the log and the report
 // state. A TraceScope holds it from construction to destruction, so a thread's message is never
-// mixed with another's, and a report made inside a scope keeps it; a report holds it until its box
-// is answered. The trace lock comes last in the lock order: while it is held, take no other lock
-// (streaming the message and making a report are all a scope may do). A report hook runs under it.
+// mixed with another's, and a report made inside a scope keeps it, except while its box is shown:
+// the box waits for an answer without the lock, so other threads go on logging. The trace lock
+// comes last in the lock order: while it is held, take no other lock (streaming the message and
+// making a report are all a scope may do).
 
 namespace Debug {
 

@@ -14,7 +14,7 @@ using Detail::State;
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<Detail::TraceLock>;
 
 // A report holds "App: " and at most this many characters more.
 constexpr size_t kMaxReport = 5 + 763;
@@ -79,7 +79,14 @@ int MsgBox(std::string_view title, std::string_view expression, bool allowIgnore
 
     const ReportHook hook = s.hook.load();
     const Plat::MsgButtons buttons = allowIgnore ? Plat::MsgButtons::AbortRetryIgnore : Plat::MsgButtons::Ok;
-    return (hook ? hook : SystemBox)(report, std::string(title), buttons);
+    // The box waits for a person: other threads go on logging meanwhile. The report is already in
+    // the log and the trace is empty; what they log while the box is up is written out before this
+    // thread goes on.
+    const int depth = s.lock.ReleaseAll();
+    const int answer = (hook ? hook : SystemBox)(report, std::string(title), buttons);
+    s.lock.Reacquire(depth);
+    FlushTrace();
+    return answer;
 }
 
 int ReportAndAct(std::string_view title, std::string_view expression, bool allowIgnore)

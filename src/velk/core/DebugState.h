@@ -43,9 +43,34 @@ private:
     char mText[kCapacity + 1];
 };
 
+// The trace lock: recursive, and counting how often its owner holds it, so that a report can let
+// go of it entirely while its box waits for an answer.
+class TraceLock {
+public:
+    void lock()
+    {
+        mMutex.lock();
+        ++mDepth;
+    }
+    void unlock()
+    {
+        --mDepth;
+        mMutex.unlock();
+    }
+
+    // Called by the owner: lets go of every hold and returns how many there were.
+    int ReleaseAll();
+    // Takes the lock again that many times.
+    void Reacquire(int depth);
+
+private:
+    std::recursive_mutex mMutex;
+    int mDepth = 0; // changed only by the owner
+};
+
 struct State {
     // The trace lock (see Debug.h): guards every field below except hook.
-    std::recursive_mutex lock;
+    TraceLock lock;
 
     TraceBuffer buffer;
     std::ostream stream { &buffer };

@@ -21,6 +21,11 @@ namespace Tesk {
 
 ThreadSimple::~ThreadSimple()
 {
+    StopAndJoin();
+}
+
+void ThreadSimple::StopAndJoin()
+{
     mStopRequested = true;
     if (mThread.joinable()) {
         mThread.join();

@@ -47,13 +47,12 @@ namespace Tesk {
 // IsRunning() each frame instead of waiting, reads GetResult() once the work is over, and may ask
 // the work to stop at any time; Run is expected to check the stop request between its steps.
 //
-// Ownership: destroy the object only after IsRunning() has turned false, because a derived
-// object's members are gone before this base can stop its thread. The destructor then requests a
-// stop and joins, which only waits for the thread's last instructions after Run returned, so no
-// thread outlives its object (the owner may release it as soon as the result is set).
+// Ownership: a worker class derived from this one is created as JoinedThread<Worker> (below); on
+// its own it stays abstract. Destroying it, at any time and through any pointer, first requests a
+// stop and waits for the thread, and only then are the worker's members destroyed: the game may
+// quit while a location loads.
 class ThreadSimple {
 public:
-    ThreadSimple() = default;
     virtual ~ThreadSimple();
     ThreadSimple(const ThreadSimple&) = delete;
     ThreadSimple& operator=(const ThreadSimple&) = delete;
@@ -72,13 +71,21 @@ public:
     bool GetResult() const { return mResult; }
 
 protected:
+    ThreadSimple() = default;
+
     // The work, on the worker thread.
     virtual bool Run() = 0;
+
+    // Requests a stop and waits until the thread has ended.
+    void StopAndJoin();
 
     // The stop request a LoadProgress record binds to while Run loads.
     const std::atomic<bool>& StopFlag() const { return mStopRequested; }
 
 private:
+    // Implemented by JoinedThread alone, so that a worker class cannot be created without it.
+    virtual void JoinsBeforeItsMembersGo() = 0;
+
     void ThreadProc();
 
     // Written by the owner (stop) or the worker (running, result), read by the other side.
@@ -86,6 +93,17 @@ private:
     std::atomic<bool> mRunning { false };
     std::atomic<bool> mResult { false };
     std::thread mThread;
+};
+
+// The worker Work as it is created and destroyed. Its destructor runs before Work's: it stops and
+// joins the thread while Work's members still exist.
+template <class Work> class JoinedThread final : public Work {
+public:
+    using Work::Work;
+    ~JoinedThread() override { this->StopAndJoin(); }
+
+private:
+    void JoinsBeforeItsMembersGo() override { }
 };
 
 } // namespace Tesk

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -129,6 +132,50 @@ TEST_F(DebugReportTest, ReportHookReplacesTheBoxUntilRestored)
     Debug::MsgBox("Unhooked", {}, false);
     ASSERT_EQ(box.Boxes().size(), 1u);
     EXPECT_EQ(box.Boxes()[0].caption, "Unhooked");
+}
+
+// Another thread logs while a box waits for its answer: the box must not keep it waiting.
+std::atomic<bool> gOtherThreadLogged { false };
+std::thread gOtherThread;
+
+int WaitForTheOtherThread(const std::string&, const std::string&, MsgButtons)
+{
+    gOtherThread = std::thread([] {
+        Trace("loader.cpp", 9, "logged while the box is up\n");
+        gOtherThreadLogged = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!gOtherThreadLogged && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return gOtherThreadLogged ? Plat::kMsgIgnore : Plat::kMsgRetry;
+}
+
+TEST_F(DebugReportTest, OtherThreadsLogWhileTheBoxIsShown)
+{
+    ScopedLog log;
+    Velk::gDeveloperMode = true;
+    const Debug::ReportHook previous = Debug::SetReportHook(WaitForTheOtherThread);
+    bool site = false;
+    int answer = 0;
+    {
+        Debug::TraceScope trace("a.cpp", 5);
+        Debug::GetTraceStream() << "about to assert\n";
+        answer = Debug::AssertFailed("ready", &site);
+    }
+    gOtherThread.join();
+    Trace("a.cpp", 6, "after the box\n");
+    Debug::SetReportHook(previous);
+    EXPECT_EQ(answer, Plat::kMsgIgnore);
+    EXPECT_TRUE(site);
+    Debug::FlushLog();
+    const std::string text = log.Content();
+    const auto report = text.find("Expression: ready");
+    const auto other = text.find("logged while the box is up\n");
+    const auto after = text.find("after the box\n");
+    ASSERT_NE(other, std::string::npos) << text;
+    EXPECT_LT(report, other) << text;
+    EXPECT_LT(other, after) << text;
 }
 
 TEST_F(DebugReportTest, AssertionInDeveloperModeOffersAbortRetryIgnore)

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,9 +44,9 @@ void MarkThreadEnd()
 }
 
 // A worker whose Run is given by the test and counts its calls.
-class Worker final : public Tesk::ThreadSimple {
+class Work : public Tesk::ThreadSimple {
 public:
-    explicit Worker(std::function<bool(Worker&)> work)
+    explicit Work(std::function<bool(Work&)> work)
         : mWork(std::move(work))
     {
     }
@@ -60,8 +62,10 @@ public:
     std::atomic<int> runs { 0 };
 
 private:
-    std::function<bool(Worker&)> mWork;
+    std::function<bool(Work&)> mWork;
 };
+
+using Worker = Tesk::JoinedThread<Work>;
 
 TEST(CriticalSectionTest, ReentersAndCountsDepth)
 {
@@ -100,7 +104,7 @@ TEST(CriticalSectionTest, ExcludesOtherThreads)
 
 TEST(ThreadSimpleTest, FlagsAreClearBeforeStart)
 {
-    Worker worker([](Worker&) { return true; });
+    Worker worker([](Work&) { return true; });
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_FALSE(worker.GetResult());
     EXPECT_FALSE(worker.IsStopRequested());
@@ -109,7 +113,7 @@ TEST(ThreadSimpleTest, FlagsAreClearBeforeStart)
 TEST(ThreadSimpleTest, ResultIsWhatRunReturned)
 {
     for (bool returned : { true, false }) {
-        Worker worker([returned](Worker&) { return returned; });
+        Worker worker([returned](Work&) { return returned; });
         worker.Start();
         ASSERT_TRUE(WaitFor([&] { return !worker.IsRunning(); }));
         EXPECT_EQ(worker.GetResult(), returned);
@@ -121,7 +125,7 @@ TEST(ThreadSimpleTest, StartWhileRunningDoesNothing)
 {
     std::atomic<bool> inside { false };
     std::atomic<bool> release { false };
-    Worker worker([&](Worker&) {
+    Worker worker([&](Work&) {
         inside = true;
         return WaitFor([&] { return release.load(); });
     });
@@ -141,7 +145,7 @@ TEST(ThreadSimpleTest, StartWhileRunningDoesNothing)
 TEST(ThreadSimpleTest, RunObeysStopRequest)
 {
     std::atomic<bool> inside { false };
-    Worker worker([&](Worker& self) {
+    Worker worker([&](Work& self) {
         inside = true;
         while (!self.IsStopRequested()) {
             std::this_thread::yield();
@@ -160,7 +164,7 @@ TEST(ThreadSimpleTest, StopBeforeWorkBeganSkipsRun)
 {
     // Whether the request beats the new thread is up to the scheduler; it usually does, and each
     // outcome must leave consistent flags.
-    Worker worker([](Worker&) { return true; });
+    Worker worker([](Work&) { return true; });
     int skipped = 0;
     for (int attempt = 0; attempt < 2000 && skipped == 0; ++attempt) {
         const int runsBefore = worker.runs;
@@ -177,7 +181,7 @@ TEST(ThreadSimpleTest, StopBeforeWorkBeganSkipsRun)
 TEST(ThreadSimpleTest, RestartClearsStopAndResult)
 {
     std::atomic<bool> answer { false };
-    Worker worker([&](Worker&) { return answer.load(); });
+    Worker worker([&](Work&) { return answer.load(); });
     worker.Start();
     ASSERT_TRUE(WaitFor([&] { return !worker.IsRunning(); }));
     EXPECT_FALSE(worker.GetResult());
@@ -197,7 +201,7 @@ TEST(ThreadSimpleTest, NoThreadOutlivesItsObject)
     // cleared its running flag; the thread must be gone with the object.
     for (int i = 0; i < 500; ++i) {
         const int ended = gEndedThreads;
-        auto worker = std::make_unique<Worker>([](Worker&) {
+        auto worker = std::make_unique<Worker>([](Work&) {
             MarkThreadEnd();
             return true;
         });
@@ -209,6 +213,56 @@ TEST(ThreadSimpleTest, NoThreadOutlivesItsObject)
         ASSERT_TRUE(worker->GetResult());
         worker.reset();
         ASSERT_EQ(gEndedThreads, ended + 1) << "after " << i << " workers";
+    }
+}
+
+// A worker class cannot be created without the wrapper that joins before its members go.
+static_assert(std::is_abstract_v<Work>);
+static_assert(!std::is_abstract_v<Worker>);
+
+// Set when a worker's own destructor starts, and when its Run goes on after that.
+std::atomic<bool> gMembersGone { false };
+std::atomic<bool> gRunOutlivedMembers { false };
+
+// Loads step after step into a member until asked to stop.
+class Loader : public Tesk::ThreadSimple {
+public:
+    ~Loader() override { gMembersGone = true; }
+
+    std::atomic<bool> inside { false };
+
+protected:
+    bool Run() override
+    {
+        inside = true;
+        while (!IsStopRequested()) {
+            steps.push_back(static_cast<int>(steps.size()));
+            if (steps.size() > 1000) {
+                steps.clear();
+            }
+            if (gMembersGone) {
+                gRunOutlivedMembers = true;
+            }
+            std::this_thread::yield();
+        }
+        return !steps.empty();
+    }
+
+private:
+    std::vector<int> steps;
+};
+
+TEST(ThreadSimpleTest, DestroyingARunningWorkerStopsItBeforeItsMembersGo)
+{
+    // The game quits while a location loads: the owner deletes the loading thread mid-Run.
+    for (int i = 0; i < 20; ++i) {
+        gMembersGone = false;
+        std::unique_ptr<Tesk::ThreadSimple> loader = std::make_unique<Tesk::JoinedThread<Loader>>();
+        loader->Start();
+        ASSERT_TRUE(WaitFor([&] { return static_cast<Loader&>(*loader).inside.load(); }));
+        loader.reset();
+        ASSERT_TRUE(gMembersGone);
+        ASSERT_FALSE(gRunOutlivedMembers) << "after " << i << " loaders";
     }
 }
 
@@ -245,7 +299,7 @@ TEST(LoadProgressTest, LoadingThreadReportsToMainThreadAndStopsWhenAsked)
 {
     LoadProgress progress;
     std::atomic<bool> unbound { false };
-    Worker loader([&](Worker& self) {
+    Worker loader([&](Work& self) {
         progress.Bind(self.StopFlag(), 0, 0);
         progress.total += 1000000;
         progress.SetText("Loading");

@@ -3,12 +3,14 @@
 #include "platform/Clock.h"
 #include "velk/_tesk/archive/IOArchive.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-std::uint32_t gAnimaClock = 0;
+// Ticked by the main thread, read by anima controls that loading threads create.
+std::atomic<std::uint32_t> gAnimaClock { 0 };
 
 const VFS::TheEnumInfo kClampModeInfo(0, 4, "None\0Const\0Looped\0PingPong\0Once\0");
 
@@ -69,13 +71,14 @@ float MapBySide(ClampMode mode, float t, float lo, float hi, float end, int outs
 
 std::uint32_t TickAnimaClock()
 {
-    gAnimaClock = Plat::NowMs();
-    return gAnimaClock;
+    const std::uint32_t now = Plat::NowMs();
+    gAnimaClock.store(now, std::memory_order_relaxed);
+    return now;
 }
 
 std::uint32_t GetAnimaClock()
 {
-    return gAnimaClock;
+    return gAnimaClock.load(std::memory_order_relaxed);
 }
 
 const VFS::EnumInfo& ClampModeInfo()

@@ -8,7 +8,8 @@ class EnumInfo;
 } // namespace VFS
 
 // The global anima clock: the millisecond count (Plat::NowMs) taken once per frame, so that an
-// anima control shared by many animas advances once per frame. Main thread only.
+// anima control shared by many animas advances once per frame. The main thread ticks it; any
+// thread may read it (anima controls are created on loading threads).
 
 // Refreshes the clock from Plat::NowMs and returns it. The application's draw calls it once per
 // frame before drawing.

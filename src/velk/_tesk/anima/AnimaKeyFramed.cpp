@@ -37,9 +37,12 @@ bool AnimaKeyFramedBase::SerializeKeyFrames(VFS::IOArchive& archive, float lo, f
     int size = archive.IsLoading() ? -1 : count;
     archive.SerializeAttribInt("size", size);
     if (size != 0) {
-        // Back from the attribute to the element's own text.
+        // Back from the attribute to the element's own text. A writer that cannot reach it cannot
+        // hold the key list: that is a failed save, not a track without keys.
         archive.ResetSection();
-        archive.Value();
+        if (!archive.Value() && archive.IsSaving()) {
+            return false;
+        }
         VFS::SerializeValue(archive.GetValueStream(), VFS::Separator { " ( " });
         if (!ReadKeys(archive, size)) {
             return false;

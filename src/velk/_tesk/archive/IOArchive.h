@@ -180,7 +180,8 @@ public:
     // Positions the value stream on the named attribute of the current section; loading answers
     // false when it is absent. Saving: the value written next becomes the attribute's text.
     virtual bool Attrib(const char* name) = 0;
-    // Positions the value stream on the current section's own text (loading only).
+    // Positions the value stream on the current section's own text; saving: the value written next
+    // becomes that text.
     virtual bool Value() = 0;
     // Restarts the walk over the current section's children (loading only).
     virtual bool ResetSection() = 0;

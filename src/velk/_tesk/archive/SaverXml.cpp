@@ -101,6 +101,13 @@ bool SaverXml::Attrib(const char* name)
     return true;
 }
 
+bool SaverXml::Value()
+{
+    FlushPending();
+    mPendingTag = mCurrent->ToElement();
+    return mPendingTag != nullptr;
+}
+
 bool SaverXml::Tag(const char* name)
 {
     FlushPending();

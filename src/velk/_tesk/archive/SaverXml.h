@@ -41,7 +41,8 @@ public:
     // The attribute is created at the next structural operation with the text written until then
     // (empty when nothing was written); an attribute of the same name is overwritten.
     bool Attrib(const char* name) override;
-    bool Value() override { return false; }
+    // The value written next becomes the text of the current section; false at the document level.
+    bool Value() override;
     bool ResetSection() override { return false; }
     using IOArchive::Tag;
     // A child element of the current section; a tag is never a level of its own. A saver needs a
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TiXmlDocument> mDocument;
     // Receives new children: the document itself or an element of it.
     TiXmlNode* mCurrent;
+    // The element waiting for its text: the child made by Tag, or the section named by Value.
     TiXmlElement* mPendingTag = nullptr;
     bool mHasPendingAttribute = false;
     std::string mPendingAttribute;

@@ -67,10 +67,11 @@ bool PSystemInfo::LoadDefinition(const std::string& baseFolder)
         Trace("Particle System file xml parsing error: " + file);
         return false;
     }
+    // A file without "ParticleSystem" or "Params" still gives a system: what was read, the
+    // defaults for the rest. The log names the file.
     ParticleSystemDesc desc;
     if (!ReadParticleSystemFile(loader, desc)) {
-        Trace("Particle System load failed : " + file);
-        return false;
+        Trace("Particle System load failed : " + file + " (the defaults are used)");
     }
     desc.ResolveImages(VFS::ResLoadContext(resources ? resources->GetResMap() : nullptr, file));
     try {

@@ -6,6 +6,7 @@
 #include "velk/core/Geometry.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace Tesk {
 
@@ -104,11 +105,19 @@ namespace AnyProps {
 namespace {
 
 // Parses text as a Raw and stores make(raw) under name; false when the text does not parse.
+// Numbers take the readable start of the text, as content written for the engine expects ("0.5f"
+// as a float is 0.5, "1.5" as an int is 1); a bool must be read whole.
 template <class Raw, class Make>
 bool StoreParsed(Tesk::AnyProperties& props, const std::string& name, const std::string& text, Make make)
 {
     Raw raw {};
-    if (!VFS::ReadWholeValue(text, raw)) {
+    bool read = false;
+    if constexpr (std::is_same_v<Raw, bool>) {
+        read = VFS::ReadWholeValue(text, raw);
+    } else {
+        read = VFS::ReadValueStart(text, raw);
+    }
+    if (!read) {
         return false;
     }
     props.Set(name, make(raw));

@@ -34,22 +34,21 @@ std::string AttribText(VFS::IOArchive& archive, const char* name)
     return text;
 }
 
-// Reads an int attribute into value. False, with a log line naming where, when it is present but
-// does not parse; value is then unchanged.
-bool ReadIntAttrib(VFS::IOArchive& archive, const char* name, const std::string& where, int& value)
+// An int attribute: 0 when absent; its readable start ("2.5" is 2) when present; 0, with a log line
+// naming where, when no number can be read from it.
+int ReadIntAttrib(VFS::IOArchive& archive, const char* name, const std::string& where)
 {
     if (!archive.Attrib(name)) {
-        return true;
+        return 0;
     }
     std::string text;
     VFS::SerializeValue(archive.GetValueStream(), text);
     std::int32_t parsed = 0;
-    if (!VFS::ReadWholeValue(text, parsed)) {
-        Log(archive, where + ": " + name + " \"" + text + "\" is not a number; skipped");
-        return false;
+    if (!VFS::ReadValueStart(text, parsed)) {
+        Log(archive, where + ": " + name + " \"" + text + "\" is not a number; 0 is used");
+        return 0;
     }
-    value = parsed;
-    return true;
+    return parsed;
 }
 
 } // namespace
@@ -67,10 +66,7 @@ void AppProps::Serialize(VFS::IOArchive& archive)
     VFS::SectionScope child(archive);
     while (child.EnterNextChild()) {
         if (archive.IsSection("TraceLevel")) {
-            int level = 0;
-            if (ReadIntAttrib(archive, "val", "<TraceLevel>", level)) {
-                gTraceLevel = level;
-            }
+            gTraceLevel = ReadIntAttrib(archive, "val", "<TraceLevel>");
         } else if (archive.IsSection("Props")) {
             AnyProps::ReadTyped(*this, archive);
         } else if (archive.IsSection("Bindings")) {
@@ -92,12 +88,12 @@ void AppProps::ReadBindings(VFS::IOArchive& archive)
     if (archive.Attrib("devmode")) {
         category = KbdBinds::kDeveloperCategory;
     } else {
-        if (!ReadIntAttrib(archive, "cat", "<Bindings>", category)) {
-            return;
-        }
+        category = ReadIntAttrib(archive, "cat", "<Bindings>");
         if (category < 0 || category > KbdBinds::kDeveloperCategory) {
-            Log(archive, "<Bindings>: cat " + std::to_string(category) + " is not a category 0..31; skipped");
-            return;
+            Log(archive,
+                "<Bindings>: cat " + std::to_string(category)
+                    + " is not a category 0..31; category 0 is used");
+            category = 0;
         }
     }
 
@@ -131,10 +127,7 @@ void AppProps::ReadBindings(VFS::IOArchive& archive)
         if (info.empty()) {
             info = cmd;
         }
-        int priority = 0;
-        if (!ReadIntAttrib(archive, "priority", where, priority)) {
-            continue;
-        }
+        const int priority = ReadIntAttrib(archive, "priority", where);
 
         KbdBinds::ActionPtr action;
         if (cmd.empty()) {

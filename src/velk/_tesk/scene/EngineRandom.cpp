@@ -2,8 +2,10 @@
 
 int RandomGenerator::Next15()
 {
-    seed = seed * 214013u + 2531011u;
-    return static_cast<int>((seed >> 16) & 0x7FFF);
+    const auto step = [](std::uint32_t s) { return s * 214013u + 2531011u; };
+    std::uint32_t current = seed.load(std::memory_order_relaxed);
+    while (!seed.compare_exchange_weak(current, step(current), std::memory_order_relaxed)) { }
+    return static_cast<int>((step(current) >> 16) & 0x7FFF);
 }
 
 float RandomGenerator::NextUnit()

@@ -131,14 +131,25 @@ void SGxVecGroup::ForEachChild(SGxVisitor& visitor)
     dummy.AddRef();
     bool nulled = false;
     // By index, so that a visitor adding or removing children of this group does not invalidate
-    // the walk.
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        dummy.child = children[i];
+    // the walk. After each visit the visited child is looked up again, since the visit may have
+    // shifted it: its slot takes what the visitor left in the link, and the walk goes on after it.
+    // A child taken out of the group during its visit stays out, and its next sibling, now in its
+    // slot, is visited next.
+    for (std::size_t i = 0; i < children.size();) {
+        const SGxNodePtr visited = children[i];
+        dummy.child = visited;
         visitor.Visit(static_cast<SGxLink&>(dummy));
-        if (i < children.size()) {
-            nulled = nulled || !dummy.child;
-            children[i] = std::move(dummy.child);
+        std::size_t slot = i;
+        if (slot >= children.size() || children[slot] != visited) {
+            slot = static_cast<std::size_t>(
+                std::find(children.begin(), children.end(), visited) - children.begin());
+            if (slot == children.size()) {
+                continue;
+            }
         }
+        nulled = nulled || !dummy.child;
+        children[slot] = std::move(dummy.child);
+        i = slot + 1;
     }
     dummy.child = nullptr;
     if (nulled) {

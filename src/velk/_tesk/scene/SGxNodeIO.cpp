@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace VFS {
 
@@ -235,7 +237,7 @@ SGxNodePtr LoadAnimaCtrl(IOArchive& archive, SGxNodeLoadingContext& context)
     std::string path;
     std::string slot;
     archive.SerializeAttribString("path", path);
-    const bool activated = archive.SerializeFlag("activated", false);
+    const bool activated = archive.Attrib("activated"); // by presence, whatever its text
     archive.SerializeAttribString("slot", slot);
     std::shared_ptr<Tesk::AnimaContainer> container;
     if (path.empty()) {
@@ -497,8 +499,15 @@ SGxNodePtr LoadNodeAttribs(IOArchive& archive, SGxNodePtr node, SGxNodeLoadingCo
     }
     boost::intrusive_ptr<Tesk::SGxClip> clip;
     if (archive.Attrib("clip.poly")) {
+        // A read that fails counts as the last item but leaves it untouched: the NaN left there
+        // (never the result of a read) marks it, and only whole points are taken.
         float numbers[2 * kMaxClipPoints];
-        const int count = archive.GetValueStream().Float(numbers, 2 * kMaxClipPoints) / 2;
+        std::fill(std::begin(numbers), std::end(numbers), std::numeric_limits<float>::quiet_NaN());
+        int read = archive.GetValueStream().Float(numbers, 2 * kMaxClipPoints);
+        if (read > 0 && std::isnan(numbers[read - 1])) {
+            --read;
+        }
+        const int count = read / 2;
         if (count >= 4) {
             std::vector<TVector2<float>> polygon;
             for (int i = 0; i < count; ++i) {

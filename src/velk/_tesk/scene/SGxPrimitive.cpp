@@ -38,8 +38,7 @@ void SGxPrim2d::Render(Velk::RenderInterface& renderer, const SGxContext& contex
     const Color savedColor = renderer.mDrawState.color;
     renderer.PushTransform(context.transform);
     if (context.ClipPointCount() > 0) {
-        static bool reported = false;
-        ReportContentAssert("theContext.mClipPoly.empty()", &reported, __FILE__, __LINE__,
+        ReportContentAssert("theContext.mClipPoly.empty()", &reportedClipPolygon, __FILE__, __LINE__,
             "A primitive under a clip polygon is drawn unclipped");
     }
     // One slot before the batch for the fan's centre and one after it to close the outline.

@@ -35,6 +35,9 @@ public:
     int flags;
     std::uint32_t fillColor;
     std::uint32_t outlineColor;
+
+private:
+    bool reportedClipPolygon = false;
 };
 
 class SGxRect : public SGxPrim2d {

@@ -18,6 +18,9 @@ void ReportContentAssert(
         return;
     }
     Debug::GetTraceStream() << "Assertion: " << expression << "\n";
+    if (siteFlag) {
+        *siteFlag = true;
+    }
 }
 
 void LogContentError(const std::string& message)

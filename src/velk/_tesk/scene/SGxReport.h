@@ -10,7 +10,8 @@ namespace Tesk {
 
 // A content assertion that failed. In developer mode: the message, then the "Assertion Failed!"
 // report of the expression (Abort, Retry, Ignore; Ignore sets siteFlag, which silences the site).
-// Otherwise the message and the expression are written to the log, every time.
+// Otherwise the message and the expression are written to the log once: siteFlag is set. A fault
+// met on every frame passes a flag of the node it concerns, so each node reports it once.
 void ReportContentAssert(
     const char* expression, bool* siteFlag, const char* file, int line, const std::string& message);
 

@@ -108,9 +108,8 @@ int SGxSprite::GetCelCount() const
 void SGxSprite::Render(Velk::RenderInterface& renderer, const SGxContext& context)
 {
     if (!image) {
-        static bool reported = false;
         ReportContentAssert(
-            "!\"RTNEVER\"", &reported, __FILE__, __LINE__, "A sprite without image is not drawn");
+            "!\"RTNEVER\"", &reportedNoImage, __FILE__, __LINE__, "A sprite without image is not drawn");
         return;
     }
     if (flags & FlagHidden) {

@@ -67,6 +67,7 @@ public:
 
 private:
     std::vector<SGxSpriteParamPtr> params;
+    bool reportedNoImage = false;
 };
 
 using SGxSpritePtr = boost::intrusive_ptr<SGxSprite>;

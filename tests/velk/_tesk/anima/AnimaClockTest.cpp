@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -82,6 +83,31 @@ TEST(AnimaClockTest, TickTakesThePlatformClock)
     EXPECT_EQ(GetAnimaClock(), 5000u);
     EXPECT_EQ(TickAnimaClock(), 5016u);
     EXPECT_EQ(GetAnimaClock(), 5016u);
+}
+
+// Anima controls created on a loading thread read the clock while the main thread ticks it: every
+// reading is a value the clock held, and readings never go back.
+TEST(AnimaClockTest, LoadingThreadReadsTheClockWhileItTicks)
+{
+    constexpr std::uint32_t kStart = 1000;
+    constexpr std::uint32_t kTicks = 20000;
+    Plat::FakeClock clock(kStart);
+    TickAnimaClock();
+    std::thread loader([] {
+        std::uint32_t last = GetAnimaClock();
+        for (std::uint32_t i = 0; i < kTicks; ++i) {
+            const std::uint32_t now = GetAnimaClock();
+            ASSERT_GE(now, last);
+            ASSERT_LE(now, kStart + kTicks);
+            last = now;
+        }
+    });
+    for (std::uint32_t i = 0; i < kTicks; ++i) {
+        clock.Advance(1);
+        TickAnimaClock();
+    }
+    loader.join();
+    EXPECT_EQ(GetAnimaClock(), kStart + kTicks);
 }
 
 Tesk::AnimaRange ReadRange(const std::string& xml, bool& ok)

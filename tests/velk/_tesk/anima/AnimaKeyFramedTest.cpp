@@ -2,6 +2,7 @@
 
 #include "support/ScopedLog.h"
 #include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/archive/SaverXml.h"
 #include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,52 @@ TEST(AnimaKeyFramedTest, EveryValueType)
     ASSERT_TRUE(playStop.ok);
     EXPECT_EQ(playStop.At<PlayableActionId>(1.5f), PlayableActionId::Play);
     EXPECT_EQ(playStop.At<PlayableActionId>(2.5f), PlayableActionId::Stop); // unknown name reads as stop
+}
+
+// Writes the track as an "Anima" element; empty when the save reports failure.
+std::string Saved(AbstractAnima& anima)
+{
+    auto out = std::make_shared<std::ostringstream>();
+    VFS::SaverXml saver("anims/track.xml", out);
+    saver.EnterSection("Anima");
+    const bool saved = anima.SerializeRangeAndKeys(saver);
+    saver.LeaveSection();
+    return saver.Close() && saved ? out->str() : "";
+}
+
+TEST(AnimaKeyFramedTest, SavedTrackLoadsBackIdentically)
+{
+    const struct {
+        const char* type;
+        std::string xml;
+    } cases[] = {
+        { "Float.KeyFramed", Track("(0, 0),(0.5, 3),(2, -1.25)", "", 0, 2, "Const , Looped", " qube=\"\"") },
+        { "RGBA.KeyFramed", Track("(0, 0 0 0 0),(1, 255 10 3 255)", " size=\"2\"") },
+        { "Vec2.KeyFramed", Track("(0, 0 , 0),(2, 10 , -20)") },
+        { "Vec3.KeyFramed", Track("(0, 0 0 100),(2, 10 20 50)") },
+        { "IntIntFloat.KeyFramed", Track("(0, 3),(1, 4),(2, 6)") },
+        { "AnimaPlayable.KeyFramed", Track("(0, stop),(1, play),(2, stop)") },
+        { "Float.KeyFramed", Track("", " size=\"0\"") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Loaded original(c.type, c.xml);
+        ASSERT_TRUE(original.ok);
+        const std::string saved = Saved(*original.anima);
+        ASSERT_FALSE(saved.empty());
+        Loaded reloaded(c.type, saved);
+        ASSERT_TRUE(reloaded.ok) << saved;
+        EXPECT_EQ(reloaded.Keys().count, original.Keys().count) << saved;
+        EXPECT_EQ(reloaded.Keys().times, original.Keys().times) << saved;
+        EXPECT_EQ(reloaded.Keys().flags & AnimaKeyFramedBase::FlagQube,
+            original.Keys().flags & AnimaKeyFramedBase::FlagQube);
+        EXPECT_EQ(Saved(*reloaded.anima), saved);
+    }
+    Loaded floats("Float.KeyFramed", cases[0].xml);
+    Loaded reloaded("Float.KeyFramed", Saved(*floats.anima));
+    for (float t : { 0.25f, 0.5f, 1.0f, 1.75f }) {
+        EXPECT_FLOAT_EQ(reloaded.At<float>(t), floats.At<float>(t)) << t;
+    }
 }
 
 TEST(AnimaKeyFramedTest, KeyCountRules)

@@ -152,9 +152,13 @@ TEST(SaverXmlTest, PendingValuesFollowTheStructuralOperations)
         saver.EnterSection("Next");
         EXPECT_FALSE(saver.IsSectionMissing());
         EXPECT_FALSE(saver.EnterNextChild());
-        EXPECT_FALSE(saver.Value());
         EXPECT_FALSE(saver.ResetSection());
+        saver.Attrib("n");
+        VFS::SerializeValue(stream, number);
+        EXPECT_TRUE(saver.Value()); // the section's own text
+        VFS::SerializeValue(stream, number);
         saver.LeaveSection();
+        EXPECT_FALSE(saver.Value()); // the document has no text
         saver.LeaveSection(); // one too many: stays at the document
         EXPECT_TRUE(saver.Close());
     }
@@ -163,7 +167,7 @@ TEST(SaverXmlTest, PendingValuesFollowTheStructuralOperations)
         "<S first=\"\" second=\"6\">\n"
         "    <T>6</T>\n"
         "</S>\n"
-        "<Next />\n");
+        "<Next n=\"6\">6</Next>\n");
 }
 
 TEST(SaverXmlTest, BaseDirectoryAndNameComeFromThePath)

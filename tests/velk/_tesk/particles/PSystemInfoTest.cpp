@@ -123,14 +123,12 @@ TEST_F(PSystemInfoTest, TheResourceManagersDefinitionIsSharedNotOwned)
 TEST_F(PSystemInfoTest, BadFilesAreLoggedAndGiveNoDefinition)
 {
     dir.Write("ps/broken.xml", "<ParticleSystem><Params Rate=\"5\"></ParticleSystem>");
-    dir.Write("ps/wrong.xml", "<Particles><Params Rate=\"5\"/></Particles>");
     struct Case {
         std::string name;
         std::string message;
     } cases[] = {
         { "missing", "Particle System file not found: " },
         { "broken", "Particle System file xml parsing error: " },
-        { "wrong", "Particle System load failed : " },
     };
     for (const Case& c : cases) {
         PSystemInfo info;
@@ -146,6 +144,23 @@ TEST_F(PSystemInfoTest, BadFilesAreLoggedAndGiveNoDefinition)
     PSystemInfo good;
     good.path = dir.Str() + "/ps/spray";
     EXPECT_TRUE(good.LoadDefinition(""));
+}
+
+TEST_F(PSystemInfoTest, AFileWithoutParamsGivesTheDefaultSystem)
+{
+    dir.Write("ps/bare.xml", "<ParticleSystem/>");
+    dir.Write("ps/wrong.xml", "<Particles><Params Rate=\"5\"/></Particles>");
+    for (const char* name : { "bare", "wrong" }) {
+        PSystemInfo info;
+        info.path = dir.Str() + "/ps/" + name;
+        ASSERT_TRUE(info.LoadDefinition("")) << name;
+        ASSERT_NE(info.definition, nullptr) << name;
+        EXPECT_EQ(info.definition->rate.rate, 100) << name; // the description's own default
+        EXPECT_NE(Log().find("Particle System load failed : " + info.path + ".xml (the defaults are used)"),
+            std::string::npos)
+            << name;
+    }
+    EXPECT_TRUE(gReports.empty());
 }
 
 TEST_F(PSystemInfoTest, AShapeThatCannotBeMadeIsReported)

@@ -101,15 +101,14 @@ TEST(AnyPropertiesTest, ValuesThatDoNotParseAreSkippedAndLogged)
         const char* logged;
     } cases[] = {
         { R"(<F float="fast"/>)", R"(<Props>/<F>: float value "fast" does not parse; skipped)" },
-        { R"(<I int="1.5"/>)", R"(<Props>/<I>: int value "1.5" does not parse; skipped)" },
-        { R"(<I int="12abc"/>)", R"(<I>: int value "12abc")" },
+        { R"(<I int="x12"/>)", R"(<Props>/<I>: int value "x12" does not parse; skipped)" },
         { R"(<I int=""/>)", R"(<I>: int value "")" },
         { R"(<I int="99999999999"/>)", R"(<I>: int value "99999999999")" },
         { R"(<P point="10"/>)", R"(<P>: point value "10")" },
-        { R"(<P point="10 20 30"/>)", R"(<P>: point value "10 20 30")" },
         { R"(<R rect="1 2 3"/>)", R"(<R>: rect value "1 2 3")" },
         { R"(<B bool="yes"/>)", R"(<B>: bool value "yes")" },
         { R"(<B bool="-1"/>)", R"(<B>: bool value "-1")" },
+        { R"(<B bool="1x"/>)", R"(<B>: bool value "1x")" },
     };
     for (const Case& c : cases) {
         Tesk::AnyProperties props;
@@ -131,6 +130,26 @@ TEST(AnyPropertiesTest, ValuesThatDoNotParseAreSkippedAndLogged)
         EXPECT_NE(logged.find("XML file \"data/bad.xml\""), std::string::npos) << logged;
         EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
     }
+}
+
+TEST(AnyPropertiesTest, NumbersTakeTheReadableStartOfTheirText)
+{
+    TestSupport::ScopedLog log("AnyPropertiesTest");
+    Tesk::AnyProperties props;
+    Read(props, R"(<Props>
+        <Half float="0.5f"/>
+        <Lives int="1.5"/>
+        <Count int="12abc"/>
+        <Origin point="10 20 30"/>
+        <Area rect="(1, 2, 3, 4) 5"/>
+    </Props>)");
+    EXPECT_EQ(props.Get<float>("Half", -1), 0.5f);
+    EXPECT_EQ(props.Get<int>("Lives", -1), 1);
+    EXPECT_EQ(props.Get<int>("Count", -1), 12);
+    EXPECT_EQ(props.Get<Point>("Origin", {}), Point(10, 20));
+    EXPECT_EQ(props.Get<Rect>("Area", {}), Rect(1, 2, 3, 4));
+    Debug::FlushLog();
+    EXPECT_EQ(log.Content().find("does not parse"), std::string::npos) << log.Content();
 }
 
 TEST(AnyPropertiesTest, NamesIgnoreAsciiCaseButNotSlashes)

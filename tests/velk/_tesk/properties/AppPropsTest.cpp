@@ -260,7 +260,6 @@ TEST_F(AppPropsTest, BadInputIsSkippedWithALogLineAndLoadingGoesOn)
         { "<Foo/>", "<App.Properties>/<Foo>: unknown element; skipped" },
         { "<Props><Speed float='fast'/></Props>",
             "<Props>/<Speed>: float value \"fast\" does not parse; skipped" },
-        { "<TraceLevel val='loud'/>", "<TraceLevel>: val \"loud\" is not a number; skipped" },
         { "<Bindings><Bind cmd='cm:a' key='ctrl Fx'/></Bindings>",
             "<Bindings>/<Bind cmd=\"cm:a\" key=\"ctrl Fx\">: the key names no key; the key is skipped" },
         { "<Bindings><Bind cmd='cm:a' key='UP'/></Bindings>", "key=\"UP\">: the key names no key" },
@@ -268,13 +267,6 @@ TEST_F(AppPropsTest, BadInputIsSkippedWithALogLineAndLoadingGoesOn)
             "<Bindings>/<Bind key=\"F9\">: no cmd; the bindings of this key and sequence are removed" },
         { "<Bindings><Bind cmd='cm:a' id='a'/></Bindings>",
             "<Bind cmd=\"cm:a\">: neither key nor seq; skipped" },
-        { "<Bindings><Bind cmd='cm:a' key='F9' priority='high'/></Bindings>",
-            "<Bind cmd=\"cm:a\" key=\"F9\">: priority \"high\" is not a number; skipped" },
-        { "<Bindings cat='x'><Bind cmd='cm:a' key='F9'/></Bindings>",
-            "<Bindings>: cat \"x\" is not a number; skipped" },
-        { "<Bindings cat='40'><Bind cmd='cm:a' key='F9'/></Bindings>",
-            "<Bindings>: cat 40 is not a category 0..31; skipped" },
-        { "<Bindings cat='-1'><Bind cmd='cm:a' key='F9'/></Bindings>", "cat -1 is not a category 0..31" },
         { "<Bindings><Bnd cmd='cm:a' key='F9'/></Bindings>", "<Bindings>/<Bnd>: unknown element; skipped" },
     };
     for (const Case& c : cases) {
@@ -299,6 +291,42 @@ TEST_F(AppPropsTest, BadInputIsSkippedWithALogLineAndLoadingGoesOn)
         Logged().find("XML file \"properties/noroot.xml\": no <App.Properties> root element; nothing read"),
         std::string::npos);
     EXPECT_TRUE(props.IsEmpty());
+}
+
+TEST_F(AppPropsTest, BadNumbersMeanZeroWithALogLineAndTheBindingsStay)
+{
+    struct Case {
+        const char* content;
+        const char* logged;
+    } cases[] = {
+        { "<Bindings><Bind cmd='cm:a' key='F9' priority='high'/></Bindings>",
+            "<Bind cmd=\"cm:a\" key=\"F9\">: priority \"high\" is not a number; 0 is used" },
+        { "<Bindings cat='x'><Bind cmd='cm:a' key='F9'/></Bindings>",
+            "<Bindings>: cat \"x\" is not a number; 0 is used" },
+        { "<Bindings cat='40'><Bind cmd='cm:a' key='F9'/></Bindings>",
+            "<Bindings>: cat 40 is not a category 0..31; category 0 is used" },
+        { "<Bindings cat='-1'><Bind cmd='cm:a' key='F9'/></Bindings>", "cat -1 is not a category 0..31" },
+    };
+    for (const Case& c : cases) {
+        Read(std::string("<App.Properties>") + c.content + "</App.Properties>", "properties/bad.xml");
+        const std::string logged = Logged();
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << c.content << "\n" << logged;
+        EXPECT_EQ(Press("F9"), (std::vector<std::string> { "cm:a" })) << c.content;
+        binds.AddBinding(nullptr, KbdBinds::ParseKeySpec("F9"), "");
+    }
+
+    Velk::gTraceLevel = 5;
+    Read("<App.Properties><TraceLevel val='loud'/></App.Properties>", "properties/bad.xml");
+    EXPECT_EQ(Velk::gTraceLevel, 0);
+    EXPECT_NE(Logged().find("<TraceLevel>: val \"loud\" is not a number; 0 is used"), std::string::npos);
+
+    // A readable start counts.
+    Read(R"(<App.Properties> <TraceLevel val="2.5"/>
+        <Bindings cat="0.5"> <Bind cmd="cm:low" key="F9" priority="10"/>
+            <Bind cmd="cm:high" key="F9" priority="20x"/> </Bindings>
+    </App.Properties>)");
+    EXPECT_EQ(Velk::gTraceLevel, 2);
+    EXPECT_EQ(Press("F9"), (std::vector<std::string> { "cm:high", "cm:low" }));
 }
 
 TEST_F(AppPropsTest, DemoPropertiesReadCleanly)

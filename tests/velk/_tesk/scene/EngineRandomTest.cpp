@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(EngineRandomTest, SequenceAndRanges)
@@ -28,6 +32,26 @@ TEST(EngineRandomTest, SequenceAndRanges)
         EXPECT_GE(f, 1);
         EXPECT_LE(f, 2);
     }
+}
+
+// Particle systems built on loading threads draw from the engine-wide generator while the main
+// thread draws frames: no step may be lost or taken twice.
+TEST(EngineRandomTest, ConcurrentDrawsTakeEveryStepOnce)
+{
+    constexpr int kPerThread = 100000;
+    EngineRandom().seed = 1;
+    std::vector<int> drawn(2 * kPerThread);
+    const auto draw = [](auto begin, auto end) { std::generate(begin, end, NextRandom15); };
+    std::thread loader(draw, drawn.begin(), drawn.begin() + kPerThread);
+    draw(drawn.begin() + kPerThread, drawn.end());
+    loader.join();
+
+    RandomGenerator reference(1);
+    std::vector<int> expected(drawn.size());
+    std::generate(expected.begin(), expected.end(), [&] { return reference.Next15(); });
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
 }
 
 } // namespace

@@ -164,6 +164,8 @@ TEST_F(SGxNodeIOTest, LinksAreMadeOnlyWhenTheirValuesAskForThem)
     } cases[] = {
         { "clip.poly=\"0 0 10 0 10 10\"", "Rect" },
         { "clip.poly=\"0 0 10 0 10 10 0 10\"", "Clip>Rect" },
+        { "clip.poly=\"0 0 10 0 10 10 0 x\"", "Rect" }, // the fourth point lacks its y
+        { "clip.poly=\"0 0 10 0 10 10 0 10 x\"", "Clip>Rect" },
         { "clip.rect=\"0 0 0 10\"", "Rect" },
         { "clip.rect=\"0 0 5 10\"", "Clip>Rect" },
         { "reject.pos=\"1 1 1\"", "Rect" },

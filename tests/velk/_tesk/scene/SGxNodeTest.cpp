@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,6 +71,59 @@ TEST(SGxNodeTest, VisitorRemovesTheChildItNullsAfterThePass)
     LeafLister lister;
     group->Accept(lister);
     EXPECT_EQ(lister.names, (std::vector<std::string> { "a", "c" }));
+}
+
+TEST(SGxNodeTest, ChildRemovedFromTheGroupDuringItsVisitKeepsItsSiblings)
+{
+    // Leaf "u" takes itself (or "a" takes "u") out of the group while the group is walked, as game
+    // code does from an update; the walk goes on with the siblings that follow.
+    struct Case {
+        const char* remover;
+        const char* removed;
+        std::vector<std::string> walked;
+    };
+    const Case cases[] = {
+        { "u", "u", { "a", "u", "b" } }, { "u", "a", { "a", "u", "b" } },
+        { "a", "u", { "a", "b" } }, // taken out before its turn: not visited
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.remover) + " removes " + c.removed);
+        SGxVecGroupPtr group(new SGxVecGroup);
+        for (const char* name : { "a", "u", "b" }) {
+            group->AddChild(Leaf(name));
+        }
+        class Remover : public LeafLister {
+        public:
+            using LeafLister::Visit;
+            void Visit(SGxNode& node) override
+            {
+                LeafLister::Visit(node);
+                if (names.back() != remover) {
+                    return;
+                }
+                for (const SGxNodePtr& child : group->GetChildren()) {
+                    if (static_cast<SGxText&>(*child).text == removed) {
+                        group->RemoveChild(child.get());
+                        return;
+                    }
+                }
+            }
+            SGxVecGroup* group = nullptr;
+            std::string remover, removed;
+        } walk;
+        walk.group = group.get();
+        walk.remover = c.remover;
+        walk.removed = c.removed;
+        group->Accept(walk);
+        EXPECT_EQ(walk.names, c.walked);
+        std::vector<std::string> left;
+        for (const SGxNodePtr& child : group->GetChildren()) {
+            left.push_back(static_cast<SGxText&>(*child).text);
+        }
+        std::vector<std::string> expected { "a", "u", "b" };
+        expected.erase(std::find(expected.begin(), expected.end(), c.removed));
+        EXPECT_EQ(left, expected);
+    }
 }
 
 TEST(SGxNodeTest, GroupEditing)

@@ -92,6 +92,28 @@ TEST(SGxSpriteTest, NothingIsDrawnHiddenOrWithoutImage)
     EXPECT_NE(log.Content().find("!\"RTNEVER\""), std::string::npos) << log.Content();
 }
 
+// Outside developer mode a sprite without image is logged once, not on every frame it is drawn;
+// another such sprite is a fault of its own and is logged too.
+TEST(SGxSpriteTest, EachSpriteWithoutImageIsReportedOnce)
+{
+    TestSupport::ScopedLog log("Sprite");
+    RecordingRender render;
+    SGxSprite first;
+    SGxSprite second;
+    for (int frame = 0; frame < 3; ++frame) {
+        first.Render(render, At(0, 0));
+        second.Render(render, At(0, 0));
+    }
+    Debug::FlushLog();
+    const std::string text = log.Content();
+    int reports = 0;
+    for (auto at = text.find("A sprite without image"); at != std::string::npos;
+         at = text.find("A sprite without image", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 2) << text;
+}
+
 TEST(SGxSpriteTest, TilerCoversItsRectangle)
 {
     SGxSpritePtr sprite(new SGxSprite(Sheet(10, 8)));
