@@ -18,7 +18,7 @@ using TestSupport::TempDir;
 std::string Describe(const XMLElement& e)
 {
     static const char kinds[] = "-SETPC";
-    std::string out = std::string(1, kinds[e.mType]) + "[" + e.mSection + "]" + e.mValue;
+    std::string out = std::string(1, kinds[e.mType]) + "[" + e.mSection.GetPath() + "]" + e.mValue;
     for (const std::string& name : e.mAttributeOrder)
         out += " " + name + "=" + e.GetAttribute(name);
     if (!e.mInstruction.empty())
@@ -103,8 +103,15 @@ TEST(XmlParserTest, ErrorsWithLineNumbers)
         { "<a>\n</b>", { "S[]a" }, "End 'b' Doesn't Match Start 'a'", 2 },
         { "<a>\n<b>\n</a>", { "S[]a", "S[a]b" }, "End 'a' Doesn't Match Start 'b'", 3 },
         { "\n</a>", {}, "Unexpected End", 2 },
-        { "<a>\n<b\n", { "S[]a" }, "Unexpected End of File", 3 },
-        { "<a>text", { "S[]a" }, "Unexpected End of File", 1 },
+        { "<a>\n<b\n", { "S[]a" }, "Unexpected End of File (the tag opened on line 2 is not closed)", 3 },
+        { "<a>text", { "S[]a" }, "Unexpected End of File (the text from line 1 runs to the end)", 1 },
+        // The end of the file names where the unclosed construct began.
+        { "<a>\n<b c=\"1\" d=\"2>\n</b>\n</a>\n", { "S[]a" },
+            "Unexpected End of File (the quote opened on line 2 is not closed)", 5 },
+        { "<a>\n<!-- note\n\n", { "S[]a" },
+            "Unexpected End of File (the comment opened on line 2 is not closed)", 4 },
+        { "\n<?xml version=\"1.0\"\n", {},
+            "Unexpected End of File (the processing instruction opened on line 2 is not closed)", 3 },
         { "<a <b>", {}, "Unexpected '<'", 1 },
         { "<a>\n\nx > y</a>", { "S[]a" }, "Unexpected '>'", 3 },
         { "<a>\x01</a>", { "S[]a" }, "Illegal Character", 1 },
@@ -120,6 +127,27 @@ TEST(XmlParserTest, ErrorsWithLineNumbers)
 
     // Inside quotes and comments control characters and markup are content.
     EXPECT_FALSE(Parse("<a b=\"\x01<>\"><!-- \x02 < --></a>").failed);
+}
+
+TEST(XmlParserTest, NestingIsLimitedToTheLoadersDepth)
+{
+    const auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<n>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</n>";
+        return xml;
+    };
+    const Outcome deepest = Parse(nested(XMLParser::kMaxDepth));
+    EXPECT_FALSE(deepest.failed) << deepest.error;
+    ASSERT_EQ(deepest.items.size(), 2u * XMLParser::kMaxDepth);
+    EXPECT_EQ(deepest.items[XMLParser::kMaxDepth - 1].substr(0, 6), "S[n/n/");
+
+    const Outcome deeper = Parse(nested(XMLParser::kMaxDepth + 1));
+    EXPECT_TRUE(deeper.failed);
+    EXPECT_EQ(deeper.error, "Elements nested deeper than 30 levels");
+    EXPECT_EQ(deeper.items.size(), std::size_t(XMLParser::kMaxDepth));
 }
 
 TEST(XmlParserTest, UnopenableFile)
@@ -180,7 +208,7 @@ TEST(XmlParserTest, ByteOrderMarks)
     EXPECT_EQ(Parse(Utf16(u"\uFEFF<a/>", false)).failed, false);
     // Short files.
     EXPECT_EQ(Parse("").items, Items {});
-    EXPECT_EQ(Parse("x").error, "Unexpected End of File");
+    EXPECT_EQ(Parse("x").error, "Unexpected End of File (the text from line 1 runs to the end)");
     EXPECT_EQ(Parse("\xFF\xFE").items, Items {});
 }
 
