@@ -1,7 +1,7 @@
-// The streaming manifest parser on deeply nested files. Each file repeats one subtree nested
-// `depth` levels deep (one attribute and a short text in every element) until it holds `size`
-// bytes; one iteration reads the whole file. Goal: BM_XmlParserDeep runs in time linear in the
-// size and independent of the depth, up to the parser's nesting limit.
+// The streaming manifest parser on deeply nested files. Each file holds a root element that
+// repeats one subtree nested `depth` levels deep (one attribute and a short text in every element)
+// until the file holds `size` bytes; one iteration reads the whole file. Goal: BM_XmlParserDeep runs in time
+// linear in the size and independent of the depth, up to the parser's nesting limit.
 
 #include "velk/framework/resources/XmlParser.h"
 
@@ -60,7 +60,7 @@ void BM_XmlParserDeep(benchmark::State& state)
 }
 
 BENCHMARK(BM_XmlParserDeep)
-    ->ArgsProduct({ { 1 << 18, 1 << 20, 1 << 22 }, { 1, Fw::XMLParser::kMaxDepth } })
+    ->ArgsProduct({ { 1 << 18, 1 << 20, 1 << 22 }, { 1, 8, Fw::XMLParser::kMaxDepth - 1 } })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
