@@ -1,6 +1,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 
 #include "support/ScopedLog.h"
+#include "support/Utf16Bytes.h"
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/archive/VfsReader.h"
 #include "velk/_tesk/vfs/VfsMp.h"
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using TestSupport::Utf16Bytes;
 
 class Document {
 public:
@@ -50,17 +53,6 @@ const char* const kLevel = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "  <a id=\"2\"/>\n"
                            "  <C><D>4</D><E>5</E></C>\n"
                            "</Level>\n";
-
-std::string Utf16(std::u16string_view text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? std::string { high, low } : std::string { low, high };
-    }
-    return bytes;
-}
 
 TEST(LoaderXmlTest, SectionsAreFoundForwardOnly)
 {
@@ -225,8 +217,8 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
         { "reference.xml", "<a>&#x<b>x41;</a>", "malformed character reference" },
         { "empty.xml", "", "document empty" },
         { "stray.xml", "<a>1 < 2</a>", "'<' that starts no tag" },
-        { "odd.xml", Utf16(u"<a/>", false) + "x", "UTF-16 document with an odd number of bytes" },
-        { "surrogate.xml", Utf16(u"<a>\n\xD800</a>", true), "invalid UTF-16 at line 2" },
+        { "odd.xml", Utf16Bytes(u"<a/>", false) + "x", "UTF-16 document with an odd number of bytes" },
+        { "surrogate.xml", Utf16Bytes(u"<a>\n\xD800</a>", true), "invalid UTF-16 at line 2" },
     };
     for (const Case& c : cases) {
         Document doc(c.xml, "data/" + c.name);
@@ -265,9 +257,10 @@ TEST(LoaderXmlTest, ReadsEveryWellFormedDocumentKind)
         { "instruction target starting with xml",
             "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?><r><n>v</n></r>", "v" },
         { "UTF-16 little-endian",
-            Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><n>caf\u00E9 \U0001F600</n></r>", false),
+            Utf16Bytes(
+                u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><n>caf\u00E9 \U0001F600</n></r>", false),
             "caf\xC3\xA9 \xF0\x9F\x98\x80" },
-        { "UTF-16 big-endian", Utf16(u"<r><n>\u20AC</n></r>", true), "\xE2\x82\xAC" },
+        { "UTF-16 big-endian", Utf16Bytes(u"<r><n>\u20AC</n></r>", true), "\xE2\x82\xAC" },
         { "ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><n>caf\xE9 &#233;</n></r>",
             "caf\xC3\xA9 \xC3\xA9" },
         { "latin1 in single quotes", "<?xml version='1.0' encoding='latin1'?><r><n>\xA3</n></r>",

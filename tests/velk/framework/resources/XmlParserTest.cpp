@@ -1,6 +1,7 @@
 #include "velk/framework/resources/XmlParser.h"
 
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace {
 using Fw::XMLElement;
 using Fw::XMLParser;
 using TestSupport::TempDir;
+using TestSupport::Utf16Bytes;
 
 // One item as text: kind letter, section, value, then attributes in document order or the
 // instruction. S start, E end, T text, P instruction.
@@ -167,17 +169,6 @@ TEST(XmlParserTest, UnopenableFile)
     EXPECT_FALSE(unopened.HasFailed());
 }
 
-std::string Utf16(const std::u16string& text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t u : text) {
-        const char lo = static_cast<char>(u & 0xFF);
-        const char hi = static_cast<char>(u >> 8);
-        bytes += bigEndian ? std::string { hi, lo } : std::string { lo, hi };
-    }
-    return bytes;
-}
-
 TEST(XmlParserTest, ByteOrderMarks)
 {
     // "é" and a character beyond U+FFFF; 8-bit files hand their bytes out unchanged.
@@ -191,8 +182,8 @@ TEST(XmlParserTest, ByteOrderMarks)
     } cases[] = {
         { "utf-8", utf8 },
         { "utf-8 with mark", "\xEF\xBB\xBF" + utf8 },
-        { "utf-16 le", Utf16(wide, false) },
-        { "utf-16 be", Utf16(wide, true) },
+        { "utf-16 le", Utf16Bytes(wide, false) },
+        { "utf-16 be", Utf16Bytes(wide, true) },
     };
     for (const Case& c : cases) {
         const Outcome out = Parse(c.bytes);
@@ -202,10 +193,10 @@ TEST(XmlParserTest, ByteOrderMarks)
     }
 
     // A lone surrogate becomes U+FFFD; the text around it survives.
-    EXPECT_EQ(
-        Parse(Utf16(u"<a>x\xD800y</a>", false)).items, (Items { "S[]a", "T[a]x\xEF\xBF\xBDy", "E[a]a" }));
+    EXPECT_EQ(Parse(Utf16Bytes(u"<a>x\xD800y</a>", false)).items,
+        (Items { "S[]a", "T[a]x\xEF\xBF\xBDy", "E[a]a" }));
     // A second mark after the first is an ordinary character.
-    EXPECT_EQ(Parse(Utf16(u"\uFEFF<a/>", false)).failed, false);
+    EXPECT_EQ(Parse(Utf16Bytes(u"\uFEFF<a/>", false)).failed, false);
     // Short files.
     EXPECT_EQ(Parse("").items, Items {});
     EXPECT_EQ(Parse("x").error, "Unexpected End of File (the text from line 1 runs to the end)");
