@@ -531,10 +531,13 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
             return fail("entry too large to hold in memory");
         if (const std::string problem = sizeProblem(); !problem.empty())
             return fail(problem);
-        // minizip checks the CRC only when it knew the size; it is checked below in every case.
-        if (closed != UNZ_OK && closed != UNZ_CRCERROR)
+        if (closed == UNZ_CRCERROR)
+            return fail("CRC mismatch");
+        if (closed != UNZ_OK)
             return fail("damaged data (close error " + std::to_string(closed) + ")");
-        return checkedStream(bytes);
+        // minizip checks the CRC only when the bytes read reach the size it took from the directory
+        // (not so for a size from the Zip64 record or an unknown one).
+        return info.uncompressed_size == bytes.Size() ? bytes.ToStream() : checkedStream(bytes);
     }
 
     // Encrypted: minizip hands out the raw bytes; decrypt, inflate and check them here.
@@ -579,14 +582,16 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
 
     std::uint64_t room = 0;
     if (info.compression_method == 0) {
-        for (std::uint64_t done = 0; done < dataSize;) {
+        for (std::uint64_t done = 0; done < dataSize; done += room) {
             char* at = bytes.Room(room);
-            if (at == nullptr)
+            if (at == nullptr) {
+                if (!bytes.AtLimit())
+                    return fail("entry too large to hold in memory");
                 break;
+            }
             room = std::min(room, dataSize - done);
             std::memcpy(at, data + done, room);
             bytes.Commit(room);
-            done += room;
         }
     } else {
         z_stream z {};
