@@ -27,11 +27,16 @@ bool IsHexDigit(unsigned char c)
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The parser takes every byte from 127 up for a letter; ':' starts a name in XML (the parser reads
-// such a tag as unknown markup, which nests nothing).
+// The parser starts an element at a letter or '_', and takes every byte from 127 up for a letter.
+bool IsElementStart(unsigned char c)
+{
+    return IsAsciiLetter(c) || c == '_' || c >= 127;
+}
+
+// ':' starts a name in XML too; the parser reads such a tag as unknown markup, which nests nothing.
 bool IsNameStart(unsigned char c)
 {
-    return IsAsciiLetter(c) || c == '_' || c == ':' || c >= 127;
+    return IsElementStart(c) || c == ':';
 }
 
 bool IsNameChar(unsigned char c)
@@ -203,7 +208,7 @@ private:
             }
             return CheckLength(value, i - 3, "CDATA section");
         }
-        if (IsAsciiLetter(At(i + 1)) || At(i + 1) == '_' || At(i + 1) >= 127) {
+        if (IsElementStart(At(i + 1))) {
             return StartTag(i);
         }
         if (!IsNameStart(At(i + 1)) && At(i + 1) != '!' && At(i + 1) != '?' && At(i + 1) != '/') {
