@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VFS::XmlInputLimits limits { VFS::LoaderXml::kMaxDepth, VFS::LoaderXml::kMaxValueBytes };
     if (VFS::CheckXmlInput(bytes, limits).empty()) {
         TiXmlDocument document;
-        document.Parse(bytes.c_str());
+        document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (DocumentDepth(document) > limits.maxDepth) {
             std::abort();
         }

@@ -114,6 +114,22 @@ bool SerializeValue(ValueIOStream& stream, std::int32_t (&value)[4])
     return stream.Int(value, 4) == 4;
 }
 
+bool SerializeValue(ValueIOStream& stream, Fw::TPoint<int>& value)
+{
+    std::int32_t items[2] = { value.mX, value.mY };
+    const bool whole = SerializeValue(stream, items);
+    value = { items[0], items[1] };
+    return whole;
+}
+
+bool SerializeValue(ValueIOStream& stream, Fw::TRect<int>& value)
+{
+    std::int32_t items[4] = { value.mX, value.mY, value.mWidth, value.mHeight };
+    const bool whole = SerializeValue(stream, items);
+    value = { items[0], items[1], items[2], items[3] };
+    return whole;
+}
+
 bool SerializeValue(ValueIOStream& stream, Tesk::Color& value)
 {
     std::int32_t channels[4] = { value.r, value.g, value.b, value.a };

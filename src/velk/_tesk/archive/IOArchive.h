@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velk/core/Color.h"
+#include "velk/core/Geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -111,6 +112,9 @@ bool SerializeValue(ValueIOStream& stream, std::int32_t (&value)[2]);
 bool SerializeValue(ValueIOStream& stream, float (&value)[2]);
 bool SerializeValue(ValueIOStream& stream, float (&value)[3]);
 bool SerializeValue(ValueIOStream& stream, std::int32_t (&value)[4]);
+// A point as two ints, a rectangle as four (x, y, width, height): true when all of them moved.
+bool SerializeValue(ValueIOStream& stream, Fw::TPoint<int>& value);
+bool SerializeValue(ValueIOStream& stream, Fw::TRect<int>& value);
 // The four channels as four ints.
 bool SerializeValue(ValueIOStream& stream, Tesk::Color& value);
 bool SerializeValue(ValueIOStream& stream, const Separator& value);

@@ -1,6 +1,8 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 
+#include "velk/_tesk/archive/XmlEncoding.h"
 #include "velk/_tesk/archive/XmlInputCheck.h"
+#include "velk/_tesk/archive/XmlInstructions.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/TextUtils.h"
@@ -107,13 +109,20 @@ void LoaderXml::Parse(std::istream& stream)
         Fail("read error", true);
         return;
     }
-    const std::string problem = CheckXmlInput(bytes, XmlInputLimits { kMaxDepth, kMaxValueBytes });
+    std::string problem;
+    if (!XmlToUtf8(bytes, problem)) {
+        Fail(problem, true);
+        return;
+    }
+    BlankXmlInstructions(bytes);
+    problem = CheckXmlInput(bytes, XmlInputLimits { kMaxDepth, kMaxValueBytes });
     if (!problem.empty()) {
         Fail(problem, true);
         return;
     }
+    // Whatever the document declares, its bytes are UTF-8 now.
     mDocument = std::make_unique<TiXmlDocument>();
-    mDocument->Parse(bytes.c_str());
+    mDocument->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (mDocument->Error()) {
         std::string what = mDocument->ErrorDesc();
         if (mDocument->ErrorRow() > 0) {
@@ -150,11 +159,11 @@ void LoaderXml::PushSection(const TiXmlElement* node, const char* name)
     frame.node = node;
     frame.cursor = node != nullptr ? node->FirstChildElement() : nullptr;
     frame.text = TextOf(node);
-    if (node != nullptr) {
-        frame.name = node->Value();
+    if (name != nullptr) {
+        frame.requestedName = name;
+        frame.name = frame.requestedName.c_str();
     } else {
-        frame.missingName = name;
-        frame.name = frame.missingName.c_str();
+        frame.name = node != nullptr ? node->Value() : "";
     }
     mSectionName = frame.name;
 }
@@ -201,7 +210,7 @@ bool LoaderXml::EnterNextChild()
     if (child != nullptr) {
         current.cursor = child->NextSiblingElement();
     }
-    PushSection(child, "");
+    PushSection(child, nullptr);
     return IsGood() && child != nullptr;
 }
 

@@ -87,9 +87,10 @@ private:
         const TiXmlElement* cursor = nullptr;
         // The value text of this level, never null.
         const char* text = "";
-        // The section's name: the element's own, or a copy of the name asked for when it is missing.
+        // The section's name: a copy of the name EnterSection asked for (whatever the element's
+        // letter case), or the element's own name after EnterNextChild.
         const char* name = "";
-        std::string missingName;
+        std::string requestedName;
     };
 
     void Reset();
@@ -99,6 +100,7 @@ private:
     void DropTransient();
     // True when no further section frame fits; deeper levels are then counted in mOverflow.
     bool IsFull() const { return mOverflow > 0 || mTop + 1 >= kMaxFrames - 1; }
+    // A null name takes the element's own name.
     void PushSection(const TiXmlElement* node, const char* name);
 
     std::unique_ptr<TiXmlDocument> mDocument;

@@ -27,22 +27,21 @@ bool IsHexDigit(unsigned char c)
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The parser takes every byte from 127 up for a letter.
-bool IsNameStart(unsigned char c)
+// The parser starts an element at a letter or '_', and takes every byte from 127 up for a letter.
+bool IsElementStart(unsigned char c)
 {
     return IsAsciiLetter(c) || c == '_' || c >= 127;
+}
+
+// ':' starts a name in XML too; the parser reads such a tag as unknown markup, which nests nothing.
+bool IsNameStart(unsigned char c)
+{
+    return IsElementStart(c) || c == ':';
 }
 
 bool IsNameChar(unsigned char c)
 {
     return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.' || c == ':';
-}
-
-// Values of the XML declaration: no blanks, quotes, '<', '>' or '&', so that the parser's way of
-// stepping over unknown declaration words cannot end anywhere else than this check does.
-bool IsDeclarationValueChar(unsigned char c)
-{
-    return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == '-';
 }
 
 class Scanner {
@@ -65,6 +64,7 @@ public:
             Fail("NUL byte", nul);
             return mError;
         }
+        // Text outside every element ends the parser's reading; the check reads on regardless.
         std::size_t i = 0;
         while (i < mXml.size() && (mXml[i] == '<' ? Markup(i) : Text(i))) { }
         return mError;
@@ -189,18 +189,16 @@ private:
     bool Markup(std::size_t& i)
     {
         const std::size_t begin = i;
-        if (StartsWith(i, "</")) {
+        if (StartsWith(i, "</") && mDepth > 0) {
             return EndTag(i);
         }
         if (StartsWithNoCase(i, "<?xml")) {
             return Declaration(i);
         }
         if (StartsWith(i, "<!--")) {
+            // The parser keeps a comment's text as it stands, references included.
             i += 4;
-            if (SkipTo(i, "-->", true)) {
-                return true;
-            }
-            return mError.empty() ? Fail("unterminated comment", begin) : false;
+            return SkipTo(i, "-->", false) || Fail("unterminated comment", begin);
         }
         if (StartsWith(i, "<![CDATA[")) {
             i += 9;
@@ -210,28 +208,28 @@ private:
             }
             return CheckLength(value, i - 3, "CDATA section");
         }
-        if (StartsWith(i, "<!") || StartsWith(i, "<?")) {
-            // Markup the parser does not interpret (document types, processing instructions):
-            // it ends at the first '>'.
-            const std::size_t end = mXml.find('>', i + 2);
-            if (end == std::string_view::npos) {
-                return Fail("unterminated markup", begin);
-            }
-            i = end + 1;
-            return true;
-        }
-        if (IsNameStart(At(i + 1))) {
+        if (IsElementStart(At(i + 1))) {
             return StartTag(i);
         }
-        return Fail("'<' that starts no tag", begin);
+        if (!IsNameStart(At(i + 1)) && At(i + 1) != '!' && At(i + 1) != '?' && At(i + 1) != '/') {
+            return Fail("'<' that starts no tag", begin);
+        }
+        // Markup the parser does not interpret (document types, processing instructions, names
+        // starting with ':', end tags outside every element) ends at the first '>', whatever
+        // quotes or tags stand before it: tags written inside it are read as the parser reads them.
+        const std::size_t end = mXml.find('>', i + 1);
+        if (end == std::string_view::npos) {
+            return Fail("unterminated markup", begin);
+        }
+        i = end + 1;
+        return true;
     }
 
+    // Any end tag closes the innermost element: where the names differ the parser stops with an
+    // error, so counting it as a close never understates the depth the parser reaches.
     bool EndTag(std::size_t& i)
     {
         const std::size_t begin = i;
-        if (mDepth == 0) {
-            return Fail("closing tag without an open element", begin);
-        }
         std::size_t k = i + 2;
         if (!IsNameStart(At(k))) {
             return Fail("malformed closing tag", begin);
@@ -321,42 +319,32 @@ private:
         return CheckLength(value, k, "attribute value");
     }
 
+    // Every markup starting "<?xml" (in any letter case) is an XML declaration to the parser,
+    // "<?xml-stylesheet ...?>" included: it reads the words version, encoding and standalone as
+    // attributes, steps over any other word up to a blank or '>', and ends at the first '>' it
+    // meets between words.
     bool Declaration(std::size_t& i)
     {
         const std::size_t begin = i;
         std::size_t k = i + 5;
-        for (;;) {
-            const std::size_t word = SkipSpaces(k);
-            if (StartsWith(word, "?>")) {
-                i = word + 2;
+        while (k < mXml.size()) {
+            if (At(k) == '>') {
+                i = k + 1;
                 return true;
             }
-            if (word == k || !(IsAsciiLetter(At(word)) || At(word) == '_')) {
-                return Fail("malformed XML declaration", begin);
-            }
-            k = word;
-            while (IsAsciiLetter(At(k)) || IsDigit(At(k)) || At(k) == '_' || At(k) == '-' || At(k) == '.'
-                || At(k) == ':') {
-                ++k;
-            }
             k = SkipSpaces(k);
-            if (At(k) != '=') {
-                return Fail("malformed XML declaration", begin);
+            if (StartsWithNoCase(k, "version") || StartsWithNoCase(k, "encoding")
+                || StartsWithNoCase(k, "standalone")) {
+                if (!Attribute(k)) {
+                    return false;
+                }
+            } else {
+                while (k < mXml.size() && At(k) != '>' && !IsSpace(At(k))) {
+                    ++k;
+                }
             }
-            k = SkipSpaces(k + 1);
-            const unsigned char quote = At(k);
-            if (quote != '"' && quote != '\'') {
-                return Fail("malformed XML declaration", begin);
-            }
-            ++k;
-            while (IsDeclarationValueChar(At(k))) {
-                ++k;
-            }
-            if (At(k) != quote) {
-                return Fail("malformed XML declaration", begin);
-            }
-            ++k;
         }
+        return Fail("unterminated XML declaration", begin);
     }
 
     std::string_view mXml;

@@ -47,22 +47,111 @@ std::unique_ptr<char[]> Allocate(std::uint64_t size)
     return std::unique_ptr<char[]>(new (std::nothrow) char[size]);
 }
 
-// Reads all of the open entry (raw or inflated by minizip) into `buffer`; the number of bytes read,
-// or a negative minizip error.
-std::int64_t ReadAll(unzFile zip, char* buffer, std::uint64_t size)
+// A zip directory's 32-bit size field holding this says that the size is in the entry's Zip64
+// record (extra field 0x0001).
+constexpr std::uint64_t kZip64Mark = 0xFFFFFFFFu;
+constexpr unsigned kZip64RecordId = 0x0001;
+// Deflate turns one byte into at most 1032 (a 258-byte match coded in two bits); the slack covers
+// the block headers of very short streams.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kDeflateSlack = 1032;
+// The first piece of an entry whose size the directory does not state.
+constexpr std::uint64_t kFirstPiece = 64 * 1024;
+
+std::uint64_t LittleEndian(const unsigned char* bytes, int count)
 {
-    std::uint64_t done = 0;
-    while (done < size) {
-        const unsigned chunk = static_cast<unsigned>(std::min<std::uint64_t>(size - done, INT_MAX));
-        const int got = unzReadCurrentFile(zip, buffer + done, chunk);
-        if (got < 0)
-            return got;
-        if (got == 0)
-            break;
-        done += static_cast<unsigned>(got);
-    }
-    return static_cast<std::int64_t>(done);
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
 }
+
+// Replaces the sizes the directory marks with kZip64Mark by those of the entry's Zip64 record,
+// which holds them in the order uncompressed, compressed. Answers false when the uncompressed size
+// is marked and the record does not hold it.
+bool ReadZip64Sizes(
+    const unsigned char* extra, std::size_t length, std::uint64_t& size, std::uint64_t& compressed)
+{
+    const bool wantSize = size == kZip64Mark;
+    const bool wantCompressed = compressed == kZip64Mark;
+    if (!wantSize && !wantCompressed)
+        return true;
+    for (std::size_t at = 0; at + 4 <= length;) {
+        const auto id = static_cast<unsigned>(LittleEndian(extra + at, 2));
+        const auto blockSize = static_cast<std::size_t>(LittleEndian(extra + at + 2, 2));
+        const unsigned char* block = extra + at + 4;
+        at += 4 + blockSize;
+        if (at > length)
+            break;
+        if (id != kZip64RecordId)
+            continue;
+        std::size_t field = 0;
+        const auto next = [&](std::uint64_t& value) {
+            if (field + 8 > blockSize)
+                return false;
+            value = LittleEndian(block + field, 8);
+            field += 8;
+            return true;
+        };
+        const bool sizeFound = !wantSize || next(size);
+        if (sizeFound && wantCompressed)
+            next(compressed);
+        return sizeFound;
+    }
+    return !wantSize;
+}
+
+// The bytes of an entry as they are read. The directory's size is only a claim: the buffer starts
+// at the size given and doubles when more arrives, never past its limit.
+class EntryBytes {
+public:
+    explicit EntryBytes(std::uint64_t limit)
+        : mLimit(limit)
+    {
+    }
+
+    // False when the memory cannot be had.
+    bool Reserve(std::uint64_t capacity)
+    {
+        capacity = std::min(capacity, mLimit);
+        if (capacity <= mCapacity)
+            return true;
+        std::unique_ptr<char[]> grown = Allocate(capacity);
+        if (!grown)
+            return false;
+        if (mSize > 0)
+            std::memcpy(grown.get(), mData.get(), mSize);
+        mData = std::move(grown);
+        mCapacity = capacity;
+        return true;
+    }
+
+    // Where the next bytes go and how many fit, growing a full buffer; null once the limit is
+    // reached (AtLimit) or when the memory cannot be had.
+    char* Room(std::uint64_t& available)
+    {
+        if (mSize == mCapacity && !Reserve(std::max(mCapacity * 2, kFirstPiece)))
+            return nullptr;
+        available = mCapacity - mSize;
+        return available > 0 ? mData.get() + mSize : nullptr;
+    }
+
+    void Commit(std::uint64_t count) { mSize += count; }
+    bool AtLimit() const { return mSize == mLimit; }
+    const char* Data() const { return mData.get(); }
+    std::uint64_t Size() const { return mSize; }
+
+    IStreamPtr ToStream()
+    {
+        return std::make_shared<vfsstrstream>(std::move(mData), static_cast<std::size_t>(mSize));
+    }
+
+private:
+    std::unique_ptr<char[]> mData;
+    std::uint64_t mSize = 0;
+    std::uint64_t mCapacity = 0;
+    const std::uint64_t mLimit;
+};
 
 bool IsRegularFile(const std::string& nativePath)
 {
@@ -308,11 +397,14 @@ bool MP::Mount(const std::string& name, const std::string& password)
         candidates.push_back(Normalize(name, paths->exeDir));
     }
     unzFile zip = nullptr;
+    std::string mountedPath;
     for (const std::string& candidate : candidates) {
         const std::string native = Plat::NativePath(candidate);
         zip = unzOpen64(native.c_str());
-        if (zip != nullptr)
+        if (zip != nullptr) {
+            mountedPath = native;
             break;
+        }
         if (IsRegularFile(native))
             LogProblem(native, {}, "not a zip archive, or damaged (its directory cannot be read)");
     }
@@ -320,19 +412,37 @@ bool MP::Mount(const std::string& name, const std::string& password)
         return false;
 
     Archive& archive = mArchives.emplace_front(zip, name, password);
+    std::error_code ignored;
+    archive.fileSize = std::filesystem::file_size(mountedPath, ignored);
     std::vector<char> entryName(0x10000); // the longest name a zip directory can hold, plus its end
-    for (int err = unzGoToFirstFile(zip); err == UNZ_OK; err = unzGoToNextFile(zip)) {
+    std::vector<unsigned char> extra(0x10000);
+    unz_global_info64 global {};
+    const bool empty = unzGetGlobalInfo64(zip, &global) == UNZ_OK && global.number_entry == 0;
+    std::uint64_t walked = 0;
+    int err = empty ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(zip);
+    for (; err == UNZ_OK; err = unzGoToNextFile(zip)) {
         unz_file_info64 info {};
-        if (unzGetCurrentFileInfo64(
-                zip, &info, entryName.data(), static_cast<uLong>(entryName.size()), nullptr, 0, nullptr, 0)
-            != UNZ_OK)
+        err = unzGetCurrentFileInfo64(zip, &info, entryName.data(), static_cast<uLong>(entryName.size()),
+            extra.data(), static_cast<uLong>(extra.size()), nullptr, 0);
+        if (err != UNZ_OK)
             break;
         const std::uint64_t offset = unzGetOffset64(zip);
-        if (offset == 0)
+        if (offset == 0) {
+            err = UNZ_BADZIPFILE;
             break;
+        }
+        std::uint64_t size = info.uncompressed_size;
+        std::uint64_t compressed = info.compressed_size;
+        const bool sizeKnown = ReadZip64Sizes(
+            extra.data(), std::min<std::size_t>(info.size_file_extra, extra.size()), size, compressed);
         archive.index.emplace(std::string(entryName.data(), info.size_filename),
-            EntryInfo { offset, info.uncompressed_size, (info.flag & 1) != 0 });
+            EntryInfo {
+                offset, size, compressed, sizeKnown, info.compression_method == 0, (info.flag & 1) != 0 });
+        ++walked;
     }
+    // minizip ends its walk early at a damaged directory record; the entries after it are lost.
+    if (err != UNZ_END_OF_LIST_OF_FILE)
+        LogProblem(mountedPath, {}, "directory damaged after " + std::to_string(walked) + " entries");
     return true;
 }
 
@@ -371,53 +481,93 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     };
     if (unzSetOffset64(zip, entry.offset) != UNZ_OK)
         return fail("cannot find the entry in the archive directory");
-    if (entry.size == 0)
+    if (entry.sizeKnown && entry.size == 0)
         return nullptr; // a directory or an empty file: nothing to read, nothing wrong
-    std::unique_ptr<char[]> bytes = Allocate(entry.size);
-    if (!bytes)
+
+    // A damaged or crafted directory may state any size: never believe more than the entry's
+    // bytes in the archive can hold.
+    const std::uint64_t packed = std::min(entry.compressedSize, archive.fileSize);
+    const std::uint64_t most = entry.stored ? packed : packed * kMaxDeflateRatio + kDeflateSlack;
+    if (entry.sizeKnown && entry.size > most)
+        return fail("the directory states " + std::to_string(entry.size) + " bytes, more than the entry's "
+            + std::to_string(packed) + " bytes in the archive can hold");
+    // One byte more than the size shows an entry that holds more than it may.
+    EntryBytes bytes((entry.sizeKnown ? entry.size : most) + 1);
+    if (!bytes.Reserve(entry.sizeKnown ? entry.size + 1 : kFirstPiece))
         return fail("entry too large to hold in memory");
+    unz_file_info64 info {};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return fail("cannot read the entry's directory record");
+    const auto checkedStream = [&](EntryBytes& read) -> IStreamPtr {
+        if (crc32_z(0, reinterpret_cast<const Bytef*>(read.Data()), read.Size()) != info.crc)
+            return fail("CRC mismatch");
+        return read.ToStream();
+    };
+    const auto sizeProblem = [&]() -> std::string {
+        if (!entry.sizeKnown)
+            return bytes.AtLimit() ? "damaged data (more than its compressed bytes can hold)" : "";
+        if (!bytes.AtLimit() && bytes.Size() == entry.size)
+            return {};
+        return "size does not match: the directory states " + std::to_string(entry.size)
+            + " bytes, the entry holds " + (bytes.AtLimit() ? "more" : std::to_string(bytes.Size()));
+    };
 
     if (!entry.encrypted) {
         // minizip inflates; its CRC verdict comes when the entry is closed.
         if (unzOpenCurrentFile(zip) != UNZ_OK)
             return fail("cannot open the entry (damaged or unsupported compression)");
-        const std::int64_t got = ReadAll(zip, bytes.get(), entry.size);
+        int got = 0;
+        std::uint64_t room = 0;
+        while (char* at = bytes.Room(room)) {
+            got = unzReadCurrentFile(zip, at, static_cast<unsigned>(std::min<std::uint64_t>(room, INT_MAX)));
+            if (got <= 0)
+                break;
+            bytes.Commit(static_cast<unsigned>(got));
+        }
         const int closed = unzCloseCurrentFile(zip);
         if (got < 0)
             return fail("damaged data (read error " + std::to_string(got) + ")");
-        if (static_cast<std::uint64_t>(got) != entry.size)
-            return fail("truncated: " + std::to_string(got) + " of " + std::to_string(entry.size) + " bytes");
+        if (got > 0 && !bytes.AtLimit())
+            return fail("entry too large to hold in memory");
+        if (const std::string problem = sizeProblem(); !problem.empty())
+            return fail(problem);
         if (closed == UNZ_CRCERROR)
             return fail("CRC mismatch");
         if (closed != UNZ_OK)
             return fail("damaged data (close error " + std::to_string(closed) + ")");
-        return std::make_shared<vfsstrstream>(std::move(bytes), static_cast<std::size_t>(entry.size));
+        // minizip checks the CRC only when the bytes read reach the size it took from the directory
+        // (not so for a size from the Zip64 record or an unknown one).
+        return info.uncompressed_size == bytes.Size() ? bytes.ToStream() : checkedStream(bytes);
     }
 
     // Encrypted: minizip hands out the raw bytes; decrypt, inflate and check them here.
-    unz_file_info64 info {};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return fail("cannot read the entry's directory record");
     if (archive.password.empty())
         return fail("encrypted entry, but the archive was mounted without a password");
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
         return fail("unsupported compression method " + std::to_string(info.compression_method));
-    if (info.compressed_size < ZipCrypto::kHeaderSize)
+    if (packed < ZipCrypto::kHeaderSize)
         return fail("truncated: encrypted entry shorter than its header");
-    if (info.compressed_size > UINT_MAX || entry.size > UINT_MAX) // zlib's one-call limits
+    if (packed > UINT_MAX) // zlib's one-call limit
         return fail("entry too large");
     int method = 0;
     int level = 0;
     if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
         return fail("cannot open the entry (damaged)");
-    std::unique_ptr<char[]> raw = Allocate(info.compressed_size);
+    std::unique_ptr<char[]> raw = Allocate(packed);
     if (!raw) {
         unzCloseCurrentFile(zip);
         return fail("entry too large to hold in memory");
     }
-    const std::int64_t got = ReadAll(zip, raw.get(), info.compressed_size);
+    std::uint64_t rawSize = 0;
+    while (rawSize < packed) {
+        const int got = unzReadCurrentFile(zip, raw.get() + rawSize,
+            static_cast<unsigned>(std::min<std::uint64_t>(packed - rawSize, INT_MAX)));
+        if (got <= 0)
+            break;
+        rawSize += static_cast<unsigned>(got);
+    }
     unzCloseCurrentFile(zip);
-    if (got < 0 || static_cast<std::uint64_t>(got) != info.compressed_size)
+    if (rawSize != packed)
         return fail("truncated: the archive ends inside the entry");
 
     auto* cipher = reinterpret_cast<std::uint8_t*>(raw.get());
@@ -427,32 +577,47 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     if (!crypto.DecryptHeader(cipher, check))
         return fail("wrong password");
     std::uint8_t* data = cipher + ZipCrypto::kHeaderSize;
-    const std::uint64_t dataSize = info.compressed_size - ZipCrypto::kHeaderSize;
+    const std::uint64_t dataSize = packed - ZipCrypto::kHeaderSize;
     crypto.Decrypt(data, dataSize);
 
+    std::uint64_t room = 0;
     if (info.compression_method == 0) {
-        if (dataSize != entry.size)
-            return fail("stored size does not match the entry size");
-        std::memcpy(bytes.get(), data, dataSize);
+        for (std::uint64_t done = 0; done < dataSize; done += room) {
+            char* at = bytes.Room(room);
+            if (at == nullptr) {
+                if (!bytes.AtLimit())
+                    return fail("entry too large to hold in memory");
+                break;
+            }
+            room = std::min(room, dataSize - done);
+            std::memcpy(at, data + done, room);
+            bytes.Commit(room);
+        }
     } else {
         z_stream z {};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
             return fail("cannot start inflating");
         z.next_in = data;
         z.avail_in = static_cast<uInt>(dataSize);
-        z.next_out = reinterpret_cast<Bytef*>(bytes.get());
-        z.avail_out = static_cast<uInt>(entry.size);
-        const int result = inflate(&z, Z_FINISH);
-        const uLong produced = z.total_out;
+        int result = Z_OK;
+        while (char* at = bytes.Room(room)) {
+            z.next_out = reinterpret_cast<Bytef*>(at);
+            z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(room, UINT_MAX));
+            result = inflate(&z, Z_NO_FLUSH);
+            bytes.Commit(z.next_out - reinterpret_cast<Bytef*>(at));
+            // Output space left over means the input ran out (or the stream ended, or is damaged).
+            if (result != Z_OK || z.avail_out != 0)
+                break;
+        }
         inflateEnd(&z);
-        if (result != Z_STREAM_END || produced != entry.size)
-            return fail(
-                result == Z_STREAM_END || result == Z_BUF_ERROR ? "truncated or wrong size" : "damaged data");
+        if (result != Z_STREAM_END && result != Z_OK && result != Z_BUF_ERROR)
+            return fail("damaged data");
+        if (result != Z_STREAM_END && !bytes.AtLimit())
+            return fail(z.avail_out != 0 ? "truncated or wrong size" : "entry too large to hold in memory");
     }
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.get()), static_cast<uInt>(entry.size));
-    if (crc != info.crc)
-        return fail("CRC mismatch");
-    return std::make_shared<vfsstrstream>(std::move(bytes), static_cast<std::size_t>(entry.size));
+    if (const std::string problem = sizeProblem(); !problem.empty())
+        return fail(problem);
+    return checkedStream(bytes);
 }
 
 IStreamPtr MP::Open(const char* path)

@@ -94,7 +94,10 @@ public:
 private:
     struct EntryInfo {
         std::uint64_t offset; // position in the central directory, as minizip reports it
-        std::uint64_t size; // uncompressed
+        std::uint64_t size; // uncompressed, as the directory states it (Zip64 record included)
+        std::uint64_t compressedSize;
+        bool sizeKnown; // false when the directory holds the Zip64 mark but no Zip64 record
+        bool stored; // not compressed
         bool encrypted; // read raw and decrypted with the archive password
     };
 
@@ -111,6 +114,7 @@ private:
 
         void* zip; // minizip handle, owned
         std::string name; // as passed to Mount
+        std::uint64_t fileSize = 0; // bytes of the archive file: no entry can hold more
         std::string password;
         std::map<std::string, EntryInfo, PathLess> index; // first of equal names only
     };

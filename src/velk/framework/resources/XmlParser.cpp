@@ -45,9 +45,50 @@ struct ItemState {
     bool attrListStarted = false;
     bool readingValue = false; // past the '=' of the current attribute
     bool attrActive = false; // an attribute is being read
+    int startLine = 0; // where the item began
+    int quoteLine = 0; // where the last quote opened
 };
 
+// What the end of the file left open, for the error message.
+std::string Unclosed(const ItemState& st)
+{
+    const auto opened = [](const char* what, int line) {
+        return std::string("the ") + what + " opened on line " + std::to_string(line) + " is not closed";
+    };
+    if (st.inQuote)
+        return opened("quote", st.quoteLine);
+    switch (st.type) {
+    case XMLElement::TYPE_COMMENT:
+        return opened("comment", st.startLine);
+    case XMLElement::TYPE_INSTRUCTION:
+        return opened("processing instruction", st.startLine);
+    case XMLElement::TYPE_TEXT:
+        return "the text from line " + std::to_string(st.startLine) + " runs to the end";
+    default:
+        return opened("tag", st.startLine);
+    }
+}
+
 } // namespace
+
+std::string XMLSection::GetPath() const
+{
+    std::size_t size = 0;
+    for (const Node* node = mNode.get(); node != nullptr; node = node->parent.get())
+        size += node->name.size() + 1;
+    std::string path(size > 0 ? size - 1 : 0, '/');
+    for (const Node* node = mNode.get(); node != nullptr; node = node->parent.get()) {
+        size -= node->name.size() + 1;
+        path.replace(size, node->name.size(), node->name);
+    }
+    return path;
+}
+
+const std::string& XMLSection::GetName() const
+{
+    static const std::string none;
+    return mNode ? mNode->name : none;
+}
 
 const std::string& XMLElement::GetAttribute(const std::string& name) const
 {
@@ -82,7 +123,7 @@ bool XMLParser::OpenFile(const std::string& name)
     CloseFile();
     mFileName = name;
     mPushBack.clear();
-    mSection.clear();
+    mSection = {};
     mErrorText.clear();
     mHasFailed = false;
     mUtf16 = false;
@@ -256,9 +297,11 @@ bool XMLParser::NextElement(XMLElement& element)
             const int c = ReadChar();
             if (c == kEnd) {
                 if (st.type != XMLElement::TYPE_NONE)
-                    return Fail("Unexpected End of File");
+                    return Fail("Unexpected End of File (" + Unclosed(st) + ")");
                 return false;
             }
+            if (st.type == XMLElement::TYPE_NONE)
+                st.startLine = mLineNumber;
 
             if (st.type == XMLElement::TYPE_COMMENT) {
                 Append(st.instruction, c);
@@ -280,6 +323,7 @@ bool XMLParser::NextElement(XMLElement& element)
 
             if (c == '"') {
                 st.inQuote = !st.inQuote;
+                st.quoteLine = mLineNumber;
                 if (!st.inQuote)
                     st.quoteEnded = true;
                 if (st.type != XMLElement::TYPE_START && st.type != XMLElement::TYPE_END)
@@ -328,19 +372,18 @@ bool XMLParser::NextElement(XMLElement& element)
                         PushBack('/');
                         PushBack('<');
                     }
-                    const std::string name = Narrow(st.value);
-                    mSection = mSection.empty() ? name : mSection + "/" + name;
+                    if (mSection.GetDepth() >= kMaxDepth)
+                        return Fail("Elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                    mSection.mNode = std::make_shared<const XMLSection::Node>(
+                        XMLSection::Node { Narrow(st.value), mSection.mNode, mSection.GetDepth() + 1 });
                     finished = true;
                 } else if (st.type == XMLElement::TYPE_END) {
                     const std::string name = Narrow(st.value);
-                    if (mSection.empty())
+                    if (!mSection.mNode)
                         return Fail("Unexpected End");
-                    const std::size_t slash = mSection.rfind('/');
-                    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-                    const std::string open = mSection.substr(start);
-                    if (open != name)
-                        return Fail("End '" + name + "' Doesn't Match Start '" + open + "'");
-                    mSection.erase(slash == std::string::npos ? 0 : slash);
+                    if (mSection.GetName() != name)
+                        return Fail("End '" + name + "' Doesn't Match Start '" + mSection.GetName() + "'");
+                    mSection.mNode = mSection.mNode->parent;
                     finished = true;
                 } else {
                     return Fail("Unexpected '>'");

@@ -1,12 +1,33 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct PakFile;
 
 namespace Fw {
+
+// The open elements around an item. Items share it with the parser: handing it to an item costs
+// the same at any depth, and the joined path is only built when GetPath asks for it.
+class XMLSection {
+public:
+    // The names joined by "/", outermost first; empty outside every element.
+    std::string GetPath() const;
+    // The innermost name; empty outside every element.
+    const std::string& GetName() const;
+    int GetDepth() const { return mNode ? mNode->depth : 0; }
+
+private:
+    friend class XMLParser;
+    struct Node {
+        std::string name;
+        std::shared_ptr<const Node> parent;
+        int depth;
+    };
+    std::shared_ptr<const Node> mNode;
+};
 
 // One item of an XML file as XMLParser::NextElement hands it out.
 struct XMLElement {
@@ -20,9 +41,9 @@ struct XMLElement {
     };
 
     int mType = TYPE_NONE;
-    // The enclosing elements joined by "/" when the item began: for a start tag the path of its
-    // parent, for an end tag the path that still includes the element being closed.
-    std::string mSection;
+    // The enclosing elements when the item began: for a start tag the path of its parent, for an
+    // end tag the path that still includes the element being closed.
+    XMLSection mSection;
     // The tag name, the text, or an instruction's target (such as "xml").
     std::string mValue;
     // An instruction's text after its target, from the first white space up to "?>".
@@ -38,10 +59,13 @@ struct XMLElement {
 
 // A streaming XML reader over the file chain (PakFOpen): each NextElement call returns the next
 // start tag, end tag, text run or processing instruction, skipping comments; no tree is built.
+// Elements nest at most kMaxDepth deep, the depth the archive loaders read.
 // Files in 8-bit text (UTF-8 with or without its byte-order mark) hand their bytes out unchanged;
 // UTF-16 files with a byte-order mark, little- or big-endian, hand out UTF-8.
 class XMLParser {
 public:
+    static constexpr int kMaxDepth = 30;
+
     XMLParser();
     virtual ~XMLParser();
     XMLParser(const XMLParser&) = delete;
@@ -77,7 +101,7 @@ private:
     PakFile* mFile = nullptr;
     bool mHasFailed = false;
     std::vector<int> mPushBack; // read before the file, last in first out
-    std::string mSection;
+    XMLSection mSection;
     bool mUtf16 = false;
     bool mFirstChar = false;
     bool mByteSwap = false;

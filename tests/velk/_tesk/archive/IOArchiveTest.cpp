@@ -106,6 +106,36 @@ TEST(IOArchiveTest, KeysWithDefaultsAndPlainAttributes)
     EXPECT_NE(xml.find("<R other=\"8\" always=\"\" />"), std::string::npos) << xml;
 }
 
+TEST(IOArchiveTest, PointsAndRectanglesRoundTrip)
+{
+    const std::string xml = SaveWith([](VFS::IOArchive& a) {
+        Fw::TPoint<int> point(3, -4);
+        Fw::TRect<int> rect(1, 2, 30, 40);
+        EXPECT_TRUE(a.SerializeKey("point", point, Fw::TPoint<int>()));
+        EXPECT_TRUE(a.SerializeKey("rect", rect, Fw::TRect<int>()));
+    });
+    LoadWith(xml, [](VFS::IOArchive& a) {
+        Fw::TPoint<int> point;
+        Fw::TRect<int> rect;
+        EXPECT_TRUE(a.SerializeKey("point", point, Fw::TPoint<int>()));
+        EXPECT_TRUE(a.SerializeKey("rect", rect, Fw::TRect<int>()));
+        EXPECT_EQ(point, Fw::TPoint<int>(3, -4));
+        EXPECT_EQ(rect, Fw::TRect<int>(1, 2, 30, 40));
+    });
+    LoadWith("<R p=\"(5, 6)\" short=\"7\" r=\"1, 2, 3, 4\" />", [](VFS::IOArchive& a) {
+        Fw::TPoint<int> point(-1, -1);
+        EXPECT_TRUE(a.Attrib("p") && VFS::SerializeValue(a.GetValueStream(), point));
+        EXPECT_EQ(point, Fw::TPoint<int>(5, 6));
+        Fw::TPoint<int> partial(-1, -1);
+        EXPECT_TRUE(a.Attrib("short"));
+        EXPECT_FALSE(VFS::SerializeValue(a.GetValueStream(), partial)); // one of two numbers
+        EXPECT_EQ(partial, Fw::TPoint<int>(7, -1));
+        Fw::TRect<int> rect;
+        EXPECT_TRUE(a.Attrib("r") && VFS::SerializeValue(a.GetValueStream(), rect));
+        EXPECT_EQ(rect, Fw::TRect<int>(1, 2, 3, 4));
+    });
+}
+
 TEST(IOArchiveTest, SectionScopeLeavesWhatItEntered)
 {
     LoadWith("<R><A x=\"1\"/><B><C/></B></R>", [](VFS::IOArchive& a) {

@@ -1,6 +1,8 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 
 #include "support/ScopedLog.h"
+#include "support/Utf16Bytes.h"
+#include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/archive/VfsReader.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
@@ -12,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using TestSupport::Utf16Bytes;
 
 class Document {
 public:
@@ -57,7 +61,7 @@ TEST(LoaderXmlTest, SectionsAreFoundForwardOnly)
     ASSERT_FALSE(l.HasError()) << l.GetErrorText();
     EXPECT_TRUE(l.IsSectionMissing()); // the root has no element
     EXPECT_TRUE(l.EnterSection("LEVEL"));
-    EXPECT_STREQ(l.GetSectionName(), "Level");
+    EXPECT_STREQ(l.GetSectionName(), "LEVEL"); // the name asked for, not the element's spelling
 
     EXPECT_TRUE(l.EnterSection("B")); // skips A
     l.LeaveSection();
@@ -213,6 +217,8 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
         { "reference.xml", "<a>&#x<b>x41;</a>", "malformed character reference" },
         { "empty.xml", "", "document empty" },
         { "stray.xml", "<a>1 < 2</a>", "'<' that starts no tag" },
+        { "odd.xml", Utf16Bytes(u"<a/>", false) + "x", "UTF-16 document with an odd number of bytes" },
+        { "surrogate.xml", Utf16Bytes(u"<a>\n\xD800</a>", true), "invalid UTF-16 at line 2" },
     };
     for (const Case& c : cases) {
         Document doc(c.xml, "data/" + c.name);
@@ -232,6 +238,60 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
     for (const Case& c : cases) {
         EXPECT_NE(logged.find("\"data/" + c.name + "\""), std::string::npos) << c.name;
     }
+}
+
+// Well-formed documents as savers and content authors write them: each reads, and the text of
+// r/n comes out in UTF-8.
+TEST(LoaderXmlTest, ReadsEveryWellFormedDocumentKind)
+{
+    struct Case {
+        const char* label;
+        std::string xml;
+        std::string text;
+    } cases[] = {
+        { "tags in CDATA", "<r><n><![CDATA[Jo</n> <b>]]></n></r>", "Jo</n> <b>" },
+        { "tags in a processing instruction", "<r><?pi <a><b>?><n>v</n></r>", "v" },
+        { "malformed reference in a comment", "<r><!-- &#x; &#12a --><n>v</n></r>", "v" },
+        { "names with '_', ':', '.' and '-'", "<r><_a b.c-d=\"1\" e:f=\"2\"/><:g/><h.i-j/><n>v</n></r>",
+            "v" },
+        { "instruction target starting with xml",
+            "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?><r><n>v</n></r>", "v" },
+        { "UTF-16 little-endian",
+            Utf16Bytes(
+                u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><n>caf\u00E9 \U0001F600</n></r>", false),
+            "caf\xC3\xA9 \xF0\x9F\x98\x80" },
+        { "UTF-16 big-endian", Utf16Bytes(u"<r><n>\u20AC</n></r>", true), "\xE2\x82\xAC" },
+        { "ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><n>caf\xE9 &#233;</n></r>",
+            "caf\xC3\xA9 \xC3\xA9" },
+        { "latin1 in single quotes", "<?xml version='1.0' encoding='latin1'?><r><n>\xA3</n></r>",
+            "\xC2\xA3" },
+        { "UTF-8 with a reference beyond ASCII", "<r><n>&#x20AC;</n></r>", "\xE2\x82\xAC" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Document doc(c.xml);
+        VFS::LoaderXml& l = doc.loader;
+        ASSERT_FALSE(l.HasError()) << l.GetErrorText();
+        ASSERT_TRUE(l.EnterSection("r"));
+        ASSERT_TRUE(l.EnterSection("n"));
+        EXPECT_TRUE(l.Value());
+        EXPECT_EQ(doc.Text(), c.text);
+    }
+
+    // A player name holding markup, written by the saver, reads back.
+    auto out = std::make_shared<std::ostringstream>();
+    {
+        VFS::SaverXml saver("profile.xml", out, nullptr);
+        VFS::SectionScope scope(saver, "Profile");
+        std::string name = "Ann </Profile> <b>&amp;";
+        saver.Tag("Name");
+        VFS::SerializeValue(saver.GetValueStream(), name);
+    }
+    Document saved(out->str());
+    ASSERT_FALSE(saved.loader.HasError()) << saved.loader.GetErrorText() << "\n" << out->str();
+    ASSERT_TRUE(saved.loader.EnterSection("Profile"));
+    ASSERT_TRUE(saved.loader.Tag("Name"));
+    EXPECT_EQ(saved.Text(), "Ann </Profile> <b>&amp;");
 }
 
 TEST(LoaderXmlTest, ReopeningReplacesTheDocument)

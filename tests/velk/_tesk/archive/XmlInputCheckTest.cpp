@@ -21,6 +21,19 @@ TEST(XmlInputCheckTest, AcceptsWhatTheReaderReads)
         "<a>caf\xC3\xA9 &#x20ac; &lt; \xE2\x82\xAC</a>",
         "<a></a >trailing text",
         "<_x.y-z:w \xC3\xA9=\"1\"/>",
+        // Well-formed documents written as savers and content authors write them.
+        "<r><n><![CDATA[Jo</n> <b>]]></n></r>",
+        "<r><![CDATA[<a><b><c><d><e>]]></r>",
+        "<r><?pi <a><b>?></r>",
+        "<r><?pi <b>bold</b>?></r>",
+        "<?pi </x>?><r/>",
+        "<r><!-- &#x; &#12a --></r>",
+        "<r><:a/><_b/><c.d-e/><f:g/></r>",
+        "<r _x=\"1\" a.b-c=\"2\" :c=\"3\"/>",
+        "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?><r/>",
+        "<r><?xml-foo bar?></r>",
+        "<?XML version=\"1.0\" encoding='ISO-8859-1'?><r/>",
+        "<!DOCTYPE r [ <!ENTITY e \"x\"> ]><r/>",
     };
     for (const char* xml : accepted) {
         EXPECT_EQ(VFS::CheckXmlInput(xml, VFS::XmlInputLimits { 3, 64 }), "") << xml;
@@ -44,9 +57,9 @@ TEST(XmlInputCheckTest, RefusesWhatTheParserCouldReadDifferently)
         { "<a>&#x;</a>", "malformed character reference" },
         { "<a>&#12a;</a>", "malformed character reference" },
         { "<a x=\"&#x<b>x41;\"/>", "malformed character reference" },
-        { "<!-- &#x-->x41; -->", "malformed character reference" },
         { "<a>< b</a>", "'<' that starts no tag" },
-        { "</a>", "closing tag without an open element" },
+        { "<a><?pi <b><c><d><e>?></a>", "elements nested deeper than 3 levels" },
+        { "<a><!DOCTYPE x \"<y>\"<b><c><d>></a>", "elements nested deeper than 3 levels" },
         { "<a></a x>", "malformed closing tag" },
         { "<a/ >", "malformed tag" },
         { "<a x>", "malformed attribute" },
@@ -56,10 +69,10 @@ TEST(XmlInputCheckTest, RefusesWhatTheParserCouldReadDifferently)
         { "<!-- open", "unterminated comment" },
         { "<![CDATA[ open", "unterminated CDATA section" },
         { "<!DOCTYPE", "unterminated markup" },
-        { "<?xml version=\"1.0\">", "malformed XML declaration" },
-        { "<?xml foo=\"x encoding=\"?>", "malformed XML declaration" },
-        { "<?xml version='1.0\"?>", "malformed XML declaration" },
-        { "<?xmlversion=\"1\"?>", "malformed XML declaration" },
+        { "<?xml version=\"1.0\"", "unterminated XML declaration" },
+        { "<?xml version='1.0\"?>", "unterminated attribute value" },
+        { "<?xml x=\"a>\"<b><c><d><e>?>", "elements nested deeper than 3 levels" },
+        { "<?xml encoding=\"&#x<a>;\"?>", "malformed character reference" },
     };
     for (const Case& c : refused) {
         const std::string error = VFS::CheckXmlInput(c.xml, kLimits);

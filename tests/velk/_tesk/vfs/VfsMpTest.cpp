@@ -301,6 +301,117 @@ TEST_F(VfsMpTest, DamagedArchivesGiveEmptyStreamsAndALogLine)
     }
 }
 
+// Offsets of every central directory record ("PK\1\2") of an archive file.
+std::vector<std::size_t> DirectoryRecords(const std::string& bytes)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t p = bytes.find("PK\1\2"); p != std::string::npos; p = bytes.find("PK\1\2", p + 1))
+        at.push_back(p);
+    return at;
+}
+
+void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+TEST_F(VfsMpTest, ReadsZip64ArchivesOfTheZipTool)
+{
+    const std::string text = Text("zip64", 500);
+    const std::string noise = RandomBytes(3000, 4);
+    root.Write("work/in/story.txt", text);
+    root.Write("work/in/noise.bin", noise);
+    const std::string command
+        = "cd '" + (Work() / "in").string() + "' && zip -q -fz -n .bin ../big.zip story.txt noise.bin";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("big.zip", ""));
+    EXPECT_EQ(Slurp(vfs.Open("./story.txt")), text);
+    EXPECT_EQ(Slurp(vfs.Open("./noise.bin")), noise);
+    EXPECT_EQ(LogFile::Take(), "");
+}
+
+// A damaged or crafted directory may state any size; the entry is refused before anything that
+// large is allocated, or read and compared with what it holds.
+TEST_F(VfsMpTest, StatedSizesAreCheckedAgainstTheEntry)
+{
+    const std::string text = Text("sizes", 300);
+    const std::string noise = RandomBytes(2000, 5);
+    {
+        VFS::ZipWriter writer((Work() / "good.pak").string());
+        writer.Add("story.txt", text);
+        writer.Add("noise.bin", noise); // random bytes do not deflate: stored
+        ASSERT_TRUE(writer.Finish());
+    }
+    const std::string good = ReadFile(Work() / "good.pak");
+    const std::vector<std::size_t> records = DirectoryRecords(good);
+    ASSERT_EQ(records.size(), 2u);
+
+    struct Case {
+        const char* label;
+        std::size_t record;
+        std::uint32_t size;
+        const char* logged; // empty: the entry reads whole
+    } cases[] = {
+        { "2^31", 0, 0x80000000u, "the directory states 2147483648 bytes, more than the entry's " },
+        { "4294967294", 0, 0xFFFFFFFEu, "the directory states 4294967294 bytes, more than the entry's " },
+        { "a little more", 0, static_cast<std::uint32_t>(text.size() + 5),
+            "size does not match: the directory states " },
+        { "stored, more than its bytes", 1, static_cast<std::uint32_t>(noise.size() + 1),
+            "more than the entry's 2000 bytes" },
+        { "Zip64 mark without its record", 0, 0xFFFFFFFFu, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The directory record and the entry's local header state the same size, as a writer would.
+        std::string bytes = good;
+        PutLittleEndian32(bytes, records[c.record] + 24, c.size);
+        const std::size_t local = static_cast<unsigned char>(bytes[records[c.record] + 42])
+            | static_cast<unsigned char>(bytes[records[c.record] + 43]) << 8;
+        PutLittleEndian32(bytes, local + 22, c.size);
+        root.Write("work/crafted.pak", bytes);
+        VFS::MP vfs(false);
+        ASSERT_TRUE(vfs.Mount("crafted.pak", ""));
+        const char* entry = c.record == 0 ? "./story.txt" : "./noise.bin";
+        const VFS::IStreamPtr stream = vfs.Open(entry);
+        const std::string log = LogFile::Take();
+        if (*c.logged == '\0') {
+            EXPECT_EQ(Slurp(stream), text);
+            EXPECT_EQ(log, "");
+        } else {
+            EXPECT_EQ(stream, nullptr);
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
+        EXPECT_EQ(
+            Slurp(vfs.Open(c.record == 0 ? "./noise.bin" : "./story.txt")), c.record == 0 ? noise : text);
+    }
+}
+
+TEST_F(VfsMpTest, DamagedDirectoryIsLoggedWithTheEntriesBeforeIt)
+{
+    {
+        VFS::ZipWriter writer((Work() / "three.pak").string());
+        writer.Add("a.txt", "first");
+        writer.Add("b.txt", "second");
+        writer.Add("c.txt", "third");
+        ASSERT_TRUE(writer.Finish());
+    }
+    std::string bytes = ReadFile(Work() / "three.pak");
+    const std::vector<std::size_t> records = DirectoryRecords(bytes);
+    ASSERT_EQ(records.size(), 3u);
+    bytes[records[1] + 2] = 'X';
+    root.Write("work/three.pak", bytes);
+
+    VFS::MP vfs(false);
+    EXPECT_TRUE(vfs.Mount("three.pak", "")) << "the entries before the damage stay readable";
+    EXPECT_EQ(Slurp(vfs.Open("./a.txt")), "first");
+    EXPECT_EQ(vfs.Open("./c.txt"), nullptr);
+    const std::string log = LogFile::Take();
+    EXPECT_NE(log.find("three.pak: directory damaged after 1 entries"), std::string::npos) << log;
+}
+
 // The file-layer slots on an archive entry behave like stdio on the same bytes.
 TEST_F(VfsMpTest, FileLayerSlotsOnAnArchiveEntry)
 {

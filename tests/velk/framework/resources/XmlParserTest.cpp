@@ -1,6 +1,7 @@
 #include "velk/framework/resources/XmlParser.h"
 
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,14 @@ namespace {
 using Fw::XMLElement;
 using Fw::XMLParser;
 using TestSupport::TempDir;
+using TestSupport::Utf16Bytes;
 
 // One item as text: kind letter, section, value, then attributes in document order or the
 // instruction. S start, E end, T text, P instruction.
 std::string Describe(const XMLElement& e)
 {
     static const char kinds[] = "-SETPC";
-    std::string out = std::string(1, kinds[e.mType]) + "[" + e.mSection + "]" + e.mValue;
+    std::string out = std::string(1, kinds[e.mType]) + "[" + e.mSection.GetPath() + "]" + e.mValue;
     for (const std::string& name : e.mAttributeOrder)
         out += " " + name + "=" + e.GetAttribute(name);
     if (!e.mInstruction.empty())
@@ -103,8 +105,15 @@ TEST(XmlParserTest, ErrorsWithLineNumbers)
         { "<a>\n</b>", { "S[]a" }, "End 'b' Doesn't Match Start 'a'", 2 },
         { "<a>\n<b>\n</a>", { "S[]a", "S[a]b" }, "End 'a' Doesn't Match Start 'b'", 3 },
         { "\n</a>", {}, "Unexpected End", 2 },
-        { "<a>\n<b\n", { "S[]a" }, "Unexpected End of File", 3 },
-        { "<a>text", { "S[]a" }, "Unexpected End of File", 1 },
+        { "<a>\n<b\n", { "S[]a" }, "Unexpected End of File (the tag opened on line 2 is not closed)", 3 },
+        { "<a>text", { "S[]a" }, "Unexpected End of File (the text from line 1 runs to the end)", 1 },
+        // The end of the file names where the unclosed construct began.
+        { "<a>\n<b c=\"1\" d=\"2>\n</b>\n</a>\n", { "S[]a" },
+            "Unexpected End of File (the quote opened on line 2 is not closed)", 5 },
+        { "<a>\n<!-- note\n\n", { "S[]a" },
+            "Unexpected End of File (the comment opened on line 2 is not closed)", 4 },
+        { "\n<?xml version=\"1.0\"\n", {},
+            "Unexpected End of File (the processing instruction opened on line 2 is not closed)", 3 },
         { "<a <b>", {}, "Unexpected '<'", 1 },
         { "<a>\n\nx > y</a>", { "S[]a" }, "Unexpected '>'", 3 },
         { "<a>\x01</a>", { "S[]a" }, "Illegal Character", 1 },
@@ -120,6 +129,27 @@ TEST(XmlParserTest, ErrorsWithLineNumbers)
 
     // Inside quotes and comments control characters and markup are content.
     EXPECT_FALSE(Parse("<a b=\"\x01<>\"><!-- \x02 < --></a>").failed);
+}
+
+TEST(XmlParserTest, NestingIsLimitedToTheLoadersDepth)
+{
+    const auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<n>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</n>";
+        return xml;
+    };
+    const Outcome deepest = Parse(nested(XMLParser::kMaxDepth));
+    EXPECT_FALSE(deepest.failed) << deepest.error;
+    ASSERT_EQ(deepest.items.size(), 2u * XMLParser::kMaxDepth);
+    EXPECT_EQ(deepest.items[XMLParser::kMaxDepth - 1].substr(0, 6), "S[n/n/");
+
+    const Outcome deeper = Parse(nested(XMLParser::kMaxDepth + 1));
+    EXPECT_TRUE(deeper.failed);
+    EXPECT_EQ(deeper.error, "Elements nested deeper than 30 levels");
+    EXPECT_EQ(deeper.items.size(), std::size_t(XMLParser::kMaxDepth));
 }
 
 TEST(XmlParserTest, UnopenableFile)
@@ -139,17 +169,6 @@ TEST(XmlParserTest, UnopenableFile)
     EXPECT_FALSE(unopened.HasFailed());
 }
 
-std::string Utf16(const std::u16string& text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t u : text) {
-        const char lo = static_cast<char>(u & 0xFF);
-        const char hi = static_cast<char>(u >> 8);
-        bytes += bigEndian ? std::string { hi, lo } : std::string { lo, hi };
-    }
-    return bytes;
-}
-
 TEST(XmlParserTest, ByteOrderMarks)
 {
     // "é" and a character beyond U+FFFF; 8-bit files hand their bytes out unchanged.
@@ -163,8 +182,8 @@ TEST(XmlParserTest, ByteOrderMarks)
     } cases[] = {
         { "utf-8", utf8 },
         { "utf-8 with mark", "\xEF\xBB\xBF" + utf8 },
-        { "utf-16 le", Utf16(wide, false) },
-        { "utf-16 be", Utf16(wide, true) },
+        { "utf-16 le", Utf16Bytes(wide, false) },
+        { "utf-16 be", Utf16Bytes(wide, true) },
     };
     for (const Case& c : cases) {
         const Outcome out = Parse(c.bytes);
@@ -174,13 +193,13 @@ TEST(XmlParserTest, ByteOrderMarks)
     }
 
     // A lone surrogate becomes U+FFFD; the text around it survives.
-    EXPECT_EQ(
-        Parse(Utf16(u"<a>x\xD800y</a>", false)).items, (Items { "S[]a", "T[a]x\xEF\xBF\xBDy", "E[a]a" }));
+    EXPECT_EQ(Parse(Utf16Bytes(u"<a>x\xD800y</a>", false)).items,
+        (Items { "S[]a", "T[a]x\xEF\xBF\xBDy", "E[a]a" }));
     // A second mark after the first is an ordinary character.
-    EXPECT_EQ(Parse(Utf16(u"\uFEFF<a/>", false)).failed, false);
+    EXPECT_EQ(Parse(Utf16Bytes(u"\uFEFF<a/>", false)).failed, false);
     // Short files.
     EXPECT_EQ(Parse("").items, Items {});
-    EXPECT_EQ(Parse("x").error, "Unexpected End of File");
+    EXPECT_EQ(Parse("x").error, "Unexpected End of File (the text from line 1 runs to the end)");
     EXPECT_EQ(Parse("\xFF\xFE").items, Items {});
 }
 
