@@ -9,26 +9,50 @@ namespace {
 
 constexpr const char* kLanguageFile = "localized/lang.txt";
 constexpr const char* kDefaultLanguage = "en";
+constexpr std::size_t kMaxCodeLength = 7;
 
-// Written once by `main` on the main thread before other threads start.
 std::string gLanguage = kDefaultLanguage;
+
+void NoteDefault(const char* why)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << kLanguageFile << ' ' << why << "; language \"" << kDefaultLanguage << "\"\n";
+}
 
 } // namespace
 
-std::string ReadLanguageCode()
+void SetLanguageCode(std::string_view text)
 {
     std::string code;
-    if (VFS::MP* vfs = VFS::MP::Instance())
-        if (VFS::IStreamPtr in = vfs->Open(kLanguageFile))
-            *in >> code;
-    if (code.empty()) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << kLanguageFile << " missing or empty; language \"" << kDefaultLanguage
-                                << "\"\n";
-        code = kDefaultLanguage;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || code.size() == kMaxCodeLength)
+            break;
+        code += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
-    gLanguage = code;
-    return code;
+    // An empty code would make every localized path "./localized//", where nothing is found.
+    gLanguage = code.empty() ? kDefaultLanguage : code;
+}
+
+const std::string& GetLanguageCode()
+{
+    return gLanguage;
+}
+
+std::string ReadLanguageCode()
+{
+    VFS::MP* vfs = VFS::MP::Instance();
+    const VFS::IStreamPtr in = vfs != nullptr ? vfs->Open(kLanguageFile) : nullptr;
+    if (in == nullptr) {
+        NoteDefault("missing or unreadable");
+        SetLanguageCode({});
+        return gLanguage;
+    }
+    std::string line;
+    std::getline(*in, line);
+    SetLanguageCode(line);
+    if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '\r')
+        NoteDefault("gives no language code on its first line");
+    return gLanguage;
 }
 
 void GetLocalizedDir(std::string& out)

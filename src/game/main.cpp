@@ -1,122 +1,186 @@
-// The game's entry point. Start-up grows here as the engine's parts come in.
+// The game's entry point: builds the program-wide objects in order, lets the application object
+// initialise and run, and tears everything down in reverse order on every path.
 #include "PakPassword.h"
 #include "game/AppResources.h"
+#include "game/AppTitles.h"
+#include "game/GameApp.h"
 #include "game/LocalizedDir.h"
-#include "game/MemoryImageFactories.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
+#include "sqwrap/Host.h"
+#include "sqwrap/ScriptApi.h"
 #include "velk/_tesk/input/GameCPU.h"
 #include "velk/_tesk/input/KbdBinds.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/properties/PropRead.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
-#include "velk/core/TextUtils.h"
-#include "velk/core/Utf8Files.h"
-#include "velk/framework/sound/SoundManager.h"
+#include "velk/framework/app/CommandLine.h"
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr const char* kCompany = "Quorvin";
 // The application title while the properties do not give "AppTitle".
 constexpr const char* kDefaultAppTitle = "QUORVIN_PROJECT";
+constexpr int kExitInitFailed = 3;
 
-// Logs one start-up line.
 void Note(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
 }
 
-// The command line as the framework checks it: "-chdir=<folder>" names the working directory to
-// start in, "-ard=cwd" (any letter case) belongs to the application paths, and any other argument
-// is shown as a fatal error, which ends the program.
-bool ProcessCommandLine(int argc, char** argv, std::string& startDir)
+// A start-up error the game cannot go on from: logged and shown.
+int StartUpFailure(const std::string& text)
 {
-    constexpr std::string_view kChDir = "-chdir=";
-    constexpr std::string_view kResourceDirCwd = "-ard=cwd";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with(kChDir)) {
-            startDir = arg.substr(kChDir.size());
-        } else if (arg.size() < kResourceDirCwd.size()
-            || !EqualNoCase(arg.substr(0, kResourceDirCwd.size()), kResourceDirCwd)) {
-            const std::string text = "Invalid command line parameter: " + std::string(arg);
-            Note(text);
-            Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
-            return false;
-        }
+    Note(text);
+    Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
+    return kExitInitFailed;
+}
+
+// Publishes an object of `main`'s frame for as long as it lives: the pointer is set right after the
+// object is built and cleared right before it goes.
+template <class T> class Published {
+public:
+    explicit Published(void (*publish)(T*))
+        : mPublish(publish)
+    {
+        mPublish(&mObject);
     }
-    return true;
+    ~Published() { mPublish(nullptr); }
+    Published(const Published&) = delete;
+    Published& operator=(const Published&) = delete;
+
+    T& operator*() { return mObject; }
+    T* operator->() { return &mObject; }
+
+private:
+    T mObject;
+    void (*mPublish)(T*);
+};
+
+// The log as one holder of it, for as long as `main` runs.
+class LogUser {
+public:
+    explicit LogUser(const std::string& name) { OpenLogUser(name); }
+    ~LogUser() { ReleaseLogUser(); }
+    LogUser(const LogUser&) = delete;
+    LogUser& operator=(const LogUser&) = delete;
+};
+
+// Works out the folders from the command line and creates the user-data folder.
+void InitPaths(AppPaths& paths, const std::string& title, const std::vector<const char*>& argv)
+{
+    paths.company = kCompany;
+    paths.title = title;
+    paths.companyTitle.clear();
+    paths.Init(int(argv.size()) - 1, argv.data());
+    CreateDirectories(paths.userDataDir);
+}
+
+// True when the log is in the user-data folder; otherwise says where it went, in the log and, with
+// tellPlayer, to the player, since saved games cannot be written there either.
+bool CheckUserDataFolder(const AppPaths& paths, bool tellPlayer)
+{
+    const std::string folder = Plat::NativePath(paths.userDataDir);
+    const std::string log = Plat::NativePath(Debug::GetLogPath());
+    if (log.starts_with(folder) && log.find('/', folder.size()) == std::string::npos)
+        return true;
+    const std::string text = "The user-data folder " + folder
+        + " cannot be written: saved games cannot be kept there. The log is " + log;
+    Note(text);
+    if (tellPlayer)
+        Plat::ShowMessageBox(text, kCompany, Plat::MsgButtons::Ok);
+    return false;
+}
+
+// The properties file that start-up cannot do without, or the pack it comes from: a message naming
+// the file, else empty.
+std::string CheckBaseProperties(Velk::AppProps::BaseFile base, bool dataMounted)
+{
+    using BaseFile = Velk::AppProps::BaseFile;
+    const std::string file = Velk::AppProps::kPropertiesFile;
+    if (base == BaseFile::Unreadable)
+        return "The properties file \"" + file + "\" cannot be read (it is no readable XML).";
+    if (base == BaseFile::Missing && !dataMounted)
+        return "The game's data file \"data.pak\" is missing or damaged: \"" + file + "\" cannot be read.";
+    if (base == BaseFile::Missing)
+        Note("No \"" + file + "\": the properties keep their defaults");
+    return {};
+}
+
+int Run(const std::vector<const char*>& argv)
+{
+    const int argc = int(argv.size()) - 1;
+
+    // The folders, with the title still empty: the user-data folder is the company's.
+    Published<AppPaths> paths(SetAppPaths);
+    InitPaths(*paths, {}, argv);
+    const LogUser log(paths->exeName);
+    CheckUserDataFolder(*paths, false);
+
+    // The packs: data.pak with the archive password, localized.pak without; the one mounted last
+    // is searched first. A pack that is missing is logged by the mount manager.
+    VFS::MP vfs(false);
+    const bool dataMounted = vfs.Mount("data.pak", BuildDataPakPassword());
+    const bool localizedMounted = vfs.Mount("localized.pak", "");
+    const std::string language = ReadLanguageCode();
+    Note("Language \"" + language + "\", localized files in " + GetLocalizedDir());
+    if (!localizedMounted && !vfs.Open(AppResources::ManifestPath().c_str()))
+        return StartUpFailure("The game's data file \"localized.pak\" is missing or damaged: \""
+            + AppResources::ManifestPath() + "\" cannot be read.");
+
+    // The key-binding table and the command registry exist before the properties declare bindings.
+    Published<Tesk::GameCPU> commands(Tesk::SetGameCPU);
+    Published<Velk::KbdBinds> binds(Velk::SetKbdBinds);
+    Published<Velk::AppProps> props(SetAppProps);
+    const std::string baseProblem = CheckBaseProperties(props->LoadAll(GetLocalizedDir()), dataMounted);
+    if (!baseProblem.empty())
+        return StartUpFailure(baseProblem);
+    vfs.SetExternalSearch(
+        AnyProps::GetLogged<bool>(*props, "VfsDoExternalSearch", Velk::gDeveloperMode.load(), "bool"));
+
+    // With the properties read, the titles are theirs, and the folders are worked out again; the log
+    // moves into the title's folder.
+    SetWinTitle(AnyProps::GetLogged<std::string>(*props, "WinTitle", {}, "text"));
+    SetAppTitle(AnyProps::GetLogged<std::string>(*props, "AppTitle", kDefaultAppTitle, "text"));
+    InitPaths(*paths, GetAppTitle(), argv);
+    Debug::MoveLog(paths->userDataDir);
+    Note("Title \"" + GetAppTitle() + "\", user data in " + Plat::NativePath(paths->userDataDir));
+    CheckUserDataFolder(*paths, true);
+
+    bool initialised = false;
+    {
+        Sqwrap::Host host;
+        {
+            GameApp app;
+            initialised = app.Init(argc, argv.data());
+            if (initialised) {
+                RegisterScriptApi(host);
+                app.Start();
+            }
+        }
+        Note("Application object destroyed");
+    }
+    Note("Script host destroyed");
+    return initialised ? 0 : kExitInitFailed;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    AppPaths paths;
-    SetAppPaths(&paths);
-    paths.company = kCompany;
-    paths.title = kDefaultAppTitle;
-    paths.Init(argc, argv);
-    CreateDirectories(paths.userDataDir);
-    OpenLogUser(paths.exeName);
-    Note(paths.title + " started, user data in " + Plat::NativePath(paths.userDataDir));
-
-    std::string startDir;
-    if (!ProcessCommandLine(argc, argv, startDir)) {
-        ReleaseLogUser();
-        SetAppPaths(nullptr);
-        return 3;
-    }
-    if (!startDir.empty()) {
-        Utf8ChDir(startDir);
-        Note("Working directory: " + Utf8GetCwd());
-    }
-
-    // The packs: data.pak with the archive password, localized.pak without; the one mounted last
-    // is searched first.
-    VFS::MP vfs(false);
-    vfs.Mount("data.pak", BuildDataPakPassword());
-    vfs.Mount("localized.pak", "");
-    const std::string language = ReadLanguageCode();
-    Note("Language \"" + language + "\", localized files in " + GetLocalizedDir());
-
-    // The key-binding table and the command registry exist before the properties declare bindings.
-    Tesk::GameCPU commands;
-    Tesk::SetGameCPU(&commands);
-    Velk::KbdBinds binds;
-    Velk::SetKbdBinds(&binds);
-    Velk::AppProps props;
-    SetAppProps(&props);
-    props.LoadAll(GetLocalizedDir());
-    vfs.SetExternalSearch(props.Get<bool>("VfsDoExternalSearch", Velk::gDeveloperMode.load()));
-
-    // With the properties read, the title is their "AppTitle", and the paths are worked out again.
-    paths.title = props.Get<std::string>("AppTitle", kDefaultAppTitle);
-    paths.companyTitle.clear();
-    paths.Init(argc, argv);
-    CreateDirectories(paths.userDataDir);
-    Note("Title \"" + paths.title + "\", user data in " + Plat::NativePath(paths.userDataDir));
-
-    // The resources: the manifest of the language folder and the groups "App.Init" and "Init".
-    // Until the display exists renderer images are memory images, and sounds stay silent until the
-    // audio subsystem exists. A failed start-up has shown its error and ends the program with exit
-    // code 3.
-    Fw::SoundManager sounds;
-    MemoryImageFactories imageFactories;
-    AppResources resources(&sounds);
-    const bool initialised = resources.InitResources();
-
-    SetAppProps(nullptr);
-    Velk::SetKbdBinds(nullptr);
-    Tesk::SetGameCPU(nullptr);
-    ReleaseLogUser();
-    SetAppPaths(nullptr);
-    return initialised ? 0 : 3;
+    // The arguments the framework looks at: at most 15, the program path included.
+    const std::vector<std::string> args = Fw::LimitArguments(argc, argv);
+    std::vector<const char*> argp;
+    for (const std::string& arg : args)
+        argp.push_back(arg.c_str());
+    argp.push_back(nullptr);
+    return Run(argp);
 }

@@ -167,7 +167,7 @@ TEST_F(AppResourcesTest, TheGameLoadsItsStartUpGroupsFromThePacks)
     int status = -1;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
-    const std::string log = ReadFile(home + "/Quorvin/QUORVIN_PROJECT/quorvin.log");
+    const std::string log = ReadFile(home + "/Quorvin/The Keeper's Clock/quorvin.log");
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
              "Resource group \"App.Init\" loaded: 4 resources\n",
              "Resource group \"Init\" loaded: 3 resources\n" })

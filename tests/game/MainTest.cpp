@@ -16,18 +16,27 @@ namespace fs = std::filesystem;
 using TestSupport::ReadFile;
 using TestSupport::TempDir;
 
+constexpr const char* kTitle = "The Keeper's Clock"; // the demo's AppTitle
+
 struct GameRun {
     int exitCode = -1;
     std::string output; // standard output and error together
 };
 
-// Runs the game with the arguments, its data home in dataHome and message boxes answered OK.
-GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHome)
+struct RunSetup {
+    std::vector<std::string> args;
+    std::string dataHome;
+    std::string workDir; // empty: the test's own
+    std::string exe = QUORVIN_BINARY_DIR "/quorvin";
+};
+
+// Runs the game headless with its data home in setup.dataHome and message boxes answered OK.
+GameRun RunGame(const RunSetup& setup)
 {
     const TempDir scratch;
     const std::string outFile = scratch.Str() + "/out.txt";
-    std::vector<std::string> argv = { QUORVIN_BINARY_DIR "/quorvin" };
-    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> argv = { setup.exe };
+    argv.insert(argv.end(), setup.args.begin(), setup.args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv)
         cargv.push_back(a.data());
@@ -38,8 +47,12 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHom
         const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
         dup2(fd, 2);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        if (!setup.workDir.empty() && chdir(setup.workDir.c_str()) != 0)
+            _exit(126);
+        setenv("XDG_DATA_HOME", setup.dataHome.c_str(), 1);
         setenv("QUORVIN_MSGBOX", "ok", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         execv(cargv[0], cargv.data());
         _exit(127);
     }
@@ -51,33 +64,61 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHom
     return run;
 }
 
-TEST(MainTest, LogIsMadeAfreshInTheUserDataFolder)
+GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHome)
 {
-    TempDir home;
-    const fs::path folder = home.Path() / "Quorvin" / "QUORVIN_PROJECT";
-    home.Write("Quorvin/QUORVIN_PROJECT/quorvin.log", "left over from the last run\n");
-
-    const GameRun run = RunGame({}, home.Str());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    const std::string log = ReadFile((folder / "quorvin.log").string());
-    EXPECT_TRUE(log.starts_with("QUORVIN_PROJECT started, user data in " + folder.string() + "/\n")) << log;
-    EXPECT_EQ(log.find("left over"), std::string::npos);
+    return RunGame(RunSetup { args, dataHome });
 }
 
-// Start-up mounts the packs built next to the executable, reads the language and the properties,
-// and moves on to the title the properties give.
-TEST(MainTest, StartUpReadsThePacksAndTheProperties)
+std::string TitleLog(const TempDir& home, const std::string& title = kTitle)
+{
+    return ReadFile((home.Path() / "Quorvin" / title / "quorvin.log").string());
+}
+
+// Each line appears, in this order.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
+{
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\nin\n" << text;
+        at = found + line.size();
+    }
+}
+
+// A copy of the game in a folder of its own, so that a test can take its packs away or damage them.
+class GameCopy {
+public:
+    GameCopy()
+    {
+        for (const char* file : { "quorvin", "data.pak", "localized.pak" })
+            fs::copy_file(fs::path(QUORVIN_BINARY_DIR) / file, mDir.Path() / file);
+    }
+    std::string Exe() const { return (mDir.Path() / "quorvin").string(); }
+    const TempDir& Dir() const { return mDir; }
+
+private:
+    TempDir mDir;
+};
+
+// A normal headless run: the packs and the properties are read, the log moves into the title's
+// folder, the application loads its resources on the loading thread and, with no window to show
+// them in, ends; teardown runs in reverse order and the exit code is 0.
+TEST(MainTest, HeadlessRunStartsLoadsAndEnds)
 {
     TempDir home;
+    home.Write("Quorvin/The Keeper's Clock/quorvin.log", "left over from the last run\n");
     const GameRun run = RunGame({}, home.Str());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    const std::string log = ReadFile(home.Str() + "/Quorvin/QUORVIN_PROJECT/quorvin.log");
-    for (const std::string& line :
-        std::vector<std::string> { "Language \"en\", localized files in ./localized/en/\n",
+    const std::string log = TitleLog(home);
+    EXPECT_EQ(log.find("left over"), std::string::npos) << "the log is made afresh";
+    ExpectInOrder(log,
+        { "Language \"en\", localized files in ./localized/en/\n",
             "Properties file \"properties/properties.xml\"\n",
-            "Title \"The Keeper's Clock\", user data in " + home.Str() + "/Quorvin/The Keeper's Clock/\n" })
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
-    EXPECT_TRUE(fs::is_directory(home.Path() / "Quorvin" / "The Keeper's Clock"));
+            "Title \"The Keeper's Clock\", user data in " + home.Str() + "/Quorvin/The Keeper's Clock/\n",
+            "Resource group \"Init\" loaded", "Script API registered\n", "Start-up loading done\n",
+            "No window to show the game in: the game ends\n", "Application object destroyed\n",
+            "Script host destroyed\n" });
+    EXPECT_FALSE(fs::exists(home.Path() / "Quorvin" / "quorvin.log")) << "moved into the title's folder";
 }
 
 TEST(MainTest, CommandLine)
@@ -87,7 +128,7 @@ TEST(MainTest, CommandLine)
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        std::string logged; // what the log holds right after the start line
+        std::string logged; // a line the log holds
     } cases[] = {
         { { "-ard=cwd" }, 0, "" },
         { { "-ARD=CWD" }, 0, "" },
@@ -99,20 +140,113 @@ TEST(MainTest, CommandLine)
     };
     for (const Case& c : cases) {
         TempDir home;
-        const std::string startLine
-            = "QUORVIN_PROJECT started, user data in " + home.Str() + "/Quorvin/QUORVIN_PROJECT/\n";
         const GameRun run = RunGame(c.args, home.Str());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << "\n" << run.output;
-        const std::string log = ReadFile(home.Str() + "/Quorvin/QUORVIN_PROJECT/quorvin.log");
-        EXPECT_TRUE(log.starts_with(startLine + c.logged)) << c.args[0] << "\n" << log;
-        if (c.exitCode != 0) {
-            EXPECT_EQ(log, startLine + c.logged) << "nothing is loaded after a bad command line";
-        }
+        const std::string log = TitleLog(home);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.args[0] << "\n" << log;
         if (c.exitCode != 0) {
             EXPECT_NE(
                 run.output.find("\"FATAL_ERROR\" (not shown, answered ok):\n" + c.logged), std::string::npos)
                 << run.output;
+            // A failed initialisation registers no script API and runs no loop, and still tears down.
+            EXPECT_EQ(log.find("Script API registered"), std::string::npos) << log;
+            EXPECT_EQ(log.find("Start-up loading done"), std::string::npos) << log;
+            ExpectInOrder(log, { c.logged, "Application object destroyed\n", "Script host destroyed\n" });
+            EXPECT_EQ(log.find("-y"), std::string::npos) << "nothing after the first bad argument";
         }
+    }
+}
+
+// A pack that is missing or damaged is named to the player, once, and start-up ends with code 3.
+TEST(MainTest, MissingOrDamagedPacks)
+{
+    const struct {
+        const char* name;
+        const char* pack;
+        bool damage; // else removed
+        const char* logged;
+    } cases[] = {
+        { "no data.pak", "data.pak", false, "VFS: data.pak: not found (looked for " },
+        { "damaged data.pak", "data.pak", true, "data.pak: not a zip archive, or damaged" },
+        { "no localized.pak", "localized.pak", false, "VFS: localized.pak: not found (looked for " },
+    };
+    for (const auto& c : cases) {
+        const GameCopy game;
+        const fs::path pack = game.Dir().Path() / c.pack;
+        fs::remove(pack);
+        if (c.damage)
+            game.Dir().Write(c.pack, std::string(4096, 'x'));
+        TempDir home;
+        const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
+        EXPECT_EQ(run.exitCode, 3) << c.name << "\n" << run.output;
+        EXPECT_NE(
+            run.output.find(std::string("The game's data file \"") + c.pack + "\" is missing or damaged"),
+            std::string::npos)
+            << c.name << "\n"
+            << run.output;
+        const std::string log = ReadFile((home.Path() / "Quorvin" / "quorvin.log").string());
+        const std::size_t first = log.find(c.logged);
+        EXPECT_NE(first, std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find(c.logged, first + 1), std::string::npos) << c.name << ": logged once\n" << log;
+    }
+}
+
+// The base properties file that is there but no readable XML ends start-up with a message naming
+// it, instead of a game whose saves go to another folder. A title of the wrong type counts as
+// absent, with a log line naming it.
+TEST(MainTest, BaseProperties)
+{
+    {
+        TempDir work;
+        work.Write("properties/properties.xml", "<App.Properties><Props>");
+        TempDir home;
+        const GameRun run = RunGame(RunSetup { {}, home.Str(), work.Str() });
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_NE(run.output.find("The properties file \"properties/properties.xml\" cannot be read"),
+            std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(home.Path() / "Quorvin" / "QUORVIN_PROJECT"));
+    }
+    {
+        TempDir work;
+        work.Write("properties/properties.xml",
+            R"(<App.Properties><Props><AppTitle int="5"/></Props></App.Properties>)");
+        TempDir home;
+        const GameRun run = RunGame(RunSetup { {}, home.Str(), work.Str() });
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string log = TitleLog(home, "QUORVIN_PROJECT");
+        EXPECT_NE(log.find("Property \"AppTitle\" is not of type text"), std::string::npos) << log;
+    }
+}
+
+// A user-data folder that cannot be written is reported with the place the log went; when the log
+// can be written nowhere, the message names both places.
+TEST(MainTest, UnwritableUserDataFolder)
+{
+    {
+        TempDir home;
+        home.Write("Quorvin/The Keeper's Clock", "a file where the folder should be");
+        const GameRun run = RunGame({}, home.Str());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string logPath = home.Str() + "/Quorvin/quorvin.log";
+        const std::string text = "The user-data folder " + home.Str()
+            + "/Quorvin/The Keeper's Clock/ cannot be written: saved games cannot be kept there. The log is "
+            + logPath;
+        EXPECT_NE(ReadFile(logPath).find(text), std::string::npos) << ReadFile(logPath);
+        EXPECT_NE(run.output.find(text), std::string::npos) << run.output;
+    }
+    {
+        TempDir home;
+        home.Write("Quorvin", "a file where the folder should be");
+        TempDir work;
+        fs::create_directories(work.Path() / "quorvin.log");
+        const GameRun run = RunGame(RunSetup { {}, home.Str(), work.Str() });
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        const std::string workDir = fs::canonical(work.Path()).string();
+        EXPECT_NE(run.output.find("The log quorvin.log can be written neither in " + home.Str()
+                      + "/Quorvin/ nor in " + workDir),
+            std::string::npos)
+            << run.output;
     }
 }
 

@@ -1,10 +1,12 @@
 #include "velk/core/Debug.h"
 
+#include "platform/NativeFs.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/DebugState.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/Utf8Files.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Debug {
@@ -116,12 +118,24 @@ void OpenFile(std::string_view name)
     s.logName = s.logBase + ".log";
 
     const std::ios::openmode mode = std::ios::binary | (s.logCloses == 0 ? std::ios::trunc : std::ios::app);
-    if (const AppPaths* paths = GetAppPaths())
-        s.log = OpenIfGood(VFS::Normalize(s.logName, paths->userDataDir), mode);
-    if (!s.log)
-        s.log = OpenIfGood(s.logName, mode);
-    if (!s.log)
+    std::string tried;
+    if (const AppPaths* paths = GetAppPaths()) {
+        s.logPath = VFS::Normalize(s.logName, paths->userDataDir);
+        s.log = OpenIfGood(s.logPath, mode);
+        tried = Plat::NativePath(paths->userDataDir) + " nor in ";
+    }
+    if (!s.log) {
+        s.logPath = VFS::Normalize(s.logName, Utf8GetCwd());
+        s.log = OpenIfGood(s.logPath, mode);
+        tried += Utf8GetCwd();
+    }
+    if (!s.log) {
+        s.logPath.clear();
+        // The report shows the expression cut short; the places go into its message.
+        TraceScope trace(__FILE__, __LINE__);
+        GetTraceStream() << "The log " << s.logName << " can be written neither in " << tried << "\n";
         ReportAndAct("Debug::OpenFile() Failed!!", s.logName, false);
+    }
 }
 
 void CloseLog()
@@ -133,7 +147,41 @@ void CloseLog()
     FlushTrace();
     s.log->flush();
     s.log.reset();
+    s.logPath.clear();
     ++s.logCloses;
+}
+
+std::string GetLogPath()
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    return s.logPath;
+}
+
+bool MoveLog(const std::string& folder)
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    if (!s.log)
+        return false;
+    const std::string target = VFS::Normalize(s.logName, folder);
+    if (target == s.logPath)
+        return true;
+    std::shared_ptr<std::ofstream> moved = OpenIfGood(target, std::ios::binary | std::ios::trunc);
+    if (!moved)
+        return false;
+    FlushTrace();
+    s.log->close();
+    const std::string oldPath = Plat::NativePath(s.logPath);
+    {
+        std::ifstream old(oldPath, std::ios::binary);
+        if (old.good() && old.peek() != std::ifstream::traits_type::eof())
+            *moved << old.rdbuf();
+    }
+    std::remove(oldPath.c_str());
+    s.log = std::move(moved);
+    s.logPath = target;
+    return true;
 }
 
 void FlushLog()

@@ -48,11 +48,21 @@ void WriteLog(std::string_view text);
 // Opens the log, unless it is open, under name (at most 59 characters are kept) + ".log"; without
 // a name under the last name given ("app.debuglog" at first). The first opening of a run truncates
 // the file, later ones append. When the file can be opened neither in the user-data folder nor in
-// the working directory, the "Debug::OpenFile() Failed!!" report ends the program (exit code 3).
+// the working directory, the "Debug::OpenFile() Failed!!" report, naming both places, ends the
+// program (exit code 3).
 void OpenFile(std::string_view name);
 
 // Writes the pending message, flushes and closes the log.
 void CloseLog();
+
+// The path of the open log file; empty while the log is closed.
+std::string GetLogPath();
+
+// Moves the open log into folder: a new file there, under the log's name, receives what the log
+// holds so far and takes the following messages, and the old file is removed. True when the log
+// is there afterwards; false, with the log left where it was, when the file cannot be made there
+// or no log is open.
+bool MoveLog(const std::string& folder);
 
 // Writes the pending message and flushes the log.
 void FlushLog();

@@ -80,6 +80,7 @@ struct State {
     std::string logBase = "app.debuglog";
     std::string logName = "app.debuglog"; // logBase + ".log" once the log was opened
     std::shared_ptr<std::ofstream> log;
+    std::string logPath; // where log writes; empty while it is closed
     int logCloses = 0;
     int logUsers = 0;
     bool wroteBefore = false;

@@ -176,7 +176,9 @@ TEST_F(DebugLogTest, UnopenableLogEndsTheProgramWithCode3)
     const std::string old = Utf8GetCwd();
     ASSERT_TRUE(Utf8ChDir(cwd.Str()));
     EXPECT_EXIT(OpenLogUser("Fail"), ::testing::ExitedWithCode(3),
-        "\"Debug::OpenFile\\(\\) Failed!!\".*\nApp: Fail.log\nExpression: Fail.log\n");
+        "\"Debug::OpenFile\\(\\) Failed!!\".*\nApp: Fail.log\n.*Expression: Fail.log\n\nThe log Fail.log can "
+        "be "
+        "written neither in .*/ nor in .*quorvin");
     ASSERT_TRUE(Utf8ChDir(old));
     EXPECT_EQ(ReadFile(cwd.Str() + "/Fail.log"), "keep");
     EXPECT_EQ(ReadFile(log.Dir().Str() + "/Fail.log"), "keep");

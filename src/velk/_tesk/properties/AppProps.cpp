@@ -145,11 +145,11 @@ void AppProps::ReadBindings(VFS::IOArchive& archive)
     }
 }
 
-void AppProps::LoadAll(const std::string& localizedDir)
+AppProps::BaseFile AppProps::LoadAll(const std::string& localizedDir)
 {
     VFS::MP* const files = VFS::MP::Instance();
     if (files == nullptr) {
-        return;
+        return BaseFile::Missing;
     }
     const std::string paths[] = {
         kPropertiesFile,
@@ -157,6 +157,7 @@ void AppProps::LoadAll(const std::string& localizedDir)
         kDevPropertiesFile,
         kLocalDevPropertiesFile,
     };
+    BaseFile base = BaseFile::Missing;
     for (const std::string& path : paths) {
         const VFS::IStreamPtr stream = files->Open(path.c_str());
         if (stream == nullptr) {
@@ -168,10 +169,18 @@ void AppProps::LoadAll(const std::string& localizedDir)
         }
         // A file that is no readable XML is logged by the loader and changes nothing.
         VFS::LoaderXml loader(stream, path);
-        if (!loader.HasError()) {
+        const bool readable = !loader.HasError();
+        if (readable) {
             Serialize(loader);
+        } else {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "Properties file \"" << path << "\" skipped: it is no readable XML\n";
+        }
+        if (&path == &paths[0]) {
+            base = readable ? BaseFile::Read : BaseFile::Unreadable;
         }
     }
+    return base;
 }
 
 } // namespace Velk

@@ -48,11 +48,15 @@ public:
     // names the file and the element.
     virtual void Serialize(VFS::IOArchive& archive);
 
+    // What LoadAll found of the base file, "properties/properties.xml".
+    enum class BaseFile { Read, Missing, Unreadable };
+
     // Loads "properties/properties.xml", localizedDir + "properties/properties.xml",
     // "properties/properties.dev.xml" and "properties/!properties.dev.xml" in this order through
     // the file system (VFS::MP), each on top of the earlier ones. A missing file is skipped
-    // silently; each file read is logged. localizedDir is GetLocalizedDir's "./localized/<lang>/".
-    void LoadAll(const std::string& localizedDir);
+    // silently; each file read is logged; a file that is no readable XML is logged and skipped.
+    // localizedDir is GetLocalizedDir's "./localized/<lang>/".
+    BaseFile LoadAll(const std::string& localizedDir);
 
 private:
     void ReadBindings(VFS::IOArchive& archive);

@@ -396,20 +396,39 @@ bool MP::Mount(const std::string& name, const std::string& password)
         candidates.push_back(Normalize(name, paths->resourceDir));
         candidates.push_back(Normalize(name, paths->exeDir));
     }
+    // The places often coincide (the game started in its own folder): each file is tried and
+    // reported once.
+    std::vector<std::string> tried;
+    bool foundDamaged = false;
     unzFile zip = nullptr;
     std::string mountedPath;
     for (const std::string& candidate : candidates) {
         const std::string native = Plat::NativePath(candidate);
+        std::error_code error;
+        const std::string place = std::filesystem::weakly_canonical(native, error).string();
+        const std::string& key = error ? native : place;
+        if (std::find(tried.begin(), tried.end(), key) != tried.end())
+            continue;
+        tried.push_back(key);
         zip = unzOpen64(native.c_str());
         if (zip != nullptr) {
             mountedPath = native;
             break;
         }
-        if (IsRegularFile(native))
+        if (IsRegularFile(native)) {
+            foundDamaged = true;
             LogProblem(native, {}, "not a zip archive, or damaged (its directory cannot be read)");
+        }
     }
-    if (zip == nullptr)
+    if (zip == nullptr) {
+        if (!foundDamaged) {
+            std::string places;
+            for (const std::string& native : tried)
+                places += (places.empty() ? "" : ", ") + native;
+            LogProblem(name, {}, "not found (looked for " + places + ")");
+        }
         return false;
+    }
 
     Archive& archive = mArchives.emplace_front(zip, name, password);
     std::error_code ignored;

@@ -69,7 +69,8 @@ public:
     // resource folder, else in the executable's folder; the working directory is never changed.
     // The archive is searched before every archive mounted earlier. A name already mounted (in any
     // letter case) changes nothing and gives true. A file that is there but is no readable zip
-    // archive is logged. The password decrypts the archive's encrypted entries and is never logged.
+    // archive is logged, and so is an archive found nowhere (with the places looked in), each once. The
+    // password decrypts the archive's encrypted entries and is never logged.
     bool Mount(const std::string& name, const std::string& password);
 
     // Closes every archive mounted under `name` (letter case ignored), or all of them when `name`

@@ -3,6 +3,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/D3DTexture.h"
+#include "velk/framework/display/FramePacing.h"
 
 #include <algorithm>
 #include <numeric>
@@ -60,15 +61,12 @@ int DDInterface::Init(Plat::Window* window, bool windowed)
     mLogicalSize.Set(mApp.GetAppWidth(), mApp.GetAppHeight());
     mDisplaySize = mLogicalSize;
     Fit(false);
-    mVSync = true;
-    mMsPerFrame = 10;
     mLockableBackBuffer = false;
     mLastSyncTime = 0;
-    if (const Velk::AppProps* props = GetAppProps()) {
-        mVSync = props->Get<bool>("Render.VSync", true);
-        mMsPerFrame = 1000 / std::clamp(props->Get<int>("Render.MaxFPS", 100), 10, 500);
-        mMinFrameSleep = props->Get<int>("Render.MinFrameSleep", 1);
-    }
+    const FramePacing pacing = FramePacing::Read(GetAppProps());
+    mVSync = pacing.vsync;
+    mMsPerFrame = pacing.msPerFrame;
+    mMinFrameSleep = pacing.minFrameSleep;
     mWindowed = windowed;
     const int result = mRenderer->Init(window, windowed);
     if (result == ResultOk) {

@@ -1,0 +1,73 @@
+#include "game/GameApp.h"
+
+#include "game/AppTitles.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/Debug.h"
+
+namespace {
+
+std::atomic<GameApp*> gGameApp { nullptr };
+
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
+
+} // namespace
+
+GameApp::GameApp()
+{
+    gGameApp.store(this);
+    mWidth = 1024;
+    mHeight = 768;
+    mColorDepth = 32;
+    mMusicVolume = 1.0f;
+    mSoundVolume = 1.0f;
+    mProductVersion = " v0.2189.alpha";
+    mTitle = GetWinTitle(mTitle);
+}
+
+GameApp::~GameApp()
+{
+    WaitForLoadingThread();
+    SetResourceManager(nullptr);
+    GameApp* self = this;
+    gGameApp.compare_exchange_strong(self, nullptr);
+}
+
+GameApp* GameApp::Instance()
+{
+    return gGameApp.load();
+}
+
+bool GameApp::InitResources()
+{
+    mResources = std::make_unique<AppResources>(GetSoundManager());
+    const bool loaded = mResources->InitResources();
+    SetResourceManager(mResources->GetManager());
+    return loaded;
+}
+
+bool GameApp::InitGame(int, const char* const*)
+{
+    return true;
+}
+
+void GameApp::LoadingThreadBody()
+{
+    LoadProgress& progress = GetProgress();
+    progress.Bind(ShuttingDownFlag(), 0, mResources->CountGameResources());
+    mGameResourcesLoaded = mResources->LoadGameResources(progress);
+    progress.Unbind();
+}
+
+void GameApp::OnLoadingDone()
+{
+    Note(GameResourcesLoaded() ? "Start-up loading done"
+                               : "Start-up loading ended without the group \"Game\"");
+    if (!HasWindow()) {
+        Note("No window to show the game in: the game ends");
+        Shutdown();
+    }
+}

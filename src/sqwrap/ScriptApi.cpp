@@ -1,0 +1,17 @@
+#include "sqwrap/ScriptApi.h"
+
+#include "sqwrap/Host.h"
+#include "velk/core/Debug.h"
+
+namespace {
+
+constexpr int kInitialStack = 1024;
+
+} // namespace
+
+void RegisterScriptApi(Sqwrap::Host& host)
+{
+    host.Open(kInitialStack);
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Script API registered\n";
+}

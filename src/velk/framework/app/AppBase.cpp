@@ -1,0 +1,256 @@
+#include "velk/framework/app/AppBase.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/properties/PropRead.h"
+#include "velk/_tesk/scene/EngineRandom.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/TextUtils.h"
+#include "velk/core/Utf8Files.h"
+#include "velk/framework/resources/ResourceManager.h"
+#include "velk/framework/widgets/Widget.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Fw {
+namespace {
+
+std::atomic<AppBase*> gApp { nullptr };
+
+// Fixed values mixed into the two random seeds, so that they differ.
+constexpr std::uint32_t kEngineSeedMix = 0x9E3779B9u;
+constexpr std::uint32_t kCSeedMix = 0x85EBCA6Bu;
+
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
+
+int ShowReportBox(const std::string& text, const std::string& title, Plat::MsgButtons buttons)
+{
+    if (AppBase* app = AppBase::Instance())
+        return app->ShowMessageBox(text, title, buttons);
+    return Plat::ShowMessageBox(text, title, buttons);
+}
+
+} // namespace
+
+AppBase::AppBase()
+    : mWidgetManager(std::make_unique<WidgetManager>())
+{
+    if (const AppPaths* paths = GetAppPaths())
+        mStartDirectory = paths->resourceDir;
+    if (const Velk::AppProps* props = GetAppProps())
+        mNoSound = AnyProps::GetLogged<bool>(*props, "NoSoundNeeded", false, "bool");
+    const std::uint32_t now = Plat::NowMs();
+    mLastDisplayChange = mLastInput = mLastTimerTick = now;
+    gApp.store(this);
+    mPreviousReportHook = Debug::SetReportHook(ShowReportBox);
+}
+
+AppBase::~AppBase()
+{
+    AppBase::Shutdown();
+    Debug::SetReportHook(mPreviousReportHook);
+    WaitForLoadingThread();
+    mDeferred.clear();
+    mWidgetManager.reset();
+    mSoundManager.reset();
+    AppBase* self = this;
+    gApp.compare_exchange_strong(self, nullptr);
+}
+
+AppBase* AppBase::Instance()
+{
+    return gApp.load();
+}
+
+bool AppBase::Init(int argc, const char* const* argv)
+{
+    // The silent sound manager serves both "no sound" and, until the audio device exists, sound.
+    if (!mSoundManager) {
+        mSoundManager = std::make_unique<SoundManager>();
+        if (mNoSound)
+            Note("NoSoundNeeded: no sound");
+    }
+    const std::uint32_t now = Plat::NowMs();
+    EngineRandom().seed = now ^ kEngineSeedMix;
+    std::srand(now ^ kCSeedMix);
+
+    if (!InitResources() || !InitWindow(argc, argv) || !InitGame(argc, argv))
+        return false;
+    SetUpOverlay();
+    SetCursorType(kCursorNone);
+    mMouseInside = true;
+    if (!PostInit())
+        return false;
+    mInitialised = true;
+    return true;
+}
+
+bool AppBase::InitWindow(int argc, const char* const* argv)
+{
+    mMainThread.store(std::this_thread::get_id());
+    if (mShuttingDown.load())
+        return false;
+    if (!mSkipCommandLine && !ProcessCommandLine(argc, argv))
+        return false;
+    if (!mStartDirectory.empty() && !HandleChangeDirectory(mStartDirectory)) {
+        // A folder that cannot be entered leaves the working directory as it is.
+        if (Utf8ChDir(mStartDirectory))
+            Note("Working directory: " + Utf8GetCwd());
+        else
+            Note("Working directory \"" + mStartDirectory + "\" cannot be entered; staying in "
+                + Utf8GetCwd());
+    }
+    if (VFS::MP* files = VFS::MP::Instance())
+        files->Mount("main.pak", "");
+    if (!CreateAppWindow())
+        return false;
+    SetSoundVolume(mSoundVolume);
+    SetMusicVolume(mMusicVolume);
+    mPacing = FramePacing::Read(GetAppProps());
+    return true;
+}
+
+bool AppBase::CreateAppWindow()
+{
+    Note("No window: the framework has no window layer yet");
+    return true;
+}
+
+void AppBase::CheckDisplay(bool drawn)
+{
+    if (mDrawing || mShuttingDown.load() || mIdleMode)
+        return;
+    if (drawn && mRender != nullptr) {
+        mDisplayLost = false;
+        return;
+    }
+    mDisplayLost = true;
+}
+
+void AppBase::SetUpOverlay()
+{
+    if (!mOverlayFont && mResourceManager != nullptr)
+        mOverlayFont = mResourceManager->GetFont("FONT_SYS");
+    mOverlayBox = { 0, 0, 52, 10 };
+    if (mOverlayFont) {
+        const auto width = [this](const char* text) { return mOverlayFont->StringWidth(text, -1, 0) + 20; };
+        const int widest
+            = std::max({ 52, width("mouse: 1024 : 1024"), width("fps: 500.1 fpf: 100.2 bpf: 500 vm:180.1") });
+        mOverlayBox.mWidth = (widest + 3) / 4 * 4;
+        mOverlayBox.mHeight = mOverlayFont->mHeight + 4;
+    }
+    mOverlayBox.mX = mWidth - mOverlayBox.mWidth - 5;
+    mOverlayBox.mY = mHeight - mOverlayBox.mHeight - 5;
+}
+
+void AppBase::SetCursorType(int type)
+{
+    mCursorType = type;
+    ApplyCursor();
+}
+
+int AppBase::ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons)
+{
+    const int answer = Plat::ShowMessageBox(text, caption, buttons);
+    ResetTimer();
+    return answer;
+}
+
+void AppBase::ShowFatalError(const std::string& text)
+{
+    if (!mShuttingDown.load())
+        ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
+}
+
+bool AppBase::ProcessCommandLine(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr && !ProcessCommandLineArg(argv[i]))
+            return false;
+    return true;
+}
+
+bool AppBase::ProcessCommandLineArg(std::string_view arg)
+{
+    constexpr std::string_view kChDir = "-chdir=";
+    constexpr std::string_view kResourceDirCwd = "-ard=cwd";
+    if (arg.starts_with(kChDir)) {
+        // "-chdir=" with nothing after it keeps the working directory.
+        mStartDirectory = arg.substr(kChDir.size());
+        return true;
+    }
+    if (arg.size() >= kResourceDirCwd.size()
+        && EqualNoCase(arg.substr(0, kResourceDirCwd.size()), kResourceDirCwd))
+        return true;
+    OnBadCommandLineArg(arg);
+    return false;
+}
+
+void AppBase::OnBadCommandLineArg(std::string_view arg)
+{
+    const std::string text = "Invalid command line parameter: " + std::string(arg);
+    Note(text);
+    ShowFatalError(text);
+}
+
+void AppBase::SetMusicVolume(float volume)
+{
+    mMusicVolume = volume;
+}
+
+void AppBase::SetSoundVolume(float volume)
+{
+    mSoundVolume = volume;
+}
+
+void AppBase::Mute(bool autoMute)
+{
+    mAutoMuteCount += autoMute ? 1 : 0;
+    ++mMuteCount;
+}
+
+void AppBase::Unmute(bool autoMute)
+{
+    if (mMuteCount <= 0)
+        return;
+    --mMuteCount;
+    mAutoMuteCount -= autoMute ? 1 : 0;
+}
+
+double AppBase::GetLoadingProgress() const
+{
+    if (mLoadingDoneHandled.load())
+        return 1.0;
+    const int total = mProgress.total.load();
+    if (!mLoadingStarted.load() || total == 0)
+        return 0.0;
+    return std::min(double(mProgress.done.load()) / total, 1.0);
+}
+
+void AppBase::DeferDeleteWidget(Widget* widget)
+{
+    mDeferred.push_back({ mStepDepth, std::unique_ptr<Widget>(widget) });
+}
+
+void AppBase::RunDeferredDeletions()
+{
+    for (auto it = mDeferred.begin(); it != mDeferred.end();) {
+        if (it->depth >= mStepDepth) {
+            // Unlinked first: a widget's destructor may queue further widgets.
+            std::unique_ptr<Widget> widget = std::move(it->widget);
+            it = mDeferred.erase(it);
+            widget.reset();
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace Fw

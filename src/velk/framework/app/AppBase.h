@@ -1,0 +1,281 @@
+#pragma once
+
+#include "velk/core/Debug.h"
+#include "velk/core/Geometry.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/display/DDInterface.h"
+#include "velk/framework/display/FramePacing.h"
+#include "velk/framework/font/Font.h"
+#include "velk/framework/sound/SoundManager.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+class Graphics;
+
+namespace Velk {
+class RenderInterface;
+}
+
+namespace Fw {
+
+class ResourceManager;
+class Widget;
+
+// The application object: one per process, created by the game's `main` as the base of the game's
+// application. It owns the widget manager, the sound manager and (once there is one) the display;
+// it initialises the program (Init), runs the main loop (Start) in fixed update steps of 20 ms, each
+// frame followed by one variable update and one drawn frame, paces the frames, emits the loop
+// events (LoopEvents.h), keeps the music and sound volumes, runs the start-up loading thread and
+// the cursor poll thread, and shuts everything down. The game extends it by overriding its virtual
+// operations.
+//
+// Threads: everything runs on the main thread (the one that calls Init) except LoadingThreadBody,
+// which runs on the start-up loading thread, and Shutdown, which any thread may call (from another
+// thread it only asks the main thread to shut down at its next frame). The flags and counters the
+// threads share are atomics, each with one writer: the cursor thread clears "cursor thread
+// running", the loading thread sets "loading finished", the main thread writes the rest.
+class AppBase : public DisplayHost {
+public:
+    // Fixed-step length and the clamp of one frame's elapsed time, in milliseconds.
+    static constexpr std::uint32_t kStepMs = 20;
+    static constexpr std::uint32_t kMaxElapsedMs = 200;
+    // The cursor type that shows no cursor.
+    static constexpr int kCursorNone = 11;
+
+    // Publishes this object as the Instance, reads "NoSoundNeeded" and installs the application's
+    // message box as the engine's report box (the previous one comes back with the destructor).
+    AppBase();
+    AppBase(const AppBase&) = delete;
+    AppBase& operator=(const AppBase&) = delete;
+    // Shuts down, waits for a loading thread that is still running, and releases what it owns.
+    virtual ~AppBase();
+
+    // The one application object; null while there is none.
+    static AppBase* Instance();
+
+    // The framework's initialisation, called once by `main` with the command line: the sound
+    // manager, the random seeds, InitResources, the window initialisation (command line, working
+    // directory, "main.pak", window), InitGame, the overlay set-up and PostInit. False when a step
+    // fails; `main` then ends with its failure code.
+    bool Init(int argc, const char* const* argv);
+
+    // Runs the application: starts the cursor thread and, when auto-start is on, the loading
+    // thread; runs the main loop until shutdown; deletes what is still queued for deletion; waits
+    // for the loading thread; OnMainLoopEnded. Nothing when already shutting down.
+    virtual void Start();
+
+    // Ends the main loop: from another thread than the main one only sets the shutdown request;
+    // on the main thread (once) sets shutting down, OnShutdown, and waits for the cursor thread.
+    virtual void Shutdown();
+
+    // Queues the widget for deletion after the current step (see RunDeferredDeletions); takes
+    // ownership.
+    virtual void DeferDeleteWidget(Widget* widget);
+
+    // Volumes 0..1. While the mute count is above 0 both apply as 0 (GetApplied*).
+    virtual float GetMusicVolume() const { return mMusicVolume; }
+    virtual float GetSoundVolume() const { return mSoundVolume; }
+    virtual bool IsMuted() const { return mMuteCount > 0; }
+    virtual void SetMusicVolume(float volume);
+    virtual void SetSoundVolume(float volume);
+    // autoMute marks a mute of the framework's own (window inactive or minimised).
+    virtual void Mute(bool autoMute);
+    virtual void Unmute(bool autoMute);
+    float GetAppliedMusicVolume() const { return IsMuted() ? 0.0f : mMusicVolume; }
+    float GetAppliedSoundVolume() const { return IsMuted() ? 0.0f : mSoundVolume; }
+    int GetMuteCount() const { return mMuteCount; }
+    int GetAutoMuteCount() const { return mAutoMuteCount; }
+
+    // 1 once the loading hand-over has happened; 0 when no loading thread was started or the
+    // progress total is 0; else progress done / total, at most 1.
+    virtual double GetLoadingProgress() const;
+    // The progress counters the loading work fills (its stop request is the shutdown).
+    LoadProgress& GetProgress() { return mProgress; }
+
+    // The main loop's pieces, in the order they nest: MainLoop runs passes until shutdown; a pass
+    // runs steps until one ran fixed updates; a step pumps messages or runs a frame.
+    virtual void MainLoop();
+    virtual bool LoopPass();
+    virtual bool LoopStep(bool& updated);
+    // One frame: the fixed steps for the elapsed time, the variable update, drawing and pacing.
+    virtual void Frame();
+    virtual bool DoFixedUpdate();
+    virtual void FixedUpdate();
+    // units: the frame's elapsed time in units of 10 ms.
+    virtual void VariableUpdate(float units);
+    virtual bool DrawAndPresent();
+    virtual bool DrawFrame(bool noOverlay);
+
+    // Forgets the time passed so far: the next frame counts only the time since now.
+    void ResetTimer();
+
+    // The command line: ProcessCommandLineArg for every argument after the program path; false at
+    // the first argument that is not accepted.
+    virtual bool ProcessCommandLine(int argc, const char* const* argv);
+    // "-chdir=<folder>" (exact case) sets the start directory; "-ard=cwd" (any case) belongs to the
+    // application paths; any other argument goes to OnBadCommandLineArg and is refused.
+    virtual bool ProcessCommandLineArg(std::string_view arg);
+    // Shows "Invalid command line parameter: " and the argument as a fatal error.
+    virtual void OnBadCommandLineArg(std::string_view arg);
+
+    void SetCursorType(int type);
+    int GetCursorType() const { return mCursorType; }
+
+    // The application's message box; the time spent in it is not played.
+    int ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons);
+    // The text in a box captioned "FATAL_ERROR", unless shutting down.
+    void ShowFatalError(const std::string& text);
+
+    // True once a main window exists (display mode 0 or 1).
+    bool HasWindow() const { return mDisplayMode != -1; }
+
+    // DisplayHost
+    int GetAppWidth() const override { return mWidth; }
+    int GetAppHeight() const override { return mHeight; }
+    void SetCurrentRenderer(Velk::RenderInterface* renderer) override { mRender = renderer; }
+
+    WidgetManager* GetWidgetManager() const { return mWidgetManager.get(); }
+    SoundManager* GetSoundManager() const { return mSoundManager.get(); }
+    ResourceManager* GetResourceManager() const { return mResourceManager; }
+    Velk::RenderInterface* GetRenderInterface() const { return mRender; }
+    const FramePacing& GetPacing() const { return mPacing; }
+    const std::string& GetStartDirectory() const { return mStartDirectory; }
+    const TRect<int>& GetOverlayBox() const { return mOverlayBox; }
+    int GetLoadingThreadsRunning() const { return mLoadingThreadsRunning.load(); }
+    int GetFixedUpdateCount() const { return mFixedUpdates; }
+    bool IsShuttingDown() const { return mShuttingDown.load(); }
+    bool IsInitialised() const { return mInitialised; }
+
+    void SetAutoStartLoadingThread(bool on) { mAutoStartLoadingThread = on; }
+    // The pacing in force; Init reads it from the properties.
+    void SetPacing(const FramePacing& pacing) { mPacing = pacing; }
+    void SetSkipCommandLine(bool on) { mSkipCommandLine = on; }
+
+protected:
+    // The game's slots.
+    // Loads the resources needed before the window exists; the game stores its resource manager
+    // with SetResourceManager. False ends Init.
+    virtual bool InitResources() { return true; }
+    virtual bool InitGame(int argc, const char* const* argv) = 0;
+    virtual bool PostInit() { return true; }
+    // The start-up loading work, on the loading thread.
+    virtual void LoadingThreadBody() { }
+    // On the main thread, at the first fixed step after the loading thread finished.
+    virtual void OnLoadingDone() { }
+    virtual void OnShutdown() { }
+    virtual void OnMainLoopEnded() { }
+    virtual void DrawBeforeWidgets(Graphics&) { }
+    virtual void DrawAfterWidgets(Graphics&) { }
+
+    // The window layer's slots; a later stage of the framework gives them a window.
+    // Creates the main window for the display mode; true when it is there to draw on.
+    virtual bool CreateAppWindow();
+    // Recovers a display that failed to draw.
+    virtual void CheckDisplay(bool drawn);
+    // Shows the cursor of the current type.
+    virtual void ApplyCursor() { }
+    // Answers true when it changed the working directory to path itself.
+    virtual bool HandleChangeDirectory(const std::string&) { return false; }
+
+    // Dispatches waiting window messages; answers whether messages remain.
+    bool PumpMessages();
+
+    // The window initialisation, Init's fourth step.
+    bool InitWindow(int argc, const char* const* argv);
+
+    // Deletes every queued widget recorded at the current step depth or deeper; those queued by an
+    // outer step wait for it.
+    void RunDeferredDeletions();
+
+    void StartCursorThread();
+    void StartLoadingThread();
+    // Returns once no loading thread was started or the started one has finished.
+    void WaitForLoadingThread();
+
+    void SetResourceManager(ResourceManager* manager) { mResourceManager = manager; }
+    // Set once shutting down; loading work binds its progress to it to stop early.
+    const std::atomic<bool>& ShuttingDownFlag() const { return mShuttingDown; }
+    // Raises (or puts back) the main thread's priority; a refusal is logged once.
+    void SetMainThreadPriority(bool aboveNormal);
+
+    int mWidth = 640;
+    int mHeight = 480;
+    int mColorDepth = 32;
+    float mMusicVolume = 0.85f;
+    float mSoundVolume = 0.85f;
+    bool mNoSound = false;
+    std::string mTitle = "FwApp";
+    std::string mProductVersion;
+    std::string mStartDirectory;
+    int mDisplayMode = -1; // -1 no window yet, 0 full screen, 1 windowed
+    bool mHasFocus = true;
+    bool mMinimised = false;
+    bool mMinimisePending = false;
+    bool mIdleMode = false;
+    bool mDisplayLost = false;
+    bool mMouseInside = false;
+    int mStepMode = 0; // 0 running, 1 one single step pending, 2 frozen
+
+private:
+    struct DeferredDeletion {
+        int depth;
+        std::unique_ptr<Widget> widget;
+    };
+
+    void EmitLoopEvents(int flags, float dt);
+    void SetUpOverlay();
+    void CursorThreadProc();
+    void LoadingThreadProc();
+
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::unique_ptr<SoundManager> mSoundManager;
+    ResourceManager* mResourceManager = nullptr; // the game's, not owned
+    Velk::RenderInterface* mRender = nullptr; // set by the display while its device is ready
+    FramePacing mPacing;
+    FontPtr mOverlayFont;
+    TRect<int> mOverlayBox { 0, 0, 52, 10 };
+    bool mSkipCommandLine = false;
+    bool mInitialised = false;
+    bool mInMainLoop = false;
+    bool mDrawing = false;
+    bool mEndLoopPass = false;
+    int mMuteCount = 0;
+    int mAutoMuteCount = 0;
+    int mCursorType = 0;
+    // The frame clock (ms): the clamped time of the current frame, what is left below one fixed
+    // step, and the last reading (0: none yet).
+    std::uint32_t mElapsed = 0;
+    std::uint32_t mLeftover = 0;
+    std::uint32_t mLastClock = 0;
+    int mFramesDrawn = 0;
+    int mFixedUpdates = 0;
+    int mLoopState = 0; // 0 pump messages, 1 run a frame, 3 frame done
+    int mStepDepth = 0;
+    std::list<DeferredDeletion> mDeferred;
+    LoadProgress mProgress;
+    std::uint32_t mLastDisplayChange = 0;
+    std::uint32_t mLastInput = 0;
+    std::uint32_t mLastTimerTick = 0;
+    bool mAutoStartLoadingThread = true;
+    bool mPriorityRefusalLogged = false;
+    Debug::ReportHook mPreviousReportHook = nullptr;
+
+    // Shared with the framework's threads.
+    std::atomic<std::thread::id> mMainThread {};
+    std::atomic<bool> mShuttingDown { false };
+    std::atomic<bool> mShutdownRequested { false };
+    std::atomic<bool> mCursorThreadRunning { false };
+    std::atomic<bool> mLoadingStarted { false };
+    std::atomic<bool> mLoadingFinished { false };
+    std::atomic<bool> mLoadingDoneHandled { false };
+    std::atomic<int> mLoadingThreadsRunning { 0 };
+};
+
+} // namespace Fw

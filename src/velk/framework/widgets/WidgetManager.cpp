@@ -1,0 +1,11 @@
+#include "velk/framework/widgets/WidgetManager.h"
+
+namespace Fw {
+
+void WidgetManager::TickWidgets() { }
+
+void WidgetManager::AdvanceWidgets(float) { }
+
+void WidgetManager::DrawWidgets(Graphics&) { }
+
+} // namespace Fw
