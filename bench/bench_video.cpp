@@ -128,29 +128,7 @@ void BM_RawTheoraDecode(benchmark::State& state)
     // Every packet of the clip in memory.
     std::ifstream in(ClipPath(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    ogg_sync_wrote(&sync, long(bytes.size()));
-    ogg_stream_state stream;
-    ogg_page page;
-    std::vector<std::vector<unsigned char>> packets;
-    std::vector<ogg_int64_t> granules;
-    bool started = false;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (!started)
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-        started = true;
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) == 1) {
-            packets.emplace_back(packet.packet, packet.packet + packet.bytes);
-            granules.push_back(packet.granulepos);
-        }
-    }
-    ogg_stream_clear(&stream);
-    ogg_sync_clear(&sync);
+    const std::vector<Mkvideo::OggPacketData> packets = Mkvideo::ReadOggPackets(bytes);
 
     th_info info;
     th_comment comment;
@@ -159,9 +137,9 @@ void BM_RawTheoraDecode(benchmark::State& state)
     th_comment_init(&comment);
     auto packetAt = [&](std::size_t i) {
         ogg_packet packet {};
-        packet.packet = packets[i].data();
-        packet.bytes = long(packets[i].size());
-        packet.granulepos = granules[i];
+        packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(packets[i].data.data()));
+        packet.bytes = long(packets[i].data.size());
+        packet.granulepos = packets[i].granule;
         packet.b_o_s = i == 0;
         packet.packetno = ogg_int64_t(i);
         return packet;

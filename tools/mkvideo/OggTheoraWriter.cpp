@@ -29,6 +29,63 @@ std::uint8_t Clamp8(int value)
 
 } // namespace
 
+void TakeOggPages(ogg_stream_state& stream, std::string& bytes, bool flush)
+{
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+        bytes.append(reinterpret_cast<const char*>(page.header), std::size_t(page.header_len));
+        bytes.append(reinterpret_cast<const char*>(page.body), std::size_t(page.body_len));
+    }
+}
+
+std::vector<OggPacketData> ReadOggPackets(const std::string& bytes)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, long(bytes.size()));
+    ogg_stream_state stream;
+    bool started = false;
+    std::vector<OggPacketData> packets;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started)
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+        started = true;
+        ogg_stream_pagein(&stream, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&stream, &packet) == 1)
+            packets.push_back(
+                { std::string(reinterpret_cast<char*>(packet.packet), std::size_t(packet.bytes)),
+                    packet.granulepos });
+    }
+    if (started)
+        ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    return packets;
+}
+
+std::string WriteOggPackets(const std::vector<OggPacketData>& packets, int serial)
+{
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, serial);
+    std::string bytes;
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        ogg_packet packet {};
+        packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(packets[i].data.data()));
+        packet.bytes = long(packets[i].data.size());
+        packet.b_o_s = i == 0;
+        packet.e_o_s = i + 1 == packets.size();
+        packet.granulepos = packets[i].granule;
+        packet.packetno = ogg_int64_t(i);
+        ogg_stream_packetin(&stream, &packet);
+        TakeOggPages(stream, bytes, true);
+    }
+    ogg_stream_clear(&stream);
+    return bytes;
+}
+
 YuvFrame UniformFrame(int width, int height, std::uint8_t y, std::uint8_t u, std::uint8_t v)
 {
     const std::size_t chroma = std::size_t((width + 1) / 2) * std::size_t((height + 1) / 2);
@@ -113,10 +170,10 @@ OggTheoraWriter::OggTheoraWriter(const VideoFormat& format)
         ogg_stream_packetin(&mCodec->stream, &packet);
         // The first header packet has a page of its own, the others follow on the next pages.
         if (first)
-            TakePages(true);
+            TakeOggPages(mCodec->stream, mBytes, true);
         first = false;
     }
-    TakePages(true);
+    TakeOggPages(mCodec->stream, mBytes, true);
     th_comment_clear(&comment);
     mCodec->planes[0].resize(std::size_t(mFrameWidth) * std::size_t(mFrameHeight));
     mCodec->planes[1].resize(std::size_t(mFrameWidth / 2) * std::size_t(mFrameHeight / 2));
@@ -136,15 +193,6 @@ OggTheoraWriter::~OggTheoraWriter()
     delete mCodec;
 }
 
-void OggTheoraWriter::TakePages(bool flush)
-{
-    ogg_page page;
-    while (flush ? ogg_stream_flush(&mCodec->stream, &page) : ogg_stream_pageout(&mCodec->stream, &page)) {
-        mBytes.append(reinterpret_cast<const char*>(page.header), std::size_t(page.header_len));
-        mBytes.append(reinterpret_cast<const char*>(page.body), std::size_t(page.body_len));
-    }
-}
-
 void OggTheoraWriter::PutPacket(bool last)
 {
     if (!mCodec->hasHeld)
@@ -157,7 +205,7 @@ void OggTheoraWriter::PutPacket(bool last)
     packet.e_o_s = last ? 1 : 0;
     ogg_stream_packetin(&mCodec->stream, &packet);
     mCodec->hasHeld = false;
-    TakePages(last);
+    TakeOggPages(mCodec->stream, mBytes, last);
 }
 
 void OggTheoraWriter::AddFrame(const YuvFrame& frame)
@@ -197,7 +245,7 @@ void OggTheoraWriter::AddFrame(const YuvFrame& frame)
 std::string OggTheoraWriter::Finish()
 {
     PutPacket(true);
-    TakePages(true);
+    TakeOggPages(mCodec->stream, mBytes, true);
     return std::move(mBytes);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ogg/ogg.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,19 @@ YuvFrame UniformFrame(int width, int height, std::uint8_t y, std::uint8_t u, std
 // 0xAARRGGBB pixels (alpha ignored) to studio-range BT.601 4:2:0, chroma averaged over 2 × 2 blocks.
 YuvFrame ArgbToYuv420(const std::uint32_t* argb, int width, int height);
 
+// One packet of an Ogg stream.
+struct OggPacketData {
+    std::string data;
+    std::int64_t granule = -1;
+};
+
+// The packets of the first logical stream of an Ogg file.
+std::vector<OggPacketData> ReadOggPackets(const std::string& bytes);
+// An Ogg file of one logical stream with one page per packet.
+std::string WriteOggPackets(const std::vector<OggPacketData>& packets, int serial);
+// Appends the pages stream has ready to bytes; with flush, also the packets of a page not full.
+void TakeOggPages(ogg_stream_state& stream, std::string& bytes, bool flush);
+
 class OggTheoraWriter {
 public:
     explicit OggTheoraWriter(const VideoFormat& format);
@@ -44,7 +59,6 @@ public:
 
 private:
     void PutPacket(bool last);
-    void TakePages(bool flush);
 
     VideoFormat mFormat;
     int mFrameWidth = 0;

@@ -45,69 +45,6 @@ int GreyRed(int y)
     return std::clamp((298 * (y - 16) + 128) >> 8, 0, 255);
 }
 
-// The packets of the first logical stream of an Ogg file, and the file written again from them,
-// so that the tests can damage a stream's headers.
-struct Packet {
-    std::string data;
-    ogg_int64_t granule;
-};
-
-std::vector<Packet> ReadPackets(const std::string& bytes)
-{
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    ogg_sync_wrote(&sync, long(bytes.size()));
-    ogg_stream_state stream;
-    bool started = false;
-    std::vector<Packet> packets;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (!started)
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-        started = true;
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) == 1)
-            packets.push_back(
-                { std::string(reinterpret_cast<char*>(packet.packet), std::size_t(packet.bytes)),
-                    packet.granulepos });
-    }
-    if (started)
-        ogg_stream_clear(&stream);
-    ogg_sync_clear(&sync);
-    return packets;
-}
-
-// One page for each packet.
-std::string WritePackets(const std::vector<Packet>& packets)
-{
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
-    std::string bytes;
-    auto take = [&](bool flush) {
-        ogg_page page;
-        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-            bytes.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-            bytes.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-        }
-    };
-    for (std::size_t i = 0; i < packets.size(); ++i) {
-        ogg_packet packet {};
-        packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(packets[i].data.data()));
-        packet.bytes = long(packets[i].data.size());
-        packet.b_o_s = i == 0;
-        packet.e_o_s = i + 1 == packets.size();
-        packet.granulepos = packets[i].granule;
-        packet.packetno = ogg_int64_t(i);
-        ogg_stream_packetin(&stream, &packet);
-        take(true);
-    }
-    ogg_stream_clear(&stream);
-    return bytes;
-}
-
 // A file with one Ogg Vorbis stream and nothing else: its three headers and a second of silence.
 std::string VorbisOnly()
 {
@@ -123,13 +60,7 @@ std::string VorbisOnly()
     ogg_stream_state stream;
     ogg_stream_init(&stream, 99);
     std::string bytes;
-    auto take = [&](bool flush) {
-        ogg_page page;
-        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-            bytes.append(reinterpret_cast<char*>(page.header), std::size_t(page.header_len));
-            bytes.append(reinterpret_cast<char*>(page.body), std::size_t(page.body_len));
-        }
-    };
+    auto take = [&](bool flush) { Mkvideo::TakeOggPages(stream, bytes, flush); };
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
     ogg_stream_packetin(&stream, &header);
@@ -367,14 +298,14 @@ TEST_F(OggTheoraStreamTest, FileWithOnlyVorbisGivesNoPicture)
 TEST_F(OggTheoraStreamTest, BadFilesAreRefusedWithTheirReason)
 {
     const std::string good = Clip(4);
-    const std::vector<Packet> packets = ReadPackets(good);
+    const std::vector<Mkvideo::OggPacketData> packets = Mkvideo::ReadOggPackets(good);
     ASSERT_EQ(packets.size(), 7u);
 
-    std::vector<Packet> swapped = packets;
+    std::vector<Mkvideo::OggPacketData> swapped = packets;
     std::swap(swapped[1], swapped[2]);
     // The identification header holds the picture size in 24 bits at byte 14 and 17, and the
     // frame size in macroblocks in 16 bits at byte 10 and 12.
-    std::vector<Packet> huge = packets;
+    std::vector<Mkvideo::OggPacketData> huge = packets;
     for (std::size_t at : { 14u, 17u }) {
         huge[0].data[at] = char(100000 >> 16);
         huge[0].data[at + 1] = char(100000 >> 8 & 0xFF);
@@ -384,7 +315,7 @@ TEST_F(OggTheoraStreamTest, BadFilesAreRefusedWithTheirReason)
         huge[0].data[at] = char(6250 >> 8);
         huge[0].data[at + 1] = char(6250 & 0xFF);
     }
-    std::vector<Packet> stopped = packets;
+    std::vector<Mkvideo::OggPacketData> stopped = packets;
     for (std::size_t at = 22; at < 26; ++at)
         stopped[0].data[at] = 0;
     // Pages: the first header alone, then the other two, then the frames.
@@ -401,10 +332,12 @@ TEST_F(OggTheoraStreamTest, BadFilesAreRefusedWithTheirReason)
         { "cutinpage", good.substr(0, 20), OggTheoraStream::OpenNoData, "no Ogg data" },
         { "cutafterfirstheader", good.substr(0, firstPage), OggTheoraStream::OpenTruncated, "ends inside" },
         { "cutinheaders", good.substr(0, firstPage + 40), OggTheoraStream::OpenTruncated, "ends inside" },
-        { "outoforder", WritePackets(swapped), OggTheoraStream::OpenBadHeader, "not valid, out of order" },
-        { "huge", WritePackets(huge), OggTheoraStream::OpenBadHeader, "picture too large" },
+        { "outoforder", Mkvideo::WriteOggPackets(swapped, 7), OggTheoraStream::OpenBadHeader,
+            "not valid, out of order" },
+        { "huge", Mkvideo::WriteOggPackets(huge, 7), OggTheoraStream::OpenBadHeader, "picture too large" },
         // A zero frame rate is no Theora header to the decoder: nothing divides by it.
-        { "stopped", WritePackets(stopped), OggTheoraStream::OpenNoVideo, "no Theora video stream" },
+        { "stopped", Mkvideo::WriteOggPackets(stopped, 7), OggTheoraStream::OpenNoVideo,
+            "no Theora video stream" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,7 +357,7 @@ TEST_F(OggTheoraStreamTest, BadFilesAreRefusedWithTheirReason)
 TEST_F(OggTheoraStreamTest, StreamEndingMidPacketPlaysWhatItHas)
 {
     // One page per frame: the cut loses the last frame and the end of the one before.
-    const std::string good = WritePackets(ReadPackets(Clip(4)));
+    const std::string good = Mkvideo::WriteOggPackets(Mkvideo::ReadOggPackets(Clip(4)), 7);
     ImagePtr image = Load(good.substr(0, good.size() - 20));
     ASSERT_TRUE(image);
     image->GetAnim()->SetInfo({ Fw::Image::AnimInfo::Loop, -1 });
