@@ -3,7 +3,7 @@
 #include <array>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include "velk/misc/YuvToArgbWide.h"
 #endif
 
 namespace Velk {
@@ -68,104 +68,16 @@ void BlitRowTail(const std::uint8_t* luma, const std::uint8_t* u, const std::uin
         PutPixel(out + 4 * x, luma[x], ChromaTerms(u[x / 2], v[x / 2]));
 }
 
-#if defined(__SSE2__)
-
-// Sixteen pixels of each of the rows of one block row at a time, in 16-bit lanes. The formula's
-// sums need 18 bits, so each is split into a part that is a multiple of 256 and a rest that fits
-// 16 bits, which the shift divides exactly:
-//   298 C + 409 E + 128         = 256 (C + E)  + (42 C + 153 E + 128)
-//   298 C - 100 D - 208 E + 128 = 256 (C - E)  + (42 C - 100 D + 48 E + 128)
-//   298 C + 516 D + 128         = 256 (C + 2D) + (42 C + 4 D + 128)
-// The rests lie within -20128..29597, so (rest >> 8) + whole is the formula's value, and the
-// saturating pack to bytes clamps it to 0..255 as the table does.
-// The chroma terms of 8 pixels (4 blocks, each lane doubled): the rests without 42 C and the
-// whole parts without C, per channel.
-struct ChromaLanes {
-    __m128i innerR, innerG, innerB;
-    __m128i outerR, outerG, outerB;
-};
-
-// The chroma terms of 8 blocks: low for pixels 0..7, high for pixels 8..15.
-inline void ChromaFor16(const std::uint8_t* u, const std::uint8_t* v, ChromaLanes& low, ChromaLanes& high)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bias = _mm_set1_epi16(128);
-    const __m128i d
-        = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)), zero), bias);
-    const __m128i e
-        = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)), zero), bias);
-    const __m128i innerR = _mm_add_epi16(_mm_mullo_epi16(e, _mm_set1_epi16(153)), bias);
-    const __m128i innerG = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(-100)), _mm_mullo_epi16(e, _mm_set1_epi16(48))),
-        bias);
-    const __m128i innerB = _mm_add_epi16(_mm_slli_epi16(d, 2), bias);
-    const __m128i outerG = _mm_sub_epi16(zero, e);
-    const __m128i outerB = _mm_slli_epi16(d, 1);
-    low = { _mm_unpacklo_epi16(innerR, innerR), _mm_unpacklo_epi16(innerG, innerG),
-        _mm_unpacklo_epi16(innerB, innerB), _mm_unpacklo_epi16(e, e), _mm_unpacklo_epi16(outerG, outerG),
-        _mm_unpacklo_epi16(outerB, outerB) };
-    high = { _mm_unpackhi_epi16(innerR, innerR), _mm_unpackhi_epi16(innerG, innerG),
-        _mm_unpackhi_epi16(innerB, innerB), _mm_unpackhi_epi16(e, e), _mm_unpackhi_epi16(outerG, outerG),
-        _mm_unpackhi_epi16(outerB, outerB) };
-}
-
-// One channel of 8 pixels: (42 C + inner) >> 8 + C + outer.
-inline __m128i Channel(__m128i c, __m128i c42, __m128i inner, __m128i outer)
-{
-    return _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(c42, inner), 8), _mm_add_epi16(c, outer));
-}
-
-// Four pixels from their blue-green pairs and red-zero pairs, keeping the alpha bytes of out.
-inline void Store4(std::uint8_t* out, __m128i bgr)
-{
-    __m128i* at = reinterpret_cast<__m128i*>(out);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), alpha), bgr));
-}
-
-// Sixteen pixels of one row.
-inline void Blit16(
-    const std::uint8_t* luma, const ChromaLanes& low, const ChromaLanes& high, std::uint8_t* out)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sixteen = _mm_set1_epi16(16);
-    const __m128i k42 = _mm_set1_epi16(42);
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
-    const __m128i c0 = _mm_sub_epi16(_mm_unpacklo_epi8(y, zero), sixteen);
-    const __m128i c1 = _mm_sub_epi16(_mm_unpackhi_epi8(y, zero), sixteen);
-    const __m128i c42a = _mm_mullo_epi16(c0, k42);
-    const __m128i c42b = _mm_mullo_epi16(c1, k42);
-    const __m128i r = _mm_packus_epi16(
-        Channel(c0, c42a, low.innerR, low.outerR), Channel(c1, c42b, high.innerR, high.outerR));
-    const __m128i g = _mm_packus_epi16(
-        Channel(c0, c42a, low.innerG, low.outerG), Channel(c1, c42b, high.innerG, high.outerG));
-    const __m128i b = _mm_packus_epi16(
-        Channel(c0, c42a, low.innerB, low.outerB), Channel(c1, c42b, high.innerB, high.outerB));
-    const __m128i bgLow = _mm_unpacklo_epi8(b, g);
-    const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
-    const __m128i rLow = _mm_unpacklo_epi8(r, zero);
-    const __m128i rHigh = _mm_unpackhi_epi8(r, zero);
-    Store4(out, _mm_unpacklo_epi16(bgLow, rLow));
-    Store4(out + 16, _mm_unpackhi_epi16(bgLow, rLow));
-    Store4(out + 32, _mm_unpacklo_epi16(bgHigh, rHigh));
-    Store4(out + 48, _mm_unpackhi_epi16(bgHigh, rHigh));
-}
-
-#endif
-
 // The rows of one block row (one or two) from their luma rows and the block row's chroma.
 void BlitBlockRow(const std::uint8_t* const luma[2], const std::uint8_t* u, const std::uint8_t* v,
     std::uint8_t* const out[2], int rows, int width)
 {
     int x = 0;
 #if defined(__SSE2__)
-    for (; x + 16 <= width; x += 16) {
-        ChromaLanes low, high;
-        ChromaFor16(u + x / 2, v + x / 2, low, high);
-        Blit16(luma[0] + x, low, high, out[0] + 4 * x);
-        if (rows == 2)
-            Blit16(luma[1] + x, low, high, out[1] + 4 * x);
-    }
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        x = BlitWideAvx2(luma, u, v, out, rows, width);
+    x = BlitWide<128>(luma, u, v, out, rows, width, x);
 #endif
     for (int row = 0; row < rows; ++row)
         BlitRowTail(luma[row], u, v, out[row], x, width);
