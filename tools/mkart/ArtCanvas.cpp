@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <jpeglib.h>
 #include <vector>
 
@@ -126,6 +127,18 @@ void ArtCanvas::CentredText(const std::string& text, double cx, double y, const 
     SetColour(colour);
     cairo_move_to(mCr, x, y);
     cairo_show_text(mCr, text.c_str());
+}
+
+std::vector<std::uint32_t> ArtCanvas::Pixels() const
+{
+    cairo_surface_flush(mSurface);
+    const unsigned char* data = cairo_image_surface_get_data(mSurface);
+    const int stride = cairo_image_surface_get_stride(mSurface);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight));
+    for (int y = 0; y < mHeight; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth)],
+            data + y * stride, static_cast<std::size_t>(mWidth) * 4);
+    return pixels;
 }
 
 bool ArtCanvas::WritePng(const std::string& path) const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Drawing helpers of the demo-art generator over one cairo image surface: the demo's palette, its
 // light direction (from the upper left), and the few shapes its pictures are made of.
@@ -67,6 +68,10 @@ public:
     // Text centred on cx with its baseline at y, with a shadow down and to the right.
     void CentredText(const std::string& text, double cx, double y, const char* face, bool bold, double size,
         const Colour& colour, double shadowAlpha);
+
+    // The picture as 0xAARRGGBB words, rows top to bottom without padding (premultiplied, so the
+    // colours are exact for an opaque picture).
+    std::vector<std::uint32_t> Pixels() const;
 
     // False when the file cannot be written.
     bool WritePng(const std::string& path) const;

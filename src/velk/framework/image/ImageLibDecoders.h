@@ -52,8 +52,9 @@ bool LoadJP2(PakFile* file, Fw::Image& image, std::string* error = nullptr);
 bool DecodeGIF(const std::uint8_t* data, std::size_t size, Fw::Image& image, std::string& error);
 bool LoadGIF(PakFile* file, Fw::Image& image, std::string* error = nullptr);
 
-// An Ogg Theora video as an animated image. Takes the file over (and clears the caller's handle)
-// once it opens it. Video is not built yet: answers false and leaves the file with the caller.
+// An Ogg Theora video as an animated image (Fw::OggTheoraStream): the image is sized to the
+// picture and the stream becomes its animation. Takes the file over and clears the caller's
+// handle, also when the video does not open (the reason is logged with path).
 bool LoadOgv(PakFile*& file, Fw::Image& image, const std::string& path);
 
 } // namespace ImageLib

@@ -1,12 +1,17 @@
 #include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/OggTheoraStream.h"
 
 namespace ImageLib {
 
-// Video files become animated images once the Ogg Theora stream exists; until then no video
-// opens, the file stays with the caller and the image is untouched.
-bool LoadOgv(PakFile*&, Fw::Image&, const std::string&)
+bool LoadOgv(PakFile*& file, Fw::Image& image, const std::string& path)
 {
-    return false;
+    boost::intrusive_ptr<Fw::OggTheoraStream> stream(new Fw::OggTheoraStream(path));
+    PakFile* taken = file;
+    file = nullptr;
+    if (stream->Open(taken, image) != Fw::OggTheoraStream::OpenOk)
+        return false;
+    image.SetAnim(stream);
+    return true;
 }
 
 } // namespace ImageLib

@@ -1,0 +1,232 @@
+// The crash handler in a real crashing process: each case forks a child that installs the handler
+// and then faults; the parent checks how the child ended, its crash.txt and its standard error.
+#include "velk/framework/app/CrashHandler.h"
+#include "support/ScopedLog.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+// Exported from the test program (as quorvin exports its own functions), so that the report finds
+// its mangled name.
+namespace CrashTest {
+[[gnu::noinline]] void WriteThroughNull()
+{
+    volatile int* volatile target = nullptr;
+    *target = 2;
+}
+} // namespace CrashTest
+
+namespace {
+
+using TestSupport::ReadFile;
+
+struct Outcome {
+    bool ended = false; // false: the child hung and was killed
+    int status = 0;
+    std::string report; // crash.txt
+    std::string errors; // the child's standard error
+};
+
+class MarkingApp final : public Fw::CrashApp {
+public:
+    explicit MarkingApp(std::function<void()> action)
+        : mAction(std::move(action))
+    {
+    }
+    void HideForCrash() override { mAction(); }
+
+private:
+    std::function<void()> mAction;
+};
+
+// An exception that leaves crash ends the program (and does not reach the test framework).
+void RunToTheEnd(const std::function<void()>& crash) noexcept
+{
+    crash();
+}
+
+// Runs crash in a child process with the handler installed, crash.txt in folder (dir when empty)
+// and app (when given) as the application object.
+Outcome RunChild(const TestSupport::TempDir& dir, const std::function<void()>& crash,
+    Fw::CrashApp* app = nullptr, std::string folder = "")
+{
+    if (folder.empty())
+        folder = dir.Str();
+    const std::string errorsPath = (dir.Path() / "stderr.txt").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errors, STDERR_FILENO);
+        if (chdir(dir.Str().c_str()) != 0)
+            _exit(90);
+        Fw::InstallCrashFilter();
+        Fw::SetCrashReportFolder(folder);
+        Fw::SetCrashBoxProgram(QUORVIN_BINARY_DIR "/quorvin_crashbox");
+        if (app)
+            Fw::SetCrashApp(app, { "Crash Test", " v1.0", 0, Plat::CurrentThreadId(), false });
+        RunToTheEnd(crash);
+        _exit(0);
+    }
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(child, &outcome.status, WNOHANG) == child) {
+            outcome.ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!outcome.ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &outcome.status, 0);
+    }
+    outcome.report = ReadFile((std::filesystem::path(folder) / "crash.txt").string());
+    outcome.errors = ReadFile(errorsPath);
+    return outcome;
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+[[gnu::noinline]] void NullWrite()
+{
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
+
+[[gnu::noinline]] int Recurse(int depth)
+{
+    volatile char block[512];
+    block[0] = char(depth);
+    return Recurse(depth + 1) + block[0];
+}
+
+TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
+{
+    const struct {
+        const char* name;
+        std::function<void()> crash;
+        int signal;
+        const char* firstLine;
+        const char* detail;
+        const char* module = "test_velk_framework_app_CrashHandlerTest";
+    } cases[] = {
+        { "null write", NullWrite, SIGSEGV, "Exception: Access Violation (code 0xC0000005) at address ",
+            "Signal: SIGSEGV 11 (code 1, fault address 0000000000000000)" },
+        { "integer division by zero",
+            [] {
+                volatile int zero = 0;
+                volatile int result = 100 / zero;
+                (void)result;
+            },
+            SIGFPE, "Exception: Integer Divide by Zero (code 0xC0000094)", "Signal: SIGFPE 8" },
+        { "abort", [] { std::abort(); }, SIGABRT, "Unknown exception: (code 0xE0000006)", "Signal: SIGABRT 6",
+            "libc.so.6" },
+        { "uncaught exception", [] { throw std::runtime_error("boom"); }, SIGABRT,
+            "Unknown exception: (code 0xE0000000)",
+            "Cause: uncaught exception of type std::runtime_error: boom" },
+        { "stack overflow", [] { Recurse(0); }, SIGSEGV, "Exception: Access Violation",
+            "Signal: SIGSEGV 11" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir dir;
+        const Outcome outcome = RunChild(dir, c.crash);
+        ASSERT_TRUE(outcome.ended);
+        ASSERT_TRUE(WIFSIGNALED(outcome.status)) << outcome.status << "\n"
+                                                 << outcome.report << outcome.errors;
+        EXPECT_EQ(WTERMSIG(outcome.status), c.signal);
+        EXPECT_EQ(outcome.report.rfind(c.firstLine, 0), 0u) << outcome.report;
+        EXPECT_TRUE(Has(outcome.report, c.detail)) << outcome.report;
+        EXPECT_TRUE(Has(outcome.report, std::string("\r\nModule: ") + c.module + "\r\nLogical Address: 00"));
+        EXPECT_TRUE(Has(outcome.report, "\r\nRIP:"));
+        EXPECT_TRUE(Has(outcome.report, "\r\nLinux Ver: Linux "));
+        EXPECT_FALSE(Has(outcome.report, "Product:"));
+        // The report went to standard error too, and the box program showed it.
+        EXPECT_TRUE(Has(outcome.errors, c.firstLine));
+        EXPECT_TRUE(Has(outcome.errors, "Fatal Error!"));
+        EXPECT_TRUE(Has(outcome.errors, "An unexpected error has occured!"));
+    }
+}
+
+TEST(CrashHandlerTest, BoxProgramNamesSymbolsAndUsesTheMapFile)
+{
+    TestSupport::TempDir dir;
+    // A map file whose every code segment starts with one symbol.
+    std::string map;
+    for (int section = 1; section <= 4; ++section)
+        map += " 000" + std::to_string(section)
+            + ":00000000       mapped_segment_start  00400000 f   x.obj\n";
+    dir.Write("game.map", map);
+    const Outcome outcome = RunChild(dir, CrashTest::WriteThroughNull);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(Has(outcome.report, "Logical Address: mapped_segment_start+0x")) << outcome.report;
+    // Exported names are demangled.
+    EXPECT_TRUE(Has(outcome.report, " CrashTest::WriteThroughNull()+")) << outcome.report;
+    // Standard error has the raw report, written before the box program ran.
+    EXPECT_TRUE(Has(outcome.errors, "Logical Address: 00"));
+}
+
+TEST(CrashHandlerTest, ApplicationIsHiddenAndGivesTheRunBlock)
+{
+    TestSupport::TempDir dir;
+    const std::string marker = (dir.Path() / "hidden").string();
+    MarkingApp app([marker] { std::ofstream(marker) << "hidden"; });
+    const Outcome outcome = RunChild(dir, NullWrite, &app);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_TRUE(Has(outcome.report, "\r\n\r\nProduct: Crash Test\r\nVersion:  v1.0\r\nTime Loaded: "));
+    EXPECT_TRUE(Has(outcome.report, "\r\nFullscreen: No\r\nPrimary ThreadId: "));
+}
+
+TEST(CrashHandlerTest, ProcessEndsWhateverFailsAfterTheFault)
+{
+    {
+        SCOPED_TRACE("a second fault inside the handler");
+        TestSupport::TempDir dir;
+        MarkingApp app(NullWrite);
+        const Outcome outcome = RunChild(dir, NullWrite, &app);
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_EQ(outcome.report.rfind("Exception: Access Violation", 0), 0u);
+        EXPECT_FALSE(Has(outcome.errors, "Fatal Error!"));
+    }
+    {
+        SCOPED_TRACE("a handler step that hangs");
+        TestSupport::TempDir dir;
+        MarkingApp app([] {
+            for (;;)
+                pause();
+        });
+        const Outcome outcome = RunChild(dir, NullWrite, &app);
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_TRUE(WIFSIGNALED(outcome.status));
+        EXPECT_EQ(outcome.report.rfind("Exception: Access Violation", 0), 0u);
+    }
+    {
+        SCOPED_TRACE("an unwritable report folder");
+        TestSupport::TempDir dir;
+        const Outcome outcome = RunChild(dir, NullWrite, nullptr, "/proc/no-such-folder");
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_TRUE(WIFSIGNALED(outcome.status));
+        EXPECT_EQ(outcome.report, "");
+        EXPECT_EQ(outcome.errors.rfind("Exception: Access Violation", 0), 0u);
+        EXPECT_TRUE(Has(outcome.errors, "Fatal Error!"));
+    }
+}
+
+} // namespace

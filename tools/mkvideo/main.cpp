@@ -1,0 +1,53 @@
+// mkvideo: makes the demo game's video clip.
+//
+//   mkvideo <out-dir>
+//
+// Draws the publisher's logo clip frame by frame and writes it as Ogg Theora to
+// <out-dir>/publisher/logo1.ogv, where the title screen finds its first publisher logo.
+
+#include "LogoClip.h"
+#include "OggTheoraWriter.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: mkvideo <out-dir>\n";
+        return 2;
+    }
+    const std::filesystem::path file = std::filesystem::path(argv[1]) / "publisher" / "logo1.ogv";
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+
+    Mkvideo::VideoFormat format;
+    format.width = Mkvideo::kLogoWidth;
+    format.height = Mkvideo::kLogoHeight;
+    Mkvideo::OggTheoraWriter writer(format);
+    if (!writer.IsOk()) {
+        std::cerr << "mkvideo: the encoder refuses the clip's format\n";
+        return 1;
+    }
+    for (int n = 0; n < Mkvideo::kLogoFrames; ++n) {
+        const std::vector<std::uint32_t> pixels = Mkvideo::DrawLogoFrame(n);
+        writer.AddFrame(Mkvideo::ArgbToYuv420(pixels.data(), format.width, format.height));
+    }
+    const std::string bytes = writer.Finish();
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::cerr << "mkvideo: cannot write " << file.string() << "\n";
+        return 1;
+    }
+    std::cout << "publisher/logo1.ogv: the publisher's logo clip, " << Mkvideo::kLogoFrames << " frames, "
+              << bytes.size() << " bytes\n";
+    cairo_debug_reset_static_data();
+    FcFini();
+    return 0;
+}
