@@ -1,5 +1,6 @@
 #include "velk/_tesk/particles/ParticleSystemDesc.h"
 
+#include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/particles/ValueRange.h"
 #include "velk/core/PathUtils.h"
@@ -14,10 +15,6 @@ using Tesk::emitter_definition;
 using Tesk::particle_definition;
 
 namespace {
-
-// "size" may announce more fields than the file gives; the surplus entries stay zero and do
-// nothing, so a damaged count gets at most this many of them instead of exhausting memory.
-constexpr int kMaxEmptyForceFields = 4096;
 
 // The range an angle of the file is wrapped into, in degrees.
 enum class AngleWrap { None, Signed, Positive };
@@ -139,42 +136,36 @@ const char* AnimationModeName(particle_definition::particle_animation_mode mode)
     return "stretch";
 }
 
-// The number of child elements of the current section named name; the walk is restarted after.
-int CountChildren(VFS::IOArchive& archive, const char* name)
-{
-    int count = 0;
-    {
-        VFS::SectionScope child(archive);
-        for (bool more = child.EnterNextChild(); more; more = child.NextChild()) {
-            if (archive.IsSection(name))
-                ++count;
-        }
-    }
-    archive.ResetSection();
-    return count;
-}
-
 void ReadForceFields(VFS::IOArchive& archive, std::vector<Tesk::force_field_desc>& fields)
 {
     VFS::SectionScope section(archive, "ForceFields");
     if (!section)
         return;
-    int size = -1;
-    archive.SerializeAttribInt("size", size);
-    const int present = CountChildren(archive, "Field");
-    const int count = size >= 0 ? std::min(size, present + kMaxEmptyForceFields) : present;
-    fields.resize(static_cast<std::size_t>(count));
+    Tesk::ResizeForceFieldList(archive, fields, "Field");
     for (Tesk::force_field_desc& field : fields) {
-        VFS::SectionScope element(archive, "Field");
-        if (!element)
+        if (!Tesk::SerializeForceFieldElement(archive, field, "Field"))
             break;
-        field.Serialize(archive);
     }
 }
 
 } // namespace
 
 namespace Tesk {
+
+int ResizeForceFieldList(VFS::IOArchive& archive, std::vector<force_field_desc>& list, const char* itemName)
+{
+    const int count = VFS::CountListItems(archive, itemName);
+    list.resize(static_cast<std::size_t>(count));
+    return count;
+}
+
+bool SerializeForceFieldElement(VFS::IOArchive& archive, force_field_desc& entry, const char* itemName)
+{
+    VFS::SectionScope element(archive, itemName);
+    if (element)
+        entry.Serialize(archive);
+    return element.Found();
+}
 
 void force_field_desc::Serialize(VFS::IOArchive& archive)
 {

@@ -29,6 +29,14 @@ struct force_field_desc {
     void Serialize(VFS::IOArchive& archive);
 };
 
+// Inside a "ForceFields" container: resizes list to the number of entries the container holds (its
+// "size", at most the number of itemName children; new entries zero) and answers that number.
+int ResizeForceFieldList(VFS::IOArchive& archive, std::vector<force_field_desc>& list, const char* itemName);
+
+// Reads the next itemName element into entry; false when there is none (reading an entry never
+// fails otherwise).
+bool SerializeForceFieldElement(VFS::IOArchive& archive, force_field_desc& entry, const char* itemName);
+
 } // namespace Tesk
 
 // A particle-system definition file as read: one field per parameter of "Params" (named as the

@@ -180,14 +180,14 @@ TEST(ParticleSystemDescTest, ForceFieldsAreCountedAndRead)
         std::string children;
         std::size_t count;
     } cases[] = {
-        { "<ForceFields size=\"3\">" + two + "</ForceFields>", 3 }, // the third stays zero
+        // A "size" above the number of fields gets no empty entries: a damaged count costs nothing.
+        { "<ForceFields size=\"3\">" + two + "</ForceFields>", 2 },
+        { "<ForceFields size=\"2000000000\">" + two + "</ForceFields>", 2 },
         { "<ForceFields size=\"0\">" + two + "</ForceFields>", 0 },
         { "<ForceFields>" + two + "<Other/></ForceFields>", 2 },
         { "<ForceFields size=\"-1\">" + two + "</ForceFields>", 2 },
         { "<ForceFields size=\"1\">" + two + "</ForceFields>", 1 },
         { "", 0 },
-        // A damaged count gets a bounded number of empty fields instead of exhausting memory.
-        { "<ForceFields size=\"2000000000\">" + two + "</ForceFields>", 2 + 4096 },
     };
     for (const Case& c : cases) {
         const ParticleSystemDesc desc = ReadParams("", c.children);
@@ -206,9 +206,23 @@ TEST(ParticleSystemDescTest, ForceFieldsAreCountedAndRead)
             EXPECT_EQ(second.Force, 7);
             EXPECT_EQ(second.ForceDirection, 0);
         }
-        if (c.count >= 3) {
-            EXPECT_EQ(desc.ForceFields[2].Force, 0);
-        }
+    }
+}
+
+TEST(ParticleSystemDescTest, ForceFieldAnglesWrapIntoTheSignedHalfTurn)
+{
+    const struct {
+        const char* degrees;
+        float wrapped;
+    } cases[] = { { "270", -90 }, { "180", -180 }, { "-180", -180 }, { "540", -180 }, { "-190", 170 } };
+    for (const auto& c : cases) {
+        const std::string field = std::string("<ForceFields><Field ForceDirection=\"") + c.degrees
+            + "\" ForceDirectionMutation=\"" + c.degrees + "\"/></ForceFields>";
+        const ParticleSystemDesc desc = ReadParams("", field);
+        ASSERT_EQ(desc.ForceFields.size(), 1u);
+        EXPECT_NEAR(desc.ForceFields[0].ForceDirection, c.wrapped * kDegreesToRadians, 1e-5) << c.degrees;
+        EXPECT_NEAR(desc.ForceFields[0].ForceDirectionMutation, c.wrapped * kDegreesToRadians, 1e-5)
+            << c.degrees;
     }
 }
 

@@ -1,0 +1,508 @@
+#include "game/Profile/ProfileManager.h"
+
+#include "game/Profile/AtomicFile.h"
+#include "game/Profile/PlayTimeClock.h"
+#include "game/Profile/ProfileFile.h"
+#include "platform/MessageBox.h"
+#include "platform/NativeFs.h"
+#include "velk/_tesk/archive/FieldList.h"
+#include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/archive/SaverXml.h"
+#include "velk/_tesk/archive/ValueText.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+ProfileManager* gProfileManager = nullptr;
+
+// Index files shorter than this hold no players and are not parsed.
+constexpr std::size_t kMinIndexBytes = 100;
+// How many ".bad" copies of one file are kept side by side.
+constexpr int kMaxBadCopies = 100;
+
+void Log(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << "\n";
+}
+
+// A volume property (0..1) as a percentage, or fallback when the property is not there.
+std::uint16_t VolumePercent(const char* name, std::uint16_t fallback)
+{
+    const Velk::AppProps* props = GetAppProps();
+    const float* volume = props != nullptr ? props->Find<float>(name) : nullptr;
+    return volume != nullptr ? static_cast<std::uint16_t>(std::clamp(*volume, 0.0f, 1.0f) * 100) : fallback;
+}
+
+bool FileExists(const std::string& path)
+{
+    return Plat::Access(path, 0);
+}
+
+// Renames a file that cannot be used to "<path>.bad" (or ".bad1", ".bad2", ... when that is taken),
+// so that the player's data is kept for a later look.
+void MoveAside(const std::string& path)
+{
+    for (int n = 0; n < kMaxBadCopies; ++n) {
+        const std::string target = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (FileExists(target)) {
+            continue;
+        }
+        if (std::rename(Plat::NativePath(path).c_str(), Plat::NativePath(target).c_str()) == 0) {
+            Log("Profiles: " + path + " was moved aside to " + target);
+        } else {
+            Log("Profiles: " + path + " could not be moved aside");
+        }
+        return;
+    }
+    Log("Profiles: " + path + " stays: too many copies set aside already");
+}
+
+} // namespace
+
+bool ProfileIndexEntry::Serialize(VFS::IOArchive& archive)
+{
+    if (archive.IsLoading()) {
+        Name.clear();
+        Id = -1;
+        if (archive.Attrib("Name")) {
+            VFS::SerializeValue(archive.GetValueStream(), Name);
+        }
+        std::string path;
+        if (archive.Attrib("Path")) {
+            VFS::SerializeValue(archive.GetValueStream(), path);
+        }
+        std::int32_t id = -1;
+        if (VFS::ReadWholeValue(path, id) && id >= 0 && id <= ProfileManager::kMaxId) {
+            Id = id;
+        }
+        // An unusable entry is dropped later; the entries after it are still read.
+        return true;
+    }
+    if (archive.SerializeKey("Name", Name, "") && Id != -1) {
+        archive.SerializeKey("Path", Id, -1);
+    }
+    return true;
+}
+
+ProfileManager::ProfileManager(const std::string& indexFileName, SettingsApplier applier)
+    : ProfileRecord(kDefaultName)
+    , mApplier(std::move(applier))
+{
+    FullScreen = true;
+    MusicVolume = VolumePercent("MusicVolume", 50);
+    SoundVolume = VolumePercent("SoundVolume", 100);
+    const AppPaths* paths = GetAppPaths();
+    mUserDir = VFS::AddSlash(VFS::Normalize(paths != nullptr ? paths->userDataDir : std::string(), ""));
+    IndexPath = VFS::Normalize(mUserDir + indexFileName, "");
+    LoadAllProfiles();
+}
+
+bool ProfileManager::MayChangePlayers(const char* what) const
+{
+    if (SavingEnabled) {
+        return true;
+    }
+    Log(std::string("Profiles: ") + what + " refused while a location is loading");
+    return false;
+}
+
+void ProfileManager::ApplySettings(const ProfileRecord& record)
+{
+    if (mApplier) {
+        mApplier(record);
+    }
+}
+
+std::string ProfileManager::PlayerPath(std::int32_t id) const
+{
+    return mUserDir + std::to_string(id) + ".xml";
+}
+
+ProfileRecord& ProfileManager::GetCurrentRecord()
+{
+    if (CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < Profiles.size()) {
+        return Profiles[static_cast<std::size_t>(CurrentIndex)];
+    }
+    return *this;
+}
+
+bool ProfileManager::SerializeIndex(VFS::IOArchive& archive)
+{
+    VFS::SectionScope root(archive, "Profiles");
+    std::int32_t version = kVersion;
+    if (!root || !VFS::SerializeTag(archive, "Version", version) || version != kVersion) {
+        return false;
+    }
+    if (!VFS::SerializeTag(archive, "CurrentName", CurrentName)) {
+        return false;
+    }
+    if (!CurrentName.empty()) {
+        VFS::SerializeRecordList(archive, IndexEntries, "Name", "Profiles");
+    }
+    return true;
+}
+
+int ProfileManager::LoadProfileIndex()
+{
+    int result = 0;
+    std::string bytes;
+    if (!ReadWholeFile(IndexPath, bytes, VFS::LoaderXml::kMaxDocumentBytes)) {
+        result = -2;
+    } else if (bytes.size() >= kMinIndexBytes) {
+        mIndexParsed = true;
+        std::istringstream in(bytes);
+        VFS::LoaderXml loader(in, IndexPath);
+        IndexEntries.clear();
+        CurrentName.clear();
+        if (SerializeIndex(loader)) {
+            result = 1;
+        } else {
+            // Tell another version's index from a damaged one.
+            std::istringstream again(bytes);
+            VFS::LoaderXml versionOnly(again, IndexPath);
+            VFS::SectionScope root(versionOnly, "Profiles");
+            std::int32_t version = kVersion;
+            if (root && VFS::SerializeTag(versionOnly, "Version", version) && version != kVersion) {
+                result = -1;
+            }
+        }
+    }
+    if (result < 1) {
+        GetCurrentRecord().Changed = false;
+    }
+    return result;
+}
+
+bool ProfileManager::LoadProfileFile(const std::string& path, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Profiles.size()) {
+        return false;
+    }
+    std::string error;
+    if (ReadProfileFile(path, Profiles[static_cast<std::size_t>(index)], &error)) {
+        return true;
+    }
+    Log(error);
+    return false;
+}
+
+void ProfileManager::LoadAllProfiles()
+{
+    if (!MayChangePlayers("reloading the profiles")) {
+        return;
+    }
+    mIndexParsed = false;
+    const int result = LoadProfileIndex();
+    if (result == 1) {
+        // Entries without a name or a usable id are dropped, and so are later entries that share a
+        // name or an id with an earlier one: each player has one file of its own.
+        std::vector<ProfileIndexEntry> entries;
+        for (const ProfileIndexEntry& entry : IndexEntries) {
+            const bool duplicate = std::any_of(entries.begin(), entries.end(),
+                [&entry](const ProfileIndexEntry& e) { return e.Name == entry.Name || e.Id == entry.Id; });
+            if (!entry.Name.empty() && entry.Id != -1 && !duplicate) {
+                entries.push_back(entry);
+            }
+        }
+        IndexEntries = std::move(entries);
+        Profiles.assign(IndexEntries.size(), ProfileRecord());
+        std::vector<std::string> corrupted;
+        for (std::size_t i = 0; i < IndexEntries.size(); ++i) {
+            const std::string path = PlayerPath(IndexEntries[i].Id);
+            if (!LoadProfileFile(path, static_cast<int>(i))) {
+                if (FileExists(path)) {
+                    MoveAside(path);
+                }
+                Profiles[i].Name.clear();
+                corrupted.push_back(IndexEntries[i].Name);
+            }
+        }
+        Profiles.erase(std::remove_if(Profiles.begin(), Profiles.end(),
+                           [](const ProfileRecord& record) { return record.Name.empty(); }),
+            Profiles.end());
+        if (!corrupted.empty()) {
+            std::string text = "The profile(s) ";
+            for (const std::string& name : corrupted) {
+                text += "'" + name + "', ";
+            }
+            text += "are corrupted, and must be deleted.\nPlease create a new profile.";
+            Plat::ShowMessageBox(text, "Message", Plat::MsgButtons::Ok);
+        }
+        if (!Profiles.empty()) {
+            for (std::size_t i = 0; i < Profiles.size(); ++i) {
+                if (Profiles[i].Name == CurrentName) {
+                    CurrentIndex = static_cast<std::int32_t>(i);
+                }
+            }
+            CurrentName.clear();
+            CurrentIndex
+                = std::clamp<std::int32_t>(CurrentIndex, 0, static_cast<std::int32_t>(Profiles.size()) - 1);
+            SelectProfileByIndex(CurrentIndex);
+        } else {
+            CurrentIndex = 0;
+            CurrentName.clear();
+        }
+        if (!corrupted.empty()) {
+            SaveProfiles(true);
+        }
+    } else if (mIndexParsed) {
+        // A damaged index is reported; another version's index is set aside silently, so that a
+        // new index never replaces it. The players' files stay where they are.
+        MoveAside(IndexPath);
+        if (result == 0) {
+            const Velk::AppProps* props = GetAppProps();
+            const std::string title
+                = props != nullptr ? props->Get<std::string>("AppTitle", "") : std::string();
+            Plat::ShowMessageBox(
+                title + ": The Main profile is corrupted, and must be deleted.\nPlease create a new profile.",
+                "Message", Plat::MsgButtons::Ok);
+        }
+        CurrentIndex = 0;
+        CurrentName.clear();
+        IndexEntries.clear();
+        Profiles.clear();
+    }
+}
+
+std::int32_t ProfileManager::NewId(const std::vector<bool>& taken) const
+{
+    // The smallest id that no entry uses and whose file does not exist: a file left by another
+    // version's index or by a player whose entry was lost is never overwritten.
+    for (std::int32_t id = 0; id <= kMaxId; ++id) {
+        if (!taken[static_cast<std::size_t>(id)] && !FileExists(PlayerPath(id))) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+bool ProfileManager::SaveIndex()
+{
+    IndexEntries.erase(
+        std::remove_if(IndexEntries.begin(), IndexEntries.end(),
+            [this](const ProfileIndexEntry& entry) {
+                return std::none_of(Profiles.begin(), Profiles.end(),
+                    [&entry](const ProfileRecord& record) { return record.Name == entry.Name; });
+            }),
+        IndexEntries.end());
+    std::vector<bool> taken(kMaxId + 1, false);
+    for (const ProfileIndexEntry& entry : IndexEntries) {
+        taken[static_cast<std::size_t>(entry.Id)] = true;
+    }
+    for (const ProfileRecord& record : Profiles) {
+        const bool listed = std::any_of(IndexEntries.begin(), IndexEntries.end(),
+            [&record](const ProfileIndexEntry& entry) { return entry.Name == record.Name; });
+        if (listed) {
+            continue;
+        }
+        const std::int32_t id = NewId(taken);
+        if (id < 0) {
+            Log("Profiles: no free file number for " + record.Name);
+            return false;
+        }
+        taken[static_cast<std::size_t>(id)] = true;
+        IndexEntries.push_back({ record.Name, id });
+    }
+    auto text = std::make_shared<std::ostringstream>();
+    bool closed = false;
+    {
+        VFS::SaverXml saver(IndexPath, text, "ascii");
+        SerializeIndex(saver);
+        closed = saver.Close();
+    }
+    std::string error;
+    if (!closed || !WriteFileAtomically(IndexPath, text->str(), &error)) {
+        Log("Profiles: " + (error.empty() ? IndexPath + " could not be written" : error));
+        return false;
+    }
+    return true;
+}
+
+bool ProfileManager::SaveProfiles(bool withIndex)
+{
+    if (!SavingEnabled) {
+        return true;
+    }
+    CreateDirectories(mUserDir);
+    const bool hasCurrent = CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < Profiles.size();
+    auto entryOfCurrent = [this]() {
+        const std::string& name = Profiles[static_cast<std::size_t>(CurrentIndex)].Name;
+        return std::find_if(IndexEntries.begin(), IndexEntries.end(),
+            [&name](const ProfileIndexEntry& entry) { return entry.Name == name; });
+    };
+    // A player not yet in the index gets its entry (and file number) first.
+    if (withIndex || (hasCurrent && entryOfCurrent() == IndexEntries.end())) {
+        if (!SaveIndex()) {
+            return false;
+        }
+    }
+    if (!hasCurrent) {
+        return true;
+    }
+    const auto entry = entryOfCurrent();
+    if (entry == IndexEntries.end()) {
+        return false;
+    }
+    std::string error;
+    if (!WriteProfileFile(PlayerPath(entry->Id), Profiles[static_cast<std::size_t>(CurrentIndex)], &error)) {
+        Log(error);
+        return false;
+    }
+    return true;
+}
+
+ProfileRecord& ProfileManager::AutosaveProfile()
+{
+    ProfileRecord& current = GetCurrentRecord();
+    if (!SavingEnabled || !current.Changed) {
+        return current;
+    }
+    AddPlayTime(current, CalendarSeconds());
+    if (SaveProfiles(false)) {
+        current.Changed = false;
+    }
+    return current;
+}
+
+void ProfileManager::CreateProfile(const std::string& name, bool select)
+{
+    if (name == kDefaultName || !MayChangePlayers("creating a player")) {
+        return;
+    }
+    if (std::any_of(
+            Profiles.begin(), Profiles.end(), [&name](const ProfileRecord& r) { return r.Name == name; })) {
+        Log("Profiles: a player named " + name + " exists already");
+        return;
+    }
+    ProfileRecord& record = Profiles.emplace_back(name);
+    record.SoundVolume = SoundVolume;
+    record.MusicVolume = MusicVolume;
+    record.Mute = Mute;
+    record.CustomCursors = CustomCursors;
+    record.FullScreen = FullScreen;
+    record.AspectCorrected = AspectCorrected;
+    if (select) {
+        SelectProfileByIndex(static_cast<int>(Profiles.size()) - 1);
+    } else {
+        GetCurrentRecord().Changed = true;
+    }
+}
+
+void ProfileManager::SelectOrCreateProfile(const std::string& name)
+{
+    for (std::size_t i = 0; i < Profiles.size(); ++i) {
+        if (Profiles[i].Name == name) {
+            SelectProfileByIndex(static_cast<int>(i));
+            return;
+        }
+    }
+    CreateProfile(name, true);
+}
+
+void ProfileManager::SwitchToProfile(const std::string& name)
+{
+    if (!MayChangePlayers("switching players")) {
+        return;
+    }
+    SelectOrCreateProfile(name);
+    SaveProfiles(true);
+    LoadAllProfiles();
+}
+
+void ProfileManager::DeleteProfile(const std::string& name)
+{
+    if (!MayChangePlayers("deleting a player")) {
+        return;
+    }
+    const auto found = std::find_if(
+        Profiles.begin(), Profiles.end(), [&name](const ProfileRecord& r) { return r.Name == name; });
+    if (found == Profiles.end()) {
+        return;
+    }
+    const std::int32_t held = CurrentIndex;
+    Profiles.erase(found);
+    const auto count = static_cast<std::int32_t>(Profiles.size());
+    if (count > 0) {
+        // Another player now stands at the current position: its options are applied.
+        CurrentIndex = -1;
+        SelectProfileByIndex(held < count ? held : std::max(held - 1, 0));
+    } else {
+        CurrentIndex = -1;
+    }
+    GetCurrentRecord().Changed = true;
+    const auto entry = std::find_if(IndexEntries.begin(), IndexEntries.end(),
+        [&name](const ProfileIndexEntry& e) { return e.Name == name; });
+    if (entry != IndexEntries.end()) {
+        std::remove(Plat::NativePath(PlayerPath(entry->Id)).c_str());
+    }
+}
+
+void ProfileManager::DeleteProfileAndSave(const std::string& name)
+{
+    DeleteProfile(name);
+    SaveProfiles(true);
+}
+
+int ProfileManager::SelectProfileByIndex(int index)
+{
+    const auto count = static_cast<int>(Profiles.size());
+    if (index < 0 || index >= count) {
+        return count;
+    }
+    if (!MayChangePlayers("selecting a player")) {
+        return CurrentIndex;
+    }
+    ProfileRecord& record = Profiles[static_cast<std::size_t>(index)];
+    CurrentName = record.Name;
+    if (index == CurrentIndex) {
+        return index;
+    }
+    CurrentIndex = index;
+    ApplySettings(record);
+    record.Changed = true;
+    return index;
+}
+
+void ProfileManager::GetProfileNames(std::vector<std::string>& out) const
+{
+    out.clear();
+    for (const ProfileRecord& record : Profiles) {
+        out.push_back(record.Name);
+    }
+}
+
+std::string ProfileManager::GetProfileFolder(const std::string& name) const
+{
+    for (const ProfileIndexEntry& entry : IndexEntries) {
+        if (entry.Name == name) {
+            return mUserDir + std::to_string(entry.Id) + "/";
+        }
+    }
+    return std::string();
+}
+
+ProfileManager* GetProfileManager()
+{
+    return gProfileManager;
+}
+
+ProfileManagerHolder::ProfileManagerHolder(
+    const std::string& indexFileName, ProfileManager::SettingsApplier applier)
+    : mManager(std::make_unique<ProfileManager>(indexFileName, std::move(applier)))
+{
+    gProfileManager = mManager.get();
+}
+
+ProfileManagerHolder::~ProfileManagerHolder()
+{
+    gProfileManager = nullptr;
+}

@@ -1,0 +1,160 @@
+#include "game/Profile/ProfileFile.h"
+
+#include "game/Profile/ProfileRecord.h"
+#include "support/ScopedLog.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    TestSupport::TempDir dir;
+    std::string path = dir.Str() + "/0.xml";
+
+    static ProfileRecord Sample()
+    {
+        ProfileRecord record("Anna");
+        record.Progress.Scenes = { "intro" };
+        LevelRecord& hall = record.Progress.GetLevelRecord("forest", "hall");
+        hall.PuzzleLogic = { { 0, 1 }, { 1, 0 } };
+        hall.GameObjects = { GameObjectRecord("vase", false) };
+        record.Progress.GetLocationRecord("forest").LE_Delay = 1;
+        return record;
+    }
+
+    std::string Text() { return TestSupport::ReadFile(path); }
+    void Rewrite(const std::string& text) { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; }
+    bool Read(ProfileRecord& record, std::string* error = nullptr)
+    {
+        return ReadProfileFile(path, record, error);
+    }
+    void Replace(const std::string& from, const std::string& to)
+    {
+        std::string text = Text();
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        Rewrite(text.replace(at, from.size(), to));
+    }
+};
+
+TEST_F(ProfileFileTest, WrittenFileReadsBack)
+{
+    ProfileRecord record = Sample();
+    record.Progress.Photos = { " Zo\xC3\xAB  at the pier " }; // UTF-8 and blanks come back exactly
+    ASSERT_TRUE(WriteProfileFile(path, record));
+    const std::string text = Text();
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"ascii\" ?>\n<Profile>\n    <Signature>", 0), 0u)
+        << text;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    ProfileRecord back;
+    std::string error;
+    ASSERT_TRUE(Read(back, &error)) << error;
+    EXPECT_EQ(back.Name, "Anna");
+    EXPECT_EQ(back.Progress.Photos, record.Progress.Photos);
+    EXPECT_EQ(back.Progress.GetLevelRecord("forest", "hall").PuzzleLogic.size(), 2u);
+    EXPECT_EQ(back.Progress.GetLocationRecord("forest").LE_Delay, 1.0f);
+}
+
+TEST_F(ProfileFileTest, ChangedFilesAreRejected)
+{
+    ProfileRecord record = Sample();
+    ASSERT_TRUE(WriteProfileFile(path, record));
+    const std::string original = Text();
+    struct Case {
+        const char* from;
+        const char* to;
+        bool accepted;
+    } cases[] = {
+        { "<Name>Anna</Name>", "<Name>Anne</Name>", false }, // a tampered value
+        { "<Version>41</Version>", "<Version>40</Version>", false },
+        { "<Name>Anna</Name>", "", false }, // a missing header tag
+        { "<ObjGridPos X=\"0\" Y=\"1\" />", "<ObjGridPos X=\"0\" Y=\"2\" />", false }, // a puzzle cell moved
+        { "LE_Delay=\"1\"", "LE_Delay=\"7\"", true }, // transient members are not signed
+        { "<GE_Dialogs size=\"0\" />", "<GE_Dialogs size=\"1\"><Dialog path=\"x\"/></GE_Dialogs>", true },
+    };
+    for (const Case& c : cases) {
+        Rewrite(original);
+        Replace(c.from, c.to);
+        ProfileRecord back;
+        EXPECT_EQ(Read(back), c.accepted) << c.from << " -> " << c.to;
+    }
+    Rewrite(original.substr(0, original.size() / 2));
+    ProfileRecord truncated;
+    std::string error;
+    EXPECT_FALSE(Read(truncated, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+
+    Rewrite(original.substr(0, 99));
+    EXPECT_FALSE(Read(truncated, &error));
+    EXPECT_NE(error.find("too short"), std::string::npos);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(Read(truncated, &error));
+}
+
+TEST_F(ProfileFileTest, HostileFilesAreRejectedWithTheFileNamed)
+{
+    TestSupport::ScopedLog log("ProfileFileTest");
+    const std::string head
+        = "<?xml version=\"1.0\"?>\n<Profile><Signature>00000000000000000000000000000000</Signature>"
+          "<Version>41</Version>";
+    std::string deep;
+    for (int i = 0; i < 200; ++i) {
+        deep += "<a>";
+    }
+    const std::string cases[] = {
+        head + "<Name>" + std::string(100000, 'n') + "</Name></Profile>",
+        head + "<Name>\xC3\x28\xFF</Name></Profile>",
+        head + deep + "</Profile>",
+        head
+            + "<Name>A</Name><MusicVolume>1</MusicVolume><SoundVolume>1</SoundVolume><CustomCursors>1</"
+              "CustomCursors>"
+              "<FullScreen>1</FullScreen><AspectCorrected>1</AspectCorrected><Mute>1</Mute><InGameTime>1</"
+              "InGameTime>"
+              "<CE_Enabled>1</CE_Enabled><CE_AskExtraPlay>1</CE_AskExtraPlay><FirstStart>1</FirstStart>"
+              "<HintPercent>1</HintPercent><Difficulty>1</Difficulty><AutoHideBeltpacks>2000000000 "
+              "1</AutoHideBeltpacks>"
+              "<Photos size=\"2147483647\"/><LocationResults size=\"2000000000\"><LocationResult name=\"x\">"
+              "<BeltPackItems>1000000000 1 2</BeltPackItems></LocationResult></LocationResults></Profile>",
+    };
+    for (const std::string& text : cases) {
+        Rewrite(text);
+        ProfileRecord record;
+        std::string error;
+        EXPECT_FALSE(Read(record, &error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_LE(record.Progress.LocationResults.size(), 1u);
+    }
+}
+
+TEST_F(ProfileFileTest, FailedOrInterruptedSavesKeepTheOldFile)
+{
+    ProfileRecord record = Sample();
+    ASSERT_TRUE(WriteProfileFile(path, record));
+    const std::string saved = Text();
+
+    // A save that died before its rename leaves only a partial temporary file behind.
+    std::ofstream(path + ".tmp") << saved.substr(0, 150);
+    ProfileRecord afterCrash;
+    EXPECT_TRUE(Read(afterCrash));
+
+    // A save that cannot write reports it and the old file stays.
+    record.Name = "Bob";
+    std::filesystem::remove(path + ".tmp");
+    std::filesystem::create_directory(path + ".tmp");
+    std::string error;
+    EXPECT_FALSE(WriteProfileFile(path, record, &error));
+    EXPECT_NE(error.find(path + ".tmp"), std::string::npos) << error;
+    EXPECT_EQ(Text(), saved);
+    std::filesystem::remove(path + ".tmp");
+    EXPECT_TRUE(WriteProfileFile(path, record));
+    ProfileRecord bob;
+    EXPECT_TRUE(Read(bob));
+    EXPECT_EQ(bob.Name, "Bob");
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+#include "game/Profile/ProfileManager.h"
+
+#include "game/Profile/ProfileFile.h"
+#include "game/Profile/ProfileServices.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/ScopedLog.h"
+#include "velk/core/PathUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileManagerTest : public ::testing::Test {
+protected:
+    TestSupport::ScopedLog log { "ProfileManagerTest" };
+    Plat::FakeMessageBox boxes;
+    std::string dir = log.Dir().Str() + "/";
+    int applied = 0;
+    std::string lastApplied;
+
+    std::unique_ptr<ProfileManagerHolder> Start()
+    {
+        return std::make_unique<ProfileManagerHolder>("Profiles.xml", [this](const ProfileRecord& record) {
+            ++applied;
+            lastApplied = record.Name;
+        });
+    }
+    std::string Read(const std::string& name) { return TestSupport::ReadFile(dir + name); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir + name) << text; }
+    static std::string Index(const std::string& current, const std::string& entries)
+    {
+        return "<?xml version=\"1.0\" encoding=\"ascii\" ?>\n<Profiles>\n    <Version>41</Version>\n    "
+               "<CurrentName>"
+            + current + "</CurrentName>\n" + entries + "</Profiles>\n";
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        GetProfileNames(names);
+        return names;
+    }
+};
+
+TEST_F(ProfileManagerTest, FirstStartAndTheFirstPlayer)
+{
+    auto holder = Start();
+    EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(GetCurrentProfile().FullScreen);
+    // The default record is never saved.
+    GetCurrentProfileForWrite();
+    AutosaveProfile();
+    EXPECT_FALSE(fs::exists(dir + "Profiles.xml"));
+
+    holder->Get().CreateProfile("Anna", true);
+    EXPECT_EQ(GetCurrentProfileName(), "Anna");
+    EXPECT_TRUE(GetCurrentProfile().FullScreen); // options come from the default record
+    EXPECT_TRUE(holder->Get().SaveProfiles(true));
+    EXPECT_EQ(Read("Profiles.xml"),
+        Index("Anna",
+            "    <Profiles size=\"1\">\n        <Name Name=\"Anna\" Path=\"0\" />\n    </Profiles>\n"));
+    ProfileRecord anna;
+    EXPECT_TRUE(ReadProfileFile(dir + "0.xml", anna));
+    EXPECT_EQ(anna.Name, "Anna");
+    holder->Get().CreateProfile(ProfileManager::kDefaultName, true);
+    EXPECT_EQ(Names(), std::vector<std::string>({ "Anna" }));
+
+    // The next start finds the player again, changed until its first autosave.
+    holder.reset();
+    holder = Start();
+    EXPECT_EQ(GetCurrentProfileName(), "Anna");
+    EXPECT_TRUE(GetCurrentProfile().Changed);
+    AutosaveProfile();
+    EXPECT_FALSE(GetCurrentProfile().Changed);
+}
+
+TEST_F(ProfileManagerTest, NewPlayersTakeFreeIdsAndNeverAnotherFile)
+{
+    {
+        auto holder = Start();
+        for (const char* name : { "a", "b", "c", "d" }) {
+            holder->Get().CreateProfile(name, true);
+            holder->Get().SaveProfiles(true);
+        }
+        holder->Get().DeleteProfileAndSave("c");
+        EXPECT_FALSE(fs::exists(dir + "2.xml"));
+        holder->Get().CreateProfile("e", true);
+        holder->Get().SaveProfiles(true);
+        EXPECT_EQ(holder->Get().GetProfileFolder("e"), VFS::AddSlash(VFS::Normalize(dir, "")) + "2/");
+        EXPECT_EQ(holder->Get().GetProfileFolder("nobody"), "");
+        // A file that no entry names (left by another version, say) is never taken over.
+        Write("4.xml", "someone else's file");
+        holder->Get().CreateProfile("f", true);
+        holder->Get().SaveProfiles(true);
+        EXPECT_EQ(holder->Get().GetProfileFolder("f"), VFS::AddSlash(VFS::Normalize(dir, "")) + "5/");
+        EXPECT_EQ(Read("4.xml"), "someone else's file");
+    }
+    // Beyond ten players the ids go on past 9 without colliding.
+    auto holder = Start();
+    for (int i = 0; i < 8; ++i) {
+        holder->Get().CreateProfile("p" + std::to_string(i), true);
+    }
+    EXPECT_TRUE(holder->Get().SaveProfiles(true));
+    std::set<int> ids;
+    for (const ProfileIndexEntry& entry : holder->Get().IndexEntries) {
+        EXPECT_TRUE(ids.insert(entry.Id).second) << entry.Id;
+    }
+    EXPECT_EQ(ids.size(), 13u);
+}
+
+TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
+{
+    {
+        auto holder = Start();
+        for (const char* name : { "Anna", "Bob", "Cy" }) {
+            holder->Get().CreateProfile(name, true);
+            holder->Get().SaveProfiles(true);
+        }
+    }
+    const std::string bob = Read("1.xml");
+    Write("1.xml", bob.substr(0, 99));
+    Write("2.xml", bob); // Cy's file now holds Bob's record: still signed, so it loads as Bob
+    std::string cy = Read("0.xml");
+    Write("0.xml", cy.replace(cy.find("<Mute>0"), 7, "<Mute>1"));
+    auto holder = Start();
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Message");
+    EXPECT_EQ(shown[0].text,
+        "The profile(s) 'Anna', 'Bob', are corrupted, and must be deleted.\nPlease create a new profile.");
+    EXPECT_EQ(Read("1.xml.bad"), bob.substr(0, 99)); // kept, not deleted
+    EXPECT_TRUE(fs::exists(dir + "0.xml.bad"));
+    EXPECT_EQ(Names(), std::vector<std::string>({ "Bob" }));
+}
+
+TEST_F(ProfileManagerTest, InvalidIndexes)
+{
+    // An index that parses but lacks its version is reported and set aside.
+    Write("Profiles.xml",
+        "<?xml version=\"1.0\"?>\n<Profiles><CurrentName>Anna</CurrentName>"
+        "<Profiles size=\"1\"><Name Name=\"Anna\" Path=\"0\"/></Profiles></Profiles>\n");
+    {
+        auto holder = Start();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+            ": The Main profile is corrupted, and must be deleted.\nPlease create a new profile.");
+        EXPECT_TRUE(fs::exists(dir + "Profiles.xml.bad"));
+        EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
+    }
+    // Another version's index: no message, kept aside, and its players' files are not overwritten.
+    std::string old = Index(
+        "Old", "    <Profiles size=\"1\">\n        <Name Name=\"Old\" Path=\"0\" />\n    </Profiles>\n");
+    Write("Profiles.xml", old.replace(old.find("41"), 2, "40"));
+    Write("0.xml", "old player");
+    {
+        auto holder = Start();
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        holder->Get().CreateProfile("New", true);
+        EXPECT_TRUE(holder->Get().SaveProfiles(true));
+        EXPECT_EQ(Read("0.xml"), "old player");
+        EXPECT_TRUE(fs::exists(dir + "Profiles.xml.bad1"));
+    }
+    // Entries outside the folder or with unusable ids are dropped; the others load.
+    {
+        auto holder = Start();
+        holder->Get().CreateProfile("Z", true);
+        holder->Get().SaveProfiles(true);
+    }
+    Write("Profiles.xml",
+        Index("Z",
+            "    <Profiles size=\"5\">\n        <Name Name=\"../evil\" Path=\"../../etc/passwd\" />\n"
+            "        <Name Name=\"big\" Path=\"99999999\" />\n        <Name Name=\"neg\" Path=\"-3\" />\n"
+            "        <Name Path=\"1\" />\n        <Name Name=\"Z\" Path=\"2\" />\n    </Profiles>\n"));
+    auto holder = Start();
+    EXPECT_EQ(Names(), std::vector<std::string>({ "Z" }));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(ProfileManagerTest, IndexShortOrWithoutPlayers)
+{
+    Write("Profiles.xml", std::string(99, ' '));
+    {
+        auto holder = Start();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(Read("Profiles.xml"), std::string(99, ' '));
+    }
+    // Every player lost: the index keeps no list; the next start reports nothing.
+    Write("Profiles.xml",
+        Index("Gone",
+            "    <Profiles size=\"1\">\n        <Name Name=\"Gone\" Path=\"0\" />\n"
+            "    </Profiles>\n"));
+    Write("0.xml", std::string(120, 'x'));
+    {
+        auto holder = Start();
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(Read("Profiles.xml"), Index("", ""));
+    }
+    auto holder = Start();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(ProfileManagerTest, DeletingPlayers)
+{
+    auto holder = Start();
+    ProfileManager& manager = holder->Get();
+    for (const char* name : { "a", "b", "c" }) {
+        manager.CreateProfile(name, true);
+        manager.SaveProfiles(true);
+    }
+    EXPECT_TRUE(fs::exists(dir + "1.xml"));
+    manager.SelectProfileByIndex(1);
+    applied = 0;
+    manager.DeleteProfileAndSave("b"); // the middle: the next player takes the position
+    EXPECT_EQ(GetCurrentProfileName(), "c");
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(lastApplied, "c");
+    EXPECT_FALSE(fs::exists(dir + "1.xml"));
+    manager.DeleteProfileAndSave("c"); // the last: the one before it
+    EXPECT_EQ(GetCurrentProfileName(), "a");
+    fs::create_directories(dir + "0/thumbs");
+    manager.DeleteProfileAndSave("a"); // the only one
+    EXPECT_EQ(manager.CurrentIndex, -1);
+    EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
+    EXPECT_TRUE(fs::exists(dir + "0/thumbs")); // the photo folder stays
+    EXPECT_EQ(Read("Profiles.xml"), Index("a", "    <Profiles size=\"0\" />\n"));
+}
+
+TEST_F(ProfileManagerTest, AutosaveRetriesAfterAFailedWrite)
+{
+    auto holder = Start();
+    holder->Get().CreateProfile("Anna", true);
+    ASSERT_TRUE(holder->Get().SaveProfiles(true));
+    const std::string saved = Read("0.xml");
+    SetProfileMusicVolume(0.2f);
+    fs::create_directory(dir + "0.xml.tmp"); // the write cannot happen
+    AutosaveProfile();
+    EXPECT_TRUE(GetCurrentProfile().Changed);
+    EXPECT_EQ(Read("0.xml"), saved);
+    fs::remove(dir + "0.xml.tmp");
+    AutosaveProfile();
+    EXPECT_FALSE(GetCurrentProfile().Changed);
+    EXPECT_NE(Read("0.xml").find("<MusicVolume>20</MusicVolume>"), std::string::npos);
+}
+
+TEST_F(ProfileManagerTest, NothingIsWrittenOrMovedWhileSavingIsOff)
+{
+    auto holder = Start();
+    ProfileManager& manager = holder->Get();
+    manager.CreateProfile("Anna", true);
+    manager.SaveProfiles(true);
+    const std::string saved = Read("0.xml");
+    SetProfileSavingEnabled(false);
+    ProfileRecord* const current = &GetCurrentProfile();
+    // The loading thread works on the current record while the main thread goes on autosaving.
+    std::thread loader([] {
+        for (int i = 0; i < 200; ++i) {
+            GetCurrentProfileForWrite().Progress.GetLevelRecord("forest", "l" + std::to_string(i)).started
+                = true;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        AutosaveProfile();
+        manager.CreateProfile("Bob", true);
+        manager.DeleteProfile("Anna");
+    }
+    loader.join();
+    EXPECT_EQ(&GetCurrentProfile(), current);
+    EXPECT_EQ(Names(), std::vector<std::string>({ "Anna" }));
+    EXPECT_EQ(Read("0.xml"), saved);
+    SetProfileSavingEnabled(true);
+    AutosaveProfile();
+    EXPECT_NE(Read("0.xml"), saved);
+}
+
+} // namespace
