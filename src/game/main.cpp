@@ -5,6 +5,7 @@
 #include "game/AppTitles.h"
 #include "game/GameApp.h"
 #include "game/LocalizedDir.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
 #include "sqwrap/Host.h"
@@ -19,6 +20,7 @@
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/app/CommandLine.h"
+#include "velk/framework/app/CrashHandler.h"
 
 #include <string>
 #include <vector>
@@ -82,6 +84,7 @@ void InitPaths(AppPaths& paths, const std::string& title, const std::vector<cons
     paths.companyTitle.clear();
     paths.Init(int(argv.size()) - 1, argv.data());
     CreateDirectories(paths.userDataDir);
+    Fw::SetCrashReportFolder(paths.userDataDir);
 }
 
 // True when the log is in the user-data folder; otherwise says where it went, in the log and, with
@@ -160,11 +163,15 @@ int Run(const std::vector<const char*>& argv)
         Sqwrap::Host host;
         {
             GameApp app;
+            Fw::SetCrashApp(&app,
+                { GetAppTitle().c_str(), app.GetProductVersion().c_str(), Plat::NowMs(),
+                    Plat::CurrentThreadId(), false });
             initialised = app.Init(argc, argv.data());
             if (initialised) {
                 RegisterScriptApi(host);
                 app.Start();
             }
+            Fw::SetCrashApp(nullptr, {});
         }
         Note("Application object destroyed");
     }
@@ -182,5 +189,8 @@ int main(int argc, char** argv)
     for (const std::string& arg : args)
         argp.push_back(arg.c_str());
     argp.push_back(nullptr);
-    return Run(argp);
+    Fw::InstallCrashFilter();
+    const int exitCode = Run(argp);
+    Fw::RestoreCrashFilter();
+    return exitCode;
 }

@@ -210,6 +210,12 @@ void AppBase::SetSoundVolume(float volume)
     mSoundVolume = volume;
 }
 
+void AppBase::HideForCrash()
+{
+    SetMusicVolume(0);
+    ApplyCursor();
+}
+
 void AppBase::Mute(bool autoMute)
 {
     mAutoMuteCount += autoMute ? 1 : 0;

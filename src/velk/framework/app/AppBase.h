@@ -3,6 +3,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/Geometry.h"
 #include "velk/core/Threads.h"
+#include "velk/framework/app/CrashHandler.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/display/FramePacing.h"
 #include "velk/framework/font/Font.h"
@@ -41,7 +42,7 @@ class Widget;
 // thread it only asks the main thread to shut down at its next frame). The flags and counters the
 // threads share are atomics, each with one writer: the cursor thread clears "cursor thread
 // running", the loading thread sets "loading finished", the main thread writes the rest.
-class AppBase : public DisplayHost {
+class AppBase : public DisplayHost, public CrashApp {
 public:
     // Fixed-step length and the clamp of one frame's elapsed time, in milliseconds.
     static constexpr std::uint32_t kStepMs = 20;
@@ -78,6 +79,11 @@ public:
     // Queues the widget for deletion after the current step (see RunDeferredDeletions); takes
     // ownership.
     virtual void DeferDeleteWidget(Widget* widget);
+
+    const std::string& GetProductVersion() const { return mProductVersion; }
+
+    // Silences the music before the crash box shows; there is no window to hide yet.
+    void HideForCrash() override;
 
     // Volumes 0..1. While the mute count is above 0 both apply as 0 (GetApplied*).
     virtual float GetMusicVolume() const { return mMusicVolume; }
