@@ -66,7 +66,7 @@ GameRun RunGame(const RunSetup& setup)
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHome)
 {
-    return RunGame(RunSetup { args, dataHome });
+    return RunGame(RunSetup { args, dataHome, {} });
 }
 
 std::string TitleLog(const TempDir& home, const std::string& title = kTitle)

@@ -108,10 +108,15 @@ bool Has(const std::string& text, const std::string& part)
     *target = 1;
 }
 
+// Deep enough for any stack; a volatile limit, so the compiler sees a recursion that ends.
+volatile int gRecursionLimit = 1 << 30;
+
 [[gnu::noinline]] int Recurse(int depth)
 {
     volatile char block[512];
     block[0] = char(depth);
+    if (depth >= gRecursionLimit)
+        return block[0];
     return Recurse(depth + 1) + block[0];
 }
 
@@ -123,7 +128,7 @@ TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
         int signal;
         const char* firstLine;
         const char* detail;
-        const char* module = "test_velk_framework_app_CrashHandlerTest";
+        const char* module = "test_velk_framework_app";
     } cases[] = {
         { "null write", NullWrite, SIGSEGV, "Exception: Access Violation (code 0xC0000005) at address ",
             "Signal: SIGSEGV 11 (code 1, fault address 0000000000000000)" },

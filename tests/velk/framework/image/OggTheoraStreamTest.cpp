@@ -271,8 +271,8 @@ TEST_F(OggTheoraStreamTest, GreyOnlyImageShowsTheLumaPlane)
 {
     // Y 100 with strong blue-difference: grey-only shows 100 in every channel, colour does not.
     for (const bool grey : { true, false }) {
-        ImagePtr image
-            = Load(Clip(1, 16, 16, 200, 128), grey ? "grey" : "colour", grey ? Fw::Image::FlagGrayscale : 0);
+        ImagePtr image = Load(
+            Clip(1, 16, 16, 200, 128), grey ? "grey" : "colour", grey ? int(Fw::Image::FlagGrayscale) : 0);
         ASSERT_TRUE(image);
         int cel;
         image->GetAnim()->GetCel(0, *image, cel);
