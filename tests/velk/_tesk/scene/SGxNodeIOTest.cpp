@@ -379,6 +379,26 @@ TEST_F(SGxNodeIOTest, AnimaCtrlSlotsClimbOneGroupPerParentStep)
     EXPECT_TRUE(Logged("\"AnimaCtrl\" of \"anims/fade\" without \"slot\""));
 }
 
+TEST_F(SGxNodeIOTest, AnimaCtrlIsActivatedByThePresenceOfActivated)
+{
+    // An activated control's animas are evaluated once although it does not play: the fade's
+    // first key (1) replaces the file's visibility.
+    const struct {
+        const char* attribute;
+        float visibility;
+    } cases[] = { { "", 0.25f }, { " activated=\"\"", 1 }, { " activated=\"false\"", 1 },
+        { " activated=\"0\"", 1 } };
+    for (const auto& c : cases) {
+        const SGxNodePtr root
+            = Scene(std::string("<Group><Node name=\"Door\" vis=\"0.25\"><Text text=\"d\"/></Node>")
+                + "<AnimaCtrl path=\"anims/fade\" slot=\"Door\"" + c.attribute + "/></Group>");
+        SGxVisibility* door = root->Find<SGxVisibility>("Door");
+        ASSERT_NE(door, nullptr) << c.attribute;
+        door->Animate(0.1f);
+        EXPECT_EQ(door->visibility, c.visibility) << c.attribute;
+    }
+}
+
 TEST_F(SGxNodeIOTest, AMissingAnimationFileIsReportedAndTheOtherAttributesApply)
 {
     const SGxNodePtr node = Scene("<Text text=\"t\" anima=\"anims/nothing\" name=\"kept\"/>");
