@@ -38,6 +38,20 @@ public:
 
     int RefCount() const { return count.load(std::memory_order_acquire); }
 
+protected:
+    // Gives up a reference only while others remain: true when the count went down from above 1,
+    // false (count unchanged) when this would be the last reference. Owners that must take a lock
+    // for the last release use it to let every other release go by without the lock.
+    bool DropRefIfShared()
+    {
+        int current = count.load(std::memory_order_acquire);
+        while (current > 1) {
+            if (count.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel))
+                return true;
+        }
+        return false;
+    }
+
 private:
     std::atomic<int> count { 0 };
 };

@@ -82,14 +82,14 @@ public:
 
 template <class T> class Listenable : public ListenableBase {
 public:
-    // Calls operation(argument) on every listener attached when the broadcast began. If an
+    // Calls operation(arguments...) on every listener attached when the broadcast began. If an
     // operation throws, the cursor leaves the ring before the exception goes on.
-    template <class Result, class Param, class Arg>
-    void Broadcast(Result (T::*operation)(Param), Arg&& argument)
+    template <class Result, class... Params, class... Args>
+    void Broadcast(Result (T::*operation)(Params...), Args&&... arguments)
     {
         BroadcastCursor cursor(*this);
         while (ListenerBase* listener = cursor.Next())
-            (static_cast<T*>(static_cast<Listener<T>*>(listener))->*operation)(argument);
+            (static_cast<T*>(static_cast<Listener<T>*>(listener))->*operation)(arguments...);
     }
 };
 

@@ -445,14 +445,23 @@ void D3DInterface::DrawCursorOverlay()
     const int offsetY = (box.mY - celHeight) / 2 - box.mY / 2;
     FlushAndSync(false);
 
+    // The pointer comes in window pixels. Drawing coordinates are logical screen pixels, which the
+    // frame's transform scales onto the viewport, so the pointer is mapped to the logical screen
+    // once, through the input rectangle, and drawn there; mCursorPos keeps where that lands on the
+    // back buffer.
     int x = 0;
     int y = 0;
     mDevice->GetCursorPosition(mWindow, x, y);
     const TRect<int>& input = mDisplay->mInputRect;
+    const TRect<int>& viewport = mDisplay->mViewportRect;
     const DisplaySize& logical = mDisplay->mLogicalSize;
-    if (logical.width > 0 && logical.height > 0)
-        mDisplay->mCursorPos = { int(std::int64_t(input.mWidth) * x / logical.width) + input.mX,
-            int(std::int64_t(input.mHeight) * y / logical.height) + input.mY };
+    if (input.mWidth > 0 && input.mHeight > 0 && logical.width > 0 && logical.height > 0) {
+        mCursorLogical = { int((std::int64_t(x) - input.mX) * logical.width / input.mWidth),
+            int((std::int64_t(y) - input.mY) * logical.height / input.mHeight) };
+        mDisplay->mCursorPos
+            = { viewport.mX + int(std::int64_t(mCursorLogical.mX) * viewport.mWidth / logical.width),
+                  viewport.mY + int(std::int64_t(mCursorLogical.mY) * viewport.mHeight / logical.height) };
+    }
 
     mDrawState.smooth = false;
     mDrawState.drawMode = 0;
@@ -461,7 +470,7 @@ void D3DInterface::DrawCursorOverlay()
     if (const Image::AnimPtr& anim = image->GetAnim())
         anim->GetCel(Plat::NowMs(), *image, cel);
     const Image::CelRect r = image->GetCelRect(cel);
-    BlitImage(image.get(), mDisplay->mCursorPos.mX + offsetX, mDisplay->mCursorPos.mY + offsetY,
+    BlitImage(image.get(), mCursorLogical.mX + offsetX, mCursorLogical.mY + offsetY,
         TRect<int>(r.x, r.y, r.w, r.h));
 }
 
@@ -531,12 +540,22 @@ bool D3DInterface::CheckResult(Plat::DeviceResult result, const char* message)
     return true;
 }
 
+void D3DInterface::EndDrawing()
+{
+    if (IsInFrame()) {
+        FlushAndSync(true);
+        mTargetSurface.reset();
+        mTargetIsTexture = false;
+        CloseFrame();
+    }
+    mLastTarget.reset();
+}
+
 void D3DInterface::ReleaseDevice()
 {
     if (!mDevice)
         return;
-    // A frame still open is ended first, so that nothing is left queued or half begun.
-    EndFrame();
+    EndDrawing();
     UnlockBuffers();
     if (mDevice->HasDevice()) {
         mDevice->SetStreamSource(0, nullptr, 0);
@@ -547,7 +566,6 @@ void D3DInterface::ReleaseDevice()
     mRecordCount = mVertexCount = mIndexCount = 0;
     mTargetSurface.reset();
     mBackBuffer.reset();
-    mLastTarget.reset();
     mDevice->ReleaseDevice();
 }
 

@@ -50,6 +50,11 @@ public:
 
     // Device life and frames.
     int CreateDevice();
+    // Ends an open frame for a device release: what is queued is drawn and the scene presented,
+    // but no cursor is drawn and no target copied back; then the renderer lets go of the images
+    // it holds. An image that goes with them is destroyed, which takes the image lock: call it
+    // without the display's device lock (ReleaseDevice calls it too, for a frame still open).
+    void EndDrawing();
     bool SetupDevice();
     bool SelectRenderTarget(Image* image);
     // Flushes; with present, ends the scene and presents the screen (true). Without, waits for the
@@ -114,6 +119,7 @@ private:
     bool mTargetIsTexture = false;
     ImagePtr mLastTarget; // the target of the last frame, to tell a new target from the same one
     int mFrameCounter = 0; // frames on the current target
+    TPoint<int> mCursorLogical; // the pointer on the logical screen, where the cursor is drawn
     int mForcedFullScreenRate = 0;
     Plat::PresentParameters mPresentParameters;
     Plat::Window* mWindow = nullptr;

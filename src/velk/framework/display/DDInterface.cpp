@@ -53,11 +53,11 @@ DDInterface::~DDInterface()
 
 int DDInterface::Init(Plat::Window* window, bool windowed)
 {
+    ReleaseAll(); // before the device lock is taken (see ReleaseAll)
     CriticalSectionLock lock(mDeviceLock);
     mApp.SetCurrentRenderer(nullptr);
     ++mFailedInits;
     mInitialised = false;
-    ReleaseAll();
     mLogicalSize.Set(mApp.GetAppWidth(), mApp.GetAppHeight());
     mDisplaySize = mLogicalSize;
     Fit(false);
@@ -80,6 +80,9 @@ int DDInterface::Init(Plat::Window* window, bool windowed)
 
 void DDInterface::ReleaseAll()
 {
+    // The open frame ends before the device lock is taken: the renderer lets go of the images it
+    // drew there, and one that goes with them takes the image lock, which comes first.
+    mRenderer->EndDrawing();
     CriticalSectionLock lock(mDeviceLock);
     mApp.SetCurrentRenderer(nullptr);
     mInitialised = false;
@@ -158,6 +161,8 @@ void DDInterface::AddDrawStats(Image* image, const DrawStatsBlock& stats)
     block.vertices += stats.vertices;
     block.indices += stats.indices;
     block.pixels += stats.pixels;
+    if (auto* memoryImage = dynamic_cast<MemoryImage*>(image))
+        memoryImage->Broadcast(&ImageListener::OnImageDrawn, memoryImage, stats);
 }
 
 void DDInterface::OnImageDestroyed(MemoryImage* image)

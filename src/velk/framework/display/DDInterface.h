@@ -71,15 +71,6 @@ struct DisplaySize {
     }
 };
 
-// Counts of drawing work, per batch and summed per frame.
-struct DrawStatsBlock {
-    int drawCalls = 0;
-    int primitives = 0;
-    int vertices = 0;
-    int indices = 0;
-    std::int64_t pixels = 0; // an estimate of the pixels touched
-};
-
 struct DrawStats {
     DrawStatsBlock untextured;
     DrawStatsBlock textured;
@@ -133,7 +124,8 @@ public:
     ImagePtr GetCursorImage();
     // Frees the image's texture record and its textures; nothing when it has none.
     void ReleaseTextureRecord(MemoryImage* image);
-    // Adds one batch's counts to the textured block (image given) or the untextured one.
+    // Adds one batch's counts to the textured block (image given) or the untextured one; a memory
+    // image also tells its own listeners (OnImageDrawn).
     void AddDrawStats(Image* image, const DrawStatsBlock& stats);
     DrawStats GetDrawStats() const { return mDrawStats; }
     void ClearDrawStats() { mDrawStats = {}; }

@@ -1,5 +1,6 @@
 #include "velk/framework/font/ColorText.h"
 
+#include "velk/core/IntClamp.h"
 #include "velk/framework/font/Font.h"
 #include "velk/framework/font/TextLayout.h"
 #include "velk/framework/render/Graphics.h"
@@ -88,23 +89,27 @@ int DrawTextLine(Graphics& graphics, const char* text, int length, const Fw::TPo
     if (flags & TextMeasureOnly)
         return width;
 
-    const int x = position.mX - width * kTextAlignFactor[flags & TextAlignMask] / 2;
-    int y = position.mY;
+    // Positions and font metrics are arbitrary ints (content and callers give them): the
+    // placement is summed in 64 bits and saturates.
+    const std::int64_t x
+        = std::int64_t(position.mX) - std::int64_t(width) * kTextAlignFactor[flags & TextAlignMask] / 2;
+    std::int64_t y = position.mY;
     if (flags & TextBottom)
-        y += font->mAscent - font->mHeight;
+        y += std::int64_t(font->mAscent) - font->mHeight;
     else if (flags & TextTop)
-        y += font->mVertPadding + font->mAscent;
+        y += std::int64_t(font->mVertPadding) + font->mAscent;
     else if (!(flags & TextBaseline))
-        y += (2 * font->mAscent - font->mHeight + font->mVertPadding) / 2;
+        y += (2 * std::int64_t(font->mAscent) - font->mHeight + font->mVertPadding) / 2;
 
     AppliedContext context(graphics);
     Velk::RenderInterface& renderer = context.Renderer();
     const std::size_t stop = std::size_t(end);
-    int advance = 0;
+    std::int64_t advance = 0;
     int previous = 0;
     auto draw = [&](std::size_t from, std::size_t to) {
         if (to > from)
-            advance += font->DrawString(renderer, text + from, int(to - from), x + advance, y, &previous);
+            advance += font->DrawString(
+                renderer, text + from, int(to - from), ClampToInt(x + advance), ClampToInt(y), &previous);
     };
 
     std::size_t segment = 0; // start of the text not drawn yet
@@ -166,9 +171,9 @@ Fw::TRect<int> DrawTextBlock(Graphics& graphics, const char* text, int length,
     }
 
     if (lineSpacing == -1)
-        lineSpacing = font->mHeight + font->mVertPadding + font->mLineSpacing;
-    const int height = lines * lineSpacing;
-    const int top = -((height - lineSpacing) * kTextAlignFactor[(flags >> 2) & 3] / 2);
+        lineSpacing = ClampToInt(std::int64_t(font->mHeight) + font->mVertPadding + font->mLineSpacing);
+    const std::int64_t height = std::int64_t(lines) * lineSpacing;
+    const int top = ClampToInt(-((height - lineSpacing) * kTextAlignFactor[(flags >> 2) & 3] / 2));
 
     if (!(flags & TextMeasureOnly)) {
         graphics.PushClipToRender();
@@ -179,14 +184,15 @@ Fw::TRect<int> DrawTextBlock(Graphics& graphics, const char* text, int length,
         std::size_t start = 0;
         for (int k = 0; k < lines && start < size; ++k) {
             int end = wrapWidth;
-            DrawTextLine(graphics, text + start, int(size - start),
-                Fw::TPoint<int>(position.mX, position.mY + top + k * lineSpacing), flags, packed, &end);
+            const int lineY = ClampToInt(std::int64_t(position.mY) + top + std::int64_t(k) * lineSpacing);
+            DrawTextLine(graphics, text + start, int(size - start), Fw::TPoint<int>(position.mX, lineY),
+                flags, packed, &end);
             start += std::size_t(std::max(end, 1));
         }
         graphics.SetColor(colour);
         renderer.PopTransform();
     }
-    return { 0, top, widest, height };
+    return { 0, top, widest, ClampToInt(height) };
 }
 
 int DrawTextWrapped(

@@ -1,18 +1,13 @@
 #include "velk/framework/font/ImageFont.h"
 
+#include "velk/core/IntClamp.h"
 #include "velk/framework/render/RenderInterface.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Fw {
 
 namespace {
-
-int ClampToInt(long long value)
-{
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // The advance of glyph in layer after the previous character: its width, plus kerning and
 // spacing unless it is the first character or has no width. Descriptor values are arbitrary

@@ -1,9 +1,9 @@
 #include "velk/framework/font/TextLayout.h"
 
+#include "velk/core/IntClamp.h"
 #include "velk/framework/font/Font.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -98,7 +98,7 @@ int MeasureTextLine(Fw::Font* font, const char* text, int length, int, int* limi
     position = std::min(position, size);
     if (limitEnd)
         *limitEnd = int(position);
-    return int(std::clamp<long long>(width, INT_MIN, INT_MAX));
+    return ClampToInt(width);
 }
 
 int ParseColorCode(

@@ -1,5 +1,6 @@
 #include "velk/framework/image/Image.h"
 
+#include "velk/core/IntClamp.h"
 #include "velk/core/Threads.h"
 
 #include <cstring>
@@ -31,8 +32,10 @@ public:
     {
         cel = 0;
         if (!mStarted) {
-            mCelCount = int(image.mRows) * int(image.mCols);
-            mTotalTime = std::uint32_t(mCelCount) * std::uint32_t(mFrameDelay);
+            // Up to 65535 × 65535 cels: counted in 64 bits, and the cel numbers an int can
+            // give; the play time is 64-bit too, so it never wraps to a short loop.
+            mCelCount = ClampToInt(std::int64_t(image.mRows) * image.mCols);
+            mTotalTime = std::uint64_t(mCelCount) * std::uint32_t(mFrameDelay);
             mStartTime = now;
             mStarted = true;
             mFinished = false;
@@ -69,7 +72,7 @@ private:
     bool mStarted = false;
     bool mFinished = false;
     std::uint32_t mStartTime = 0; // ms
-    std::uint32_t mTotalTime = 0; // ms
+    std::uint64_t mTotalTime = 0; // ms
     int mCelCount = 0;
 };
 
@@ -107,11 +110,13 @@ void Image::Release()
         return;
     }
     // Every fall to zero happens under the owner's lock, so a lookup holding it sees either a live
-    // count or a zero that marks the image as dying. Destroy runs after the lock is left because
-    // the deleter may free the lock together with its owner.
+    // count or a zero that marks the image as dying. Releases that leave other references need
+    // no lock: they never take the count to zero. Destroy runs after the lock is left because the
+    // deleter may free the lock together with its owner.
+    if (DropRefIfShared())
+        return;
     lock->Enter();
-    if (RefCount() != 1) {
-        Tesk::GCRefable::Release();
+    if (DropRefIfShared()) {
         lock->Leave();
         return;
     }

@@ -53,9 +53,9 @@ public:
         virtual ~DeleteThis() = default;
         // Ends the image's life; nothing for null.
         virtual void DeleteImage(Image* image) = 0;
-        // The lock under which the image's count may fall. An owner that hands out further
-        // references from a table (the shared image cache) returns its table lock, so that no
-        // lookup can revive an image whose count has just reached zero. Null: no lock.
+        // The lock under which the image's count may fall to zero. An owner that hands out
+        // further references from a table (the shared image cache) returns its table lock, so
+        // that no lookup can revive an image whose count has just reached zero. Null: no lock.
         virtual CriticalSection* ReleaseLock() { return nullptr; }
     };
 
@@ -98,7 +98,7 @@ public:
 
     // Hands the image to its deleter.
     void Destroy() override;
-    // Drops the count under the deleter's release lock, when it has one.
+    // Drops the count; the last reference under the deleter's release lock, when it has one.
     void Release() override;
 
     // A new, empty image of the same class (one reference for the caller).

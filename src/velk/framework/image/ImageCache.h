@@ -15,11 +15,13 @@ class ImageFactory;
 // flag Fw::Image::FlagExtruded). An image leaves the cache by itself when its last reference
 // goes; the cache never keeps one alive.
 //
-// Threads: requests come from loading threads and the main thread. The cache lock is held across
-// a whole request, the file load of a missing image included, so two threads asking for the same
-// new path load it once. Lock order: the cache lock first, then the image lock (Fw::MemoryImage).
-// The count of a cached image falls under the cache lock, so a request never revives an image
-// that is being destroyed.
+// Threads: requests come from loading threads and the main thread. The cache lock guards the map
+// only; a file is decoded outside it, with its entry marked as loading, so that lookups and
+// releases of other images never wait for a decode. Two threads asking for the same new path load
+// it once: the second waits for the first one's outcome. Only the last release of a cached image
+// takes the cache lock, so the count falls to zero under it and a request never revives an image
+// that is being destroyed. Lock order: the cache lock first, then the image lock
+// (Fw::MemoryImage); no request is made while holding the cache lock.
 class SharedImagesCash {
 public:
     explicit SharedImagesCash(ImageFactory* factory = nullptr);

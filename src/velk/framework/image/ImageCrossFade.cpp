@@ -2,14 +2,25 @@
 
 #include "velk/framework/image/Image.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 bool Inside(const Fw::Image& image, int x, int y, int w, int h)
 {
-    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= image.GetWidth() && y + h <= image.GetHeight();
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && std::int64_t(x) + w <= image.GetWidth()
+        && std::int64_t(y) + h <= image.GetHeight();
+}
+
+// The weight of b in 256ths: t × 256 truncated, with t outside 0..1 (or not a number) held to
+// the nearer end (0 for NaN).
+std::uint32_t WeightOfB(float t)
+{
+    if (!(t > 0.0f))
+        return 0;
+    if (t >= 1.0f)
+        return 256;
+    return std::uint32_t(t * 256.0f);
 }
 
 } // namespace
@@ -24,7 +35,7 @@ void CrossFadeImages(
     bool fits = Inside(a, x, y, w, h) && Inside(b, bx, by, w, h) && b.GetWidth() == stride
         && destination.GetWidth() == w && destination.GetHeight() >= h;
     if (out && pixelsA && pixelsB && fits) {
-        const std::uint32_t e = std::uint32_t(std::clamp(int(t * 256.0f), 0, 256));
+        const std::uint32_t e = WeightOfB(t);
         const std::uint32_t f = 256 - e;
         for (int j = 0; j < h; ++j) {
             const std::uint32_t* rowA = pixelsA + std::size_t(y + j) * std::size_t(stride) + std::size_t(x);

@@ -2,6 +2,7 @@
 
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/core/Debug.h"
+#include "velk/core/IntClamp.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 
@@ -46,7 +47,7 @@ void ImageBits::Create(int width, int height)
 
 int ImageBits::GetMemorySize() const
 {
-    return mBits ? mWidth * mHeight * 4 : 0;
+    return mBits ? ClampToInt(std::int64_t(mWidth) * mHeight * 4) : 0;
 }
 
 bool ReadWholeFile(PakFile* file, std::vector<std::uint8_t>& bytes)

@@ -83,11 +83,14 @@ struct Channel {
     const OPJ_INT32* samples;
     std::int64_t offset; // added to signed samples to make them unsigned
     int shift; // right shift that brings deeper samples down to 8 bits
+    std::int64_t shallowMax; // largest sample of a component under 8 bits, stretched to 255; else 0
 };
 
 std::uint32_t Sample(const Channel& c, std::size_t i)
 {
     std::int64_t v = (std::int64_t(c.samples[i]) + c.offset) >> c.shift;
+    if (c.shallowMax > 0)
+        v = (std::clamp<std::int64_t>(v, 0, c.shallowMax) * 255 + c.shallowMax / 2) / c.shallowMax;
     return std::uint32_t(std::clamp<std::int64_t>(v, 0, 255));
 }
 
@@ -155,6 +158,7 @@ bool DecodeJP2(const std::uint8_t* data, std::size_t size, Fw::Image& image, std
         channels[c].samples = comp.data;
         channels[c].offset = comp.sgnd ? std::int64_t(1) << (comp.prec - 1) : 0;
         channels[c].shift = comp.prec > 8 ? int(comp.prec) - 8 : 0;
+        channels[c].shallowMax = comp.prec < 8 ? (std::int64_t(1) << comp.prec) - 1 : 0;
     }
     const Channel& red = channels[0];
     const Channel& green = channels[used >= 3 ? 1 : 0];

@@ -1,5 +1,6 @@
 #include "velk/framework/image/ImageLoadSettings.h"
 
+#include "velk/core/Threads.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -42,6 +43,9 @@ ImagePtr ImageLoadSettings::ReadNewImage(const std::string& path) const
 
 void ImageLoadSettings::ApplyTo(Image& image) const
 {
+    // The image may be shared through the image cache with other threads that load the same file
+    // and set it up at the same time.
+    CriticalSectionLock lock(MemoryImage::ImageLock());
     if (purgeBits)
         image.mState |= MemoryImage::StatePurgeWanted;
     else

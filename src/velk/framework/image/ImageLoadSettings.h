@@ -30,7 +30,9 @@ struct ImageLoadSettings {
     ImagePtr ReadNewImage(const std::string& path) const;
 
     // Sets the loaded image up: purge state, draw mode, animation, palette, format hints and cel
-    // grid; last, when purging is wanted, drops the pixel copy.
+    // grid; last, when purging is wanted, drops the pixel copy. Under the image lock
+    // (MemoryImage::ImageLock), as an image shared through the image cache may be set up by
+    // several loading threads at once.
     void ApplyTo(Image& image) const;
 };
 

@@ -1,5 +1,6 @@
 #include "velk/framework/image/MemoryImage.h"
 
+#include "velk/core/IntClamp.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/image/ImageLib.h"
 
@@ -126,7 +127,7 @@ int MemoryImage::GetMemorySize() const
         size += pixels;
     if (mRunLengthAdditive)
         size += pixels;
-    return int(size);
+    return ClampToInt(std::int64_t(size));
 }
 
 void MemoryImage::FreeBits()

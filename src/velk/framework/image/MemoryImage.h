@@ -14,10 +14,20 @@ namespace Fw {
 
 class MemoryImage;
 
+// Counts of drawing work, per batch and summed per frame.
+struct DrawStatsBlock {
+    int drawCalls = 0;
+    int primitives = 0;
+    int vertices = 0;
+    int indices = 0;
+    std::int64_t pixels = 0; // an estimate of the pixels touched
+};
+
 // Hears about memory images: every image tells the global listeners and its own listeners when it
 // is created (global only), restored (own only), destroyed, needs its pixels back, or has new
-// pixels. Calls arrive with the image lock held (except OnImageRestored), on whatever thread did
-// the work.
+// pixels; the display tells an image's own listeners when a batch drew it. Calls arrive with the
+// image lock held (except OnImageRestored and OnImageDrawn, which come on the drawing thread), on
+// whatever thread did the work.
 class ImageListener : public Velk::Listener<ImageListener> {
 public:
     virtual void OnImageCreated(MemoryImage*) { }
@@ -26,6 +36,8 @@ public:
     // The image has no pixels of its own and some code asks for them: fill GetBits' buffer.
     virtual void OnBitsNeeded(MemoryImage*) { }
     virtual void OnBitsChanged(MemoryImage*) { }
+    // One batch of the renderer drew the image, with these counts.
+    virtual void OnImageDrawn(MemoryImage*, const DrawStatsBlock&) { }
 };
 
 // The display's native pixel layout, for the software renderer's cached conversions.

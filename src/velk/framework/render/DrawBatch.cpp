@@ -115,7 +115,7 @@ void D3DInterface::AddPrimitives(Image* image, int slot, int kind, int count, co
             neededIndices = 2 * (taken - 1);
             break;
         case Velk::PrimIndexedTriangleStrip:
-            neededIndices = indexCount;
+            neededIndices = indexCount + (record.primitives > 0 ? 2 : 0);
             break;
         case Velk::PrimTriangleFan:
             if (remaining - taken > 0 && remaining - taken < 3)
@@ -177,6 +177,14 @@ void D3DInterface::AddPrimitives(Image* image, int slot, int kind, int count, co
         case Velk::PrimIndexedTriangleStrip: {
             for (int i = 0; i < taken; ++i)
                 out[i] = ToDevice(v[i]);
+            // A strip appended to a record that already draws something is joined by the last
+            // index again and its own first index: four degenerate triangles, so that no
+            // triangle spans from the previous mesh to this one.
+            if (record.primitives > 0) {
+                put(mIndexData[mIndexCount - 1]);
+                put(first + indices[0]);
+                record.primitives += 4;
+            }
             for (int i = 0; i < indexCount; ++i)
                 put(first + indices[i]);
             record.primitives += indexCount - 2;

@@ -40,6 +40,11 @@ void RenderInterface::EndFrame()
         return;
     DrawCursorOverlay();
     FinishTarget();
+    CloseFrame();
+}
+
+void RenderInterface::CloseFrame()
+{
     mInFrame = false;
     mRenderTarget = nullptr;
     ResetStacks();

@@ -104,6 +104,8 @@ public:
 
 protected:
     void SetTargetRect(const Fw::TRect<int>& rect) { mTargetRect = rect; }
+    // Leaves the frame and empties both stacks, without the cursor overlay or FinishTarget.
+    void CloseFrame();
 
 private:
     bool mInFrame = false;

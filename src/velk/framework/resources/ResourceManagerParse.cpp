@@ -2,12 +2,14 @@
 // elements "Image", "Sound", "Font" and "SetDefaults".
 #include "velk/framework/resources/ResourceManager.h"
 
+#include "velk/core/IntClamp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Fw {
 
@@ -39,10 +41,28 @@ int LeadingDigits(const std::string& text)
     return static_cast<int>(value);
 }
 
-// A decimal int as "%d" reads it; false when the text does not start with one.
+// A decimal int as "%d" reads it (leading blanks, a sign, digits); false when the text does not
+// start with one. A number beyond an int's range keeps the nearer end of the range.
 bool ReadDecimal(const std::string& text, int& value)
 {
-    return std::sscanf(text.c_str(), "%d", &value) == 1;
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str())
+        return false;
+    value = ClampToInt(number);
+    return true;
+}
+
+// A hexadecimal number as "%x" reads it (with or without "0x"); false when the text does not start
+// with one. A number beyond 32 bits keeps 0xFFFFFFFF.
+bool ReadHex(const std::string& text, std::uint32_t& value)
+{
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(text.c_str(), &end, 16);
+    if (end == text.c_str())
+        return false;
+    value = std::uint32_t(std::min<unsigned long long>(number, 0xFFFFFFFFu));
+    return true;
 }
 
 // The draw mode of a blend name ("add" 1 .. "mulinvdst" 5, any letter case); 0 for other names.
@@ -200,8 +220,8 @@ bool ResourceManager::ParseImage(const XMLElement& element)
     settings.minSubdivide = HasAttribute(element, "minsubdivide");
 
     if (const std::string* color = FindAttribute(element, "alphacolor")) {
-        unsigned value = 0;
-        if (std::sscanf(color->c_str(), "%x", &value) == 1)
+        std::uint32_t value = 0;
+        if (ReadHex(*color, value))
             settings.alphaColor = value;
     }
     if (const std::string* rows = FindAttribute(element, "rows"))

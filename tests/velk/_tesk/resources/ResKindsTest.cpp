@@ -3,8 +3,10 @@
 #include "support/ResourceFixtures.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/font/SysFont.h"
+#include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
 
@@ -134,6 +136,45 @@ TEST_F(ResKindsTest, ImagesComeFromTheMapsOrTheSharedFiles)
     EXPECT_TRUE(missing->IsLoaded());
     EXPECT_TRUE(missing->GetValue().type() == typeid(Fw::ImagePtr));
     EXPECT_EQ(ImageLib::AlphaOnlyColor, 0x00FFFFFFu);
+}
+
+TEST_F(ResKindsTest, SettingsReachASharedImageUnderTheImageLock)
+{
+    // Tells whether the image lock was held while the settings palettised and purged it. Only this
+    // thread uses the lock here, so its depth tells.
+    class ProbeImage final : public Fw::MemoryImage {
+    public:
+        bool DoPalletize() override
+        {
+            palletizedLocked = ImageLock().Depth() > 0;
+            return Fw::MemoryImage::DoPalletize();
+        }
+        void DoPurgeBits() override
+        {
+            purgedLocked = ImageLock().Depth() > 0;
+            Fw::MemoryImage::DoPurgeBits();
+        }
+        bool palletizedLocked = false;
+        bool purgedLocked = false;
+    };
+    // The shared image every file request answers with, as the image cache does.
+    class SharedFiles final : public Velk::ImageFileFactory {
+    public:
+        void GetImage(Fw::ImagePtr& image, const std::string&, bool*) override { image = shared; }
+        Fw::ImagePtr shared;
+    };
+    SharedFiles files;
+    auto* probe = new ProbeImage;
+    files.shared = probe;
+    Velk::ImageFileFactory* previous = Velk::ImageFileFactory::Install(&files);
+    auto record = One<VFS::ImageRes>("<Image path=\"shared.png\" nobits=\"\" rows=\"2\"/>");
+    const bool loaded = Load(*record);
+    Velk::ImageFileFactory::Install(previous);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(record->image.get(), probe);
+    EXPECT_EQ(probe->mRows, 2);
+    EXPECT_TRUE(probe->palletizedLocked);
+    EXPECT_TRUE(probe->purgedLocked);
 }
 
 TEST_F(ResKindsTest, SystemFonts)

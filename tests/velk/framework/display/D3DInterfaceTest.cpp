@@ -3,8 +3,12 @@
 #include "support/CaseName.h"
 #include "support/DeviceFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/Threads.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 using Plat::DeviceRect;
 using Plat::RecordingDevice;
@@ -312,7 +316,7 @@ TEST(D3DInterfaceTest, RenderTargetImageIsDrawnIntoItsOwnTexture)
     Fw::ImagePtr target = MakeImage(1024, 768, 0u);
     target->mFlags |= Fw::Image::FlagRenderTarget;
     Fw::ImagePtr sprite = MakeImage(8, 8, 0xFFFFFFFFu);
-    ASSERT_TRUE(r.Renderer().BeginFrame(target.get(), 0x00000000));
+    ASSERT_TRUE(r.Renderer().BeginFrame(target.get(), 0xFF204060));
     EXPECT_EQ(r.display.mViewportRect, Fw::TRect<int>(0, 0, 1024, 768));
     r.Renderer().BlitImage(sprite.get(), 4, 4, { 0, 0, 8, 8 });
     r.Renderer().EndFrame();
@@ -331,11 +335,13 @@ TEST(D3DInterfaceTest, RenderTargetImageIsDrawnIntoItsOwnTexture)
     EXPECT_EQ(d.renderTargets.back(), d.BackBufferId());
     EXPECT_EQ(d.clears.at(0).targetId, d.draws[0].targetId);
 
-    // The texture is the picture: its pixels are read back from it.
+    // The texture is the picture: its pixels, cleared by the frame, are read back from it.
     auto& memory = static_cast<Fw::MemoryImage&>(*target);
     memory.PurgeBits();
     ASSERT_FALSE(memory.HasBits());
-    EXPECT_NE(memory.GetBits(), nullptr);
+    const std::uint32_t* pixels = memory.GetBits();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(std::count(pixels, pixels + 1024 * 768, 0xFF204060u), 1024 * 768);
 }
 
 TEST(D3DInterfaceTest, OtherImageTargetsAreDrawnAsideAndCopiedIn)
@@ -410,6 +416,53 @@ TEST(D3DInterfaceTest, SoftwareCursorIsCentredOnThePointerAfterThePacingWait)
     EXPECT_EQ(r.Device().presents.size(), 2u);
 }
 
+struct FullScreenCursorCase {
+    int width;
+    int height;
+    bool fit;
+    int pointerX;
+    int pointerY;
+    float left; // the drawn cel's top-left on the back buffer, before the half-pixel shift
+    float top;
+};
+
+class D3DInterfaceFullScreenCursorTest : public testing::TestWithParam<FullScreenCursorCase> { };
+
+TEST_P(D3DInterfaceFullScreenCursorTest, CursorIsDrawnUnderThePointerOnLargerDisplays)
+{
+    const FullScreenCursorCase& c = GetParam();
+    RecordingDevice::Config config;
+    config.desktop = { c.width, c.height, 60, Plat::PixelFormat::X8R8G8B8 };
+    config.modes = { config.desktop };
+    RecordingDisplay r(config);
+    ASSERT_EQ(r.Init(false), Fw::ResultOk);
+    r.display.Fit(c.fit);
+    Fw::ImagePtr cursor = MakeImage(32, 32, 0xFFFFFFFFu);
+    r.display.SetCursorImage(cursor.get());
+    r.Device().cursorX = c.pointerX;
+    r.Device().cursorY = c.pointerY;
+
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().EndFrame();
+    EXPECT_EQ(r.display.mCursorPos, Fw::TPoint<int>(c.pointerX, c.pointerY));
+    ASSERT_EQ(r.Device().draws.size(), 1u);
+    const auto& draw = r.Device().draws[0];
+    EXPECT_FLOAT_EQ(draw.vertices[0].x, c.left - 0.5f);
+    EXPECT_FLOAT_EQ(draw.vertices[0].y, c.top - 0.5f);
+}
+
+// The 32 × 32 cel is centred on the pointer and scaled with the logical screen: 1600 / 1024 =
+// 1.5625 on a 1600 × 1200 display, 1440 / 1024 = 1.40625 in the 1920 × 1080 pillarbox.
+INSTANTIATE_TEST_SUITE_P(Displays, D3DInterfaceFullScreenCursorTest,
+    testing::Values(FullScreenCursorCase { 1600, 1200, true, 800, 600, 800 - 25, 600 - 25 },
+        FullScreenCursorCase { 1600, 1200, false, 100, 1000, 100 - 25, 1000 - 25 },
+        FullScreenCursorCase { 1920, 1080, true, 960, 540, 960 - 22.5f, 540 - 22.5f }),
+    [](const testing::TestParamInfo<FullScreenCursorCase>& info) {
+        const FullScreenCursorCase& c = info.param;
+        return std::to_string(c.width) + "x" + std::to_string(c.height) + (c.fit ? "Fitted" : "")
+            + "PointerAt" + std::to_string(c.pointerX) + "_" + std::to_string(c.pointerY);
+    });
+
 TEST(D3DInterfaceTest, LockableBackBufferWaitsOnTheDeviceInsteadOfSleeping)
 {
     ScopedProps scoped;
@@ -428,11 +481,34 @@ TEST(D3DInterfaceTest, ReleasingTheDeviceMidFrameDrawsWhatIsQueued)
 {
     RecordingDisplay r;
     ASSERT_EQ(r.Init(), Fw::ResultOk);
+    // Tells whether the display's device lock was held when the image died. Only this thread
+    // uses the lock here, so its depth tells.
+    class DestroyProbe final : public Fw::ImageListener {
+    public:
+        explicit DestroyProbe(CriticalSection& lock)
+            : mLock(lock)
+        {
+        }
+        void OnImageDestroyed(Fw::MemoryImage*) override { lockDepth = mLock.Depth(); }
+        int lockDepth = -1;
+
+    private:
+        CriticalSection& mLock;
+    };
+    DestroyProbe probe(r.display.DeviceLock());
+    Fw::ImagePtr cursor = MakeImage(32, 32, 0xFFFFFFFFu);
+    r.display.SetCursorImage(cursor.get());
     Fw::ImagePtr image = MakeImage(8, 8, 0xFFFFFFFFu);
+    probe.AttachTo(static_cast<Fw::MemoryImage&>(*image));
     ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
     r.Renderer().BlitImage(image.get(), 0, 0, { 0, 0, 8, 8 });
+    image.reset(); // the queued draw holds the last reference
     r.display.ReleaseAll();
-    EXPECT_EQ(r.Device().draws.size(), 1u);
+    EXPECT_EQ(r.Device().draws.size(), 1u) << "the queued draw only: no cursor on a device going away";
+    EXPECT_EQ(r.Device().texturesMade.size(), 1u) << "no texture made for the cursor";
+    EXPECT_EQ(r.Device().presents.size(), 1u);
+    EXPECT_FALSE(r.Renderer().IsInFrame());
+    EXPECT_EQ(probe.lockDepth, 0) << "the image died outside the device lock";
     EXPECT_FALSE(r.Device().HasDevice());
     EXPECT_EQ(r.Device().liveTextures, 0);
     EXPECT_EQ(r.Device().invalidCalls, 0);

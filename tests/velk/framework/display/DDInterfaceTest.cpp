@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using Fw::TRect;
 using TestSupport::MakeImage;
@@ -261,13 +262,35 @@ TEST(DDInterfaceTest, DrawStatisticsPerBlock)
 {
     RecordingDisplay r;
     ASSERT_EQ(r.Init(), Fw::ResultOk);
+    // Hears the batches that drew its image.
+    class DrawnProbe final : public Fw::ImageListener {
+    public:
+        void OnImageDrawn(Fw::MemoryImage* image, const Fw::DrawStatsBlock& stats) override
+        {
+            drawn.push_back(stats);
+            lastImage = image;
+        }
+        std::vector<Fw::DrawStatsBlock> drawn;
+        Fw::MemoryImage* lastImage = nullptr;
+    };
     Fw::ImagePtr image = MakeImage(16, 16, 0xFFFFFFFFu);
+    DrawnProbe probe;
+    probe.AttachTo(static_cast<Fw::MemoryImage&>(*image));
     ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
     r.Renderer().BlitImage(image.get(), 0, 0, { 0, 0, 16, 16 });
     r.Renderer().BlitImage(image.get(), 20, 0, { 0, 0, 16, 16 });
     const Velk::TriVertex line[2] = { { 0, 0, 0, 0, 0 }, { 30, 40, 0, 0, 0 } };
     r.Renderer().DrawPrimitives(nullptr, Velk::PrimLineList, 2, line, nullptr, 0);
     r.Renderer().EndFrame();
+
+    // The image's own listeners hear each batch that drew it, with that batch's counts.
+    ASSERT_EQ(probe.drawn.size(), 1u);
+    EXPECT_EQ(probe.lastImage, image.get());
+    EXPECT_EQ(probe.drawn[0].drawCalls, 1);
+    EXPECT_EQ(probe.drawn[0].primitives, 8);
+    EXPECT_EQ(probe.drawn[0].vertices, 8);
+    EXPECT_EQ(probe.drawn[0].indices, 10);
+    EXPECT_EQ(probe.drawn[0].pixels, 2 * 2 * 256);
 
     const Fw::DrawStats stats = r.display.GetDrawStats();
     EXPECT_EQ(stats.textured.drawCalls, 1);

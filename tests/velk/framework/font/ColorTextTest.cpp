@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
@@ -310,6 +311,50 @@ TEST_F(ColorTextTest, PlainStringsHaveNoCodes)
     render.calls.clear();
     DrawStringAtPoint(graphics, "c", { 3, 20 });
     EXPECT_EQ(Drawn(render)[0].x, 3.0f);
+}
+
+TEST_F(ColorTextTest, ExtremePositionsAndMetricsSaturate)
+{
+    // A line placed at the far edge of the int range: the pen and the top stay there.
+    constexpr int kFar = INT_MAX - 5;
+    DrawTextLine(graphics, "ab^!tab?c", -1, { kFar, kFar }, TextTop | TextAlignLeft, 0, nullptr);
+    auto glyphs = Drawn(render);
+    ASSERT_EQ(glyphs.size(), 3u);
+    for (const Glyph& g : glyphs) {
+        EXPECT_GE(g.x, float(kFar)) << g.c;
+        EXPECT_GT(double(g.y), double(kFar) - 256) << g.c << ": floats step by 256 out there";
+    }
+
+    render.calls.clear();
+    DrawTextLine(graphics, "ab", -1, { INT_MIN + 5, 0 }, TextBaseline | TextAlignRight, 0, nullptr);
+    glyphs = Drawn(render);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].x, float(INT_MIN)) << "right-aligned past the left end of the range";
+
+    // Three-line blocks of huge line spacings, given or made from the font's metrics.
+    struct Case {
+        int flags;
+        int lineSpacing;
+        Fw::TRect<int> rect;
+    };
+    const Case cases[] = {
+        { TextTop | TextMeasureOnly, INT_MAX, { 0, 0, 85, INT_MAX } },
+        { TextBottom | TextMeasureOnly, INT_MAX, { 0, INT_MIN, 85, INT_MAX } },
+        { TextBottom, -1, { 0, INT_MIN, 85, INT_MAX } },
+        { TextTop, INT_MAX / 2, { 0, 0, 85, INT_MAX } },
+    };
+    font->mLineSpacing = INT_MAX;
+    for (const Case& c : cases) {
+        render.calls.clear();
+        EXPECT_EQ(DrawTextBlock(graphics, "aaaa bbbb cccc dddd", -1, { 0, 0 }, c.flags, 85, Transform2D(),
+                      c.lineSpacing),
+            c.rect)
+            << c.flags << " " << c.lineSpacing;
+    }
+    glyphs = Drawn(render);
+    ASSERT_EQ(glyphs.size(), 19u);
+    EXPECT_LT(glyphs[0].y, glyphs[9].y) << "lines stay in order";
+    EXPECT_LT(glyphs[9].y, glyphs[14].y);
 }
 
 TEST_F(ColorTextTest, NothingWithoutAFont)

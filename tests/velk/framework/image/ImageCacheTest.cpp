@@ -6,8 +6,12 @@
 #include "velk/framework/image/MemoryImage.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <mutex>
 #include <png.h>
 #include <thread>
 
@@ -15,14 +19,71 @@ using Velk::SharedImagesCash;
 
 namespace {
 
+// Holds a thread inside a decode: once armed, the next image sized by a decoder waits there
+// until Open.
+class DecodeGate {
+public:
+    void Arm()
+    {
+        std::lock_guard<std::mutex> hold(mMutex);
+        mArmed = true;
+    }
+    // Called by the image being decoded.
+    void Pass()
+    {
+        std::unique_lock<std::mutex> hold(mMutex);
+        if (!mArmed)
+            return;
+        mArmed = false;
+        mInside = true;
+        mChanged.notify_all();
+        mChanged.wait(hold, [this] { return mOpen; });
+    }
+    void WaitUntilInside()
+    {
+        std::unique_lock<std::mutex> hold(mMutex);
+        mChanged.wait(hold, [this] { return mInside; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> hold(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mArmed = false;
+    bool mInside = false;
+    bool mOpen = false;
+};
+
+class GatedImage final : public Fw::DDImage {
+public:
+    explicit GatedImage(DecodeGate& gate)
+        : mGate(gate)
+    {
+    }
+    void Create(int width, int height) override
+    {
+        mGate.Pass();
+        Fw::DDImage::Create(width, height);
+    }
+
+private:
+    DecodeGate& mGate;
+};
+
 class RendererImages : public Velk::ImageFactory {
 public:
     Fw::ImagePtr CreateImage() override
     {
         ++made;
-        return new Fw::DDImage;
+        return new GatedImage(gate);
     }
     std::atomic<int> made { 0 };
+    DecodeGate gate;
 };
 
 std::string SolidPng(int width, int height, std::uint32_t argb)
@@ -91,12 +152,16 @@ TEST_F(ImageCacheTest, PrefersTheExtrudedPicture)
 
 TEST_F(ImageCacheTest, MissingFilesGiveNothingAndStayOutOfTheCache)
 {
-    Put("images/rock.jpg", "a jpeg in name only");
+    // A real picture under another extension: a request names its format, and only that one is
+    // tried after the extruded variant.
+    Put("images/rock.jpg",
+        TestSupport::WriteJpegBytes(std::vector<std::uint8_t>(4 * 4 * 3, 0x80), 4, 4, 3, JCS_RGB));
     bool loaded = true;
     EXPECT_FALSE(mCache.GetImage(Request("images/rock.png"), &loaded));
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(mCache.GetImage(Request("images/rock.png"), &loaded));
     EXPECT_FALSE(loaded);
+    EXPECT_TRUE(mCache.GetImage(Request("images/rock.jpg"))) << "the picture itself is readable";
 
     EXPECT_EQ(&mFactory, mCache.ExchangeFactory(nullptr));
     Put("images/sky.png", SolidPng(1, 1, 0xFFFFFFFF));
@@ -163,4 +228,66 @@ TEST_F(ImageCacheTest, ThreadsLoadingAndReleasingTheSameImage)
     bool loaded = false;
     EXPECT_TRUE(mCache.GetImage(Request("images/rock.png"), &loaded));
     EXPECT_TRUE(loaded) << "nothing is left in the cache once every reference is gone";
+}
+
+TEST_F(ImageCacheTest, DecodingDoesNotHoldUpOtherImages)
+{
+    Put("images/rock.png", SolidPng(2, 2, 0xFF102030));
+    Put("images/sky.png", SolidPng(4, 4, 0xFF8090A0));
+    Fw::ImagePtr rock = mCache.GetImage(Request("images/rock.png"));
+    ASSERT_TRUE(rock);
+    Fw::ImagePtr rockAgain = rock;
+
+    // A loading thread stops in the middle of decoding the sky; a second one asks for it too.
+    mFactory.gate.Arm();
+    Fw::ImagePtr sky;
+    std::thread loader([&] { sky = mCache.GetImage(Request("images/sky.png")); });
+    mFactory.gate.WaitUntilInside();
+    Fw::ImagePtr skyToo;
+    std::thread waiter([&] { skyToo = mCache.GetImage(Request("images/sky.png")); });
+
+    // Meanwhile a frame looks up and releases other images, the last reference included. A
+    // request that waited for the decode would never end while the gate is shut, so the wait is
+    // bounded and the gate opened whatever happened.
+    auto frame = std::async(std::launch::async, [&] {
+        Fw::ImagePtr found = mCache.GetImage(Request("images/rock.png"));
+        rockAgain.reset();
+        found.reset();
+        rock.reset();
+    });
+    const bool frameWentOn = frame.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    mFactory.gate.Open();
+    frame.wait();
+    loader.join();
+    waiter.join();
+    EXPECT_TRUE(frameWentOn) << "a release or lookup waited for another image's decode";
+
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky, skyToo) << "one load for both requests";
+    EXPECT_EQ(0xFF8090A0u, FirstPixel(sky));
+    EXPECT_EQ(2, mFactory.made);
+    bool loaded = false;
+    mCache.GetImage(Request("images/rock.png"), &loaded);
+    EXPECT_TRUE(loaded) << "the last release took the rock out of the cache";
+}
+
+TEST_F(ImageCacheTest, RequestsWaitingForAFailedLoadGetNothing)
+{
+    std::string damaged = SolidPng(64, 64, 0xFF102030);
+    damaged.resize(damaged.size() / 2);
+    Put("images/broken.png", damaged);
+    mFactory.gate.Arm();
+    Fw::ImagePtr first;
+    std::thread loader([&] { first = mCache.GetImage(Request("images/broken.png")); });
+    mFactory.gate.WaitUntilInside();
+    Fw::ImagePtr second;
+    bool loaded = true;
+    std::thread waiter([&] { second = mCache.GetImage(Request("images/broken.png"), &loaded); });
+    mFactory.gate.Open();
+    loader.join();
+    waiter.join();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(mCache.GetImage(Request("images/broken.png"))) << "a failed load leaves no entry behind";
 }

@@ -52,7 +52,7 @@ TEST(ImageLibJp2Test, MapsOneToFourComponents)
     }
 }
 
-TEST(ImageLibJp2Test, SignedAndDeepSamplesBecomeEightBitUnsigned)
+TEST(ImageLibJp2Test, SignedShallowAndDeepSamplesBecomeEightBitUnsigned)
 {
     struct Case {
         const char* name;
@@ -69,6 +69,10 @@ TEST(ImageLibJp2Test, SignedAndDeepSamplesBecomeEightBitUnsigned)
             { 0xFF000000, 0xFF7F7F7F, 0xFF808080, 0xFFFFFFFF } },
         { "unsigned 12", { 0, 0x010, 0x800, 0xFFF }, 12, false,
             { 0xFF000000, 0xFF010101, 0xFF808080, 0xFFFFFFFF } },
+        // Shallow samples are stretched over 0..255, so their white is white.
+        { "unsigned 4", { 0, 1, 8, 15 }, 4, false, { 0xFF000000, 0xFF111111, 0xFF888888, 0xFFFFFFFF } },
+        { "signed 4", { -8, -1, 0, 7 }, 4, true, { 0xFF000000, 0xFF777777, 0xFF888888, 0xFFFFFFFF } },
+        { "unsigned 1", { 0, 1, 1, 0 }, 1, false, { 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

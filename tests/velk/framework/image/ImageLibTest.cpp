@@ -5,6 +5,7 @@
 #include "velk/core/Debug.h"
 #include "velk/framework/image/MemoryImage.h"
 
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -204,6 +205,9 @@ TEST(ImageBitsTest, BufferFollowsTheSize)
     bits.Create(65536, 16384); // 4 GiB of pixels: more than 32 bits of bytes
     EXPECT_EQ(nullptr, bits.LockBits(false));
     EXPECT_EQ(0, bits.GetMemorySize());
+    bits.Create(32768, 16384); // 2 GiB (untouched, so never really taken): one byte more than an int
+    ASSERT_NE(nullptr, bits.LockBits(false));
+    EXPECT_EQ(INT_MAX, bits.GetMemorySize());
 }
 
 TEST(ImageLibPalletizeTest, KeepsColoursInOrderOfFirstAppearance)

@@ -125,3 +125,15 @@ TEST(ImageTest, DestroyHandsTheImageToItsDeleter)
     image.reset();
     EXPECT_EQ(1, deleter.deleted);
 }
+
+TEST(ImageTest, LargestCelGridsPlayWithoutWrapping)
+{
+    // 65535 × 65535 cels of 32768 ms: more cels than an int holds, and a play time beyond 32 bits.
+    for (std::int32_t kind : { Image::AnimInfo::Once, Image::AnimInfo::Loop }) {
+        ImageLib::ImageBits image;
+        image.mRows = 65535;
+        image.mCols = 65535;
+        image.SetAnim(Image::Anim::Create({ kind, 32768 }));
+        EXPECT_EQ(CelsAt(image, 1000, { 40000, 100000 }), (std::vector<int> { 1, 3 })) << kind;
+    }
+}

@@ -2,6 +2,8 @@
 #include "velk/core/Threads.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,6 +214,12 @@ TEST(MemoryImageTest, NativeDataIsPremultipliedAndConverted)
 
     image.LockBits(false);
     EXPECT_EQ(8, image.GetMemorySize()) << "a write drops the derived buffers";
+
+    // 2 GiB of pixels (untouched, so never really taken): the size saturates.
+    MemoryImage large;
+    large.Create(32768, 16384);
+    ASSERT_NE(nullptr, large.GetBits());
+    EXPECT_EQ(INT_MAX, large.GetMemorySize());
 }
 
 TEST(MemoryImageTest, ListsAndBroadcastsUnderTheImageLock)

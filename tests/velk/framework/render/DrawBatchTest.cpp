@@ -199,6 +199,33 @@ TEST_F(DrawBatchTest, FanAndQuadsOfOneKeyShareARecordThroughDegenerateJoins)
     EXPECT_NEAR(StripArea(Draws()[0].Sequence()), 100 + PolygonArea(fan) + 100, 0.01);
 }
 
+TEST_F(DrawBatchTest, IndexedStripsJoinARecordThroughDegenerateJoins)
+{
+    // A 10 × 10 square as a four-vertex strip at (x, y).
+    auto square = [](float x, float y) {
+        return std::vector<TriVertex> { { x, y, 0, 0, 0 }, { x, y + 10, 0, 0, 0 }, { x + 10, y, 0, 0, 0 },
+            { x + 10, y + 10, 0, 0, 0 } };
+    };
+    const std::uint16_t indices[4] = { 0, 1, 2, 3 };
+    const std::vector<TriVertex> quads = Quads(1, 10, 0);
+    const std::vector<TriVertex> fan = Circle(6, 100, 100, 20);
+    const std::vector<TriVertex> first = square(200, 200);
+    const std::vector<TriVertex> second = square(400, 300);
+    Renderer().DrawPrimitives(nullptr, Velk::PrimIndexedTriangleStrip, 4, first.data(), indices, 4);
+    Renderer().DrawPrimitives(nullptr, Velk::PrimIndexedTriangleStrip, 4, second.data(), indices, 4);
+    Renderer().DrawPrimitives(nullptr, Velk::PrimQuadList, 4, quads.data(), nullptr, 0);
+    Renderer().DrawPrimitives(nullptr, Velk::PrimIndexedTriangleStrip, 4, first.data(), indices, 4);
+    Renderer().DrawPrimitives(nullptr, Velk::PrimTriangleFan, 6, fan.data(), nullptr, 0);
+    Renderer().DrawPrimitives(nullptr, Velk::PrimIndexedTriangleStrip, 4, second.data(), indices, 4);
+    ASSERT_EQ(Renderer().GetQueuedRecords(), 1);
+    // Each strip after the first: 4 joins and its own 2.
+    EXPECT_EQ(Renderer().GetQueuedRecord(0).primitives, 2 + 6 + 6 + 6 + 8 + 6);
+    Renderer().EndFrame();
+    ASSERT_EQ(Draws().size(), 1u);
+    // The drawn area is exactly the meshes' area: no triangle spans from one mesh to the next.
+    EXPECT_NEAR(StripArea(Draws()[0].Sequence()), 4 * 100 + 100 + PolygonArea(fan), 0.01);
+}
+
 TEST_F(DrawBatchTest, FanLargerThanTheRoomLeftGoesOnInANewRecord)
 {
     const std::vector<TriVertex> quads = Quads(25, 4, 5);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -206,6 +207,27 @@ TEST_F(ResourceManagerParseTest, SoundAndFontAttributes)
     EXPECT_EQ(bitmap->mLineSpacingOffset, ResourceManager::FontRes::kNotGiven);
     EXPECT_EQ(bitmap->mVertOffset, ResourceManager::FontRes::kNotGiven);
     EXPECT_EQ(bitmap->mXMLAttributes.count("utf"), 1u);
+}
+
+TEST_F(ResourceManagerParseTest, NumbersBeyondTheirRangeKeepTheNearerEnd)
+{
+    ASSERT_TRUE(
+        Parse("<ResourceManifest><Resources id=\"G\">"
+              "<Sound path=\"a.ogg\" pan=\"99999999999\"/><Sound path=\"b.ogg\" pan=\" -99999999999\"/>"
+              "<Font path=\"!sys:DejaVu Sans\" id=\"SYS\" size=\"4294967297\" "
+              "line_spacing=\"2147483648\" vert_padding=\"-2147483649\"/>"
+              "<Image path=\"i.png\" alphacolor=\"100000001\" anim=\"loop\" framedelay=\"99999999999\"/>"
+              "</Resources></ResourceManifest>"))
+        << manager.GetErrorText();
+    EXPECT_EQ(manager.Sound("a")->mPan, INT_MAX);
+    EXPECT_EQ(manager.Sound("b")->mPan, INT_MIN);
+    const ResourceManager::FontRes* sys = manager.Font("SYS");
+    EXPECT_EQ(sys->mSize, INT_MAX);
+    EXPECT_EQ(sys->mLineSpacingOffset, INT_MAX);
+    EXPECT_EQ(sys->mVertPadding, INT_MIN);
+    const Fw::ImageLoadSettings& image = manager.Image("i")->mSettings;
+    EXPECT_EQ(image.alphaColor, 0xFFFFFFFFu);
+    EXPECT_EQ(image.anim.frameDelay, INT_MAX);
 }
 
 // Every error of the manifest, with the line and file where the parser stood; reading stops at
