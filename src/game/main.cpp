@@ -15,7 +15,8 @@
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/core/Utf8Files.h"
-#include "velk/framework/sound/SoundManager.h"
+#include "velk/framework/sound/DSoundManager.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 
 #include <string>
 #include <string_view>
@@ -105,12 +106,16 @@ int main(int argc, char** argv)
     Note("Title \"" + paths.title + "\", user data in " + Plat::NativePath(paths.userDataDir));
 
     // The resources: the manifest of the language folder and the groups "App.Init" and "Init".
-    // Until the display exists renderer images are memory images, and sounds stay silent until the
-    // audio subsystem exists. A failed start-up has shown its error and ends the program with exit
-    // code 3.
-    Fw::SoundManager sounds;
+    // Until the display exists renderer images are memory images. Sounds play through the audio
+    // device, or silently when it does not open. A failed start-up has shown its error and ends the
+    // program with exit code 3.
+    Fw::SoundManagerPtr sounds = new Fw::DSoundManager(Fw::AcquireAudioMixer());
+    if (!sounds->IsAvailable()) {
+        Note("No sound device: sounds stay silent");
+        sounds = new Tesk::SoundManagerNull;
+    }
     MemoryImageFactories imageFactories;
-    AppResources resources(&sounds);
+    AppResources resources(sounds.get());
     const bool initialised = resources.InitResources();
 
     SetAppProps(nullptr);
