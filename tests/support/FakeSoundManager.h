@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velk/framework/sound/SoundManager.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 
 #include <string>
 
@@ -39,20 +39,14 @@ private:
 // A sound manager over fake voices: one source per file that the file system (VFS::MP) opens
 // (the path, or the path with ".ogg" added), under its normalised path, so that tests see sharing
 // by path and missing files.
-class FakeSoundManager : public Fw::SoundManager {
+// The rest (available, system volume) is the silent manager's.
+class FakeSoundManager : public Tesk::SoundManagerNull {
 public:
     ~FakeSoundManager() override;
 
     Fw::SoundInstance* CreateInstance() override { return new FakeSoundInstance; }
     void DestroyInstance(Fw::SoundInstance* instance) override { delete instance; }
     Fw::SoundSourcePtr LoadSound(const std::string& path) override;
-    bool IsAvailable() override { return true; }
-    void SetWindow(Plat::Window*, bool) override { }
-    float GetSystemVolume() override { return mSystemVolume; }
-    void SetSystemVolume(float volume) override { mSystemVolume = volume; }
-
-private:
-    float mSystemVolume = 1.0f;
 };
 
 } // namespace TestSupport

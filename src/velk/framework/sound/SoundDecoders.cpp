@@ -95,9 +95,9 @@ std::uint16_t Le16(const std::uint8_t* p)
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-} // namespace
-
-DecodedSound DecodeOggFile(const std::string& path)
+// Opens path through the file layer and hands the handle and the file's size to decode; no sound
+// and no error when the file is not there.
+template <class Decode> DecodedSound ReadSoundFile(const std::string& path, Decode decode)
 {
     PakHandle file(path);
     if (!file) {
@@ -107,8 +107,13 @@ DecodedSound DecodeOggFile(const std::string& path)
     if (fileSize < 0) {
         return Failure(path, "cannot tell the file's size");
     }
+    return decode(path, file.Get(), fileSize);
+}
+
+DecodedSound DecodeOgg(const std::string& path, PakFile* file, long fileSize)
+{
     OggVorbis_File vorbis;
-    if (ov_open_callbacks(file.Get(), &vorbis, nullptr, 0, kOggCallbacks) != 0) {
+    if (ov_open_callbacks(file, &vorbis, nullptr, 0, kOggCallbacks) != 0) {
         return Failure(path, "not a readable Ogg Vorbis stream");
     }
     DecodedSound result;
@@ -149,18 +154,10 @@ DecodedSound DecodeOggFile(const std::string& path)
     return result;
 }
 
-DecodedSound DecodeWaveFile(const std::string& path)
+DecodedSound DecodeWave(const std::string& path, PakFile* file, long fileSize)
 {
-    PakHandle file(path);
-    if (!file) {
-        return {};
-    }
-    const long fileSize = file.Size();
-    if (fileSize < 0) {
-        return Failure(path, "cannot tell the file's size");
-    }
     std::uint8_t header[12];
-    if (!ReadBytes(file.Get(), header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0
+    if (!ReadBytes(file, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0
         || std::memcmp(header + 8, "WAVE", 4) != 0) {
         return Failure(path, "not a RIFF/WAVE file");
     }
@@ -168,7 +165,7 @@ DecodedSound DecodeWaveFile(const std::string& path)
     std::uint64_t position = sizeof header;
     for (;;) {
         std::uint8_t chunk[8];
-        if (!ReadBytes(file.Get(), chunk, sizeof chunk)) {
+        if (!ReadBytes(file, chunk, sizeof chunk)) {
             return Failure(path, "no \"data\" chunk");
         }
         position += sizeof chunk;
@@ -186,7 +183,7 @@ DecodedSound DecodeWaveFile(const std::string& path)
                 return Failure(path, "a sample rate of 0");
             }
             pcm->bytes.resize(size);
-            if (!ReadBytes(file.Get(), pcm->bytes.data(), size)) {
+            if (!ReadBytes(file, pcm->bytes.data(), size)) {
                 return Failure(path, "the data cannot be read");
             }
             DecodedSound result;
@@ -196,7 +193,7 @@ DecodedSound DecodeWaveFile(const std::string& path)
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             std::uint8_t format[16];
-            if (size < sizeof format || !ReadBytes(file.Get(), format, sizeof format)) {
+            if (size < sizeof format || !ReadBytes(file, format, sizeof format)) {
                 return Failure(path, "a \"fmt \" chunk too short");
             }
             if (Le16(format) != 1) {
@@ -210,10 +207,22 @@ DecodedSound DecodeWaveFile(const std::string& path)
         // The next chunk follows the padding byte of an odd size.
         position = chunkStart + size + (size & 1);
         if (position >= static_cast<std::uint64_t>(fileSize)
-            || PakFSeek(file.Get(), static_cast<long>(position), 0) != 0) {
+            || PakFSeek(file, static_cast<long>(position), 0) != 0) {
             return Failure(path, "no \"data\" chunk");
         }
     }
+}
+
+} // namespace
+
+DecodedSound DecodeOggFile(const std::string& path)
+{
+    return ReadSoundFile(path, DecodeOgg);
+}
+
+DecodedSound DecodeWaveFile(const std::string& path)
+{
+    return ReadSoundFile(path, DecodeWave);
 }
 
 } // namespace Fw
