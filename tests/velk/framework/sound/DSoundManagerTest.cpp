@@ -61,9 +61,9 @@ TEST_F(DSoundManagerTest, LoadsOggBeforeWave)
     EXPECT_EQ(tone->GetDataSize(), 44100u);
     EXPECT_NE(manager.GetSound(Path("tone.ogg")), tone) << "the same file by another path: loaded again";
 
-    const auto* both = static_cast<Fw::DSoundSource*>(manager.GetSound(Path("both")).get());
+    const Fw::SoundSourcePtr both = manager.GetSound(Path("both"));
     ASSERT_NE(both, nullptr);
-    EXPECT_EQ(both->GetPcm()->rate, 22050) << "the Ogg file wins";
+    EXPECT_EQ(static_cast<Fw::DSoundSource&>(*both).GetPcm()->rate, 22050) << "the Ogg file wins";
     const Fw::SoundSourcePtr wave = manager.GetSound(Path("only"));
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->GetDataSize(), 88200u);
