@@ -4,7 +4,7 @@
 #include "support/ScopedLog.h"
 #include "velk/_tesk/resources/ResMap.h"
 #include "velk/_tesk/vfs/VfsMp.h"
-#include "velk/framework/sound/SoundManager.h"
+#include "support/FakeSoundManager.h"
 
 #include <boost/any.hpp>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 // A workspace for the resource tests: a log and a temporary folder (the log's), a file system
-// over loose files, memory-image factories and a silent sound manager. Files are addressed by
+// over loose files, memory-image factories and a fake sound manager. Files are addressed by
 // absolute paths, so manifests name the folder with SetDefaults.
 namespace TestSupport {
 
@@ -45,7 +45,7 @@ public:
     ScopedLog log;
     VFS::MP files { false };
     MemoryImageFactories images;
-    Fw::SoundManager sounds;
+    FakeSoundManager sounds;
 };
 
 } // namespace TestSupport

@@ -292,6 +292,20 @@ bool IOArchive::SerializeAttribString(const char* name, std::string& value)
     return Attrib(name) && VFS::SerializeValue(GetValueStream(), value);
 }
 
+bool IOArchive::SerializeRange(const char* name, float (&range)[2], float defaultLow, float defaultHigh)
+{
+    if (IsLoading()) {
+        range[0] = defaultLow;
+        range[1] = defaultHigh;
+        if (!Attrib(name)) {
+            return false;
+        }
+        GetValueStream().Float(range, 2);
+        return true;
+    }
+    return Attrib(name) && VFS::SerializeValue(GetValueStream(), range);
+}
+
 bool SectionScope::Enter(const char* name)
 {
     Leave();

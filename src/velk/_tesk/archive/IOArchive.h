@@ -235,6 +235,11 @@ public:
     // saving always writes it. True when the attribute was positioned and the value moved whole.
     bool SerializeAttribInt(const char* name, int& value);
     bool SerializeAttribString(const char* name, std::string& value);
+
+    // A range attribute: two floats, the low end first. Loading: the defaults, then up to two
+    // numbers of the attribute over them (a single number sets the low end only); true when the
+    // attribute was there. Saving: writes both; true when they moved whole.
+    bool SerializeRange(const char* name, float (&range)[2], float defaultLow, float defaultHigh);
 };
 
 // Pairs entering a section with leaving it: the scope leaves what it entered, also when the

@@ -13,7 +13,7 @@ SGxSound::~SGxSound()
             instance->DetachFromSource();
             instance->mAutoRelease = true;
         } else {
-            instance->Finish();
+            instance->ReleaseInstance();
         }
     }
 }
@@ -29,7 +29,7 @@ void SGxSound::Play()
         return;
     }
     if (instance) {
-        instance->Finish();
+        instance->ReleaseInstance();
     }
     playing = true;
     instance = source ? source->Play(looped, false) : nullptr;
@@ -42,7 +42,7 @@ void SGxSound::Stop()
     }
     playing = false;
     if (instance) {
-        instance->Finish();
+        instance->ReleaseInstance();
         instance = nullptr;
     }
 }
@@ -62,7 +62,7 @@ void SGxSound::Update(float dt)
     // A sound that ran out keeps the node playing, so the track must pass through "stop" before a
     // "play" starts it again.
     if (instance && !instance->IsPlaying()) {
-        instance->Finish();
+        instance->ReleaseInstance();
         instance = nullptr;
     }
     if (playing && instance) {

@@ -18,9 +18,9 @@ public:
 
     void Accept(SGxVisitor& visitor) override;
 
-    // Starts the source (finishing an instance still held); nothing while playing.
+    // Starts the source (releasing an instance still held); nothing while playing.
     void Play();
-    // Finishes the instance; nothing while stopped.
+    // Stops and releases the instance; nothing while stopped.
     void Stop();
     // Runs the play, volume and pan tracks for dt seconds (see SGxSound.cpp).
     void Update(float dt);

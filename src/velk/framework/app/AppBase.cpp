@@ -10,6 +10,9 @@
 #include "velk/core/TextUtils.h"
 #include "velk/core/Utf8Files.h"
 #include "velk/framework/resources/ResourceManager.h"
+#include "velk/framework/sound/AudioMixer.h"
+#include "velk/framework/sound/DSoundManager.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/Widget.h"
 
 #include <algorithm>
@@ -59,7 +62,7 @@ AppBase::~AppBase()
     WaitForLoadingThread();
     mDeferred.clear();
     mWidgetManager.reset();
-    mSoundManager.reset();
+    mSoundManager = nullptr;
     AppBase* self = this;
     gApp.compare_exchange_strong(self, nullptr);
 }
@@ -71,11 +74,15 @@ AppBase* AppBase::Instance()
 
 bool AppBase::Init(int argc, const char* const* argv)
 {
-    // The silent sound manager serves both "no sound" and, until the audio device exists, sound.
+    // Sounds play through the program's audio device; the silent manager stands in when the
+    // properties ask for no sound or no device opens.
     if (!mSoundManager) {
-        mSoundManager = std::make_unique<SoundManager>();
-        if (mNoSound)
-            Note("NoSoundNeeded: no sound");
+        if (!mNoSound)
+            mSoundManager = new DSoundManager(AcquireAudioMixer());
+        if (!mSoundManager || !mSoundManager->IsAvailable()) {
+            Note(mNoSound ? "NoSoundNeeded: no sound" : "No sound device: sounds stay silent");
+            mSoundManager = new Tesk::SoundManagerNull;
+        }
     }
     const std::uint32_t now = Plat::NowMs();
     EngineRandom().seed = now ^ kEngineSeedMix;

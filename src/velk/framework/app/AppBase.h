@@ -241,7 +241,7 @@ private:
     void LoadingThreadProc();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
-    std::unique_ptr<SoundManager> mSoundManager;
+    SoundManagerPtr mSoundManager;
     ResourceManager* mResourceManager = nullptr; // the game's, not owned
     Velk::RenderInterface* mRender = nullptr; // set by the display while its device is ready
     FramePacing mPacing;

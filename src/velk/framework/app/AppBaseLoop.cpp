@@ -181,6 +181,8 @@ void AppBase::VariableUpdate(float units)
     if (!mMinimised)
         mWidgetManager->AdvanceWidgets(units);
     const float dt = units * 0.01f;
+    if (mSoundManager)
+        mSoundManager->Update(dt);
     const int flags = (mMinimised ? Velk::kAppLoopMinimised : 0) | (mHasFocus ? Velk::kAppLoopFocus : 0);
     EmitLoopEvents(flags, dt);
 }

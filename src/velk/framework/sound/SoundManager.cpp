@@ -1,66 +1,180 @@
 #include "velk/framework/sound/SoundManager.h"
 
-#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 namespace Fw {
 
-void SoundInstance::Start(SoundSource& source, bool looped, bool autoRelease)
+namespace {
+
+using SourceLink = Tesk::DLinked<SoundSource, 0>;
+using InstanceLink = Tesk::DLinked<SoundInstance, 0>;
+
+std::atomic<SoundManager*> gCurrent { nullptr };
+
+} // namespace
+
+Velk::Listenable<SoundListener>& GetSoundListenable()
 {
+    static Velk::Listenable<SoundListener> listenable;
+    return listenable;
+}
+
+std::recursive_mutex& SoundListenersLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+int VolumeToDB(float volume)
+{
+    const int db = static_cast<int>((std::log10(1.0 + 9.0 * static_cast<double>(volume)) - 1.0) * 2333.0);
+    return db < -2000 ? -10000 : db;
+}
+
+// ---- SoundInstance ----
+
+SoundInstance::~SoundInstance()
+{
+    DetachFromSource();
+}
+
+bool SoundInstance::Init(SoundSource& source)
+{
+    mFinished = false;
+    mAutoRelease = false;
+    mStarted = false;
+    mVolume = source.mBaseVolume;
+    mPan = source.mPan;
+    mFadeRate = 0.0f;
+    mFadeVolume = 1.0f;
     mSource = &source;
     ++source.mInstanceCount;
-    mPlaying = true;
-    mFinished = false;
-    mLooped = looped;
-    mAutoRelease = autoRelease;
-    mVolume = 1;
-    mPan = 0;
-    mFadeSeconds = 0;
+    return true;
+}
+
+void SoundInstance::ReleaseInstance()
+{
+    if (!mFinished) {
+        Finish();
+    }
+    DetachFromSource();
+}
+
+void SoundInstance::FadeOut(float seconds)
+{
+    if (seconds >= 0.001f && IsPlaying()) {
+        mFadeRate = -1.0f / seconds;
+    } else {
+        Stop();
+    }
+}
+
+void SoundInstance::Update(float seconds)
+{
+    if (mFadeRate == 0.0f) {
+        return;
+    }
+    const float before = mFadeVolume;
+    mFadeVolume = std::clamp(mFadeVolume + mFadeRate * seconds, 0.0f, 1.0f);
+    if (mFadeRate < 0.0f && mFadeVolume <= 0.0f) {
+        mFadeRate = 0.0f;
+        Stop();
+    } else if (mFadeRate > 0.0f && mFadeVolume >= 1.0f) {
+        mFadeRate = 0.0f;
+    }
+    if (mFadeVolume != before) {
+        ApplyVolume();
+    }
+}
+
+void SoundInstance::SetVolume(float volume)
+{
+    mVolume = volume;
+    ApplyVolume();
+}
+
+void SoundInstance::SetPanValue(int pan)
+{
+    mPan = pan;
+    ApplyPan();
 }
 
 bool SoundInstance::Finish()
 {
     if (!mFinished) {
-        mPlaying = false;
+        Stop();
         mFinished = true;
-        DetachFromSource();
+        if (mManager) {
+            ++mManager->mWaitingCount;
+        }
     }
     return true;
 }
 
-void SoundInstance::FadeOut(float seconds)
+bool SoundInstance::CheckFinished()
 {
-    if (seconds >= 0.001f && mPlaying) {
-        mFadeSeconds = seconds;
+    if (mAutoRelease && mStarted && !mFinished && !IsPlaying()) {
+        mFinished = true;
+        if (mManager) {
+            ++mManager->mWaitingCount;
+        }
     }
-    mPlaying = false;
+    return mFinished;
 }
 
 void SoundInstance::DetachFromSource()
 {
-    if (mSource) {
-        --mSource->mInstanceCount;
-        mSource = nullptr;
+    SoundSource* source = mSource;
+    if (!source) {
+        return;
     }
+    --source->mInstanceCount;
+    if (source->mNewest == this) {
+        source->mNewest = nullptr;
+        Tesk::DLinkedBase* previous = prev;
+        if (mManager && previous != &mManager->mActive && previous != this) {
+            SoundInstance* before = InstanceLink::FromNode(previous);
+            if (before->mSource == source) {
+                source->mNewest = before;
+            }
+        }
+    }
+    mSource = nullptr;
 }
+
+float SoundInstance::GetEffectiveVolume() const
+{
+    return mVolume * mFadeVolume * (mManager ? mManager->GetVolume() : 1.0f);
+}
+
+// ---- SoundSource ----
 
 SoundSource::SoundSource(SoundManager& manager, std::string path)
     : mManager(&manager)
     , mPath(std::move(path))
 {
-    std::lock_guard<std::recursive_mutex> hold(manager.mLock);
-    manager.mSources.push_back(this);
+    {
+        std::lock_guard hold(manager.mLock);
+        manager.mSources.InsertBefore(SourceLink::NodeOf(*this));
+    }
+    std::lock_guard hold(SoundListenersLock());
+    GetSoundListenable().Broadcast(&SoundListener::OnNewSound, this);
 }
 
 SoundSource::~SoundSource()
 {
-    if (mManager) {
-        std::lock_guard<std::recursive_mutex> hold(mManager->mLock);
-        mManager->Forget(*this);
+    Unload();
+    {
+        std::lock_guard hold(SoundListenersLock());
+        GetSoundListenable().Broadcast(&SoundListener::OnSoundGone, this);
     }
+    Broadcast(&SoundListener::OnSoundGone, this);
+    DetachAll();
 }
 
 void SoundSource::Release()
@@ -70,43 +184,93 @@ void SoundSource::Release()
         GCRefable::Release();
         return;
     }
-    {
-        std::lock_guard<std::recursive_mutex> hold(manager->mLock);
-        DropRef();
-        if (RefCount() > 0) {
-            return;
-        }
-        manager->Forget(*this);
-        mManager = nullptr;
+    std::lock_guard hold(manager->mLock);
+    DropRef();
+    if (RefCount() <= 0) {
+        Destroy();
     }
-    Destroy();
 }
 
-SoundInstance* SoundSource::Play(bool looped, bool autoRelease)
+void SoundSource::Unload()
 {
-    SoundInstance* instance = mManager ? mManager->TakeInstance() : nullptr;
+    SoundManager* manager = mManager;
+    if (!manager) {
+        return;
+    }
+    std::lock_guard hold(manager->mLock);
+    for (Tesk::DLinkedBase* node = manager->mActive.next; node != &manager->mActive;) {
+        SoundInstance* instance = InstanceLink::FromNode(node);
+        node = node->next;
+        if (instance->mSource == this) {
+            if (!instance->mFinished) {
+                instance->Finish();
+            }
+            manager->TakeBack(*instance);
+        }
+    }
+    SourceLink::NodeOf(*this).Unlink();
+    mManager = nullptr;
+}
+
+void SoundSource::JoinManager(SoundManager& manager)
+{
+    if (mManager) {
+        return;
+    }
+    std::lock_guard hold(manager.mLock);
+    manager.mSources.InsertBefore(SourceLink::NodeOf(*this));
+    mManager = &manager;
+}
+
+SoundInstance* SoundSource::Play(bool loop, bool autoRelease)
+{
+    return PlayPanned(0.0f, loop, autoRelease);
+}
+
+SoundInstance* SoundSource::PlayPanned(float pan, bool loop, bool autoRelease)
+{
+    SoundInstance* instance = AcquireInstance();
     if (!instance) {
         return nullptr;
     }
-    instance->Start(*this, looped, autoRelease);
-    return autoRelease ? nullptr : instance;
+    if (pan != 0.0f) {
+        instance->SetPan(pan);
+    }
+    if (!instance->Play(loop, autoRelease) || autoRelease) {
+        return nullptr;
+    }
+    return instance;
 }
 
-SoundManager::SoundManager() = default;
+SoundInstance* SoundSource::AcquireInstance()
+{
+    return mManager ? mManager->AcquireInstance(*this) : nullptr;
+}
+
+// ---- SoundManager ----
+
+SoundManager::SoundManager()
+{
+    gCurrent.store(this);
+}
 
 SoundManager::~SoundManager()
 {
-    std::lock_guard<std::recursive_mutex> hold(mLock);
-    for (SoundSource* source : mSources) {
-        source->mManager = nullptr;
-    }
+    SoundManager* self = this;
+    gCurrent.compare_exchange_strong(self, nullptr);
+}
+
+SoundManager* SoundManager::Instance()
+{
+    return gCurrent.load();
 }
 
 SoundSourcePtr SoundManager::GetSound(const std::string& path)
 {
     const std::string normalised = VFS::Normalize(path, "");
-    std::lock_guard<std::recursive_mutex> hold(mLock);
-    for (SoundSource* source : mSources) {
+    std::lock_guard hold(mLock);
+    for (Tesk::DLinkedBase* node = mSources.next; node != &mSources; node = node->next) {
+        SoundSource* source = SourceLink::FromNode(node);
         if (EqualNoCase(source->GetPath(), normalised)) {
             return source;
         }
@@ -114,45 +278,123 @@ SoundSourcePtr SoundManager::GetSound(const std::string& path)
     return LoadSound(normalised);
 }
 
-int SoundManager::GetActiveInstanceCount() const
+void SoundManager::SetVolume(float volume)
 {
-    return static_cast<int>(std::count_if(mInstances.begin(), mInstances.end(), [](const auto& instance) {
-        return !instance->mFinished && !(instance->mAutoRelease && !instance->mPlaying);
-    }));
-}
-
-SoundSourcePtr SoundManager::LoadSound(const std::string& normalisedPath)
-{
-    VFS::MP* files = VFS::MP::Instance();
-    if (!files || !files->Open(normalisedPath.c_str())) {
-        return nullptr;
-    }
-    return new SoundSource(*this, normalisedPath);
-}
-
-SoundInstance* SoundManager::TakeInstance()
-{
-    for (const auto& instance : mInstances) {
-        if (instance->mFinished || (instance->mAutoRelease && !instance->mPlaying)) {
-            instance->DetachFromSource();
-            return instance.get();
+    mVolume = volume;
+    for (Tesk::DLinkedBase* node = mActive.next; node != &mActive; node = node->next) {
+        SoundInstance* instance = InstanceLink::FromNode(node);
+        if (!instance->mFinished) {
+            instance->ApplyVolume();
         }
     }
-    if (static_cast<int>(mInstances.size()) >= kMaxInstances) {
-        return nullptr;
-    }
-    mInstances.push_back(std::make_unique<SoundInstance>());
-    return mInstances.back().get();
 }
 
-void SoundManager::Forget(SoundSource& source)
+void SoundManager::Update(float seconds)
 {
-    for (const auto& instance : mInstances) {
-        if (instance->mSource == &source) {
-            instance->mSource = nullptr;
+    for (Tesk::DLinkedBase* node = mActive.next; node != &mActive; node = node->next) {
+        SoundInstance* instance = InstanceLink::FromNode(node);
+        if (!instance->mFinished) {
+            instance->Update(seconds);
+            instance->CheckFinished();
         }
     }
-    mSources.erase(std::remove(mSources.begin(), mSources.end(), &source), mSources.end());
+    TakeBackFinished();
+}
+
+SoundInstance* SoundManager::AcquireInstance(SoundSource& source)
+{
+    if (mFree.IsEmpty()) {
+        TakeBackFinished();
+    }
+    if (mLentCount >= kMaxLent) {
+        return nullptr;
+    }
+    if (mFree.IsEmpty()) {
+        SoundInstance* made = CreateInstance();
+        if (!made) {
+            return nullptr;
+        }
+        made->mManager = this;
+        mFree.InsertBefore(InstanceLink::NodeOf(*made));
+    }
+    SoundInstance* instance = InstanceLink::FromNode(mFree.next);
+    if (!instance->Init(source)) {
+        // Nothing was lent: the instance stays in the pool without a source.
+        instance->DetachFromSource();
+        return nullptr;
+    }
+    ++mLentCount;
+    if (source.mNewest) {
+        InstanceLink::NodeOf(*source.mNewest).InsertAfter(InstanceLink::NodeOf(*instance));
+    } else {
+        mActive.InsertBefore(InstanceLink::NodeOf(*instance));
+    }
+    source.mNewest = instance;
+    return instance;
+}
+
+void SoundManager::ForEachSource(SoundSourceVisitor& visitor)
+{
+    std::lock_guard hold(mLock);
+    for (Tesk::DLinkedBase* node = mSources.next; node != &mSources; node = node->next) {
+        visitor.Visit(*SourceLink::FromNode(node));
+    }
+}
+
+void SoundManager::ForEachActiveInstance(SoundInstanceVisitor& visitor)
+{
+    for (Tesk::DLinkedBase* node = mActive.next; node != &mActive; node = node->next) {
+        SoundInstance* instance = InstanceLink::FromNode(node);
+        if (!instance->mFinished) {
+            visitor.Visit(*instance);
+        }
+    }
+}
+
+void SoundManager::ReleaseAll()
+{
+    {
+        std::lock_guard hold(mLock);
+        while (!mSources.IsEmpty()) {
+            SourceLink::FromNode(mSources.next)->Unload();
+        }
+    }
+    while (!mActive.IsEmpty()) {
+        SoundInstance* instance = InstanceLink::FromNode(mActive.next);
+        instance->ReleaseInstance();
+        InstanceLink::NodeOf(*instance).Unlink();
+        DestroyInstance(instance);
+    }
+    while (!mFree.IsEmpty()) {
+        SoundInstance* instance = InstanceLink::FromNode(mFree.next);
+        InstanceLink::NodeOf(*instance).Unlink();
+        DestroyInstance(instance);
+    }
+    mLentCount = 0;
+    mWaitingCount = 0;
+}
+
+void SoundManager::TakeBack(SoundInstance& instance)
+{
+    instance.ReleaseInstance();
+    --mWaitingCount;
+    instance.mFinished = false;
+    mFree.InsertBefore(InstanceLink::NodeOf(instance));
+    --mLentCount;
+}
+
+void SoundManager::TakeBackFinished()
+{
+    if (mWaitingCount <= 0) {
+        return;
+    }
+    for (Tesk::DLinkedBase* node = mActive.next; node != &mActive;) {
+        SoundInstance* instance = InstanceLink::FromNode(node);
+        node = node->next;
+        if (instance->mFinished) {
+            TakeBack(*instance);
+        }
+    }
 }
 
 } // namespace Fw

@@ -240,7 +240,7 @@ TEST_F(ResKindsTest, BitmapFonts)
 TEST_F(ResKindsTest, Sounds)
 {
     work.Write("s.ogg", "sound");
-    parent.values["SoundManager"] = &work.sounds;
+    parent.values["SoundManager"] = static_cast<Fw::SoundManager*>(&work.sounds);
     const Fw::SoundSourcePtr shared = work.sounds.GetSound(work.Folder() + "shared.ogg");
 
     auto withoutMap = One<VFS::SoundRes>("<Sound path=\"s.ogg\"/>");

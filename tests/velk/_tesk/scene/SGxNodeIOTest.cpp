@@ -97,7 +97,7 @@ class SGxNodeIOTest : public ::testing::Test {
 protected:
     SGxNodeIOTest()
     {
-        map.values["SoundManager"] = &work.sounds;
+        map.values["SoundManager"] = static_cast<Fw::SoundManager*>(&work.sounds);
         map.values["FONT_A"] = Fw::FontPtr(new TestFont);
         work.WritePng("scenes/art/door.png", 8, 4, 0xFF336699u);
         work.Write("scenes/sfx/sea.ogg", "not decoded by the silent sound manager");

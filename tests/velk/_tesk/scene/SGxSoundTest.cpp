@@ -1,6 +1,7 @@
 #include "velk/_tesk/scene/SGxSound.h"
 
 #include "platform/fake/FakeClock.h"
+#include "support/FakeSoundManager.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/anima/AnimaKeyFramed.h"
 #include "velk/_tesk/archive/LoaderXml.h"
@@ -52,7 +53,7 @@ protected:
     }
 
     Plat::FakeClock clock { 1000 };
-    Fw::SoundManager manager;
+    TestSupport::FakeSoundManager manager;
     SGxSoundPtr node { new SGxSound };
     AnimaControlPtr control { new AnimaControl(0, 100, ClampMode::Const, ClampMode::Const) };
 };
@@ -66,7 +67,7 @@ TEST_F(SGxSoundTest, WithoutATrackItPlaysOnlyWhenTold)
     node->looped = true;
     node->Play();
     ASSERT_NE(node->instance, nullptr);
-    EXPECT_TRUE(node->instance->IsLooped());
+    EXPECT_TRUE(static_cast<TestSupport::FakeSoundInstance*>(node->instance)->IsLooped());
     Fw::SoundInstance* first = node->instance;
     node->Play();
     EXPECT_EQ(node->instance, first);
@@ -125,7 +126,7 @@ TEST_F(SGxSoundTest, VolumeAndPanFollowTheirTracksWhilePlaying)
     Draw(0.25f);
     ASSERT_NE(node->instance, nullptr);
     EXPECT_FLOAT_EQ(node->instance->GetVolume(), 0.25f);
-    EXPECT_FLOAT_EQ(node->instance->GetPan(), -0.5f);
+    EXPECT_FLOAT_EQ(static_cast<TestSupport::FakeSoundInstance*>(node->instance)->GetPan(), -0.5f);
 }
 
 TEST_F(SGxSoundTest, DestructionFadesOrStops)
@@ -135,7 +136,7 @@ TEST_F(SGxSoundTest, DestructionFadesOrStops)
     Fw::SoundInstance* fading = node->instance;
     Fw::SoundSourcePtr source = node->source;
     node.reset();
-    EXPECT_FLOAT_EQ(fading->GetFadeSeconds(), 0.5f);
+    EXPECT_FLOAT_EQ(fading->GetFadeRate(), -2.0f) << "silent after 0.5 s";
     EXPECT_TRUE(fading->mAutoRelease);
     EXPECT_EQ(fading->GetSource(), nullptr);
     EXPECT_EQ(source->GetInstanceCount(), 0);
@@ -146,7 +147,7 @@ TEST_F(SGxSoundTest, DestructionFadesOrStops)
     Fw::SoundInstance* stopped = cut->instance;
     cut.reset();
     EXPECT_TRUE(stopped->IsFinished());
-    EXPECT_FLOAT_EQ(stopped->GetFadeSeconds(), 0);
+    EXPECT_FLOAT_EQ(stopped->GetFadeRate(), 0);
 }
 
 } // namespace

@@ -1,98 +1,258 @@
 #include "velk/framework/sound/SoundManager.h"
 
+#include "support/FakeSoundManager.h"
 #include "support/ResourceFixtures.h"
 #include "support/TempDir.h"
+#include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
+using TestSupport::FakeSoundInstance;
+using TestSupport::FakeSoundManager;
 using TestSupport::ResourceWorkspace;
 using TestSupport::TempDir;
 
+class Collect : public Fw::SoundInstanceVisitor {
+public:
+    void Visit(Fw::SoundInstance& instance) override { seen.push_back(&instance); }
+    std::vector<Fw::SoundInstance*> seen;
+};
+
 class SoundManagerTest : public ::testing::Test {
 protected:
-    SoundManagerTest() { dir.Write("sfx/Door.ogg", "sound"); }
+    SoundManagerTest()
+    {
+        dir.Write("sfx/Door.ogg", "sound");
+        dir.Write("sfx/Bell.ogg", "sound");
+    }
 
-    Fw::SoundSourcePtr Door() { return manager.GetSound(dir.Str() + "/sfx/Door.ogg"); }
+    Fw::SoundSourcePtr Load(const char* name) { return manager.GetSound(dir.Str() + "/sfx/" + name); }
+
+    // Lends an instance of source and plays it; the caller keeps it even with autoRelease.
+    FakeSoundInstance* Start(Fw::SoundSource& source, bool autoRelease)
+    {
+        Fw::SoundInstance* instance = source.AcquireInstance();
+        if (instance) {
+            instance->Play(false, autoRelease);
+        }
+        return static_cast<FakeSoundInstance*>(instance);
+    }
 
     TempDir dir;
     VFS::MP files { false };
-    Fw::SoundManager manager;
+    FakeSoundManager manager;
 };
 
-TEST_F(SoundManagerTest, SourcesLoadOnceForFilesThatExist)
+TEST_F(SoundManagerTest, SourcesAreSharedByPath)
 {
-    const Fw::SoundSourcePtr first = Door();
-    ASSERT_NE(first, nullptr);
-    const std::string other = dir.Str() + "\\SFX\\DOOR.ogg";
-    EXPECT_EQ(manager.GetSound(other), first) << "paths compare normalised and without case";
-    EXPECT_EQ(manager.GetSound(dir.Str() + "/sfx/missing.ogg"), nullptr);
+    const Fw::SoundSourcePtr door = Load("Door.ogg");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(manager.GetSound(dir.Str() + "\\SFX\\DOOR.ogg"), door)
+        << "paths compare normalised and without case";
+    EXPECT_NE(Load("Bell.ogg"), door);
+    EXPECT_EQ(Load("missing.ogg"), nullptr);
+
+    Fw::SoundSourcePtr dropped = Load("Bell.ogg");
+    dropped = nullptr;
+    EXPECT_EQ(Load("Bell.ogg")->RefCount(), 1) << "a released source left the manager; this one is new";
 }
 
-TEST_F(SoundManagerTest, InstancesComeBackWhenFinished)
+TEST_F(SoundManagerTest, AtMostSixteenInstancesAreLent)
 {
-    const Fw::SoundSourcePtr source = Door();
-    Fw::SoundInstance* first = source->Play(false, false);
-    ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->IsPlaying());
-    EXPECT_EQ(first->GetSource(), source.get());
-    EXPECT_EQ(source->GetInstanceCount(), 1);
+    const Fw::SoundSourcePtr door = Load("Door.ogg");
+    std::vector<Fw::SoundInstance*> lent;
+    for (int i = 0; i < 16; ++i) {
+        lent.push_back(door->Play(false, false));
+        ASSERT_NE(lent.back(), nullptr) << i;
+    }
+    EXPECT_EQ(door->Play(false, false), nullptr) << "the 17th";
+    EXPECT_EQ(door->GetInstanceCount(), 16);
+
+    lent[3]->ReleaseInstance();
+    EXPECT_EQ(door->Play(false, false), lent[3]) << "a finished instance is taken back and lent again";
+    EXPECT_EQ(door->Play(false, false), nullptr);
+    lent[5]->Finish();
+    manager.Update(0.02f);
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 15) << "the update took the finished one back";
+}
+
+TEST_F(SoundManagerTest, AutoReleaseInstancesComeBackAfterTheyStop)
+{
+    const Fw::SoundSourcePtr door = Load("Door.ogg");
+    EXPECT_EQ(door->Play(false, true), nullptr) << "an auto-release instance is not handed to the caller";
     EXPECT_EQ(manager.GetActiveInstanceCount(), 1);
 
-    EXPECT_TRUE(first->Finish());
-    EXPECT_TRUE(first->IsFinished());
-    EXPECT_FALSE(first->IsPlaying());
-    EXPECT_EQ(source->GetInstanceCount(), 0);
-    EXPECT_EQ(manager.GetActiveInstanceCount(), 0);
-    EXPECT_EQ(source->Play(false, false), first) << "a finished instance is handed out again";
+    FakeSoundInstance* automatic = Start(*door, true);
+    FakeSoundInstance* kept = Start(*door, false);
+    manager.Update(0.02f);
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 3) << "all still playing";
 
-    EXPECT_EQ(source->Play(true, true), nullptr) << "an auto-released instance is not returned";
-    EXPECT_EQ(manager.GetActiveInstanceCount(), 2);
+    automatic->RunOut();
+    kept->RunOut();
+    manager.Update(0.02f);
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 2) << "the auto-release one is back in the pool";
+    EXPECT_EQ(automatic->GetSource(), nullptr);
+    EXPECT_EQ(kept->GetSource(), door.get()) << "stays lent until released";
+    EXPECT_FALSE(kept->IsFinished());
 }
 
-TEST_F(SoundManagerTest, FadesAndDetaches)
+TEST_F(SoundManagerTest, FadesOut)
 {
-    const Fw::SoundSourcePtr source = Door();
-    Fw::SoundInstance* instance = source->Play(false, false);
-    instance->FadeOut(0.5f);
-    EXPECT_FLOAT_EQ(instance->GetFadeSeconds(), 0.5f);
-    EXPECT_FALSE(instance->IsPlaying());
-
-    Fw::SoundInstance* quick = source->Play(false, false);
+    const Fw::SoundSourcePtr door = Load("Door.ogg");
+    FakeSoundInstance* quick = Start(*door, false);
     quick->FadeOut(0.0005f);
-    EXPECT_FLOAT_EQ(quick->GetFadeSeconds(), 0.0f) << "too short a fade stops at once";
-    EXPECT_FALSE(quick->IsPlaying());
+    EXPECT_FALSE(quick->IsPlaying()) << "too short a fade stops at once";
 
-    EXPECT_EQ(source->GetInstanceCount(), 2);
-    instance->DetachFromSource();
-    EXPECT_EQ(instance->GetSource(), nullptr);
-    EXPECT_EQ(source->GetInstanceCount(), 1);
-}
-
-TEST_F(SoundManagerTest, SourceOutlivingItsManagerPlaysNothing)
-{
-    Fw::SoundSourcePtr source;
-    {
-        Fw::SoundManager shortLived;
-        source = shortLived.GetSound(dir.Str() + "/sfx/Door.ogg");
-        ASSERT_NE(source, nullptr);
+    FakeSoundInstance* slow = Start(*door, false);
+    slow->SetVolume(0.8f);
+    slow->FadeOut(2.0f);
+    for (int i = 0; i < 10; ++i) {
+        manager.Update(0.1f);
     }
-    EXPECT_EQ(source->Play(false, false), nullptr);
+    EXPECT_NEAR(slow->GetFadeVolume(), 0.5f, 1e-5f);
+    EXPECT_NEAR(slow->GetAppliedVolume(), 0.4f, 1e-5f) << "own volume x fade x manager volume";
+    EXPECT_TRUE(slow->IsPlaying());
+    for (int i = 0; i < 10; ++i) {
+        manager.Update(0.1f);
+    }
+    EXPECT_FALSE(slow->IsPlaying()) << "silent after 2 s";
+    EXPECT_FLOAT_EQ(slow->GetFadeRate(), 0.0f);
 }
 
-TEST_F(SoundManagerTest, ALastReleaseTakesTheSourceOutOfTheManager)
+TEST_F(SoundManagerTest, ManagerVolumeReachesLentInstances)
 {
-    Fw::SoundSourcePtr first = Door();
-    first = nullptr;
-    const Fw::SoundSourcePtr again = Door();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->RefCount(), 1) << "a new source: the released one left the manager";
+    const Fw::SoundSourcePtr door = Load("Door.ogg");
+    door->mBaseVolume = 0.5f;
+    FakeSoundInstance* playing = Start(*door, false);
+    EXPECT_FLOAT_EQ(playing->GetVolume(), 0.5f) << "the source's default volume";
+    manager.SetVolume(0.5f);
+    EXPECT_FLOAT_EQ(playing->GetAppliedVolume(), 0.25f);
+}
+
+TEST_F(SoundManagerTest, ActiveInstancesAreGroupedBySource)
+{
+    const Fw::SoundSourcePtr door = Load("Door.ogg");
+    const Fw::SoundSourcePtr bell = Load("Bell.ogg");
+    FakeSoundInstance* door1 = Start(*door, false);
+    FakeSoundInstance* bell1 = Start(*bell, false);
+    FakeSoundInstance* door2 = Start(*door, false);
+    Collect walk;
+    manager.ForEachActiveInstance(walk);
+    EXPECT_EQ(walk.seen, (std::vector<Fw::SoundInstance*> { door1, door2, bell1 }));
+
+    // The newest of a source falls back to the one before it, so grouping holds after a release.
+    door2->ReleaseInstance();
+    manager.Update(0);
+    FakeSoundInstance* door3 = Start(*door, false);
+    Collect again;
+    manager.ForEachActiveInstance(again);
+    EXPECT_EQ(again.seen, (std::vector<Fw::SoundInstance*> { door1, door3, bell1 }));
+}
+
+TEST_F(SoundManagerTest, UnloadTakesBackTheSourcesInstances)
+{
+    Fw::SoundSourcePtr door = Load("Door.ogg");
+    Start(*door, false);
+    Start(*door, false);
+    door->Unload();
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 0);
+    EXPECT_EQ(door->GetManager(), nullptr);
+    EXPECT_EQ(door->Play(false, false), nullptr) << "a source without manager plays nothing";
+    EXPECT_NE(Load("Door.ogg"), door) << "it left the manager's list";
+}
+
+TEST(SoundVolumeTest, VolumeToDB)
+{
+    const struct {
+        float volume;
+        int db;
+    } cases[] = { { 1.0f, 0 }, { 0.5f, -605 }, { 0.05f, -1956 }, { 0.04f, -10000 }, { 0.0f, -10000 } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Fw::VolumeToDB(c.volume), c.db) << c.volume;
+    }
+}
+
+class Listener : public Fw::SoundListener {
+public:
+    void OnNewSound(Fw::SoundSource* source) override { made.push_back(source); }
+    void OnSoundGone(Fw::SoundSource* source) override { gone.push_back(source); }
+    std::vector<Fw::SoundSource*> made;
+    std::vector<Fw::SoundSource*> gone;
+};
+
+TEST_F(SoundManagerTest, ListenersHearOfSourcesMadeAndGone)
+{
+    Listener everywhere;
+    Listener own;
+    {
+        std::lock_guard hold(Fw::SoundListenersLock());
+        everywhere.AttachTo(Fw::GetSoundListenable());
+    }
+    Fw::SoundSourcePtr door = Load("Door.ogg");
+    own.AttachTo(*door);
+    Fw::SoundSource* raw = door.get();
+    door = nullptr;
+    EXPECT_EQ(everywhere.made, std::vector<Fw::SoundSource*> { raw });
+    EXPECT_EQ(everywhere.gone, std::vector<Fw::SoundSource*> { raw });
+    EXPECT_EQ(own.gone, std::vector<Fw::SoundSource*> { raw });
+    EXPECT_EQ(own.Owner(), nullptr) << "the gone source detached its listeners";
+    std::lock_guard hold(Fw::SoundListenersLock());
+    everywhere.Detach();
+}
+
+TEST(SoundManagerNullTest, EightSilentInstancesThatEndAfterARandomTime)
+{
+    EngineRandom().seed = 7;
+    Tesk::SoundManagerNull silent;
+    const Fw::SoundSourcePtr any = silent.GetSound("sfx/anything");
+    ASSERT_NE(any, nullptr);
+    EXPECT_EQ(silent.GetSound("sfx/other"), any) << "one silent source for every path";
+    EXPECT_TRUE(silent.IsAvailable());
+
+    std::vector<Tesk::SoundManagerNull::Instance*> lent;
+    for (int i = 0; i < 8; ++i) {
+        lent.push_back(static_cast<Tesk::SoundManagerNull::Instance*>(any->Play(i == 0, false)));
+        ASSERT_NE(lent.back(), nullptr) << i;
+    }
+    EXPECT_EQ(any->Play(false, false), nullptr) << "the ninth cannot be made";
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_GE(lent[i]->GetRemainingTime(), 0.1f);
+        EXPECT_LE(lent[i]->GetRemainingTime(), 2.1f);
+    }
+    for (int i = 0; i < 22; ++i) {
+        silent.Update(0.1f);
+    }
+    EXPECT_TRUE(lent[0]->IsPlaying()) << "a looping instance plays on";
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_FALSE(lent[i]->IsPlaying()) << i;
+    }
+    lent[4]->ReleaseInstance();
+    EXPECT_EQ(any->Play(false, false), lent[4]) << "instances taken back are reused";
+
+    silent.SetSystemVolume(0.25f);
+    EXPECT_FLOAT_EQ(silent.GetSystemVolume(), 0.25f);
+}
+
+TEST(SoundManagerNullTest, SilentSourceMovesToTheNextManager)
+{
+    Fw::SoundSourcePtr kept;
+    {
+        Tesk::SoundManagerNull first;
+        kept = first.GetSound("a");
+    }
+    EXPECT_EQ(kept->Play(false, false), nullptr) << "its manager is gone";
+    Tesk::SoundManagerNull second;
+    EXPECT_EQ(second.GetSound("a"), kept);
+    EXPECT_NE(kept->Play(false, false), nullptr);
+    EXPECT_EQ(Fw::SoundManager::Instance(), &second);
 }
 
 // A loading thread loads and shares sources while the main thread takes and drops references to

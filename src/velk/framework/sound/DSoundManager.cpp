@@ -1,0 +1,209 @@
+#include "velk/framework/sound/DSoundManager.h"
+
+#include "velk/core/Debug.h"
+#include "velk/core/TextUtils.h"
+#include "velk/framework/sound/SoundDecoders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Fw {
+
+namespace {
+
+void LogFailure(const std::string& error)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Sound not loaded: " << error << '\n';
+}
+
+// The path without a trailing ".ogg" or ".wav" (any letter case).
+std::string StemOf(const std::string& path)
+{
+    if (path.size() > 4) {
+        const std::string_view extension = std::string_view(path).substr(path.size() - 4);
+        if (EqualNoCase(extension, ".ogg") || EqualNoCase(extension, ".wav")) {
+            return path.substr(0, path.size() - 4);
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+// ---- DSoundSource ----
+
+DSoundSource::DSoundSource(
+    DSoundManager& manager, std::string path, std::shared_ptr<const PcmBuffer> pcm, std::size_t fileSize)
+    : SoundSource(manager, std::move(path))
+    , mPcm(std::move(pcm))
+{
+    mDataSize = mPcm->bytes.size();
+    mFileSize = fileSize;
+}
+
+void DSoundSource::Unload()
+{
+    SoundSource::Unload();
+    mPcm.reset();
+}
+
+// ---- DSoundInstance ----
+
+DSoundInstance::DSoundInstance(DSoundManager& manager)
+    : mOwner(manager)
+{
+}
+
+bool DSoundInstance::Init(SoundSource& source)
+{
+    SoundInstance::Init(source);
+    mBaseFrequency = Plat::kAudioRate;
+    auto* sound = dynamic_cast<DSoundSource*>(&source);
+    AudioMixer* mixer = mOwner.GetMixer();
+    if (!sound || !sound->GetPcm() || !mixer) {
+        return false;
+    }
+    mVoice = mixer->CreateVoice(sound->GetPcm());
+    mBaseFrequency = mVoice->GetFrequency();
+    ApplyVolume();
+    ApplyPan();
+    return true;
+}
+
+void DSoundInstance::ReleaseInstance()
+{
+    SoundInstance::ReleaseInstance();
+    mVoice.reset();
+}
+
+void DSoundInstance::SetPan(float pan)
+{
+    const float x = pan * 0.5f + 0.5f;
+    const float value = x * 10000.0f - (1.0f - x) * 10000.0f;
+    SetPanValue(std::clamp(static_cast<int>(std::clamp(value, -20000.0f, 20000.0f)), -10000, 10000));
+}
+
+void DSoundInstance::SetPitch(float semitones)
+{
+    if (!mVoice || semitones == 0.0f) {
+        return;
+    }
+    const double frequency = std::pow(1.0594631f, semitones) * static_cast<double>(mBaseFrequency);
+    mVoice->SetFrequency(
+        static_cast<int>(std::clamp(frequency, double { kMinFrequency }, double { kMaxFrequency })));
+}
+
+void DSoundInstance::ShiftFrequency(int hertz)
+{
+    if (!mVoice || hertz == 0) {
+        return;
+    }
+    mVoice->SetFrequency(std::clamp(mBaseFrequency + hertz, kMinFrequency, kMaxFrequency));
+}
+
+bool DSoundInstance::Play(bool loop, bool autoRelease)
+{
+    Stop();
+    mStarted = true;
+    mAutoRelease = autoRelease;
+    if (!mVoice) {
+        return false;
+    }
+    mVoice->Play(loop);
+    return true;
+}
+
+void DSoundInstance::Stop()
+{
+    if (mVoice) {
+        mVoice->Stop();
+    }
+    mFadeVolume = 1.0f;
+    mFadeRate = 0.0f;
+}
+
+bool DSoundInstance::IsPlaying()
+{
+    return mStarted && mVoice && mVoice->IsPlaying();
+}
+
+void DSoundInstance::ApplyVolume()
+{
+    if (mVoice) {
+        mVoice->SetVolume(VolumeToDB(GetEffectiveVolume()));
+    }
+}
+
+void DSoundInstance::ApplyPan()
+{
+    if (mVoice) {
+        mVoice->SetPan(mPan);
+    }
+}
+
+int DSoundInstance::GetFrequency() const
+{
+    return mVoice ? mVoice->GetFrequency() : mBaseFrequency;
+}
+
+// ---- DSoundManager ----
+
+DSoundManager::DSoundManager(Plat::Window* window)
+    : DSoundManager(window ? AcquireAudioMixer() : nullptr)
+{
+}
+
+DSoundManager::DSoundManager(std::shared_ptr<AudioMixer> mixer)
+    : mMixer(std::move(mixer))
+{
+}
+
+DSoundManager::~DSoundManager()
+{
+    ReleaseAll();
+}
+
+SoundInstance* DSoundManager::CreateInstance()
+{
+    return new DSoundInstance(*this);
+}
+
+void DSoundManager::DestroyInstance(SoundInstance* instance)
+{
+    delete instance;
+}
+
+SoundSourcePtr DSoundManager::LoadSound(const std::string& path)
+{
+    if (!mMixer) {
+        return nullptr;
+    }
+    const std::string stem = StemOf(path);
+    DecodedSound decoded = DecodeOggFile(stem + ".ogg");
+    if (!decoded.pcm) {
+        if (!decoded.error.empty()) {
+            LogFailure(decoded.error);
+        }
+        decoded = DecodeWaveFile(stem + ".wav");
+        if (!decoded.pcm) {
+            if (!decoded.error.empty()) {
+                LogFailure(decoded.error);
+            }
+            return nullptr;
+        }
+    }
+    return new DSoundSource(*this, path, std::move(decoded.pcm), decoded.fileSize);
+}
+
+float DSoundManager::GetSystemVolume()
+{
+    return Plat::GetMasterGain();
+}
+
+void DSoundManager::SetSystemVolume(float volume)
+{
+    Plat::SetMasterGain(volume);
+}
+
+} // namespace Fw

@@ -1,0 +1,228 @@
+#include "velk/framework/sound/SoundDecoders.h"
+
+#include "velk/_tesk/vfs/PakInterface.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Fw {
+
+namespace {
+
+// A file-layer handle closed when it goes out of scope.
+class PakHandle {
+public:
+    explicit PakHandle(const std::string& path)
+        : mFile(PakFOpen(path.c_str(), "rb"))
+    {
+    }
+    ~PakHandle()
+    {
+        if (mFile) {
+            PakFClose(mFile);
+        }
+    }
+    PakHandle(const PakHandle&) = delete;
+    PakHandle& operator=(const PakHandle&) = delete;
+
+    PakFile* Get() const { return mFile; }
+    explicit operator bool() const { return mFile != nullptr; }
+
+    // The file's size in bytes, leaving the position at the start; -1 when it cannot be told.
+    long Size()
+    {
+        if (PakFSeek(mFile, 0, 2) != 0) {
+            return -1;
+        }
+        const long size = PakFTell(mFile);
+        PakFSeek(mFile, 0, 0);
+        return size;
+    }
+
+private:
+    PakFile* mFile;
+};
+
+DecodedSound Failure(const std::string& path, const std::string& what)
+{
+    DecodedSound result;
+    result.error = path + ": " + what;
+    return result;
+}
+
+// ---- Ogg Vorbis through the file layer ----
+
+std::size_t OggRead(void* buffer, std::size_t size, std::size_t count, void* source)
+{
+    return PakFRead(buffer, size, count, static_cast<PakFile*>(source));
+}
+
+int OggSeek(void* source, ogg_int64_t offset, int whence)
+{
+    if (offset < LONG_MIN || offset > LONG_MAX) {
+        return -1;
+    }
+    return PakFSeek(static_cast<PakFile*>(source), static_cast<long>(offset), whence);
+}
+
+long OggTell(void* source)
+{
+    return PakFTell(static_cast<PakFile*>(source));
+}
+
+// The handle is closed by its owner, not by vorbisfile.
+constexpr ov_callbacks kOggCallbacks = { OggRead, OggSeek, nullptr, OggTell };
+
+// ---- RIFF/WAVE ----
+
+bool ReadBytes(PakFile* file, void* buffer, std::size_t size)
+{
+    return PakFRead(buffer, 1, size, file) == size;
+}
+
+std::uint32_t Le32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t Le16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Opens path through the file layer and hands the handle and the file's size to decode; no sound
+// and no error when the file is not there.
+template <class Decode> DecodedSound ReadSoundFile(const std::string& path, Decode decode)
+{
+    PakHandle file(path);
+    if (!file) {
+        return {};
+    }
+    const long fileSize = file.Size();
+    if (fileSize < 0) {
+        return Failure(path, "cannot tell the file's size");
+    }
+    return decode(path, file.Get(), fileSize);
+}
+
+DecodedSound DecodeOgg(const std::string& path, PakFile* file, long fileSize)
+{
+    OggVorbis_File vorbis;
+    if (ov_open_callbacks(file, &vorbis, nullptr, 0, kOggCallbacks) != 0) {
+        return Failure(path, "not a readable Ogg Vorbis stream");
+    }
+    DecodedSound result;
+    const vorbis_info* info = ov_info(&vorbis, 0);
+    const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
+    if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1) {
+        result = Failure(path, "unsupported channels or rate (mono or stereo only)");
+    } else if (frames < 0) {
+        result = Failure(path, "the stream's length cannot be told");
+    } else if (static_cast<std::uint64_t>(frames) * info->channels * 2 > kMaxDecodedBytes) {
+        result = Failure(path, "the sound is too long");
+    } else {
+        auto pcm = std::make_shared<PcmBuffer>();
+        pcm->channels = info->channels;
+        pcm->bits = 16;
+        pcm->rate = static_cast<int>(info->rate);
+        const std::size_t size = static_cast<std::size_t>(frames) * pcm->BlockAlign();
+        // The announced length is only a claim: the buffer grows with what really decodes.
+        pcm->bytes.reserve(std::min<std::size_t>(size, static_cast<std::size_t>(fileSize) * 16));
+        char chunk[4096];
+        int section = 0;
+        while (pcm->bytes.size() < size) {
+            const int want = static_cast<int>(std::min<std::size_t>(sizeof chunk, size - pcm->bytes.size()));
+            const long got = ov_read(&vorbis, chunk, want, 0, 2, 1, &section);
+            if (got <= 0) {
+                break;
+            }
+            pcm->bytes.insert(pcm->bytes.end(), chunk, chunk + got);
+        }
+        if (pcm->bytes.size() != size || size == 0) {
+            result = Failure(path, "the stream ends before its announced length");
+        } else {
+            result.pcm = std::move(pcm);
+            result.fileSize = static_cast<std::size_t>(fileSize);
+        }
+    }
+    ov_clear(&vorbis);
+    return result;
+}
+
+DecodedSound DecodeWave(const std::string& path, PakFile* file, long fileSize)
+{
+    std::uint8_t header[12];
+    if (!ReadBytes(file, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0
+        || std::memcmp(header + 8, "WAVE", 4) != 0) {
+        return Failure(path, "not a RIFF/WAVE file");
+    }
+    auto pcm = std::make_shared<PcmBuffer>();
+    std::uint64_t position = sizeof header;
+    for (;;) {
+        std::uint8_t chunk[8];
+        if (!ReadBytes(file, chunk, sizeof chunk)) {
+            return Failure(path, "no \"data\" chunk");
+        }
+        position += sizeof chunk;
+        const std::uint64_t chunkStart = position;
+        const std::uint32_t size = Le32(chunk + 4);
+        const std::uint64_t left = static_cast<std::uint64_t>(fileSize) - position;
+        if (size > left) {
+            return Failure(path, "a chunk runs past the end of the file");
+        }
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (pcm->channels < 1 || pcm->channels > 2 || (pcm->bits != 8 && pcm->bits != 16)) {
+                return Failure(path, "unsupported format (8 or 16 bits, mono or stereo only)");
+            }
+            if (pcm->rate < 1) {
+                return Failure(path, "a sample rate of 0");
+            }
+            pcm->bytes.resize(size);
+            if (!ReadBytes(file, pcm->bytes.data(), size)) {
+                return Failure(path, "the data cannot be read");
+            }
+            DecodedSound result;
+            result.pcm = std::move(pcm);
+            result.fileSize = size;
+            return result;
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            std::uint8_t format[16];
+            if (size < sizeof format || !ReadBytes(file, format, sizeof format)) {
+                return Failure(path, "a \"fmt \" chunk too short");
+            }
+            if (Le16(format) != 1) {
+                return Failure(
+                    path, "format tag " + std::to_string(Le16(format)) + " (only 1, PCM, is played)");
+            }
+            pcm->channels = Le16(format + 2);
+            pcm->rate = static_cast<int>(std::min<std::uint32_t>(Le32(format + 4), INT32_MAX));
+            pcm->bits = Le16(format + 14);
+        }
+        // The next chunk follows the padding byte of an odd size.
+        position = chunkStart + size + (size & 1);
+        if (position >= static_cast<std::uint64_t>(fileSize)
+            || PakFSeek(file, static_cast<long>(position), 0) != 0) {
+            return Failure(path, "no \"data\" chunk");
+        }
+    }
+}
+
+} // namespace
+
+DecodedSound DecodeOggFile(const std::string& path)
+{
+    return ReadSoundFile(path, DecodeOgg);
+}
+
+DecodedSound DecodeWaveFile(const std::string& path)
+{
+    return ReadSoundFile(path, DecodeWave);
+}
+
+} // namespace Fw

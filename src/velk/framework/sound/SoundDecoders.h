@@ -1,0 +1,32 @@
+#pragma once
+
+#include "velk/framework/sound/PcmBuffer.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Fw {
+
+// What a decoder made of a file: the sound, or none with a reason. A file that is not there is no
+// error (the caller tries another name); every other failure says what is wrong, naming the file.
+struct DecodedSound {
+    std::shared_ptr<const PcmBuffer> pcm;
+    std::size_t fileSize = 0;
+    std::string error;
+};
+
+// Sounds larger than this once decoded are refused (about 50 minutes of 16-bit stereo).
+inline constexpr std::size_t kMaxDecodedBytes = std::size_t { 512 } << 20;
+
+// The whole Ogg Vorbis file at path (read through the file layer, archives included), decoded to
+// signed 16-bit samples at the stream's own channels and rate. The decoded length must be what the
+// stream announces.
+DecodedSound DecodeOggFile(const std::string& path);
+
+// The whole RIFF/WAVE file at path: uncompressed PCM (format tag 1) of 8 or 16 bits, mono or
+// stereo, at its own rate. Chunks before "data" other than "fmt " are skipped, with their padding
+// byte when their size is odd; the data must lie inside the file.
+DecodedSound DecodeWaveFile(const std::string& path);
+
+} // namespace Fw

@@ -1,0 +1,154 @@
+#include "velk/framework/sound/DSoundManager.h"
+
+#include "support/ScopedLog.h"
+#include "support/SoundFixtures.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace TestSupport;
+
+class DSoundManagerTest : public ::testing::Test {
+protected:
+    DSoundManagerTest()
+    {
+        WriteSineOgg(Path("tone.ogg"), 1.0, 22050, 1000);
+        log.Dir().Write("both.wav",
+            WaveFile({ { "fmt ", WaveFormat(1, 1, 11025, 16) }, { "data", SineBytes(0.1, 11025, 1000) } }));
+        WriteSineOgg(Path("both.ogg"), 0.5, 22050, 1000);
+        log.Dir().Write("only.wav",
+            WaveFile({ { "fmt ", WaveFormat(1, 1, 44100, 16) }, { "data", SineBytes(1.0, 44100, 1000) } }));
+    }
+
+    std::string Path(const std::string& name) const { return log.Dir().Str() + "/" + name; }
+
+    Fw::DSoundInstance* Play(const char* name, bool loop = true)
+    {
+        Fw::SoundSourcePtr source = manager.GetSound(Path(name));
+        sources.push_back(source);
+        return source ? static_cast<Fw::DSoundInstance*>(source->Play(loop, false)) : nullptr;
+    }
+
+    // RMS of the left channel over `frames` rendered frames.
+    double Rms(int frames)
+    {
+        std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
+        mixer->Render(out.data(), frames);
+        double sum = 0;
+        for (int i = 0; i < frames; ++i) {
+            sum += static_cast<double>(out[2 * i]) * out[2 * i];
+        }
+        return std::sqrt(sum / frames);
+    }
+
+    ScopedLog log { "DSoundManagerTest" };
+    VFS::MP files { false };
+    std::shared_ptr<Fw::AudioMixer> mixer = std::make_shared<Fw::AudioMixer>();
+    Fw::DSoundManager manager { mixer };
+    std::vector<Fw::SoundSourcePtr> sources;
+};
+
+TEST_F(DSoundManagerTest, LoadsOggBeforeWave)
+{
+    const Fw::SoundSourcePtr tone = manager.GetSound(Path("tone"));
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->GetDataSize(), 44100u);
+    EXPECT_NE(manager.GetSound(Path("tone.ogg")), tone) << "the same file by another path: loaded again";
+
+    const Fw::SoundSourcePtr both = manager.GetSound(Path("both"));
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(static_cast<Fw::DSoundSource&>(*both).GetPcm()->rate, 22050) << "the Ogg file wins";
+    const Fw::SoundSourcePtr wave = manager.GetSound(Path("only"));
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->GetDataSize(), 88200u);
+    EXPECT_EQ(manager.GetSound(Path("absent")), nullptr);
+}
+
+TEST_F(DSoundManagerTest, PitchAndPan)
+{
+    Fw::DSoundInstance* voice = Play("tone");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->GetBaseFrequency(), 22050);
+    const struct {
+        float semitones;
+        int hertz;
+    } pitches[] = { { 12, 44100 }, { -60, 689 }, { -100, 100 }, { 0, 100 } };
+    for (const auto& p : pitches) {
+        voice->SetPitch(p.semitones);
+        EXPECT_EQ(voice->GetFrequency(), p.hertz) << p.semitones;
+    }
+    voice->ShiftFrequency(1000);
+    EXPECT_EQ(voice->GetFrequency(), 23050);
+
+    const struct {
+        float pan;
+        int value;
+    } pans[] = { { -1, -10000 }, { 0.5f, 5000 }, { 2, 10000 }, { 0, 0 } };
+    for (const auto& p : pans) {
+        voice->SetPan(p.pan);
+        EXPECT_EQ(voice->GetPanValue(), p.value) << p.pan;
+    }
+}
+
+TEST_F(DSoundManagerTest, VolumesReachTheMixer)
+{
+    Fw::DSoundInstance* voice = Play("only");
+    ASSERT_NE(voice, nullptr);
+    const double full = Rms(4410);
+    EXPECT_GT(full, 10000);
+    voice->SetVolume(0.5f); // -605 hundredths of a decibel
+    EXPECT_NEAR(Rms(4410) / full, std::pow(10.0, -605 / 2000.0), 0.005);
+    manager.SetVolume(0.04f);
+    EXPECT_EQ(Rms(4410), 0.0) << "below -20 dB is silence";
+    manager.SetVolume(1.0f);
+    voice->FadeOut(1.0f);
+    manager.Update(0.5f);
+    EXPECT_NEAR(Rms(4410) / full, std::pow(10.0, Fw::VolumeToDB(0.25f) / 2000.0), 0.005);
+    manager.Update(0.5f);
+    EXPECT_FALSE(voice->IsPlaying());
+    EXPECT_EQ(Rms(4410), 0.0);
+}
+
+TEST_F(DSoundManagerTest, OnceOnlyVoicesEndAndReturn)
+{
+    Fw::SoundSourcePtr source = manager.GetSound(Path("both"));
+    EXPECT_EQ(source->Play(false, true), nullptr);
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 1);
+    Rms(22050 + 10);
+    manager.Update(0.02f);
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 0) << "0.5 s played out and was taken back";
+}
+
+TEST_F(DSoundManagerTest, WithoutDeviceNothingLoads)
+{
+    Fw::DSoundManager none(static_cast<Plat::Window*>(nullptr));
+    EXPECT_FALSE(none.IsAvailable());
+    EXPECT_EQ(none.GetSound(Path("tone")), nullptr);
+}
+
+TEST_F(DSoundManagerTest, BadFilesAreLoggedAndGiveNoSound)
+{
+    log.Dir().Write("bad.wav", WaveFile({ { "fmt ", WaveFormat(3, 1, 22050, 32) }, { "data", "xxxx" } }));
+    EXPECT_EQ(manager.GetSound(Path("bad")), nullptr);
+    Debug::FlushLog();
+    EXPECT_NE(
+        log.Content().find("Sound not loaded: " + VFS::Normalize(Path("bad.wav"), "") + ": format tag 3"),
+        std::string::npos)
+        << log.Content();
+}
+
+TEST_F(DSoundManagerTest, SystemVolumeIsTheMasterGain)
+{
+    manager.SetSystemVolume(0.5f);
+    EXPECT_FLOAT_EQ(Plat::GetMasterGain(), 0.5f);
+    EXPECT_FLOAT_EQ(manager.GetSystemVolume(), 0.5f);
+    manager.SetSystemVolume(1.0f);
+}
+
+} // namespace
