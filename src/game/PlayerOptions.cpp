@@ -3,7 +3,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 
 PlayerOptions::PlayerOptions(std::string playerName)
-    : name(std::move(playerName))
+    : Name(std::move(playerName))
 {
     if (const Velk::AppProps* props = GetAppProps())
         CustomCursors = props->Get<bool>("CustomCursors", true);

@@ -13,7 +13,7 @@ struct PlayerOptions {
     // Copies the volumes and the flags; the name stays.
     void CopyOptionsFrom(const PlayerOptions& other);
 
-    std::string name;
+    std::string Name;
     std::uint16_t SoundVolume = 768;
     std::uint16_t MusicVolume = 768;
     bool Mute = false;

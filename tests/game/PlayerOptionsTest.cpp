@@ -9,7 +9,7 @@ namespace {
 TEST(PlayerOptionsTest, DefaultsAndCustomCursorsFromTheProperties)
 {
     const PlayerOptions withoutProps("Ann");
-    EXPECT_EQ(withoutProps.name, "Ann");
+    EXPECT_EQ(withoutProps.Name, "Ann");
     EXPECT_EQ(withoutProps.SoundVolume, 768);
     EXPECT_EQ(withoutProps.MusicVolume, 768);
     EXPECT_FALSE(withoutProps.Mute || withoutProps.FullScreen || withoutProps.AspectCorrected);
@@ -45,7 +45,7 @@ TEST(PlayerOptionsTest, CopyingKeepsTheName)
     source.AspectCorrected = true;
     PlayerOptions target("Target");
     target.CopyOptionsFrom(source);
-    EXPECT_EQ(target.name, "Target");
+    EXPECT_EQ(target.Name, "Target");
     EXPECT_EQ(target.SoundVolume, 10);
     EXPECT_EQ(target.MusicVolume, 20);
     EXPECT_TRUE(target.Mute && target.FullScreen && target.AspectCorrected);

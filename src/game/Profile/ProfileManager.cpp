@@ -384,12 +384,7 @@ void ProfileManager::CreateProfile(const std::string& name, bool select)
         return;
     }
     ProfileRecord& record = Profiles.emplace_back(name);
-    record.SoundVolume = SoundVolume;
-    record.MusicVolume = MusicVolume;
-    record.Mute = Mute;
-    record.CustomCursors = CustomCursors;
-    record.FullScreen = FullScreen;
-    record.AspectCorrected = AspectCorrected;
+    record.CopyOptionsFrom(*this);
     if (select) {
         SelectProfileByIndex(static_cast<int>(Profiles.size()) - 1);
     } else {

@@ -1,7 +1,6 @@
 #include "game/Profile/ProfileRecord.h"
 
 #include "velk/_tesk/archive/FieldList.h"
-#include "velk/_tesk/properties/AppProps.h"
 
 ProfileProgress::ProfileProgress()
 {
@@ -31,11 +30,11 @@ LevelRecord& ProfileProgress::GetLevelRecord(const std::string& locationName, co
 }
 
 ProfileRecord::ProfileRecord(std::string name)
-    : Name(std::move(name))
+    : PlayerOptions(std::move(name))
 {
-    if (const Velk::AppProps* props = GetAppProps()) {
-        CustomCursors = props->Get<bool>("CustomCursors", true);
-    }
+    // Percent, where the options start on another scale.
+    SoundVolume = 100;
+    MusicVolume = 50;
 }
 
 bool ProfileRecord::Serialize(VFS::IOArchive& archive)

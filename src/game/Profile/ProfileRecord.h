@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PlayerOptions.h"
 #include "game/Profile/LocationRecord.h"
 
 #include <cstdint>
@@ -35,9 +36,9 @@ public:
     std::deque<LocationRecord> LocationResults; // one per visited location
 };
 
-// Everything the game keeps for one player: name, options, extra-content flags, play time and
-// progress. Stored signed in "<id>.xml" in the user-data folder (ProfileFile.h).
-class ProfileRecord {
+// Everything the game keeps for one player: name and options (PlayerOptions), extra-content flags,
+// play time and progress. Stored signed in "<id>.xml" in the user-data folder (ProfileFile.h).
+class ProfileRecord : public PlayerOptions {
 public:
     static constexpr std::int32_t kVersion = 41;
 
@@ -51,13 +52,6 @@ public:
     // fail the record.
     bool Serialize(VFS::IOArchive& archive);
 
-    std::string Name;
-    std::uint16_t SoundVolume = 100; // percent
-    std::uint16_t MusicVolume = 50; // percent
-    bool Mute = false;
-    bool CustomCursors = true;
-    bool FullScreen = false;
-    bool AspectCorrected = false;
     bool CE_Enabled = false; // the extra chapter is open to this player
     bool ExtraPlayMode = false; // not saved; playing the extra chapter
     bool CE_AskExtraPlay = true; // the play-mode choice is still offered

@@ -19,7 +19,8 @@ std::uint16_t Percent(float v)
     return static_cast<std::uint16_t>(static_cast<std::int64_t>(std::trunc(v * 100.0f)));
 }
 
-template <class T> void Store(T ProfileRecord::*member, T value)
+// A member of the record or of its options part.
+template <class T, class Part> void Store(T Part::*member, T value)
 {
     if (GetCurrentProfile().*member != value) {
         GetCurrentProfileForWrite().*member = value;
