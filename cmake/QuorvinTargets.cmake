@@ -24,7 +24,13 @@ function(quorvin_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Every case runs headless, with message boxes answered: the test command itself sets the
+  # environment (a test property holds only one variable through the discovery step).
+  set(environment QUORVIN_MSGBOX=ok SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+  if(QUORVIN_SANITIZE_THREAD)
+    list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QUORVIN_MSGBOX=ok;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -120,6 +120,14 @@ volatile int gRecursionLimit = 1 << 30;
     return Recurse(depth + 1) + block[0];
 }
 
+// The module of the frame that ends an uncaught exception; the thread sanitizer's runtime
+// intercepts the terminate path and owns that frame, so its builds do not check it.
+#if defined(__SANITIZE_THREAD__)
+constexpr const char* kTerminateModule = nullptr;
+#else
+constexpr const char* kTerminateModule = "test_velk_framework_app";
+#endif
+
 TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
 {
     const struct {
@@ -143,7 +151,7 @@ TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
             "libc.so.6" },
         { "uncaught exception", [] { throw std::runtime_error("boom"); }, SIGABRT,
             "Unknown exception: (code 0xE0000000)",
-            "Cause: uncaught exception of type std::runtime_error: boom" },
+            "Cause: uncaught exception of type std::runtime_error: boom", kTerminateModule },
         { "stack overflow", [] { Recurse(0); }, SIGSEGV, "Exception: Access Violation",
             "Signal: SIGSEGV 11" },
     };
@@ -157,7 +165,10 @@ TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
         EXPECT_EQ(WTERMSIG(outcome.status), c.signal);
         EXPECT_EQ(outcome.report.rfind(c.firstLine, 0), 0u) << outcome.report;
         EXPECT_TRUE(Has(outcome.report, c.detail)) << outcome.report;
-        EXPECT_TRUE(Has(outcome.report, std::string("\r\nModule: ") + c.module + "\r\nLogical Address: 00"));
+        if (c.module != nullptr) {
+            EXPECT_TRUE(
+                Has(outcome.report, std::string("\r\nModule: ") + c.module + "\r\nLogical Address: 00"));
+        }
         EXPECT_TRUE(Has(outcome.report, "\r\nRIP:"));
         EXPECT_TRUE(Has(outcome.report, "\r\nLinux Ver: Linux "));
         EXPECT_FALSE(Has(outcome.report, "Product:"));

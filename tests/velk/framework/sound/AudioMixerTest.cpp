@@ -197,8 +197,12 @@ TEST(AudioMixerThreadsTest, VoicesChangeWhileTheAudioThreadRenders)
         voice->SetVolume(-(i % 30) * 100);
         voice->SetPan(i * 50 - 7500);
         voice->SetFrequency(22050 + i * 100);
-        voice->Play(i % 2 == 0);
-        EXPECT_TRUE(voice->IsPlaying());
+        const bool looped = i % 2 == 0;
+        voice->Play(looped);
+        // A once-only voice may already have ended on the audio thread.
+        if (looped) {
+            EXPECT_TRUE(voice->IsPlaying());
+        }
         voice->Stop();
     }
     done = true;
