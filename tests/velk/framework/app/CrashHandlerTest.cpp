@@ -20,8 +20,12 @@
 
 // Exported from the test program (as quorvin exports its own functions), so that the report finds
 // its mangled name.
+// The faults below are made on purpose: the undefined-behaviour checks of sanitizer builds must let
+// them reach the signal handler.
+#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline, gnu::no_sanitize("undefined")]]
+
 namespace CrashTest {
-[[gnu::noinline]] void WriteThroughNull()
+QUORVIN_FAULT_ON_PURPOSE void WriteThroughNull()
 {
     volatile int* volatile target = nullptr;
     *target = 2;
@@ -102,7 +106,7 @@ bool Has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-[[gnu::noinline]] void NullWrite()
+QUORVIN_FAULT_ON_PURPOSE void NullWrite()
 {
     volatile int* volatile target = nullptr;
     *target = 1;
@@ -111,7 +115,14 @@ bool Has(const std::string& text, const std::string& part)
 // Deep enough for any stack; a volatile limit, so the compiler sees a recursion that ends.
 volatile int gRecursionLimit = 1 << 30;
 
-[[gnu::noinline]] int Recurse(int depth)
+QUORVIN_FAULT_ON_PURPOSE void DivideByZero()
+{
+    volatile int zero = 0;
+    volatile int result = 100 / zero;
+    (void)result;
+}
+
+QUORVIN_FAULT_ON_PURPOSE int Recurse(int depth)
 {
     volatile char block[512];
     block[0] = char(depth);
@@ -120,9 +131,9 @@ volatile int gRecursionLimit = 1 << 30;
     return Recurse(depth + 1) + block[0];
 }
 
-// The module of the frame that ends an uncaught exception; the thread sanitizer's runtime
-// intercepts the terminate path and owns that frame, so its builds do not check it.
-#if defined(__SANITIZE_THREAD__)
+// The module of the frame that ends an uncaught exception; the sanitizers' runtimes intercept the
+// throw and own that frame, so their builds do not check it.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr const char* kTerminateModule = nullptr;
 #else
 constexpr const char* kTerminateModule = "test_velk_framework_app";
@@ -140,13 +151,8 @@ TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
     } cases[] = {
         { "null write", NullWrite, SIGSEGV, "Exception: Access Violation (code 0xC0000005) at address ",
             "Signal: SIGSEGV 11 (code 1, fault address 0000000000000000)" },
-        { "integer division by zero",
-            [] {
-                volatile int zero = 0;
-                volatile int result = 100 / zero;
-                (void)result;
-            },
-            SIGFPE, "Exception: Integer Divide by Zero (code 0xC0000094)", "Signal: SIGFPE 8" },
+        { "integer division by zero", DivideByZero, SIGFPE,
+            "Exception: Integer Divide by Zero (code 0xC0000094)", "Signal: SIGFPE 8" },
         { "abort", [] { std::abort(); }, SIGABRT, "Unknown exception: (code 0xE0000006)", "Signal: SIGABRT 6",
             "libc.so.6" },
         { "uncaught exception", [] { throw std::runtime_error("boom"); }, SIGABRT,
