@@ -1,0 +1,174 @@
+#include "game/Misc/GameHelpers.h"
+
+#include "velk/_tesk/properties/AppProps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(GameHelpersTest, ClampsTakeTheMiddleValueWhateverTheBoundsOrder)
+{
+    const struct {
+        float lo, value, hi, expected;
+    } floats[] = {
+        { 0, 0.5f, 1, 0.5f },
+        { 0, -2, 1, 0 },
+        { 0, 2, 1, 1 },
+        { 1, 5, 0, 1 },
+        { 1, -5, 0, 0 },
+        { 1, 0.25f, 0, 0.25f },
+    };
+    for (const auto& c : floats) {
+        EXPECT_EQ(ClampFloat(c.lo, c.value, c.hi), c.expected) << c.lo << " " << c.value << " " << c.hi;
+        EXPECT_EQ(
+            ClampInt(static_cast<int>(c.lo * 4), static_cast<int>(c.value * 4), static_cast<int>(c.hi * 4)),
+            static_cast<int>(c.expected * 4))
+            << c.lo << " " << c.value << " " << c.hi;
+    }
+    EXPECT_EQ(MaxFloat(1, 2), 2);
+    EXPECT_EQ(MaxFloat(3, -1), 3);
+    // Equal values: the first one, so a negative zero first stays negative.
+    EXPECT_TRUE(std::signbit(MaxFloat(-0.0f, 0.0f)));
+}
+
+TEST(GameHelpersTest, ParseIntListReadsEachItemFromItsStart)
+{
+    const struct {
+        const char* text;
+        int maxCount;
+        std::vector<int> expected;
+    } cases[] = {
+        { "1,2,3,4,5", 4, { 1, 2, 3, 4 } },
+        { "42", 4, { 42 } },
+        { "", 4, {} },
+        { "1,2", 0, {} },
+        { "1,2", -1, {} },
+        { " 7 , x, -3abc,+8", 4, { 7, 0, -3, 8 } },
+        { "5,", 4, { 5, 0 } },
+        { ",,", 4, { 0, 0, 0 } },
+        { "255 128 0 200", 4, { 255 } },
+        { "1.9,0x10", 4, { 1, 0 } },
+        { "+-4", 4, { 0 } },
+        { "99999999999,-99999999999", 2,
+            { std::numeric_limits<int>::max(), std::numeric_limits<int>::min() } },
+    };
+    for (const auto& c : cases) {
+        std::vector<int> out(6, -77);
+        const int count = ParseIntList(c.text, out.data(), c.maxCount);
+        ASSERT_EQ(count, static_cast<int>(c.expected.size())) << '"' << c.text << '"';
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(out[i], c.expected[i]) << '"' << c.text << "\" item " << i;
+        }
+        EXPECT_EQ(out[c.expected.size()], -77) << '"' << c.text << "\" wrote past its count";
+    }
+}
+
+TEST(GameHelpersTest, ParseFloatListTakesFractionsAndExponents)
+{
+    const struct {
+        const char* text;
+        int maxCount;
+        std::vector<float> expected;
+    } cases[] = {
+        { "30,20,10", 2, { 30, 20 } },
+        { "5", 2, { 5 } },
+        { " 1.5e2, -.25 ,abc", 4, { 150, -0.25f, 0 } },
+        { "2.5x,3", 4, { 2.5f, 3 } },
+        { "", 2, {} },
+    };
+    for (const auto& c : cases) {
+        std::vector<float> out(5, -77);
+        const int count = ParseFloatList(c.text, out.data(), c.maxCount);
+        ASSERT_EQ(count, static_cast<int>(c.expected.size())) << '"' << c.text << '"';
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_FLOAT_EQ(out[i], c.expected[i]) << '"' << c.text << "\" item " << i;
+        }
+        EXPECT_EQ(out[c.expected.size()], -77) << '"' << c.text << "\" wrote past its count";
+    }
+}
+
+TEST(GameHelpersTest, StrictParsesKeepTheDefaultOnAnythingElse)
+{
+    EXPECT_EQ(StringToIntDefault("12", 5), 12);
+    EXPECT_EQ(StringToIntDefault("0x1F", 5), 31);
+    EXPECT_EQ(StringToIntDefault("-3", 5), -3);
+    EXPECT_EQ(StringToIntDefault("12a", 5), 5);
+    EXPECT_EQ(StringToIntDefault("", 5), 5);
+    EXPECT_EQ(StringToIntDefault(" 1", 5), 5);
+
+    const struct {
+        const char* text;
+        bool parsed;
+        float value;
+    } floats[] = {
+        { "-0.5", true, -0.5f },
+        { "40", true, 40 },
+        { "1e2", false, 9 },
+        { "", false, 9 },
+        { "1.2.3", false, 9 },
+        { "+1", false, 9 },
+    };
+    for (const auto& c : floats) {
+        float out = 9;
+        EXPECT_EQ(TryStringToFloat(c.text, out), c.parsed) << '"' << c.text << '"';
+        EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(GameHelpersTest, QualifyNamePrefixesPlainNamesOnly)
+{
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        { "door", "Hall.door" },
+        { "Attic.door", "Attic.door" },
+        { "", "" },
+        { "two words", "Hall.two words" },
+        { ".", "." },
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        QualifyName(name, "Hall");
+        EXPECT_EQ(name, c.expected) << '"' << c.name << '"';
+    }
+}
+
+TEST(GameHelpersTest, PropColorFromColourOrFourIntegerText)
+{
+    Velk::AppProps props;
+    props.Set("GUI_Stored", Tesk::Color(1, 2, 3, 4));
+    props.Set("GUI_Text", std::string("10 20 30 40"));
+    props.Set("GUI_Short", std::string("10 20"));
+    props.Set("GUI_Int", 7);
+    const Tesk::Color fallback(9, 9, 9, 9);
+    Tesk::Color out;
+
+    GetPropColor("GUI_Stored", out, fallback);
+    EXPECT_EQ(out, fallback) << "no properties published yet";
+
+    SetAppProps(&props);
+    const struct {
+        const char* name;
+        Tesk::Color expected;
+    } cases[] = {
+        { "gui_stored", Tesk::Color(1, 2, 3, 4) },
+        { "GUI_Text", Tesk::Color(10, 20, 30, 40) },
+        { "GUI_Short", fallback },
+        { "GUI_Int", fallback },
+        { "GUI_Absent", fallback },
+    };
+    for (const auto& c : cases) {
+        out = Tesk::Color(0, 0, 0, 0);
+        GetPropColor(c.name, out, fallback);
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+    SetAppProps(nullptr);
+}
+
+} // namespace
