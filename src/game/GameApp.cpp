@@ -60,6 +60,10 @@ void GameApp::LoadingThreadBody()
     progress.Bind(ShuttingDownFlag(), 0, mResources->CountGameResources());
     mGameResourcesLoaded = mResources->LoadGameResources(progress);
     progress.Unbind();
+    if (!IsShuttingDown()) {
+        mGameStructure.Load("./locations/");
+        mGameStructure.Log();
+    }
 }
 
 void GameApp::OnLoadingDone()

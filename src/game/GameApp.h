@@ -2,6 +2,7 @@
 
 #include "game/AppResources.h"
 #include "game/MemoryImageFactories.h"
+#include "game/Settings/GameStructure.h"
 #include "velk/framework/app/AppBase.h"
 
 #include <atomic>
@@ -24,6 +25,10 @@ public:
     // True once the start-up loading thread has loaded the group "Game".
     bool GameResourcesLoaded() const { return mGameResourcesLoaded.load(); }
 
+    // The game's steps and locations, loaded by the start-up loading thread: read it on the main
+    // thread only once that thread has ended (OnLoadingDone).
+    const GameStructure& GetGameStructure() const { return mGameStructure; }
+
 protected:
     bool InitResources() override;
     bool InitGame(int argc, const char* const* argv) override;
@@ -33,5 +38,6 @@ protected:
 private:
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
+    GameStructure mGameStructure;
     std::atomic<bool> mGameResourcesLoaded { false };
 };

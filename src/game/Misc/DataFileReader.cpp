@@ -1,0 +1,65 @@
+#include "game/Misc/DataFileReader.h"
+
+#include "velk/core/Debug.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string ElementPath(const Fw::XMLElement& element)
+{
+    const std::string section = element.mSection.GetPath();
+    return section.empty() ? element.mValue : section + "/" + element.mValue;
+}
+
+} // namespace
+
+DataFileReader::DataFileReader(std::string path)
+    : mPath(std::move(path))
+{
+}
+
+bool DataFileReader::Open()
+{
+    return mParser.OpenFile(mPath);
+}
+
+bool DataFileReader::NextStart(Fw::XMLElement& element)
+{
+    while (mParser.NextElement(element)) {
+        if (element.mType == Fw::XMLElement::TYPE_START) {
+            ++mStarts;
+            return true;
+        }
+    }
+    if (mParser.HasFailed())
+        Report("not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
+            + mParser.GetErrorText() + "): the rest of the file is ignored");
+    return false;
+}
+
+void DataFileReader::ReportFile(const std::string& path, std::string_view text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << '"' << path << "\": " << text << '\n';
+}
+
+void DataFileReader::Report(const Fw::XMLElement& element, std::string_view text) const
+{
+    Report("element " + ElementPath(element) + " (line " + std::to_string(mParser.GetCurrentLineNum())
+        + "): " + std::string(text));
+}
+
+void DataFileReader::ReportUnknown(const Fw::XMLElement& element) const
+{
+    Report(element, "unknown element here, ignored");
+}
+
+void DataFileReader::CheckAttributes(
+    const Fw::XMLElement& element, std::initializer_list<std::string_view> known) const
+{
+    for (const std::string& name : element.mAttributeOrder) {
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            Report(element, "unknown attribute \"" + name + "\" ignored");
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "velk/framework/resources/XmlParser.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Walks one of the game's XML data files (settings, game structure, location descriptions) with
+// the streaming parser and writes what is wrong with it to the log, every line starting with the
+// file's path, so that a content author finds the file and the element at once. The readers decide
+// what to take; this class only delivers the start tags and reports.
+class DataFileReader {
+public:
+    explicit DataFileReader(std::string path);
+
+    // Opens the file through the file system; false when it cannot be opened. The caller reports
+    // a missing file, because only it knows whether the file is optional.
+    bool Open();
+
+    // The next start tag (an empty element counts as one), or false at the end of the file. A
+    // syntax error ends the reading with a log line naming its line; what came before it stands.
+    bool NextStart(Fw::XMLElement& element);
+
+    // True when the file held no element at all (an empty or malformed file), once reading ended.
+    bool WasEmpty() const { return mStarts == 0; }
+
+    // "<path>: <text>" in the log.
+    void Report(std::string_view text) const { ReportFile(mPath, text); }
+    static void ReportFile(const std::string& path, std::string_view text);
+    // "<path>: element <section/name> (line n): <text>" in the log.
+    void Report(const Fw::XMLElement& element, std::string_view text) const;
+    // Reports an element that the reader does not know at its position, and that it skips.
+    void ReportUnknown(const Fw::XMLElement& element) const;
+    // Reports every attribute of the element that is not among known (names compared exactly).
+    void CheckAttributes(const Fw::XMLElement& element, std::initializer_list<std::string_view> known) const;
+
+    const std::string& GetPath() const { return mPath; }
+
+private:
+    Fw::XMLParser mParser;
+    std::string mPath;
+    int mStarts = 0;
+};
