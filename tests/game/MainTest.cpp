@@ -121,6 +121,23 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEnds)
     EXPECT_FALSE(fs::exists(home.Path() / "Quorvin" / "quorvin.log")) << "moved into the title's folder";
 }
 
+// The start-up loading thread reads the demo's settings, game structure and location after the
+// group "Game", and logs what it read once.
+TEST(MainTest, StartUpReadsTheGameStructure)
+{
+    TempDir home;
+    const GameRun run = RunGame({}, home.Str());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string log = TitleLog(home);
+    ExpectInOrder(log,
+        { "Resource group \"Game\" loaded", "Settings: HintFillUpTime = 45, 90\n",
+            "Game step 1: cut-scene \"PX_intro\"\n", "Game step 2: location \"lighthouse\"\n",
+            "Location \"lighthouse\" level \"lamp_room\": normal, ambient list \"lamp\"\n",
+            "Start-up loading done\n" });
+    const std::size_t first = log.find("Game step 1:");
+    EXPECT_EQ(log.find("Game step 1:", first + 1), std::string::npos) << "logged once";
+}
+
 TEST(MainTest, CommandLine)
 {
     TempDir start;
