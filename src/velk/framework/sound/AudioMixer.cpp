@@ -172,12 +172,32 @@ std::unique_ptr<AudioVoice> AudioMixer::CreateVoice(std::shared_ptr<const PcmBuf
     return std::make_unique<AudioVoice>(*this, std::move(pcm));
 }
 
+void AudioMixer::AddSource(AudioSource& source)
+{
+    std::lock_guard hold(mSourceLock);
+    mSources.push_back(&source);
+}
+
+void AudioMixer::RemoveSource(AudioSource& source)
+{
+    std::lock_guard hold(mSourceLock);
+    std::erase(mSources, &source);
+}
+
 void AudioMixer::Render(std::int16_t* out, int frames)
 {
-    std::lock_guard hold(mLock);
     mSums.assign(static_cast<std::size_t>(frames) * Plat::kAudioChannels, 0.0f);
-    for (AudioVoice* voice : mVoices) {
-        voice->MixInto(mSums.data(), frames);
+    {
+        std::lock_guard hold(mLock);
+        for (AudioVoice* voice : mVoices) {
+            voice->MixInto(mSums.data(), frames);
+        }
+    }
+    {
+        std::lock_guard hold(mSourceLock);
+        for (AudioSource* source : mSources) {
+            source->MixInto(mSums.data(), frames);
+        }
     }
     const float master = Plat::GetMasterGain();
     for (std::size_t i = 0; i < mSums.size(); ++i) {
