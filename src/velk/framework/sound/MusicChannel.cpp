@@ -1,5 +1,6 @@
 #include "velk/framework/sound/MusicChannel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -121,6 +122,43 @@ bool MusicChannel::Refill()
     return true;
 }
 
+namespace {
+
+// Adds `count` output frames from the block at the position, advancing it; the frame after each
+// position is in the block (or is silence past an ended stream's last frame, when `last` is set).
+template <int Channels>
+void MixRun(const std::int16_t* block, std::uint64_t blockFrames, std::uint64_t& position, std::uint64_t step,
+    float gain, float* sums, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t index = position >> kFractionBits;
+        const float t = static_cast<float>(position & 0xFFFFFFFFu) * kInverseFractionScale;
+        const bool last = index + 1 >= blockFrames;
+        for (int c = 0; c < Channels; ++c) {
+            const float a = block[Channels * index + c];
+            const float b = last ? 0.0f : block[Channels * (index + 1) + c];
+            const float value = (a + (b - a) * t) * gain;
+            sums[2 * i + c] += value;
+            if (Channels == 1) {
+                sums[2 * i + 1] += value;
+            }
+        }
+        position += step;
+    }
+}
+
+// A stream at the device's own rate: a plain copy at the gain.
+template <int Channels> void MixCopy(const std::int16_t* in, float gain, float* sums, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const float left = in[Channels * i] * gain;
+        sums[2 * i] += left;
+        sums[2 * i + 1] += Channels == 1 ? left : in[Channels * i + 1] * gain;
+    }
+}
+
+} // namespace
+
 void MusicChannel::MixInto(float* sums, int frames)
 {
     std::lock_guard hold(mLock);
@@ -128,39 +166,36 @@ void MusicChannel::MixInto(float* sums, int frames)
         return;
     }
     const bool stereo = mDecoder->Channels() == 2;
-    const std::int16_t* block = mBlock.data();
-    for (int i = 0; i < frames; ++i) {
-        std::uint64_t index = mPosition >> kFractionBits;
+    const std::uint64_t one = std::uint64_t { 1 } << kFractionBits;
+    int done = 0;
+    while (done < frames) {
         // The frame after the position is needed too, unless the stream has ended.
-        while (index + 1 >= mBlockFrames && !mEnded) {
+        while ((mPosition >> kFractionBits) + 1 >= mBlockFrames && !mEnded) {
             if (!Refill()) {
                 return;
             }
-            index = mPosition >> kFractionBits;
         }
-        if (index >= mBlockFrames) {
+        if ((mPosition >> kFractionBits) >= mBlockFrames) {
             mState = State::Stopped;
             return;
         }
-        const float t = static_cast<float>(mPosition & 0xFFFFFFFFu) * kInverseFractionScale;
-        const bool last = index + 1 >= mBlockFrames;
-        float left;
-        float right;
-        if (stereo) {
-            const float aLeft = block[2 * index];
-            const float aRight = block[2 * index + 1];
-            const float bLeft = last ? 0.0f : block[2 * index + 2];
-            const float bRight = last ? 0.0f : block[2 * index + 3];
-            left = aLeft + (bLeft - aLeft) * t;
-            right = aRight + (bRight - aRight) * t;
+        // The run of output frames whose positions lie before the block's last frame (or, once the
+        // stream has ended, on it).
+        const std::uint64_t end = (mBlockFrames - (mEnded ? 0 : 1)) << kFractionBits;
+        const std::uint64_t room = (end - mPosition + mStep - 1) / mStep;
+        const int count
+            = static_cast<int>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(frames - done)));
+        float* out = sums + 2 * done;
+        if (mStep == one && (mPosition & 0xFFFFFFFFu) == 0) {
+            const std::int16_t* in = mBlock.data() + (mPosition >> kFractionBits) * (stereo ? 2 : 1);
+            stereo ? MixCopy<2>(in, mGain, out, count) : MixCopy<1>(in, mGain, out, count);
+            mPosition += static_cast<std::uint64_t>(count) << kFractionBits;
+        } else if (stereo) {
+            MixRun<2>(mBlock.data(), mBlockFrames, mPosition, mStep, mGain, out, count);
         } else {
-            const float a = block[index];
-            const float b = last ? 0.0f : block[index + 1];
-            left = right = a + (b - a) * t;
+            MixRun<1>(mBlock.data(), mBlockFrames, mPosition, mStep, mGain, out, count);
         }
-        sums[2 * i] += left * mGain;
-        sums[2 * i + 1] += right * mGain;
-        mPosition += mStep;
+        done += count;
     }
 }
 
