@@ -127,16 +127,7 @@ private:
 
 std::unique_ptr<MusicDecoder> OpenMp3Music(const std::string& path, std::string& error)
 {
-    auto file = std::make_unique<PakHandle>(path);
-    if (!*file) {
-        error = path + ": no such file";
-        return nullptr;
-    }
-    auto decoder = std::make_unique<Mp3MusicDecoder>(path, std::move(file));
-    if (!decoder->Open(error)) {
-        return nullptr;
-    }
-    return decoder;
+    return OpenStreamDecoder<Mp3MusicDecoder>(path, error);
 }
 
 } // namespace Fw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velk/framework/sound/SoundFileIo.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +55,24 @@ private:
 
 // The part of path after its last '.', in lower case; empty without a dot.
 std::string MusicExtension(const std::string& path);
+
+// A stream decoder of type Decoder on the file at path, opened through the file layer: Decoder is
+// made from the path and the open handle, and its Open(error) reads the stream's format. Null with
+// the reason in error when the file is not there or Open fails.
+template <class Decoder>
+std::unique_ptr<MusicDecoder> OpenStreamDecoder(const std::string& path, std::string& error)
+{
+    auto file = std::make_unique<PakHandle>(path);
+    if (!*file) {
+        error = path + ": no such file";
+        return nullptr;
+    }
+    auto decoder = std::make_unique<Decoder>(path, std::move(file));
+    if (!decoder->Open(error)) {
+        return nullptr;
+    }
+    return decoder;
+}
 
 // Opens the music file at path by its extension: "wav", "ogg" and "mp3" are streams, everything else
 // a tracker module. Null, with the reason in error (naming the file), when it cannot be played.

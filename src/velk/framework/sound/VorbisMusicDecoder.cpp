@@ -81,16 +81,7 @@ private:
 
 std::unique_ptr<MusicDecoder> OpenVorbisMusic(const std::string& path, std::string& error)
 {
-    auto file = std::make_unique<PakHandle>(path);
-    if (!*file) {
-        error = path + ": no such file";
-        return nullptr;
-    }
-    auto decoder = std::make_unique<VorbisMusicDecoder>(path, std::move(file));
-    if (!decoder->Open(error)) {
-        return nullptr;
-    }
-    return decoder;
+    return OpenStreamDecoder<VorbisMusicDecoder>(path, error);
 }
 
 } // namespace Fw

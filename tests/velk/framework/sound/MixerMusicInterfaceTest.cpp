@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -281,8 +279,7 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsLoggedAndStaysSilent)
 {
     // Damage some seconds into a longer stream.
     WriteSineOgg(Path("long.ogg"), 20.0, 22050, 1000);
-    std::ifstream in(Path("long.ogg"), std::ios::binary);
-    std::string ogg { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    std::string ogg = ReadFile(Path("long.ogg"));
     ogg.replace(ogg.size() / 2, 64, 64, '\x5A');
     log.Dir().Write("broken.ogg", ogg);
     log.Dir().Write("broken.xm", "This is no tracker module, only a line of text.");
@@ -309,8 +306,7 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsLoggedAndStaysSilent)
 TEST_F(MixerMusicInterfaceTest, OggFromAPasswordProtectedPak)
 {
     WriteSineOgg(Path("theme.ogg"), 1.0, 22050, 1000);
-    std::ifstream in(Path("theme.ogg"), std::ios::binary);
-    const std::string ogg { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::string ogg = ReadFile(Path("theme.ogg"));
     VFS::ZipWriter pak(Path("data.pak"));
     ASSERT_TRUE(pak.Add("music/theme.ogg", ogg, "Quorvin-Tide.7Kq_3x"));
     ASSERT_TRUE(pak.Finish()) << pak.Error();

@@ -1,26 +1,19 @@
 #include "velk/framework/sound/MusicDecoder.h"
 
 #include "support/MusicFixtures.h"
+#include "support/ScopedLog.h"
 #include "support/SoundFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 using namespace TestSupport;
 using Fw::MusicDecoder;
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 class MusicDecoderTest : public ::testing::Test {
 protected:
@@ -182,7 +175,7 @@ TEST_F(MusicDecoderTest, DamageInMidStreamIsAnError)
 {
     // Bytes in the middle of the stream are overwritten: the decoder gets that far, then reports.
     WriteSineOgg(Path("long.ogg"), 20.0, 22050, 1000); // several pages
-    std::string ogg = ReadBytes(Path("long.ogg"));
+    std::string ogg = ReadFile(Path("long.ogg"));
     ogg.replace(ogg.size() / 2, 64, 64, '\x5A');
     dir.Write("broken.ogg", ogg);
     std::string mp3 = MpegLayerOneFrames(40);
