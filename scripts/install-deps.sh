@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config zip xdg-utils
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev libopenjp2-7-dev
   libogg-dev libtheora-dev libvorbis-dev libtinyxml-dev libboost-dev libutfcpp-dev
+  libmpg123-dev libopenmpt-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -122,6 +122,80 @@ std::vector<float> MakeBell()
     return samples;
 }
 
+// Adds a plucked note into a loop of `loop.size()` samples, wrapping past the end to the start, so
+// that notes still ringing at the seam go on at the loop's start and the loop repeats without a
+// click. The harmonics die away faster the higher they are.
+void AddPluck(std::vector<float>& loop, double startSeconds, double hertz, double amplitude, double decay)
+{
+    const std::size_t start = SampleCount(startSeconds);
+    const std::size_t length = std::min(SampleCount(decay * 7), loop.size());
+    const double attack = 0.005;
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double sum = 0;
+        for (int h = 1; h <= 3; ++h) {
+            sum += std::exp(-t * h / decay) * std::sin(kTwoPi * hertz * h * t) / h;
+        }
+        loop[(start + i) % loop.size()] += static_cast<float>(amplitude * std::min(1.0, t / attack) * sum);
+    }
+}
+
+// The frequency of a note given in semitones from A4 (440 Hz).
+double Note(int semitones)
+{
+    return 440.0 * std::pow(2.0, semitones / 12.0);
+}
+
+// The main menu's music: a 16 s loop of four chords (A minor, F, C, G), each arpeggiated in eight
+// plucked eighth notes over a soft sustained bass note.
+std::vector<float> MakeMenuMusic()
+{
+    struct Chord {
+        int notes[4]; // semitones from A4: the arpeggio's root, third, fifth and octave
+    };
+    static constexpr Chord kChords[] = {
+        { { -12, -9, -5, 0 } }, // A minor
+        { { -16, -12, -9, -4 } }, // F
+        { { -9, -5, -2, 3 } }, // C
+        { { -14, -10, -7, -2 } }, // G
+    };
+    static constexpr int kPattern[] = { 0, 1, 2, 3, 2, 1, 2, 1 };
+    const double chordSeconds = 4.0;
+    std::vector<float> loop(SampleCount(chordSeconds * 4));
+    for (int c = 0; c < 4; ++c) {
+        const double chordStart = c * chordSeconds;
+        AddPluck(loop, chordStart, Note(kChords[c].notes[0] - 12), 0.5, 1.2);
+        for (int step = 0; step < 8; ++step) {
+            AddPluck(loop, chordStart + step * 0.5, Note(kChords[c].notes[kPattern[step]]), 0.35, 0.45);
+        }
+    }
+    Normalise(loop, 0.6f);
+    return loop;
+}
+
+// The lighthouse's music: a 24 s loop of a low drone on D, slowly swelling, with a bell-like note of
+// a pentatonic scale every 3 s. The drone's frequencies and its swell complete whole periods in the
+// loop, and the notes wrap around its seam.
+std::vector<float> MakeLighthouseMusic()
+{
+    static constexpr int kMelody[] = { -7, -2, 0, -5, 3, -2, -7, -10 }; // semitones from A4
+    const double seconds = 24.0;
+    const std::size_t length = SampleCount(seconds);
+    std::vector<float> loop(length);
+    const double drone = 73.5; // Hz, a whole number of periods (1764) in the loop
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double swell = 0.6 + 0.4 * std::sin(kTwoPi * t / seconds * 2);
+        loop[i] = static_cast<float>(
+            0.3 * swell * (std::sin(kTwoPi * drone * t) + 0.5 * std::sin(kTwoPi * drone * 1.5 * t)));
+    }
+    for (std::size_t n = 0; n < std::size(kMelody); ++n) {
+        AddPluck(loop, 3.0 * static_cast<double>(n) + 0.25, Note(kMelody[n]), 0.5, 1.0);
+    }
+    Normalise(loop, 0.6f);
+    return loop;
+}
+
 } // namespace
 
 const std::vector<Sound>& AllSounds()
@@ -130,6 +204,8 @@ const std::vector<Sound>& AllSounds()
         { "sounds/sea_waves.ogg", "surf below the lighthouse, 4 s loop", MakeSeaWaves },
         { "sounds/lamp_hum.ogg", "hum of the lamp's motor, 2 s loop", MakeLampHum },
         { "sounds/bell.ogg", "a small bell struck once, 1.5 s", MakeBell },
+        { "music/menu.ogg", "the main menu's music, 16 s loop", MakeMenuMusic },
+        { "music/lighthouse.ogg", "the lighthouse's music, 24 s loop", MakeLighthouseMusic },
     };
     return sounds;
 }

@@ -1,10 +1,10 @@
-// mksound: synthesises the sounds of the demo game "The Keeper's Clock".
+// mksound: synthesises the sounds and the music of the demo game "The Keeper's Clock".
 //
 //   mksound <out-dir>
 //
 // Writes every sound below <out-dir> (folders are made as needed), laid out as the game's data
-// root ("sounds/bell.ogg"), as mono Ogg Vorbis, and lists what it wrote. The same build always
-// writes the same bytes.
+// root ("sounds/bell.ogg", "music/menu.ogg"), as mono Ogg Vorbis, and lists what it wrote. The same build
+// always writes the same bytes.
 
 #include "OggVorbisWriter.h"
 #include "Sounds.h"

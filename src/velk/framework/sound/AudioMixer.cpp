@@ -14,9 +14,15 @@ constexpr int kFractionBits = 32;
 constexpr double kFractionScale = 4294967296.0; // 2^32
 constexpr float kInverseFractionScale = 1.0f / 4294967296.0f;
 
+// Rounds to the nearest integer, ties to even as lrint does, in a form the compiler vectorises (this
+// runs for every sample the device plays): adding 1.5 x 2^23 leaves the rounded integer in the low
+// bits of the float's mantissa.
 std::int16_t ToSample(float value)
 {
-    return static_cast<std::int16_t>(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
+    const float shifted = std::clamp(value, -32768.0f, 32767.0f) + 12582912.0f;
+    std::int32_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return static_cast<std::int16_t>(bits - 0x4B400000);
 }
 
 // One sample of the buffer as a signed 16-bit value.
@@ -172,16 +178,38 @@ std::unique_ptr<AudioVoice> AudioMixer::CreateVoice(std::shared_ptr<const PcmBuf
     return std::make_unique<AudioVoice>(*this, std::move(pcm));
 }
 
+void AudioMixer::AddSource(AudioSource& source)
+{
+    std::lock_guard hold(mSourceLock);
+    mSources.push_back(&source);
+}
+
+void AudioMixer::RemoveSource(AudioSource& source)
+{
+    std::lock_guard hold(mSourceLock);
+    std::erase(mSources, &source);
+}
+
 void AudioMixer::Render(std::int16_t* out, int frames)
 {
-    std::lock_guard hold(mLock);
     mSums.assign(static_cast<std::size_t>(frames) * Plat::kAudioChannels, 0.0f);
-    for (AudioVoice* voice : mVoices) {
-        voice->MixInto(mSums.data(), frames);
+    {
+        std::lock_guard hold(mLock);
+        for (AudioVoice* voice : mVoices) {
+            voice->MixInto(mSums.data(), frames);
+        }
+    }
+    {
+        std::lock_guard hold(mSourceLock);
+        for (AudioSource* source : mSources) {
+            source->MixInto(mSums.data(), frames);
+        }
     }
     const float master = Plat::GetMasterGain();
-    for (std::size_t i = 0; i < mSums.size(); ++i) {
-        out[i] = ToSample(mSums[i] * master);
+    const float* sums = mSums.data();
+    const std::size_t count = mSums.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = ToSample(sums[i] * master);
     }
 }
 

@@ -70,10 +70,20 @@ private:
     float mGainRight = 1.0f;
 };
 
-// Our mixer in place of the system's: sums every playing voice into the device's stereo 16-bit
-// frames at 44100 Hz, resampling each voice by linear interpolation, and applies the program's
-// master gain (Plat::GetMasterGain). Voices change under the mixer's lock while the audio thread
-// renders.
+// Something the mixer pulls stereo frames from besides its voices: a stream that decodes as it
+// plays (music). It keeps its own lock; the mixer calls it under the lock of its source list.
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    // On the audio thread: adds `frames` stereo frames at 44100 Hz into sums (left, right).
+    virtual void MixInto(float* sums, int frames) = 0;
+};
+
+// Our mixer in place of the system's: sums every playing voice and every source into the device's
+// stereo 16-bit frames at 44100 Hz, resampling each voice by linear interpolation, and applies the
+// program's master gain (Plat::GetMasterGain). Voices change under the mixer's lock while the audio
+// thread renders. Sources are mixed under a second lock, so that decoding a stream never holds up
+// the voices' operations. Lock order: the source list's lock before a source's own lock.
 class AudioMixer : public Plat::AudioRenderer {
 public:
     AudioMixer() = default;
@@ -85,7 +95,13 @@ public:
     // A stopped voice on pcm at full volume, centred, at the sound's own rate.
     std::unique_ptr<AudioVoice> CreateVoice(std::shared_ptr<const PcmBuffer> pcm);
 
-    // The audio thread's entry point; tests call it to read what the voices make.
+    // Mixes the source from the next render on; the source must stay until removed.
+    void AddSource(AudioSource& source);
+    // Stops mixing the source; a render that is mixing it finishes first.
+    void RemoveSource(AudioSource& source);
+
+    // The audio thread's entry point; tests call it to read what the voices make. One thread at a
+    // time.
     void Render(std::int16_t* out, int frames) override;
 
 private:
@@ -93,7 +109,9 @@ private:
 
     mutable std::mutex mLock; // over the voice list and every voice's state
     std::vector<AudioVoice*> mVoices; // not owned
-    std::vector<float> mSums; // the audio thread's scratch, used under mLock
+    std::mutex mSourceLock; // over the source list
+    std::vector<AudioSource*> mSources; // not owned
+    std::vector<float> mSums; // Render's scratch
 };
 
 // The one audio device of the program, shared by sound effects and music: the first call opens the

@@ -1,8 +1,6 @@
 #include "velk/framework/sound/SoundDecoders.h"
 
-#include "velk/_tesk/vfs/PakInterface.h"
-
-#include <vorbis/vorbisfile.h>
+#include "velk/framework/sound/SoundFileIo.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,69 +12,12 @@ namespace Fw {
 
 namespace {
 
-// A file-layer handle closed when it goes out of scope.
-class PakHandle {
-public:
-    explicit PakHandle(const std::string& path)
-        : mFile(PakFOpen(path.c_str(), "rb"))
-    {
-    }
-    ~PakHandle()
-    {
-        if (mFile) {
-            PakFClose(mFile);
-        }
-    }
-    PakHandle(const PakHandle&) = delete;
-    PakHandle& operator=(const PakHandle&) = delete;
-
-    PakFile* Get() const { return mFile; }
-    explicit operator bool() const { return mFile != nullptr; }
-
-    // The file's size in bytes, leaving the position at the start; -1 when it cannot be told.
-    long Size()
-    {
-        if (PakFSeek(mFile, 0, 2) != 0) {
-            return -1;
-        }
-        const long size = PakFTell(mFile);
-        PakFSeek(mFile, 0, 0);
-        return size;
-    }
-
-private:
-    PakFile* mFile;
-};
-
 DecodedSound Failure(const std::string& path, const std::string& what)
 {
     DecodedSound result;
     result.error = path + ": " + what;
     return result;
 }
-
-// ---- Ogg Vorbis through the file layer ----
-
-std::size_t OggRead(void* buffer, std::size_t size, std::size_t count, void* source)
-{
-    return PakFRead(buffer, size, count, static_cast<PakFile*>(source));
-}
-
-int OggSeek(void* source, ogg_int64_t offset, int whence)
-{
-    if (offset < LONG_MIN || offset > LONG_MAX) {
-        return -1;
-    }
-    return PakFSeek(static_cast<PakFile*>(source), static_cast<long>(offset), whence);
-}
-
-long OggTell(void* source)
-{
-    return PakFTell(static_cast<PakFile*>(source));
-}
-
-// The handle is closed by its owner, not by vorbisfile.
-constexpr ov_callbacks kOggCallbacks = { OggRead, OggSeek, nullptr, OggTell };
 
 // ---- RIFF/WAVE ----
 
@@ -113,7 +54,7 @@ template <class Decode> DecodedSound ReadSoundFile(const std::string& path, Deco
 DecodedSound DecodeOgg(const std::string& path, PakFile* file, long fileSize)
 {
     OggVorbis_File vorbis;
-    if (ov_open_callbacks(file, &vorbis, nullptr, 0, kOggCallbacks) != 0) {
+    if (ov_open_callbacks(file, &vorbis, nullptr, 0, kPakVorbisCallbacks) != 0) {
         return Failure(path, "not a readable Ogg Vorbis stream");
     }
     DecodedSound result;

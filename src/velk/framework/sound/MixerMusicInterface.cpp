@@ -1,0 +1,327 @@
+#include "velk/framework/sound/MixerMusicInterface.h"
+
+#include "velk/core/Debug.h"
+
+#include <algorithm>
+
+namespace Fw {
+
+namespace {
+
+void LogMusic(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Music: " << text << '\n';
+}
+
+// Whole hundredths, as channel volumes and global volumes are given: truncated, within 0..100.
+int Hundredths(float value)
+{
+    return std::clamp(static_cast<int>(value * 100.0f), 0, 100);
+}
+
+} // namespace
+
+MixerMusicInterface::MixerMusicInterface()
+    : MixerMusicInterface(AcquireAudioMixer())
+{
+}
+
+MixerMusicInterface::MixerMusicInterface(std::shared_ptr<AudioMixer> mixer)
+    : mMixer(std::move(mixer))
+{
+}
+
+MixerMusicInterface::~MixerMusicInterface()
+{
+    UnloadAllTracks();
+}
+
+MixerMusicInterface::Track* MixerMusicInterface::Find(int id)
+{
+    const auto found = mTracks.find(id);
+    return found == mTracks.end() ? nullptr : &found->second;
+}
+
+bool MixerMusicInterface::LoadTrack(int id, const char* path)
+{
+    if (!mMixer || path == nullptr) {
+        return false;
+    }
+    if (const Track* taken = Find(id)) {
+        LogMusic(std::string(path) + ": not loaded, track " + std::to_string(id) + " already holds "
+            + taken->channel->GetPath());
+        return false;
+    }
+    std::string error;
+    std::unique_ptr<MusicDecoder> decoder = OpenMusicDecoder(path, error);
+    if (!decoder) {
+        LogMusic(error);
+        return false;
+    }
+    Track& track = mTracks[id];
+    track.channel = std::make_unique<MusicChannel>(std::move(decoder));
+    ApplyGain(track);
+    mMixer->AddSource(*track.channel);
+    return true;
+}
+
+void MixerMusicInterface::SetChannelVolume(Track& track)
+{
+    track.channelVolume = Hundredths(track.volume);
+    ApplyGain(track);
+}
+
+void MixerMusicInterface::ApplyGain(Track& track) const
+{
+    float gain
+        = static_cast<float>(track.channelVolume) / 100.0f * static_cast<float>(mGlobalVolume) / 100.0f;
+    if (track.channel->IsModule()) {
+        gain *= static_cast<float>(track.amplify) / 50.0f;
+    }
+    track.channel->SetGain(gain);
+}
+
+void MixerMusicInterface::StartFade(Track& track, float rate, bool stopWhenFaded)
+{
+    track.fadeRate = rate;
+    track.stopWhenFaded = stopWhenFaded;
+    track.sliding = false;
+}
+
+void MixerMusicInterface::Start(Track& track, int offset, bool noLoop, bool restartModule)
+{
+    MusicChannel& channel = *track.channel;
+    channel.Stop();
+    channel.SetLooping(!noLoop);
+    if (channel.IsModule()) {
+        // An order the module does not have leaves the position where it is.
+        if (offset >= 0) {
+            channel.SetOrder(offset);
+        }
+        channel.Play(restartModule && offset < 0);
+        return;
+    }
+    // A position the stream cannot go to plays it from the start.
+    if (offset > 0 && channel.SetBytePosition(static_cast<std::uint64_t>(offset))) {
+        channel.Play(false);
+    } else {
+        channel.Play(offset != -1);
+    }
+}
+
+void MixerMusicInterface::PlayTrack(int id, int offset, bool noLoop)
+{
+    Track* track = Find(id);
+    if (!track) {
+        return;
+    }
+    track->volume = track->maxVolume;
+    StartFade(*track, 0.0f, noLoop);
+    SetChannelVolume(*track);
+    Start(*track, offset, noLoop, false);
+}
+
+void MixerMusicInterface::FadeInTrack(int id, int offset, float speed, bool noLoop)
+{
+    Track* track = Find(id);
+    if (!track) {
+        return;
+    }
+    StartFade(*track, speed, noLoop);
+    track->channel->Stop();
+    SetChannelVolume(*track);
+    Start(*track, offset, noLoop, true);
+}
+
+void MixerMusicInterface::StopTrack(int id)
+{
+    if (Track* track = Find(id)) {
+        track->volume = 0.0f;
+        track->channel->Stop();
+    }
+}
+
+void MixerMusicInterface::PauseTrack(int id)
+{
+    if (Track* track = Find(id)) {
+        track->channel->Pause();
+    }
+}
+
+void MixerMusicInterface::ResumeTrack(int id)
+{
+    if (Track* track = Find(id)) {
+        track->channel->Play(false);
+    }
+}
+
+void MixerMusicInterface::StopAllTracks()
+{
+    for (auto& [id, track] : mTracks) {
+        track.volume = 0.0f;
+        track.channel->Stop();
+    }
+}
+
+void MixerMusicInterface::Free(Track& track)
+{
+    mMixer->RemoveSource(*track.channel);
+    track.channel.reset();
+}
+
+void MixerMusicInterface::UnloadTrack(int id)
+{
+    if (Track* track = Find(id)) {
+        StopTrack(id);
+        Free(*track);
+        mTracks.erase(id);
+    }
+}
+
+void MixerMusicInterface::UnloadAllTracks()
+{
+    StopAllTracks();
+    for (auto& [id, track] : mTracks) {
+        Free(track);
+    }
+    mTracks.clear();
+}
+
+void MixerMusicInterface::PauseAllTracks()
+{
+    for (auto& [id, track] : mTracks) {
+        if (track.channel->GetState() == MusicChannel::State::Playing) {
+            track.channel->Pause();
+        }
+    }
+}
+
+void MixerMusicInterface::ResumeAllTracks()
+{
+    for (auto& [id, track] : mTracks) {
+        if (track.channel->GetState() == MusicChannel::State::Paused) {
+            track.channel->Play(false);
+        }
+    }
+}
+
+void MixerMusicInterface::FadeOutTrack(int id, bool stopWhenFaded, float speed)
+{
+    Track* track = Find(id);
+    if (!track) {
+        return;
+    }
+    if (track->volume != 0.0f) {
+        StartFade(*track, -speed, stopWhenFaded);
+    } else {
+        track->stopWhenFaded = stopWhenFaded;
+    }
+}
+
+void MixerMusicInterface::FadeOutAllTracks(bool stopWhenFaded, float speed)
+{
+    for (auto& [id, track] : mTracks) {
+        StartFade(track, -speed, stopWhenFaded);
+    }
+}
+
+void MixerMusicInterface::SetTrackVolume(int id, float volume)
+{
+    if (Track* track = Find(id)) {
+        track->volume = volume;
+        SetChannelVolume(*track);
+    }
+}
+
+void MixerMusicInterface::SetTrackMaxVolume(int id, float volume)
+{
+    if (Track* track = Find(id)) {
+        track->maxVolume = volume;
+        track->volume = std::min(track->volume, volume);
+        SetChannelVolume(*track);
+    }
+}
+
+bool MixerMusicInterface::IsTrackPlaying(int id)
+{
+    const Track* track = Find(id);
+    return track && track->channel->GetState() == MusicChannel::State::Playing;
+}
+
+void MixerMusicInterface::SetVolume(float volume)
+{
+    mGlobalVolume = Hundredths(volume);
+    for (auto& [id, track] : mTracks) {
+        ApplyGain(track);
+    }
+}
+
+void MixerMusicInterface::SetTrackAmplify(int id, float amount)
+{
+    Track* track = Find(id);
+    if (track && track->channel->IsModule()) {
+        track->amplify = Hundredths(amount);
+        ApplyGain(*track);
+    }
+}
+
+void MixerMusicInterface::SlideTrackVolume(int id, float volume, float speed)
+{
+    Track* track = Find(id);
+    if (!track) {
+        return;
+    }
+    const float target = std::clamp(volume, 0.0f, track->maxVolume);
+    if (target == track->volume || speed <= 0.0f) {
+        return;
+    }
+    StartFade(*track, target > track->volume ? speed : -speed, false);
+    track->sliding = true;
+    track->slideTarget = target;
+}
+
+void MixerMusicInterface::Update()
+{
+    for (auto& [id, track] : mTracks) {
+        const std::string error = track.channel->TakeError();
+        if (!error.empty()) {
+            LogMusic(error + "; the track stays silent");
+        }
+        if (track.fadeRate == 0.0f) {
+            continue;
+        }
+        track.volume += track.fadeRate;
+        if (track.sliding
+            && (track.fadeRate > 0.0f ? track.volume >= track.slideTarget
+                                      : track.volume <= track.slideTarget)) {
+            track.volume = track.slideTarget;
+            track.fadeRate = 0.0f;
+            track.sliding = false;
+        }
+        if (track.volume > track.maxVolume) {
+            track.volume = track.maxVolume;
+            track.fadeRate = 0.0f;
+        } else if (track.volume < 0.0f) {
+            track.volume = 0.0f;
+            track.fadeRate = 0.0f;
+            if (track.stopWhenFaded) {
+                track.channel->Stop();
+            }
+        }
+        SetChannelVolume(track);
+    }
+}
+
+std::optional<MixerMusicInterface::TrackState> MixerMusicInterface::GetTrackState(int id) const
+{
+    const auto found = mTracks.find(id);
+    if (found == mTracks.end()) {
+        return std::nullopt;
+    }
+    const Track& track = found->second;
+    return TrackState { track.volume, track.fadeRate, track.maxVolume, track.stopWhenFaded,
+        track.channel->GetState() };
+}
+
+} // namespace Fw

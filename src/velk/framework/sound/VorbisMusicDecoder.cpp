@@ -1,0 +1,87 @@
+#include "velk/framework/sound/VorbisMusicDecoder.h"
+
+#include "velk/framework/sound/SoundFileIo.h"
+
+namespace Fw {
+
+namespace {
+
+// vorbisfile's state points into itself, so it is opened in place and never moved.
+class VorbisMusicDecoder final : public MusicDecoder {
+public:
+    VorbisMusicDecoder(const std::string& path, std::unique_ptr<PakHandle> file)
+        : MusicDecoder(path, 0, 0)
+        , mFile(std::move(file))
+    {
+    }
+
+    ~VorbisMusicDecoder() override
+    {
+        if (mOpen) {
+            ov_clear(&mVorbis);
+        }
+    }
+
+    // The stream's format, or the reason it cannot be played.
+    bool Open(std::string& error)
+    {
+        if (ov_open_callbacks(mFile->Get(), &mVorbis, nullptr, 0, kPakVorbisCallbacks) != 0) {
+            error = GetPath() + ": not a readable Ogg Vorbis stream";
+            return false;
+        }
+        mOpen = true;
+        const vorbis_info* info = ov_info(&mVorbis, -1);
+        if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1) {
+            error = GetPath() + ": unsupported channels or rate (mono or stereo only)";
+            return false;
+        }
+        SetFormat(info->channels, static_cast<int>(info->rate));
+        return true;
+    }
+
+    bool SeekFrame(std::uint64_t frame) override
+    {
+        return ov_pcm_seek(&mVorbis, static_cast<ogg_int64_t>(frame)) == 0;
+    }
+
+protected:
+    int Decode(std::int16_t* out, int frames, std::string& error) override
+    {
+        const int frameBytes = 2 * Channels();
+        char* bytes = reinterpret_cast<char*>(out);
+        const int wanted = frames * frameBytes;
+        int done = 0;
+        while (done < wanted) {
+            int section = 0;
+            const long got = ov_read(&mVorbis, bytes + done, wanted - done, 0, 2, 1, &section);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0) {
+                error = GetPath() + ": damaged Ogg Vorbis data (error " + std::to_string(got) + ")";
+                return -1;
+            }
+            const vorbis_info* info = ov_info(&mVorbis, section);
+            if (info == nullptr || info->channels != Channels() || info->rate != Rate()) {
+                error = GetPath() + ": a chained stream changes its channels or rate";
+                return -1;
+            }
+            done += static_cast<int>(got);
+        }
+        return done / frameBytes;
+    }
+
+private:
+    std::unique_ptr<PakHandle> mFile;
+    OggVorbis_File mVorbis {};
+    bool mOpen = false;
+};
+
+} // namespace
+
+std::unique_ptr<MusicDecoder> OpenVorbisMusic(const std::string& path, std::string& error)
+{
+    return OpenStreamDecoder<VorbisMusicDecoder>(path, error);
+}
+
+} // namespace Fw

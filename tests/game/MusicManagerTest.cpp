@@ -1,0 +1,210 @@
+#include "game/MusicManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A music interface that records what it is asked: loaded ids with their paths, playing ids, and
+// every call as a line of text.
+class RecordingMusic : public Fw::MusicInterface {
+public:
+    bool IsInitialized() override { return true; }
+    bool LoadTrack(int id, const char* path) override
+    {
+        calls.push_back("load " + std::to_string(id) + " " + path);
+        if (std::string(path).find("missing") != std::string::npos) {
+            return false;
+        }
+        loaded[id] = path;
+        return true;
+    }
+    void PlayTrack(int id, int offset, bool noLoop) override
+    {
+        Call("play", id, std::to_string(offset) + (noLoop ? " once" : " loop"));
+        playing.insert(id);
+    }
+    void StopTrack(int id) override
+    {
+        Call("stop", id);
+        playing.erase(id);
+    }
+    void PauseTrack(int id) override
+    {
+        Call("pause", id);
+        playing.erase(id);
+    }
+    void ResumeTrack(int id) override
+    {
+        Call("resume", id);
+        playing.insert(id);
+    }
+    void StopAllTracks() override
+    {
+        calls.push_back("stop all");
+        playing.clear();
+    }
+    void UnloadTrack(int id) override
+    {
+        Call("unload", id);
+        loaded.erase(id);
+    }
+    void UnloadAllTracks() override
+    {
+        calls.push_back("unload all");
+        loaded.clear();
+    }
+    void PauseAllTracks() override { }
+    void ResumeAllTracks() override { }
+    void FadeInTrack(int id, int offset, float speed, bool noLoop) override
+    {
+        Call("fade in", id,
+            std::to_string(offset) + " " + std::to_string(speed) + (noLoop ? " once" : " loop"));
+    }
+    void FadeOutTrack(int id, bool stop, float speed) override
+    {
+        Call("fade out", id, std::to_string(speed) + (stop ? " stop" : ""));
+    }
+    void FadeOutAllTracks(bool stop, float speed) override
+    {
+        calls.push_back("fade out all " + std::to_string(speed) + (stop ? " stop" : ""));
+    }
+    void SetTrackVolume(int id, float volume) override { Call("volume", id, std::to_string(volume)); }
+    void SetTrackMaxVolume(int id, float volume) override { Call("max volume", id, std::to_string(volume)); }
+    bool IsTrackPlaying(int id) override { return playing.count(id) != 0; }
+    void SetVolume(float volume) override { calls.push_back("global volume " + std::to_string(volume)); }
+    void SetTrackAmplify(int, float) override { }
+    void Update() override { calls.push_back("update"); }
+    void SlideTrackVolume(int id, float volume, float speed) override
+    {
+        Call("slide", id, std::to_string(volume) + " " + std::to_string(speed));
+    }
+
+    void Call(const std::string& what, int id, const std::string& more = "")
+    {
+        calls.push_back(what + " " + std::to_string(id) + (more.empty() ? "" : " " + more));
+    }
+
+    std::map<int, std::string> loaded;
+    std::set<int> playing;
+    std::vector<std::string> calls;
+};
+
+class MusicManagerTest : public ::testing::Test {
+protected:
+    RecordingMusic music;
+    boost::intrusive_ptr<MusicManager> manager { new MusicManager(&music) };
+};
+
+TEST_F(MusicManagerTest, TracksAreSharedByPathAndGetFreeIds)
+{
+    MusicTrackPtr menu = manager->LoadTrack("music/menu.ogg");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetId(), 0);
+    EXPECT_EQ(manager->LoadTrack("music/menu.ogg"), menu);
+    EXPECT_NE(manager->LoadTrack("music/MENU.ogg"), menu) << "letter case counts";
+    MusicTrackPtr sea = manager->LoadTrack("music/sea.ogg");
+    EXPECT_EQ(sea->GetId(), 2);
+    EXPECT_EQ(sea->GetPath(), "music/sea.ogg");
+    EXPECT_FALSE(manager->LoadTrack("music/missing.ogg")) << "a failed load gives no track";
+    EXPECT_EQ(manager->LoadTrack("music/wind.ogg")->GetId(), 3) << "and keeps no id";
+    EXPECT_EQ(music.loaded.size(), 4u);
+}
+
+TEST_F(MusicManagerTest, ReleasedIdsAreReusedFirst)
+{
+    MusicTrackPtr first = manager->LoadTrack("a.ogg");
+    MusicTrackPtr second = manager->LoadTrack("b.ogg");
+    MusicTrackPtr third = manager->LoadTrack("c.ogg");
+    manager->Play(second->GetId());
+    second.reset();
+    manager->Update();
+    EXPECT_EQ(music.loaded.count(1), 1u) << "a playing track stays";
+
+    manager->Stop(1);
+    manager->Update();
+    EXPECT_EQ(music.loaded.count(1), 0u) << "an unheld silent track is dropped by the next update";
+    EXPECT_EQ(manager->GetTracks().size(), 2u);
+    EXPECT_EQ(manager->LoadTrack("d.ogg")->GetId(), 1) << "the released id first";
+}
+
+TEST_F(MusicManagerTest, ATrackHeldPastUnloadAllKeepsItsId)
+{
+    MusicTrackPtr old = manager->LoadTrack("old.ogg");
+    manager->UnloadAll();
+    EXPECT_TRUE(music.loaded.empty());
+
+    MusicTrackPtr fresh = manager->LoadTrack("new.ogg");
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh->GetId(), old->GetId()) << "an id still held is never handed out again";
+    manager->Play(fresh->GetId());
+    old.reset();
+    EXPECT_TRUE(fresh->IsPlaying()) << "the old track's release leaves the new one alone";
+    EXPECT_EQ(music.loaded.count(fresh->GetId()), 1u);
+
+    // Its id is free again once its holder let go.
+    EXPECT_EQ(manager->LoadTrack("next.ogg")->GetId(), 0);
+}
+
+TEST_F(MusicManagerTest, RequestsAreForwarded)
+{
+    MusicTrackPtr track = manager->LoadTrack("a.ogg");
+    music.calls.clear();
+    manager->Play(0);
+    manager->Play(0);
+    manager->Resume(0);
+    manager->Pause(0);
+    manager->Pause(0);
+    manager->Resume(0);
+    manager->Stop(0);
+    manager->Stop(0);
+    manager->FadeIn(0, 2, 0.006f, true);
+    manager->FadeOut(0, true, 0.005f);
+    manager->FadeOutAll(false, 0.005f);
+    manager->SetTrackVolume(0, 0.5f);
+    manager->SetTrackMaxVolume(0, 0.75f);
+    manager->SlideTrackVolume(0, 0.25f);
+    manager->SetVolume(0.8f);
+    manager->StopAll();
+    const std::vector<std::string> expected = {
+        "play 0 0 loop",
+        "pause 0",
+        "resume 0",
+        "stop 0",
+        "fade in 0 2 0.006000 once",
+        "fade out 0 0.005000 stop",
+        "fade out all 0.005000",
+        "volume 0 0.500000",
+        "max volume 0 0.750000",
+        "slide 0 0.250000 0.020000",
+        "global volume 0.800000",
+        "stop all",
+    };
+    EXPECT_EQ(music.calls, expected);
+}
+
+TEST_F(MusicManagerTest, WithoutAnInterfaceNothingHappens)
+{
+    boost::intrusive_ptr<MusicManager> none { new MusicManager(nullptr) };
+    EXPECT_FALSE(none->IsAvailable());
+    EXPECT_FALSE(none->LoadTrack("music/menu.ogg"));
+    EXPECT_FALSE(none->IsPlaying(0));
+    none->Play(0);
+    none->Update();
+    none->UnloadAll();
+}
+
+TEST_F(MusicManagerTest, ATrackMayOutliveItsManager)
+{
+    MusicTrackPtr kept = manager->LoadTrack("a.ogg");
+    manager.reset();
+    EXPECT_TRUE(music.loaded.empty()) << "the manager unloaded everything";
+    EXPECT_FALSE(kept->IsPlaying());
+    kept.reset();
+}
+
+} // namespace
