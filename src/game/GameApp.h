@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 
 // The game's application object. For now it loads the resources: the start-up groups in
 // InitResources, the group "Game" on the start-up loading thread. With no window to show the game
@@ -24,6 +26,16 @@ public:
     // True once the start-up loading thread has loaded the group "Game".
     bool GameResourcesLoaded() const { return mGameResourcesLoaded.load(); }
 
+    // Reports a content error (a bad attribute, an unknown name in a level file) through the
+    // published application: the text goes to "error_list.txt" in the user-data folder and, until
+    // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
+    // showing errors; with quit the game then ends (Quit). Without an application the text only
+    // goes to the log. Any thread; reports are made one at a time.
+    static void ReportError(const std::string& text, bool quit);
+
+    // Ends the game: the framework's shutdown (from another thread, its request).
+    void Quit();
+
 protected:
     bool InitResources() override;
     bool InitGame(int argc, const char* const* argv) override;
@@ -31,7 +43,16 @@ protected:
     void OnLoadingDone() override;
 
 private:
+    // Writes text to "error_list.txt": the run's first report replaces the file, later ones are
+    // appended after a line break. A file that cannot be written loses the text silently.
+    void WriteErrorList(const std::string& text);
+
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
     std::atomic<bool> mGameResourcesLoaded { false };
+    // Guards the two flags below and the error list for the whole of one report, box included.
+    // Taken before the message box's and the trace lock.
+    std::mutex mErrorMutex;
+    bool mShowErrorBoxes = true;
+    bool mFirstErrorMessage = true;
 };
