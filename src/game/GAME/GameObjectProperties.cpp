@@ -7,6 +7,23 @@
 
 #include <unordered_map>
 
+namespace {
+
+// A record of obj_name (qualified) and delay; a missing name is reported with message.
+template <class E, class Reading> E ReadNamedObject(const Reading& in, const char* message)
+{
+    E record;
+    record.obj_name = in.Get("obj_name");
+    record.delay = in.Float("delay", 0.0f);
+    if (record.obj_name.empty()) {
+        in.Report(message);
+    }
+    QualifyName(record.obj_name, in.levelName);
+    return record;
+}
+
+} // namespace
+
 float GameObjectProperties::Reading::Float(const std::string& name, float fallback) const
 {
     float value = fallback;
@@ -198,14 +215,7 @@ void GameObjectProperties::ReadDialog(const Reading& in)
 
 void GameObjectProperties::ReadDecapture(const Reading& in)
 {
-    GameEvent_Decapture record;
-    record.obj_name = in.Get("obj_name");
-    record.delay = in.Float("delay", 0.0f);
-    if (record.obj_name.empty()) {
-        in.Report(": SetDecapture -> obj_name is empty");
-    }
-    QualifyName(record.obj_name, in.levelName);
-    mDecaptures.push_back(std::move(record));
+    mDecaptures.push_back(ReadNamedObject<GameEvent_Decapture>(in, ": SetDecapture -> obj_name is empty"));
 }
 
 void GameObjectProperties::ReadDeselect(const Reading& in)
@@ -217,14 +227,7 @@ void GameObjectProperties::ReadDeselect(const Reading& in)
 
 void GameObjectProperties::ReadSelect(const Reading& in)
 {
-    GameEvent_SetSelected record;
-    record.obj_name = in.Get("obj_name");
-    record.delay = in.Float("delay", 0.0f);
-    if (record.obj_name.empty()) {
-        in.Report(": SetSelect -> obj_name is empty");
-    }
-    QualifyName(record.obj_name, in.levelName);
-    mSelects.push_back(std::move(record));
+    mSelects.push_back(ReadNamedObject<GameEvent_SetSelected>(in, ": SetSelect -> obj_name is empty"));
 }
 
 void GameObjectProperties::ReadSkipPoint(const Reading& in)

@@ -102,7 +102,7 @@ void ObjCollision::AddShapeBox(const Fw::TRect<int>& shape)
 
 bool ObjCollision::HitTest(int x, int y) const
 {
-    if (x < mBox.mX || x >= mBox.mX + mBox.mWidth || y < mBox.mY || y >= mBox.mY + mBox.mHeight) {
+    if (!mBox.Contains(x, y)) {
         return false;
     }
     for (const Rect& rect : mRects) {

@@ -141,4 +141,28 @@ TEST(GameEventsTest, LevelsSubscribeOnTheLoadingThreadWhileTheMainThreadSends)
     EXPECT_EQ(heard.load(), 100) << "only the levels kept still listen";
 }
 
+// Counts in a plain int: sends of one type from two threads must reach it one at a time.
+class DoneCounter : public Tesk::Subscriber<GameEvent_setDone> {
+public:
+    DoneCounter() { Tesk::Generator<GameEvent_setDone>::Instance().Subscribe(this, 0); }
+    void OnEvent(GameEvent_setDone&) override { ++count; }
+
+    int count = 0;
+};
+
+TEST(GameEventsTest, SendsFromTheLoadingThreadAndTheMainThreadAreDispatchedOneAtATime)
+{
+    DoneCounter counter;
+    constexpr int kEach = 2000;
+    auto sendAll = [] {
+        for (int i = 0; i < kEach; ++i) {
+            Send(GameEvent_setDone("cellar.door", 0));
+        }
+    };
+    std::thread loader(sendAll);
+    sendAll();
+    loader.join();
+    EXPECT_EQ(counter.count, 2 * kEach);
+}
+
 } // namespace
