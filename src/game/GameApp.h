@@ -30,7 +30,7 @@ public:
     // published application: the text goes to "error_list.txt" in the user-data folder and, until
     // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
     // showing errors; with quit the game then ends (Quit). Without an application the text only
-    // goes to the log. Any thread; reports are made one at a time.
+    // goes to the log. Any thread: the list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
 
     // Ends the game: the framework's shutdown (from another thread, its request).
@@ -50,8 +50,7 @@ private:
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
     std::atomic<bool> mGameResourcesLoaded { false };
-    // Guards the two flags below and the error list for the whole of one report, box included.
-    // Taken before the message box's and the trace lock.
+    // Guards the two flags below and the writing of the error list; never held while a box waits.
     std::mutex mErrorMutex;
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;

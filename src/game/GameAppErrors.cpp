@@ -15,13 +15,20 @@ void GameApp::ReportError(const std::string& text, bool quit)
         Debug::GetTraceStream() << "Content error: " << text << '\n';
         return;
     }
+    bool showBox = false;
     {
         std::lock_guard<std::mutex> lock(app->mErrorMutex);
         app->WriteErrorList(text);
-        if (app->mShowErrorBoxes) {
-            const int answer = Plat::ShowMessageBox(
-                text + "\n\n\n     Continue showing errors?", GetAppTitle(), Plat::MsgButtons::OkCancel);
-            app->mShowErrorBoxes = answer == Plat::kMsgOk;
+        showBox = app->mShowErrorBoxes;
+    }
+    // The box waits for the player without the lock, so another thread's report is not held up
+    // behind it (nor a box that the main thread must show).
+    if (showBox) {
+        const int answer = Plat::ShowMessageBox(
+            text + "\n\n\n     Continue showing errors?", GetAppTitle(), Plat::MsgButtons::OkCancel);
+        if (answer != Plat::kMsgOk) {
+            std::lock_guard<std::mutex> lock(app->mErrorMutex);
+            app->mShowErrorBoxes = false;
         }
     }
     if (quit) {
