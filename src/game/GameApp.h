@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 
 // The game's application object. For now it loads the resources: the start-up groups in
 // InitResources, the group "Game" on the start-up loading thread. With no window to show the game
@@ -29,6 +31,16 @@ public:
     // thread only once that thread has ended (OnLoadingDone).
     const GameStructure& GetGameStructure() const { return mGameStructure; }
 
+    // Reports a content error (a bad attribute, an unknown name in a level file) through the
+    // published application: the text goes to "error_list.txt" in the user-data folder and, until
+    // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
+    // showing errors; with quit the game then ends (Quit). Without an application the text only
+    // goes to the log. Any thread: the list is written one report at a time.
+    static void ReportError(const std::string& text, bool quit);
+
+    // Ends the game: the framework's shutdown (from another thread, its request).
+    void Quit();
+
 protected:
     bool InitResources() override;
     bool InitGame(int argc, const char* const* argv) override;
@@ -36,8 +48,16 @@ protected:
     void OnLoadingDone() override;
 
 private:
+    // Writes text to "error_list.txt": the run's first report replaces the file, later ones are
+    // appended after a line break. A file that cannot be written loses the text silently.
+    void WriteErrorList(const std::string& text);
+
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
     GameStructure mGameStructure;
     std::atomic<bool> mGameResourcesLoaded { false };
+    // Guards the two flags below and the writing of the error list; never held while a box waits.
+    std::mutex mErrorMutex;
+    bool mShowErrorBoxes = true;
+    bool mFirstErrorMessage = true;
 };

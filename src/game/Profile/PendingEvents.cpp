@@ -2,6 +2,17 @@
 
 #include "velk/_tesk/archive/FieldList.h"
 
+#include <utility>
+
+GameEvent_Dialog::GameEvent_Dialog(std::string dialogPath, float delaySeconds, bool hideIt, bool dontSkip)
+    : delay(delaySeconds)
+    , path(std::move(dialogPath))
+    , hide(hideIt)
+    , dont_skip(dontSkip)
+    , mGetTheMessage(true)
+{
+}
+
 bool GameEvent_Dialog::Serialize(VFS::IOArchive& archive)
 {
     archive.SerializeKey("path", path, "");
@@ -12,6 +23,16 @@ bool GameEvent_Dialog::Serialize(VFS::IOArchive& archive)
         mGetTheMessage = true;
     }
     return true;
+}
+
+GameEvent_JumpLevel::GameEvent_JumpLevel(
+    std::string levelName, bool openIt, std::int32_t effectType, float effectTime, float delaySeconds)
+    : level_name(std::move(levelName))
+    , open(openIt)
+    , delay(delaySeconds)
+    , jump_effect_type(effectType)
+    , jump_effect_time(effectTime)
+{
 }
 
 bool GameEvent_JumpLevel::Serialize(VFS::IOArchive& archive)

@@ -14,6 +14,10 @@ class IOArchive;
 
 // A dialog request of a location.
 struct GameEvent_Dialog {
+    GameEvent_Dialog() = default;
+    // A dialog request: the manager reports the file when it cannot be found.
+    GameEvent_Dialog(std::string dialogPath, float delaySeconds, bool hideIt, bool dontSkip);
+
     float delay = 0; // seconds left
     std::string path; // the dialog file
     bool hide = false; // end the dialog of this path instead of starting it
@@ -26,6 +30,11 @@ struct GameEvent_Dialog {
 
 // A level jump of a location.
 struct GameEvent_JumpLevel {
+    GameEvent_JumpLevel() = default;
+    // A jump within the current location, with the jump sound and the effect at (0, 0).
+    GameEvent_JumpLevel(
+        std::string levelName, bool openIt, std::int32_t effectType, float effectTime, float delaySeconds);
+
     std::string level_name;
     std::string location_name; // empty for the current location
     std::int32_t side = 0;

@@ -129,4 +129,13 @@ public:
     }
 };
 
+// Sends event on the program-wide generator of E and returns the record as the handlers left it
+// (unchanged when nobody listens): a handler answers a query by writing into the record.
+template <class E> E EmitGlobal(const E& event)
+{
+    E record = event;
+    Generator<E>::Instance().Emit(record);
+    return record;
+}
+
 } // namespace Tesk

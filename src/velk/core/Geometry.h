@@ -28,6 +28,12 @@ template <class T> struct TRect {
     }
     bool operator==(const TRect&) const = default;
 
+    // True for x in mX .. mX + mWidth - 1 and y in mY .. mY + mHeight - 1.
+    constexpr bool Contains(T x, T y) const
+    {
+        return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
+    }
+
     T mX {};
     T mY {};
     T mWidth {};

@@ -81,7 +81,7 @@ template <class Record> void ExpectRoundTrip(const Record& record)
 TEST(PendingEventsTest, EveryRecordRoundTripsThroughXmlAndDump)
 {
     ExpectRoundTrip(GameEvent_Dialog());
-    ExpectRoundTrip(GameEvent_Dialog { 2, "p", true, true, true });
+    ExpectRoundTrip(GameEvent_Dialog("p", 2, true, true));
     ExpectRoundTrip(GameEvent_TaskList());
     ExpectRoundTrip(GameEvent_TaskList { 3, "t1" });
     ExpectRoundTrip(GameEvent_BeltPack());

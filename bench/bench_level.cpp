@@ -1,0 +1,103 @@
+// The hit test of collision shapes, as a level runs it on every mouse move for the objects under
+// the pointer.
+//
+// 200 shapes, half turned rectangles and half turned ellipses of 20 to 80 pixels, lie at random
+// over the logical 1024 × 768 screen; 10 000 points are tested against each of them.
+// BM_CollisionHitTest runs the full test; BM_BoxOnlyTest only the four comparisons of the
+// bounding box that the full test starts with. Argument 0 spreads the points over the whole screen,
+// so that most are outside every shape; argument 1 puts every point inside the box of the shape
+// it is tested against. Points per second count every point tested against all 200 shapes.
+// Goal: BM_CollisionHitTest/0 under 3 × the time of BM_BoxOnlyTest/0.
+
+#include "game/GAME/ObjCollision.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kShapes = 200;
+constexpr int kPoints = 10000;
+
+struct Scene {
+    std::vector<ObjCollision> shapes;
+    // kPoints per shape, flattened: the points tested against shape i start at i × kPoints when
+    // inside, else every shape uses the first kPoints.
+    std::vector<Fw::TPoint<int>> points;
+};
+
+const Scene& MakeScene(bool inside)
+{
+    static Scene scenes[2];
+    Scene& scene = scenes[inside ? 1 : 0];
+    if (!scene.shapes.empty()) {
+        return scene;
+    }
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> x(0, 1023);
+    std::uniform_int_distribution<int> y(0, 767);
+    std::uniform_int_distribution<int> size(20, 80);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831855f);
+    scene.shapes.resize(kShapes);
+    for (int i = 0; i < kShapes; ++i) {
+        if (i % 2 == 0) {
+            scene.shapes[i].AddRect(x(random), y(random), size(random), size(random), angle(random));
+        } else {
+            scene.shapes[i].AddEllipse(x(random), y(random), angle(random), static_cast<float>(size(random)),
+                static_cast<float>(size(random)));
+        }
+    }
+    if (inside) {
+        for (const ObjCollision& shape : scene.shapes) {
+            const Fw::TRect<int>& box = shape.GetBoundingBox();
+            std::uniform_int_distribution<int> bx(box.mX, box.mX + box.mWidth - 1);
+            std::uniform_int_distribution<int> by(box.mY, box.mY + box.mHeight - 1);
+            for (int p = 0; p < kPoints; ++p) {
+                scene.points.push_back({ bx(random), by(random) });
+            }
+        }
+    } else {
+        for (int p = 0; p < kPoints; ++p) {
+            scene.points.push_back({ x(random), y(random) });
+        }
+    }
+    return scene;
+}
+
+template <class Test> void RunHits(benchmark::State& state, Test test)
+{
+    const bool inside = state.range(0) == 1;
+    const Scene& scene = MakeScene(inside);
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (int s = 0; s < kShapes; ++s) {
+            const ObjCollision& shape = scene.shapes[s];
+            const Fw::TPoint<int>* points = scene.points.data() + (inside ? s * kPoints : 0);
+            for (int p = 0; p < kPoints; ++p) {
+                hits += test(shape, points[p].mX, points[p].mY) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+void BM_CollisionHitTest(benchmark::State& state)
+{
+    RunHits(state, [](const ObjCollision& shape, int x, int y) { return shape.HitTest(x, y); });
+}
+
+void BM_BoxOnlyTest(benchmark::State& state)
+{
+    RunHits(
+        state, [](const ObjCollision& shape, int x, int y) { return shape.GetBoundingBox().Contains(x, y); });
+}
+
+BENCHMARK(BM_CollisionHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxOnlyTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

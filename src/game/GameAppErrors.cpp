@@ -1,0 +1,56 @@
+// The content-error report of the game application.
+#include "game/AppTitles.h"
+#include "game/GameApp.h"
+#include "platform/MessageBox.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+
+#include <fstream>
+
+void GameApp::ReportError(const std::string& text, bool quit)
+{
+    GameApp* app = Instance();
+    if (app == nullptr) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Content error: " << text << '\n';
+        return;
+    }
+    bool showBox = false;
+    {
+        std::lock_guard<std::mutex> lock(app->mErrorMutex);
+        app->WriteErrorList(text);
+        showBox = app->mShowErrorBoxes;
+    }
+    // The box waits for the player without the lock, so another thread's report is not held up
+    // behind it (nor a box that the main thread must show).
+    if (showBox) {
+        const int answer = Plat::ShowMessageBox(
+            text + "\n\n\n     Continue showing errors?", GetAppTitle(), Plat::MsgButtons::OkCancel);
+        if (answer != Plat::kMsgOk) {
+            std::lock_guard<std::mutex> lock(app->mErrorMutex);
+            app->mShowErrorBoxes = false;
+        }
+    }
+    if (quit) {
+        app->Quit();
+    }
+}
+
+void GameApp::Quit()
+{
+    Shutdown();
+}
+
+void GameApp::WriteErrorList(const std::string& text)
+{
+    // The user-data folder, since the working directory (the game's folder) may be read-only.
+    const AppPaths* paths = GetAppPaths();
+    const std::string path = (paths ? paths->userDataDir : std::string()) + "error_list.txt";
+    const bool first = mFirstErrorMessage;
+    mFirstErrorMessage = false;
+    std::ofstream file(path, std::ios::out | std::ios::binary | (first ? std::ios::trunc : std::ios::app));
+    if (!first) {
+        file << '\n';
+    }
+    file << text;
+}

@@ -1,0 +1,123 @@
+#include "game/AppTitles.h"
+#include "game/GameApp.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/ScopedLog.h"
+#include "velk/core/Debug.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Plat::FakeMessageBox;
+using TestSupport::ReadFile;
+using TestSupport::ScopedLog;
+
+class GameAppErrorsTest : public ::testing::Test {
+protected:
+    GameAppErrorsTest() { SetAppTitle("Error Test"); }
+    ~GameAppErrorsTest() override { SetAppTitle(""); }
+
+    std::string ErrorList() const { return ReadFile(log.Dir().Str() + "/error_list.txt"); }
+
+    ScopedLog log;
+    FakeMessageBox boxes;
+};
+
+TEST_F(GameAppErrorsTest, ReportsGoToTheListSeparatedByLineBreaksAndIntoBoxes)
+{
+    GameApp app;
+    GameApp::ReportError("first", false);
+    GameApp::ReportError("second\nline", false);
+    GameApp::ReportError("third", false);
+
+    EXPECT_EQ(ErrorList(), "first\nsecond\nline\nthird");
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "first\n\n\n     Continue showing errors?");
+    EXPECT_EQ(shown[0].caption, "Error Test");
+    EXPECT_EQ(shown[0].buttons, Plat::MsgButtons::OkCancel);
+    EXPECT_FALSE(app.IsShuttingDown());
+}
+
+TEST_F(GameAppErrorsTest, ANewRunReplacesTheListOnItsFirstReport)
+{
+    {
+        GameApp app;
+        GameApp::ReportError("old one", false);
+        GameApp::ReportError("old two", false);
+    }
+    GameApp app;
+    GameApp::ReportError("new", false);
+    EXPECT_EQ(ErrorList(), "new");
+}
+
+TEST_F(GameAppErrorsTest, AnswerOtherThanOkStopsTheBoxesButNotTheList)
+{
+    GameApp app;
+    boxes.AnswerNext(Plat::kMsgCancel);
+    GameApp::ReportError("one", false);
+    GameApp::ReportError("two", false);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(ErrorList(), "one\ntwo");
+}
+
+TEST_F(GameAppErrorsTest, QuitEndsTheGameAfterTheReport)
+{
+    GameApp app;
+    GameApp::ReportError("fatal content", true);
+    EXPECT_TRUE(app.IsShuttingDown());
+    EXPECT_EQ(ErrorList(), "fatal content");
+}
+
+TEST_F(GameAppErrorsTest, AnUnwritableListLosesTheTextButTheBoxStillShows)
+{
+    // A folder where the file should be: it cannot be opened for writing.
+    std::filesystem::create_directory(log.Dir().Path() / "error_list.txt");
+    GameApp app;
+    GameApp::ReportError("lost", false);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(GameAppErrorsTest, WithoutAnApplicationTheTextOnlyGoesToTheLog)
+{
+    GameApp::ReportError("no app yet", false);
+    Debug::FlushLog();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(log.Dir().Path() / "error_list.txt"));
+    EXPECT_NE(log.Content().find("no app yet"), std::string::npos);
+}
+
+TEST_F(GameAppErrorsTest, ReportsFromTwoThreadsKeepEachTextWhole)
+{
+    GameApp app;
+    constexpr int kEach = 50;
+    auto report = [](char tag) {
+        for (int i = 0; i < kEach; ++i) {
+            GameApp::ReportError(std::string(20, tag), false);
+        }
+    };
+    std::thread loader(report, 'a');
+    report('b');
+    loader.join();
+
+    const std::string list = ErrorList();
+    int lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = list.find('\n', start);
+        const std::string line = list.substr(start, end == std::string::npos ? end : end - start);
+        EXPECT_TRUE(line == std::string(20, 'a') || line == std::string(20, 'b')) << line;
+        ++lines;
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    EXPECT_EQ(lines, 2 * kEach);
+}
+
+} // namespace
