@@ -43,7 +43,7 @@ int ShowReportBox(const std::string& text, const std::string& title, Plat::MsgBu
 } // namespace
 
 AppBase::AppBase()
-    : mWidgetManager(std::make_unique<WidgetManager>())
+    : mWidgetManager(std::make_unique<WidgetManager>(this))
 {
     if (const AppPaths* paths = GetAppPaths())
         mStartDirectory = paths->resourceDir;
