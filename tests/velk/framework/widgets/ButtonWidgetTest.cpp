@@ -1,6 +1,7 @@
 #include "velk/framework/widgets/ButtonWidget.h"
 
 #include "DrawLog.h"
+#include "RecordingFont.h"
 #include "support/ImageFixtures.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -35,32 +36,6 @@ public:
 
 private:
     void Note(const char* what, int id) { log.push_back(std::string(what) + " " + std::to_string(id)); }
-};
-
-// Letters 5 pixels wide; remembers where each text was drawn (target pixels) and in which colour.
-class RecordingFont : public Fw::Font {
-public:
-    RecordingFont()
-    {
-        mAscent = 8;
-        mHeight = 10;
-        mLineSpacing = 2;
-    }
-    Fw::FontPtr Duplicate() const override { return new RecordingFont(*this); }
-    int CharWidthAfter(int, int) override { return 5; }
-    int DrawString(Velk::RenderInterface& renderer, const char* text, int length, int x, int y, int*) override
-    {
-        Transform2D::Point p { float(x), float(y) };
-        renderer.GetTransform().TransformPoint(p.x, p.y);
-        const Tesk::Color& c = renderer.mDrawState.color;
-        char colour[16];
-        std::snprintf(colour, sizeof colour, "%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
-        drawn.push_back(std::string(text, Fw::TextLength(text, length)) + " "
-            + std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)) + " " + colour);
-        return 0;
-    }
-
-    Log drawn;
 };
 
 class ButtonWidgetTest : public ::testing::Test {
@@ -252,7 +227,7 @@ TEST_F(ButtonWidgetTest, WithImagesEachStateDrawsItsImage)
 
 TEST_F(ButtonWidgetTest, TheCaptionIsPlacedByItsAlignmentAndShiftedWhilePressed)
 {
-    boost::intrusive_ptr<RecordingFont> font(new RecordingFont);
+    boost::intrusive_ptr<WidgetTests::RecordingFont> font(new WidgetTests::RecordingFont);
     button.SetFont(font.get());
     button.mLabel = "abc";
     struct Case {

@@ -1,6 +1,9 @@
 #include "velk/framework/widgets/Widget.h"
 
+#include "RecordingFont.h"
 #include "WidgetProbe.h"
+#include "support/RecordingRender.h"
+#include "velk/framework/render/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,26 @@ TEST(WidgetTest, ClickCodesMapToButtonAndClickCount)
         up.replace(2, 4, "up");
         EXPECT_EQ(log, (std::vector<std::string> { c.down, "w upat 3 4", up })) << c.code;
     }
+}
+
+TEST(WidgetTest, AlignedTextSitsAtTheLeftTheRightOrTheMiddleOfTheWidget)
+{
+    Fw::Widget w;
+    w.mWidth = 60;
+    boost::intrusive_ptr<WidgetTests::RecordingFont> font(new WidgetTests::RecordingFont);
+    TestSupport::RecordingRender render({ 0, 0, 100, 100 });
+    Graphics g(&render);
+    g.SetFont(font.get());
+    w.DrawAlignedText(g, "ab", Tesk::Color(1, 2, 3, 255), 1);
+    w.DrawAlignedText(g, "ab", Tesk::Color(1, 2, 3, 255), 2);
+    w.DrawAlignedText(g, "ab", Tesk::Color(1, 2, 3, 255), 0);
+    ASSERT_EQ(font->drawn.size(), 3u);
+    const std::string y = font->drawn[0].substr(font->drawn[0].find(' ', 3));
+    EXPECT_EQ(font->drawn[0], "ab 0" + y);
+    EXPECT_EQ(font->drawn[1], "ab 50" + y) << "the text's width (10) before the right edge";
+    EXPECT_EQ(font->drawn[2], "ab 25" + y);
+    EXPECT_EQ(y.substr(y.size() - 8), "010203FF");
+    EXPECT_EQ(g.GetColor(), Tesk::Color(1, 2, 3, 255));
 }
 
 TEST(WidgetTest, InsetRectAndContainsUseTheParentsCoordinates)
