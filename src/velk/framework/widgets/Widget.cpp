@@ -223,8 +223,8 @@ bool Widget::Contains(int x, int y) const
 
 TRect<int> Widget::GetInsetRect() const
 {
-    return { mX + mInsetLeft, mY + mInsetTop, mWidth - mInsetRight - mInsetLeft,
-        mHeight - mInsetBottom - mInsetTop };
+    return { mX + mInsets.left, mY + mInsets.top, mWidth - mInsets.right - mInsets.left,
+        mHeight - mInsets.bottom - mInsets.top };
 }
 
 void Widget::DrawAlignedText(Graphics& g, const std::string& text, const Tesk::Color& colour, int flags)

@@ -109,10 +109,12 @@ public:
     bool mAcceptsFocus = false;
     int mId;
     std::vector<Tesk::Color> mColors;
-    int mInsetLeft = 0;
-    int mInsetTop = 0;
-    int mInsetRight = 0;
-    int mInsetBottom = 0;
+    struct Insets {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    } mInsets; // inner margins of GetInsetRect
     Widget* mTabPrev = nullptr;
     Widget* mTabNext = nullptr;
 };

@@ -77,7 +77,10 @@ public:
     virtual TPoint<int> GetScreenPos() const;
     virtual void InvalidateChildFull(Widget* child);
     virtual void InvalidateChild(Widget* child);
+    // The node entered the manager's tree: the children are attached and told in turn.
     virtual void OnAttachedToManager(WidgetManager* manager);
+    // The node left the manager's tree (its children were detached and told before it); a node
+    // that was the popup widget stops being it.
     virtual void OnDetachedFromManager(WidgetManager* manager);
     virtual void Tick();
     // The tick walk: Tick (at most once per manager tick) and the children's walks.
@@ -95,8 +98,9 @@ public:
     Widget* FindChildById(int id) const;
     // The widget under (x, y), in this node's coordinates: the topmost visible, hit-testable
     // widget with the mouse flag whose inset rectangle holds the point and that is opaque there.
-    // found is set when a widget's rectangle held the point even though it let the hit through;
-    // (outX, outY) receive the point in the returned widget's coordinates.
+    // found is set when a widget's rectangle held the point even though it let the hit through; a
+    // child whose own search comes back found ends the search. (outX, outY) receive the point in
+    // the returned widget's coordinates.
     Widget* GetWidgetAtHelper(int x, int y, int flags, bool& found, int& outX, int& outY);
 
     Widget* FirstChild() const;

@@ -247,7 +247,7 @@ TEST_F(WidgetContainerTest, HitTestFindsTheTopmostVisibleOpaqueHitTestableWidget
     button.SetDisabled(false);
 
     // Insets shrink the hit rectangle.
-    back.mInsetLeft = 90;
+    back.mInsets.left = 90;
     EXPECT_EQ(manager.GetWidgetAt(80, 80, lx, ly), nullptr);
 }
 

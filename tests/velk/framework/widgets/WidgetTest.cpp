@@ -88,10 +88,10 @@ TEST(WidgetTest, InsetRectAndContainsUseTheParentsCoordinates)
     w.mY = 20;
     w.mWidth = 30;
     w.mHeight = 40;
-    w.mInsetLeft = 1;
-    w.mInsetTop = 2;
-    w.mInsetRight = 3;
-    w.mInsetBottom = 4;
+    w.mInsets.left = 1;
+    w.mInsets.top = 2;
+    w.mInsets.right = 3;
+    w.mInsets.bottom = 4;
     EXPECT_EQ(w.GetInsetRect(), (Fw::TRect<int>(11, 22, 26, 34)));
     EXPECT_TRUE(w.Contains(10, 20));
     EXPECT_TRUE(w.Contains(39, 59));
