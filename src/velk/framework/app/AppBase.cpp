@@ -43,8 +43,9 @@ int ShowReportBox(const std::string& text, const std::string& title, Plat::MsgBu
 } // namespace
 
 AppBase::AppBase()
-    : mWidgetManager(std::make_unique<WidgetManager>(this))
+    : mWidgetManager(std::make_unique<WidgetManager>())
 {
+    mWidgetManager->SetApp(this);
     if (const AppPaths* paths = GetAppPaths())
         mStartDirectory = paths->resourceDir;
     if (const Velk::AppProps* props = GetAppProps())

@@ -204,7 +204,7 @@ void WidgetManager::WindowFocusLost()
     if (!mHasFocus)
         return;
     mPhysicalButtons = 0;
-    for (int key = 0; key < static_cast<int>(mKeysHeld.size()); ++key) {
+    for (int key = 0; key < kKeyCount; ++key) {
         if (mKeysHeld[static_cast<std::size_t>(key)])
             KeyUp(key);
     }
@@ -342,7 +342,7 @@ bool WidgetManager::CharTyped(int c)
 bool WidgetManager::KeyDown(int key)
 {
     mLastInputTick = mTickCount;
-    if (key >= 0 && key < static_cast<int>(mKeysHeld.size()))
+    if (key >= 0 && key < kKeyCount)
         mKeysHeld[static_cast<std::size_t>(key)] = true;
     if (mFocusHolder)
         mFocusHolder->OnKeyDown(key);
@@ -351,7 +351,7 @@ bool WidgetManager::KeyDown(int key)
 
 bool WidgetManager::KeyUp(int key)
 {
-    if (key >= 0 && key < static_cast<int>(mKeysHeld.size()))
+    if (key >= 0 && key < kKeyCount)
         mKeysHeld[static_cast<std::size_t>(key)] = false;
     if (mFocusHolder && !(key == KeyTab && IsKeyDown(KeyControl)))
         mFocusHolder->OnKeyUp(key);
@@ -440,7 +440,7 @@ void WidgetManager::RemovePopupWidget()
 
 bool WidgetManager::IsKeyDown(int key) const
 {
-    return key >= 0 && key < static_cast<int>(mKeysHeld.size()) && mKeysHeld[static_cast<std::size_t>(key)];
+    return key >= 0 && key < kKeyCount && mKeysHeld[static_cast<std::size_t>(key)];
 }
 
 } // namespace Fw

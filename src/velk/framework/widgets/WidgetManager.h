@@ -22,8 +22,12 @@ public:
     static constexpr int kDefaultModeFlags
         = WidgetFlagTick | WidgetFlagDraw | WidgetFlagClip | WidgetFlagMouse | WidgetFlagKeyboard;
 
-    // app (may be null) shows the cursors and moves the system pointer.
-    explicit WidgetManager(AppBase* app);
+    // Size of the key-down table: virtual-key codes 0 to 254.
+    static constexpr int kKeyCount = 255;
+
+    // app (may be null) shows the cursors; an application that receives a manager made before
+    // itself hands itself over with SetApp.
+    explicit WidgetManager(AppBase* app = nullptr);
     // Lets go of the tree without notifying anyone: the widgets are not owned, and those still
     // attached forget this manager.
     ~WidgetManager() override;
@@ -75,7 +79,7 @@ public:
     // own size becomes the logical screen around dest.
     void SetMouseMapping(const TRect<int>& dest, const TRect<int>& src);
     // Re-evaluates the hover state after the tree changed under a resting mouse.
-    void RefreshMouseOver();
+    virtual void RefreshMouseOver();
     // The hover update: the widget under (x, y) becomes the hovered one (entered, left, moved).
     void TrackMouse(int x, int y);
     // The capture widget gets every mouse position; the previous one is told it lost it.
@@ -85,6 +89,7 @@ public:
 
     bool IsKeyDown(int key) const;
     AppBase* GetApp() const { return mApp; }
+    void SetApp(AppBase* app) { mApp = app; }
 
     Widget* mFirstTabStop = nullptr; // receives Ctrl+Tab as the character 9
     Widget* mPopupWidget = nullptr; // a press outside it removes it from the tree
@@ -112,6 +117,7 @@ public:
     int mLastInputTick = 0; // the tick number of the last input event
     int mLastPressedButton = 0; // 1 left, -1 right, 2 middle
     int mModeFlags = kDefaultModeFlags;
+    std::array<bool, kKeyCount> mKeysHeld {}; // by virtual-key code
 
 private:
     void HoverEnter(Widget* w);
@@ -120,7 +126,6 @@ private:
     void ReleaseHeldButtons(Widget* w, int buttons);
 
     AppBase* mApp; // not owned
-    std::array<bool, 255> mKeysHeld {}; // by virtual-key code
 };
 
 } // namespace Fw
