@@ -360,13 +360,16 @@ bool WidgetManager::KeyUp(int key)
 
 void WidgetManager::CancelMouseButtons()
 {
-    Widget* w = mDownWidget;
-    if (!w || !mHeldButtons)
+    // Buttons pressed over no widget count too: their mouse-ups may never come, and a bit left
+    // behind would keep the next down widget held after its own release.
+    if (!mHeldButtons)
         return;
+    Widget* w = mDownWidget;
     const int held = mHeldButtons;
     mHeldButtons = 0;
     mDownWidget = nullptr;
-    ReleaseHeldButtons(w, held);
+    if (w)
+        ReleaseHeldButtons(w, held);
     MouseLeftWindow(mPointerX, mPointerY);
 }
 

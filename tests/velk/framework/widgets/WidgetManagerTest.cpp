@@ -259,6 +259,15 @@ TEST_F(WidgetManagerTest, CancelMouseButtonsReleasesWhatIsHeldAndLeaves)
     EXPECT_EQ(manager.mDownWidget, nullptr);
     manager.CancelMouseButtons();
     EXPECT_TRUE(Take().empty());
+
+    // A press over no widget is cancelled too, so a later press on a widget ends with its release.
+    manager.MouseDown(150, 10, Fw::ClickLeft);
+    manager.CancelMouseButtons();
+    EXPECT_EQ(manager.mHeldButtons, 0);
+    manager.MouseMove(10, 10);
+    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.MouseUp(10, 10, Fw::ClickLeft);
+    EXPECT_EQ(manager.mDownWidget, nullptr);
 }
 
 TEST_F(WidgetManagerTest, TreeChangesUnderARestingMouseRefreshTheHover)
