@@ -4,6 +4,10 @@
 
 class Graphics;
 
+namespace Fw {
+class WidgetManager;
+}
+
 namespace Tesk {
 
 class SGxVisitor;
@@ -22,6 +26,27 @@ public:
     void DrawNodeTree(Graphics& g, SGxNode* root);
 
     float sceneTime = 0; // the main loop's update steps since the last draw, in units of 10 ms
+};
+
+// A widget of class W (Fw::Widget or a widget derived from it) that hosts a scene graph: its
+// advance adds the update time to sceneTime, which its drawing consumes, and attaching it to the
+// widget manager starts sceneTime again from 0.
+template <class W> class SGxWidget : public W, public SGxWidgetBase {
+public:
+    using W::W;
+
+    void OnAttachedToManager(Fw::WidgetManager* manager) override
+    {
+        sceneTime = 0;
+        W::OnAttachedToManager(manager);
+    }
+
+    // units: the elapsed time in units of 10 ms.
+    void Advance(float units) override
+    {
+        sceneTime += units;
+        W::Advance(units);
+    }
 };
 
 } // namespace Tesk

@@ -45,6 +45,7 @@ int ShowReportBox(const std::string& text, const std::string& title, Plat::MsgBu
 AppBase::AppBase()
     : mWidgetManager(std::make_unique<WidgetManager>())
 {
+    mWidgetManager->SetApp(this);
     if (const AppPaths* paths = GetAppPaths())
         mStartDirectory = paths->resourceDir;
     if (const Velk::AppProps* props = GetAppProps())

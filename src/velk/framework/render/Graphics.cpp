@@ -218,6 +218,15 @@ void Graphics::DrawImageStretched(Fw::Image* image, int x, int y, int w, int h)
     Apply([&](Velk::RenderInterface& r) { r.DrawImageScaled(image, origin, &cel, false, &destination); });
 }
 
+void Graphics::DrawImagePartStretched(
+    Fw::Image* image, const Fw::TRect<int>& source, const Fw::TRect<int>& destination)
+{
+    if (!image)
+        return;
+    const float origin[2] = { 0, 0 };
+    Apply([&](Velk::RenderInterface& r) { r.DrawImageScaled(image, origin, &source, false, &destination); });
+}
+
 void Graphics::DrawImageWithTransform(
     Fw::Image* image, const Transform2D& transform, const Fw::TRect<int>* source, bool centred)
 {

@@ -78,6 +78,10 @@ public:
         Fw::Image* image, float x, float y, const Fw::TRect<int>& source, bool centred = false);
     // The current animation cel scaled into (x, y, w, h).
     void DrawImageStretched(Fw::Image* image, int x, int y, int w, int h);
+    // The source rectangle of the image scaled into the destination rectangle (a plain draw of the
+    // part when the sizes agree).
+    void DrawImagePartStretched(
+        Fw::Image* image, const Fw::TRect<int>& source, const Fw::TRect<int>& destination);
     // The source rectangle (null: the whole image) under transform.
     void DrawImageWithTransform(
         Fw::Image* image, const Transform2D& transform, const Fw::TRect<int>* source, bool centred = false);

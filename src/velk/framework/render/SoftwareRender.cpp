@@ -89,6 +89,13 @@ void MemoryImageRender::SetColorWriteMask(int, std::uint8_t)
 void MemoryImageRender::DrawImageScaled(Image* image, const float position[2], const TRect<int>* source,
     bool mirror, const TRect<int>* destination)
 {
+    const float moved[2] = { position[0] + GetTransform().tx, position[1] + GetTransform().ty };
+    DrawAtTargetPosition(image, moved, source, mirror, destination);
+}
+
+void MemoryImageRender::DrawAtTargetPosition(Image* image, const float position[2], const TRect<int>* source,
+    bool mirror, const TRect<int>* destination)
+{
     BlitSource from;
     BlitTarget to;
     if (!Prepare(image, mTarget, from, to) || !AllFinite({ position[0], position[1] }))
@@ -147,7 +154,7 @@ void MemoryImageRender::DrawPrimitives(
         const TRect<int> rect(TruncToInt(f.u), TruncToInt(f.v), w, h);
         mDrawState.color = Tesk::Color(f.color);
         const float position[2] = { x, y };
-        DrawImageScaled(image, position, &rect, false, nullptr);
+        DrawAtTargetPosition(image, position, &rect, false, nullptr);
     }
     mDrawState.color = saved;
 }
@@ -157,7 +164,7 @@ void MemoryImageRender::DrawImageTransformed(Image* image, const TRect<int>* sou
     static bool site = false;
     ReportUnsupported("DrawImageTransformed", "false", __LINE__, site);
     const float translation[2] = { GetTransform().tx, GetTransform().ty };
-    DrawImageScaled(image, translation, source, false, nullptr);
+    DrawAtTargetPosition(image, translation, source, false, nullptr);
 }
 
 void MemoryImageRender::DrawImageRotated(

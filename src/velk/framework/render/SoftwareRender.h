@@ -12,7 +12,8 @@ class MemoryImage;
 //
 // Sources must be memory images (renderer images are); any other image, or none, draws nothing.
 // Drawing is clipped to the target only: the clip stack is kept as usual but not applied, and of
-// the top transform only the translation is used, by DrawPrimitives and DrawImageTransformed.
+// the top transform only the translation is used (so a drawing context translated to a widget's
+// place draws there).
 // Unscaled drawing at whole-pixel positions uses the drawing colour and drawMode 0 (normal) or 1
 // (additive); other modes draw nothing there. Stretched drawing ignores colour and mode;
 // sub-pixel and rotated drawing use both (every mode but 0 adds).
@@ -30,9 +31,9 @@ public:
     void SetColorWriteMask(int unused, std::uint8_t mask) override;
 
     // The source rectangle (null: whole image) into destination (null: the source's size at
-    // (0, 0)) moved by position: filtered stretch when the sizes differ or mirror is set (the
-    // picture is not mirrored), whole-pixel blit when the position is within 0.01 of whole
-    // pixels, sub-pixel blit otherwise.
+    // (0, 0)) moved by position and the translation: filtered stretch when the sizes differ or mirror is set
+    // (the picture is not mirrored), whole-pixel blit when the position is within 0.01 of whole pixels,
+    // sub-pixel blit otherwise.
     void DrawImageScaled(Fw::Image* image, const float position[2], const TRect<int>* source, bool mirror,
         const TRect<int>* destination) override;
     // Quads only (kind 6, another kind reports a failed assertion): each quad of four vertices
@@ -51,6 +52,10 @@ public:
     MemoryImage& GetTarget() const { return mTarget; }
 
 private:
+    // DrawImageScaled at a position already in target pixels.
+    void DrawAtTargetPosition(Fw::Image* image, const float position[2], const TRect<int>* source,
+        bool mirror, const TRect<int>* destination);
+
     MemoryImage& mTarget;
 };
 

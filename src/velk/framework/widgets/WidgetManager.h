@@ -1,23 +1,131 @@
 #pragma once
 
+#include "velk/core/Geometry.h"
+#include "velk/framework/widgets/WidgetContainer.h"
+
+#include <array>
+
 class Graphics;
 
 namespace Fw {
 
-// The root of all screens. For now it holds no widgets: the main loop already calls it once per
-// fixed step (TickWidgets), once per variable update (AdvanceWidgets) and once per drawn frame
-// (DrawWidgets), and these do nothing until the widget tree exists. Main thread only.
-class WidgetManager {
-public:
-    WidgetManager() = default;
-    WidgetManager(const WidgetManager&) = delete;
-    WidgetManager& operator=(const WidgetManager&) = delete;
-    virtual ~WidgetManager() = default;
+class AppBase;
 
-    void TickWidgets();
-    // units: the elapsed time in units of 10 ms.
-    void AdvanceWidgets(float units);
+// The root of the widget tree and the one entry point for input. Its top-level children are the
+// screens. The application hands it every mouse and keyboard event in logical screen coordinates
+// (MapWindowPoint turns window coordinates into them), ticks it once per fixed step, advances it
+// once per variable update and has it draw every frame. It keeps the focus widget, the widget
+// under the mouse (hover), the widget the held buttons went down on, the capture widget, the
+// popup widget, the modal base widget and the table of keys held. Main thread only.
+class WidgetManager : public WidgetContainer {
+public:
+    static constexpr int kDefaultModeFlags
+        = WidgetFlagTick | WidgetFlagDraw | WidgetFlagClip | WidgetFlagMouse | WidgetFlagKeyboard;
+
+    // Size of the key-down table: virtual-key codes 0 to 254.
+    static constexpr int kKeyCount = 255;
+
+    // app (may be null) shows the cursors; an application that receives a manager made before
+    // itself hands itself over with SetApp.
+    explicit WidgetManager(AppBase* app = nullptr);
+    // Lets go of the tree without notifying anyone: the widgets are not owned, and those still
+    // attached forget this manager.
+    ~WidgetManager() override;
+
+    // Clears the capture when it is w, then the container's removal.
+    void RemoveChild(Widget* w) override;
+    // Drops every reference to w: capture (OnMouseCaptureLost), hover (left), press (mouse-ups
+    // for the held buttons), focus (OnFocusLost) and modal base.
+    void ForgetWidget(Widget* w) override;
+    // Null, or a widget not attached to this manager, leaves no focus widget.
+    void SetFocusWidget(Widget* w) override;
+
+    // Once per fixed step; returns whether the tree is dirty.
+    bool TickWidgets();
+    // Once per variable update; units: the elapsed time in units of 10 ms.
+    bool AdvanceWidgets(float units);
+    // Once per frame: the visible screens bottom first.
     void DrawWidgets(Graphics& g);
+    void PrepareModeFlags(ModeFlagsRecord& record) const;
+    // mModeFlags, changed by the lost-focus overrides while the window lacks the focus.
+    int CurrentModeFlags() const;
+
+    // The widget at the logical point (the capture widget when there is one), with the point in
+    // its coordinates; GetWidgetAt answers null for a disabled one.
+    Widget* FindAnyWidgetAt(int x, int y, int& outX, int& outY);
+    Widget* GetWidgetAt(int x, int y, int& outX, int& outY);
+
+    // Input, in logical screen coordinates. Virtual so that a test can record what the message
+    // pump delivers. The mouse and key handlers answer true (handled).
+    virtual void WindowFocusGained();
+    virtual void WindowFocusLost();
+    virtual bool MouseMove(int x, int y);
+    // code: the click code (Widget.h).
+    virtual bool MouseDown(int x, int y, int code);
+    virtual bool MouseUp(int x, int y, int code);
+    virtual bool MouseDrag(int x, int y);
+    virtual bool MouseLeftWindow(int x, int y);
+    // delta in steps of 120 per notch; goes to the focus widget.
+    virtual bool MouseWheel(int delta);
+    virtual bool CharTyped(int c);
+    virtual bool KeyDown(int key);
+    virtual bool KeyUp(int key);
+    // Mouse-ups for every button held on a widget, then the mouse counts as gone from the window.
+    virtual void CancelMouseButtons();
+
+    // Window client coordinates to logical ones, through the mapping set by SetMouseMapping.
+    TPoint<int> MapWindowPoint(int x, int y) const;
+    // dest: the logical area of the picture; src: the client area it is shown in. The manager's
+    // own size becomes the logical screen around dest.
+    void SetMouseMapping(const TRect<int>& dest, const TRect<int>& src);
+    // Re-evaluates the hover state after the tree changed under a resting mouse.
+    virtual void RefreshMouseOver();
+    // The hover update: the widget under (x, y) becomes the hovered one (entered, left, moved).
+    void TrackMouse(int x, int y);
+    // The capture widget gets every mouse position; the previous one is told it lost it.
+    void SetCaptureWidget(Widget* w);
+    // Removes the popup widget from the tree, when there is one.
+    void RemovePopupWidget();
+
+    bool IsKeyDown(int key) const;
+    AppBase* GetApp() const { return mApp; }
+    void SetApp(AppBase* app) { mApp = app; }
+
+    Widget* mFirstTabStop = nullptr; // receives Ctrl+Tab as the character 9
+    Widget* mPopupWidget = nullptr; // a press outside it removes it from the tree
+    bool mHasFocus = true; // the application window has the input focus
+    Widget* mCaptureWidget = nullptr;
+    Widget* mFocusHolder = nullptr; // receives keys, characters and the wheel
+    Widget* mDownWidget = nullptr; // the held mouse buttons went down on it
+    Widget* mHoverWidget = nullptr;
+    // Widgets before it in child order are below it: the below-modal overrides apply to them (a
+    // modal screen typically removes the mouse and keyboard flags there).
+    Widget* mModalBase = nullptr;
+    int mLostFocusAdd = 0;
+    int mLostFocusRemove = 0;
+    int mBelowModalAdd = 0;
+    int mBelowModalRemove = 0;
+    TRect<int> mMouseMapTo; // logical area of the window's picture
+    TRect<int> mMouseMapFrom; // window client area it is shown in
+    bool mMouseInWindow = false;
+    int mPointerX = 0; // last mouse position, logical
+    int mPointerY = 0;
+    int mDownX = 0; // the last mouse-down in the down widget's coordinates
+    int mDownY = 0;
+    int mHeldButtons = 0; // held on mDownWidget: 1 left, 2 right, 4 middle
+    int mPhysicalButtons = 0;
+    int mLastInputTick = 0; // the tick number of the last input event
+    int mLastPressedButton = 0; // 1 left, -1 right, 2 middle
+    int mModeFlags = kDefaultModeFlags;
+    std::array<bool, kKeyCount> mKeysHeld {}; // by virtual-key code
+
+private:
+    void HoverEnter(Widget* w);
+    void HoverLeave(Widget* w);
+    // Mouse-ups for the buttons (bits 1, 2, 4) at the last mouse position.
+    void ReleaseHeldButtons(Widget* w, int buttons);
+
+    AppBase* mApp; // not owned
 };
 
 } // namespace Fw

@@ -15,6 +15,8 @@
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/widgets/Widget.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,45 @@ TEST(SGxWidgetBaseTest, WithoutRootTheWidgetsOwnSceneIsDrawn)
     ASSERT_EQ(render.calls.size(), 1u);
     ASSERT_TRUE(render.calls[0].clip);
     EXPECT_EQ(*render.calls[0].clip, (TestSupport::RecordingRender::Clip { 10, 30, 10, 30 }));
+}
+
+// A screen that hosts a scene: the manager's advance walk feeds its scene time, which the
+// drawing consumes; attaching it (again) starts the time from 0.
+TEST(SGxWidgetTest, AdvanceFeedsTheSceneTimeAndAttachingStartsItAgain)
+{
+    struct Screen : Tesk::SGxWidget<Fw::Widget> {
+        using SGxWidget::SGxWidget;
+        void AcceptScene(SGxVisitor& visitor) override { scene->Accept(visitor); }
+        void Draw(Graphics& g) override { DrawNodeTree(g, nullptr); }
+        SGxSpritePtr scene { new SGxSprite(MakeImage(8, 1, std::vector<std::uint32_t>(8, 0xFFFFFFFFu), 8)) };
+        boost::intrusive_ptr<SGxSpriteSimpleFramer> framer { new SGxSpriteSimpleFramer(
+            10, ClampMode::Looped) };
+    } screen(5);
+    screen.scene->AddParam(screen.framer);
+    screen.mWidth = 100;
+    screen.mHeight = 100;
+    EXPECT_EQ(screen.mId, 5);
+    screen.sceneTime = 30;
+
+    Fw::WidgetManager manager(nullptr);
+    manager.AddChild(&screen);
+    EXPECT_EQ(screen.sceneTime, 0);
+    manager.AdvanceWidgets(2);
+    manager.AdvanceWidgets(2);
+    EXPECT_EQ(screen.sceneTime, 4);
+
+    TestSupport::RecordingRender render({ 0, 0, 1024, 768 });
+    {
+        Graphics g(&render);
+        manager.DrawWidgets(g);
+    }
+    EXPECT_NEAR(screen.framer->frame, 0.4f, 1e-5) << "40 ms at 10 frames per second";
+    EXPECT_EQ(screen.sceneTime, 0);
+
+    manager.AdvanceWidgets(3);
+    manager.RemoveChild(&screen);
+    manager.AddChild(&screen);
+    EXPECT_EQ(screen.sceneTime, 0);
 }
 
 // --- The golden scene: sprites (framer, rotater, tiler, cross-fade), primitives and text drawn

@@ -236,6 +236,25 @@ TEST(SoftwareRenderTest, DrawingThroughGraphicsUsesTheContextsColourAndMode)
     EXPECT_EQ(PixelAt(*target, 2, 3), 0xFF8F1010u);
 }
 
+// A child context translated to a widget's place: images drawn through it land there, plain and
+// stretched, as quads and text do.
+TEST(SoftwareRenderTest, ImagesDrawnThroughATranslatedContextLandInPlace)
+{
+    ImagePtr source = MakeFilled(2, 2, 0xFFFFFFFF);
+    ImagePtr target = MakeFilled(32, 32, 0);
+    MemoryImageRender render(*target);
+    {
+        Graphics root(&render);
+        Graphics placed(root);
+        placed.SetOrigin({ 10, 20 });
+        placed.DrawImage(source.get(), 1, 2);
+        placed.DrawImageStretched(source.get(), 5, 0, 4, 2);
+    }
+    EXPECT_EQ(Changed(*target, 0),
+        (std::vector<std::pair<int, int>> { { 15, 20 }, { 16, 20 }, { 17, 20 }, { 18, 20 }, { 15, 21 },
+            { 16, 21 }, { 17, 21 }, { 18, 21 }, { 11, 22 }, { 12, 22 }, { 11, 23 }, { 12, 23 } }));
+}
+
 TEST(SoftwareRenderTest, RotatedDrawTurnsAboutThePivot)
 {
     ImagePtr source = MakeFilled(4, 2, 0xFFFFFFFF);
