@@ -42,7 +42,8 @@ SQInteger RawAdd(HSQUIRRELVM vm)
         || SQ_FAILED(sq_getinteger(vm, 2, &a)) || SQ_FAILED(sq_getinteger(vm, 3, &b))
         || SQ_FAILED(sq_getinteger(vm, 4, &c)))
         return sq_throwerror(vm, "bad arguments");
-    sq_pushinteger(vm, static_cast<Counter*>(object)->Add(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)));
+    sq_pushinteger(vm,
+        static_cast<Counter*>(object)->Add(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)));
     return 1;
 }
 

@@ -35,9 +35,7 @@ SQInteger DispatchCall(HSQUIRRELVM vm)
     SQUserPointer pointer = nullptr;
     sq_getuserpointer(vm, -1, &pointer);
     auto* invoker = static_cast<Invoker*>(pointer);
-    if (invoker == nullptr || !invoker->Check(vm))
-        return -1;
-    return invoker->Call(vm);
+    return invoker != nullptr ? invoker->Call(vm) : -1;
 }
 
 } // namespace Sqwrap

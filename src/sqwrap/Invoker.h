@@ -19,7 +19,8 @@ public:
     virtual int Release() = 0;
     // Whether the values on the stack suit the call.
     virtual bool Check(HSQUIRRELVM vm) = 0;
-    // Performs the call; the number of values returned (0 or 1), or -1 for a failed call.
+    // Performs the call; the number of values returned (0 or 1), or -1 for a failed call. The
+    // arguments are checked while they are taken: a call whose values do not suit fails here too.
     virtual SQInteger Call(HSQUIRRELVM vm) = 0;
     virtual ~Invoker() = default;
 };
@@ -110,14 +111,17 @@ private:
 // Check policies. The stack must hold the values from index first on, one per type, followed by
 // the closure's free variable when freeVariable is 1; every value must convert to its type.
 template <int first, int freeVariable, class... Types> struct CheckPolicy {
+    static bool CountFits(HSQUIRRELVM vm)
+    {
+        return sq_gettop(vm) == first - 1 + static_cast<SQInteger>(sizeof...(Types)) + freeVariable;
+    }
     static bool Check(HSQUIRRELVM vm)
     {
-        if (sq_gettop(vm) != first - 1 + static_cast<SQInteger>(sizeof...(Types)) + freeVariable)
-            return false;
-        return Detail::Params<Types...>::CheckAll(vm, first);
+        return CountFits(vm) && Detail::Params<Types...>::CheckAll(vm, first);
     }
 };
 struct NoCheckPolicy {
+    static bool CountFits(HSQUIRRELVM) { return true; }
     static bool Check(HSQUIRRELVM) { return true; }
 };
 
@@ -134,7 +138,8 @@ template <int first, class R, class... Args> struct FunPolicy {
     SQInteger Call(HSQUIRRELVM vm)
     {
         typename Detail::Params<Args...>::Held held {};
-        Detail::Params<Args...>::GetAll(vm, first, held);
+        if (!Detail::Params<Args...>::GetAll(vm, first, held))
+            return -1;
         return Detail::Params<Args...>::template Apply<R>(vm, function, held);
     }
 
@@ -153,10 +158,13 @@ template <class R, class C, class M, class... Args> struct MemFunPolicy {
     SQInteger Call(HSQUIRRELVM vm)
     {
         C* object = nullptr;
-        if (!Cvt<C*>::Get(vm, 1, object) || object == nullptr)
+        if (!Cvt<C*>::Get(vm, 1, object))
+            return -1;
+        if (object == nullptr)
             return sq_throwerror(vm, "the instance wraps no object");
         typename Detail::Params<Args...>::Held held {};
-        Detail::Params<Args...>::GetAll(vm, 2, held);
+        if (!Detail::Params<Args...>::GetAll(vm, 2, held))
+            return -1;
         auto bound
             = [&](auto&&... args) -> R { return (object->*function)(std::forward<decltype(args)>(args)...); };
         return Detail::Params<Args...>::template Apply<R>(vm, bound, held);
@@ -208,7 +216,7 @@ public:
         return count;
     }
     bool Check(HSQUIRRELVM vm) override { return CheckPolicyT::Check(vm); }
-    SQInteger Call(HSQUIRRELVM vm) override { return mCall.Call(vm); }
+    SQInteger Call(HSQUIRRELVM vm) override { return CheckPolicyT::CountFits(vm) ? mCall.Call(vm) : -1; }
 
     CallPolicy& GetCallPolicy() { return mCall; }
 
@@ -218,7 +226,8 @@ private:
 };
 
 // The native closure of every bound function: its free variable (at the top of the stack) is the
-// invoker. A call whose arguments do not suit fails without a message of its own.
+// invoker, called at once (it checks the arguments as it takes them). A call whose arguments do
+// not suit fails without a message of its own.
 SQInteger DispatchCall(HSQUIRRELVM vm);
 
 // A counted invoker of a free function (arguments from index 2: index 1 is 'this').

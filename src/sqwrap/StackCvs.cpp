@@ -29,7 +29,8 @@ void ReportUnboundClass()
 
 bool GetInstance(HSQUIRRELVM vm, SQInteger index, TypeTag* tag, void** out)
 {
-    if (sq_gettype(vm, index) == OT_NULL) {
+    const SQObjectType type = sq_gettype(vm, index);
+    if (type == OT_NULL) {
         if (out != nullptr)
             *out = nullptr;
         return true;
@@ -40,12 +41,17 @@ bool GetInstance(HSQUIRRELVM vm, SQInteger index, TypeTag* tag, void** out)
         ReportUnboundClass();
         return false;
     }
-    if (sq_gettype(vm, index) != OT_INSTANCE)
-        return false;
     SQUserPointer typeTag = nullptr;
-    if (SQ_FAILED(sq_gettypetag(vm, index, &typeTag)) || typeTag == nullptr)
+    if (type != OT_INSTANCE || SQ_FAILED(sq_gettypetag(vm, index, &typeTag)) || typeTag == nullptr)
         return false;
-    const ClassRec* record = host->ClassAt(reinterpret_cast<std::intptr_t>(typeTag) - kTypeTagBase);
+    const std::intptr_t classIndex = reinterpret_cast<std::intptr_t>(typeTag) - kTypeTagBase;
+    if (classIndex == wanted->index) {
+        // The common case: an instance of exactly the class asked for.
+        if (out != nullptr && SQ_FAILED(sq_getinstanceup(vm, index, out, nullptr)))
+            return false;
+        return true;
+    }
+    const ClassRec* record = host->ClassAt(classIndex);
     if (record == nullptr)
         return false;
     void* object = nullptr;
