@@ -2,6 +2,7 @@
 
 #include "sqwrap/Host.h"
 #include "sqwrap/HostHandlers.h"
+#include "support/ReportRecorder.h"
 #include "support/ScopedLog.h"
 #include "velk/core/Debug.h"
 
@@ -101,19 +102,10 @@ Box2 Doubled(const Box2& box)
     return result;
 }
 
-std::vector<std::string> gBoxes;
-int RecordBox(const std::string& text, const std::string& title, Plat::MsgButtons)
-{
-    gBoxes.push_back(title + ": " + text);
-    return Plat::kMsgOk;
-}
-
 class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gBoxes.clear();
-        mPreviousHook = Debug::SetReportHook(&RecordBox);
         ASSERT_TRUE(host.Open(1024));
         Sqwrap::InstallStandardHandlers(host);
         const Sqwrap::Object root = host.RootTable();
@@ -138,11 +130,6 @@ protected:
         Set("button", &mButton);
         Set("props", &mProps);
     }
-    void TearDown() override
-    {
-        host.Close();
-        Debug::SetReportHook(mPreviousHook);
-    }
 
     template <class T> void Set(const char* name, T* object)
     {
@@ -152,11 +139,11 @@ protected:
     // The value of a script expression, as its text ("null" for null); errors give "error".
     std::string Eval(const std::string& expression)
     {
-        gBoxes.clear();
+        reports.Clear();
         std::istringstream stream("return " + expression + ";");
         const Sqwrap::Function function = host.Compile(stream, "eval.nut");
         const Sqwrap::Object result = function();
-        if (!gBoxes.empty())
+        if (!reports.Reports().empty())
             return "error";
         if (result.IsNull())
             return "null";
@@ -168,10 +155,10 @@ protected:
     }
 
     TestSupport::ScopedLog log { "BindingTest" };
+    TestSupport::ReportRecorder reports;
     Sqwrap::Host host;
     Button mButton;
     Props mProps;
-    Debug::ReportHook mPreviousHook = nullptr;
 };
 
 TEST_F(BindingTest, ConvertsArgumentsAndResults)
@@ -223,8 +210,8 @@ TEST_F(BindingTest, MemberVariables)
     for (const auto& [expression, message] : { std::pair { "Box().nothing", "Member Variable not found" },
              { "Box().h = 3", "Member Variable is readonly" } }) {
         EXPECT_EQ(Eval(expression), "error");
-        ASSERT_EQ(gBoxes.size(), 1u);
-        EXPECT_NE(gBoxes[0].find(message), std::string::npos) << gBoxes[0];
+        ASSERT_EQ(reports.Reports().size(), 1u);
+        EXPECT_NE(reports.Reports()[0].text.find(message), std::string::npos) << reports.Reports()[0].text;
     }
 }
 

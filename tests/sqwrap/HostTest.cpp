@@ -2,6 +2,7 @@
 
 #include "sqwrap/HostHandlers.h"
 #include "sqwrap/StackCvs.h"
+#include "support/ReportRecorder.h"
 #include "support/ScopedLog.h"
 #include "velk/core/Debug.h"
 
@@ -13,28 +14,13 @@
 
 namespace {
 
-struct Box {
-    std::string title;
-    std::string text;
-};
-std::vector<Box> gBoxes;
-
-int RecordBox(const std::string& text, const std::string& title, Plat::MsgButtons)
-{
-    gBoxes.push_back({ title, text });
-    return Plat::kMsgOk;
-}
-
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gBoxes.clear();
-        mPreviousHook = Debug::SetReportHook(&RecordBox);
         ASSERT_TRUE(host.Open(1024));
         Sqwrap::InstallStandardHandlers(host);
     }
-    void TearDown() override { Debug::SetReportHook(mPreviousHook); }
 
     bool Run(const std::string& script, const char* name = "test.nut")
     {
@@ -48,8 +34,8 @@ protected:
     }
 
     TestSupport::ScopedLog log { "HostTest" };
+    TestSupport::ReportRecorder reports;
     Sqwrap::Host host;
-    Debug::ReportHook mPreviousHook = nullptr;
 };
 
 TEST_F(HostTest, RootSlotsFollowDottedNames)
@@ -92,7 +78,7 @@ TEST_F(HostTest, PrintsGoToTheLog)
 {
     ASSERT_TRUE(Run("print(\"tide \" + 6);"));
     EXPECT_NE(Log().find("[script-out] : tide 6\n"), std::string::npos);
-    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 // Compile errors name the file, line and column in the log and in the box; Run answers false.
@@ -101,9 +87,9 @@ TEST_F(HostTest, CompileErrorsAreLoggedAndShown)
     EXPECT_FALSE(Run("local a = 1;\nlocal b = ;\n", "gui/board.nut"));
     const std::string line = "expression expected in file: gui/board.nut line: 2 col: 12";
     EXPECT_NE(Log().find(line), std::string::npos) << Log();
-    ASSERT_EQ(gBoxes.size(), 1u);
-    EXPECT_EQ(gBoxes[0].title, "Script Compile Error");
-    EXPECT_NE(gBoxes[0].text.find(line), std::string::npos) << gBoxes[0].text;
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].title, "Script Compile Error");
+    EXPECT_NE(reports.Reports()[0].text.find(line), std::string::npos) << reports.Reports()[0].text;
 }
 
 // Run-time errors still count as a run; the box shows the error, or a stand-in for a non-text.
@@ -117,18 +103,18 @@ TEST_F(HostTest, RuntimeErrorsAreShown)
         { "function deep(n) { return deep(n + 1) + 1; } deep(0);", "stack overflow" },
     };
     for (const auto& [script, text] : cases) {
-        gBoxes.clear();
+        reports.Clear();
         EXPECT_TRUE(Run(script)) << script;
-        ASSERT_EQ(gBoxes.size(), 1u) << script;
-        EXPECT_EQ(gBoxes[0].title, "Script Runtime Error");
-        EXPECT_NE(gBoxes[0].text.find(text), std::string::npos) << gBoxes[0].text;
+        ASSERT_EQ(reports.Reports().size(), 1u) << script;
+        EXPECT_EQ(reports.Reports()[0].title, "Script Runtime Error");
+        EXPECT_NE(reports.Reports()[0].text.find(text), std::string::npos) << reports.Reports()[0].text;
     }
 }
 
 TEST_F(HostTest, CaughtErrorsAreNotReported)
 {
     EXPECT_TRUE(Run("try { throw \"caught\"; } catch (e) { print(e); }"));
-    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(reports.Reports().empty());
     EXPECT_NE(Log().find("[script-out] : caught\n"), std::string::npos);
 }
 

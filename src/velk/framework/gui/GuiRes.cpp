@@ -23,16 +23,22 @@ bool HasChildElements(IOArchive& archive)
     return found;
 }
 
+// The common attributes; an element with child elements is also read into a new T held in slot.
+template <class T> bool SerializeInline(IOArchive& archive, BaseRes& record, boost::intrusive_ptr<T>& slot)
+{
+    if (!record.BaseRes::Serialize(archive))
+        return false;
+    if (!HasChildElements(archive))
+        return true;
+    slot = new T;
+    return slot->Serialize(archive);
+}
+
 } // namespace
 
 bool GuiPropsRes::Serialize(IOArchive& archive)
 {
-    if (!BaseRes::Serialize(archive))
-        return false;
-    if (!HasChildElements(archive))
-        return true;
-    props = new Tesk::Gui::Props;
-    return props->Serialize(archive);
+    return SerializeInline(archive, *this, props);
 }
 
 bool GuiPropsRes::Load(ResLoadContext& context)
@@ -48,12 +54,7 @@ bool GuiPropsRes::Load(ResLoadContext& context)
 
 bool GuiProtoRes::Serialize(IOArchive& archive)
 {
-    if (!BaseRes::Serialize(archive))
-        return false;
-    if (!HasChildElements(archive))
-        return true;
-    proto = new Tesk::Gui::Proto;
-    return proto->Read(archive);
+    return SerializeInline(archive, *this, proto);
 }
 
 bool GuiProtoRes::Load(ResLoadContext& context)
@@ -66,10 +67,7 @@ bool GuiProtoRes::Load(ResLoadContext& context)
         if (!Tesk::Gui::LoadProtoFile(fullPath, proto, context.map))
             return false;
     }
-    if (!proto)
-        return false;
-    proto->Resolve(context);
-    return true;
+    return proto && proto->Load(context);
 }
 
 GuiPropsResFactory::GuiPropsResFactory()

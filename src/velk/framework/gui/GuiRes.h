@@ -31,7 +31,7 @@ public:
     // missing), then resolves the prototype; false without one.
     bool Load(ResLoadContext& context) override;
     // The prototype as a counted Tesk::Gui::ProtoPtr (null when there is none).
-    boost::any GetValue() override { return proto; }
+    boost::any GetValue() override { return proto ? proto->GetValue() : boost::any(proto); }
 
     Tesk::Gui::ProtoPtr proto;
 };
