@@ -21,13 +21,18 @@ SQInteger FunOverloadPolicy::Call(HSQUIRRELVM vm)
     return SelectOverload(*this, vm);
 }
 
+SQInteger ArgumentsDoNotFit(HSQUIRRELVM vm)
+{
+    return sq_throwerror(vm, "wrong number or type of arguments");
+}
+
 SQInteger SelectOverload(FunOverloadPolicy& overloads, HSQUIRRELVM vm)
 {
     for (Invoker* invoker : overloads.mInvokers) {
         if (invoker->Check(vm))
             return invoker->Call(vm);
     }
-    return -1;
+    return ArgumentsDoNotFit(vm);
 }
 
 SQInteger DispatchCall(HSQUIRRELVM vm)
@@ -35,7 +40,7 @@ SQInteger DispatchCall(HSQUIRRELVM vm)
     SQUserPointer pointer = nullptr;
     sq_getuserpointer(vm, -1, &pointer);
     auto* invoker = static_cast<Invoker*>(pointer);
-    return invoker != nullptr ? invoker->Call(vm) : -1;
+    return invoker != nullptr ? invoker->Call(vm) : ArgumentsDoNotFit(vm);
 }
 
 } // namespace Sqwrap

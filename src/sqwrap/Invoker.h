@@ -38,6 +38,9 @@ struct RefDummyPolicy {
     int Release() { return 0; }
 };
 
+// Fails the current native call with the error "wrong number or type of arguments"; answers -1.
+SQInteger ArgumentsDoNotFit(HSQUIRRELVM vm);
+
 namespace Detail {
 
 // How one parameter of type A is taken from the stack: the value held while the call runs and how
@@ -139,7 +142,7 @@ template <int first, class R, class... Args> struct FunPolicy {
     {
         typename Detail::Params<Args...>::Held held {};
         if (!Detail::Params<Args...>::GetAll(vm, first, held))
-            return -1;
+            return ArgumentsDoNotFit(vm);
         return Detail::Params<Args...>::template Apply<R>(vm, function, held);
     }
 
@@ -159,12 +162,12 @@ template <class R, class C, class M, class... Args> struct MemFunPolicy {
     {
         C* object = nullptr;
         if (!Cvt<C*>::Get(vm, 1, object))
-            return -1;
+            return ArgumentsDoNotFit(vm);
         if (object == nullptr)
             return sq_throwerror(vm, "the instance wraps no object");
         typename Detail::Params<Args...>::Held held {};
         if (!Detail::Params<Args...>::GetAll(vm, 2, held))
-            return -1;
+            return ArgumentsDoNotFit(vm);
         auto bound
             = [&](auto&&... args) -> R { return (object->*function)(std::forward<decltype(args)>(args)...); };
         return Detail::Params<Args...>::template Apply<R>(vm, bound, held);
@@ -193,7 +196,7 @@ private:
     std::vector<Invoker*> mInvokers;
 };
 
-// Calls the first invoker of the list whose check passes; -1 when none does.
+// Calls the first invoker of the list whose check passes; fails the call (-1) when none does.
 SQInteger SelectOverload(FunOverloadPolicy& overloads, HSQUIRRELVM vm);
 
 // The one implementation of Invoker: a count policy, a call policy and a check policy.
@@ -216,7 +219,10 @@ public:
         return count;
     }
     bool Check(HSQUIRRELVM vm) override { return CheckPolicyT::Check(vm); }
-    SQInteger Call(HSQUIRRELVM vm) override { return CheckPolicyT::CountFits(vm) ? mCall.Call(vm) : -1; }
+    SQInteger Call(HSQUIRRELVM vm) override
+    {
+        return CheckPolicyT::CountFits(vm) ? mCall.Call(vm) : ArgumentsDoNotFit(vm);
+    }
 
     CallPolicy& GetCallPolicy() { return mCall; }
 
@@ -227,7 +233,7 @@ private:
 
 // The native closure of every bound function: its free variable (at the top of the stack) is the
 // invoker, called at once (it checks the arguments as it takes them). A call whose arguments do
-// not suit fails without a message of its own.
+// not suit fails with "wrong number or type of arguments".
 SQInteger DispatchCall(HSQUIRRELVM vm);
 
 // A counted invoker of a free function (arguments from index 2: index 1 is 'this').

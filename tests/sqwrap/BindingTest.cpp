@@ -206,11 +206,20 @@ TEST_F(BindingTest, MemberVariables)
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(Eval(expression), expected) << expression;
     EXPECT_EQ(mButton.width, 12);
+}
 
-    for (const auto& [expression, message] : { std::pair { "Box().nothing", "Member Variable not found" },
-             { "Box().h = 3", "Member Variable is readonly" } }) {
+// Failed calls and member accesses are script errors that name their cause and place.
+TEST_F(BindingTest, ErrorsNameTheirCauseAndPlace)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Box().nothing", "Member Variable not found in file: eval.nut line: 1" },
+        { "Box().h = 3", "Member Variable is readonly in file: eval.nut line: 1" },
+        { "raw(5)", "wrong number or type of arguments in file: eval.nut line: 1" },
+        { "button.resize(\"x\")", "wrong number or type of arguments" },
+    };
+    for (const auto& [expression, message] : cases) {
         EXPECT_EQ(Eval(expression), "error");
-        ASSERT_EQ(reports.Reports().size(), 1u);
+        ASSERT_EQ(reports.Reports().size(), 1u) << expression;
         EXPECT_NE(reports.Reports()[0].text.find(message), std::string::npos) << reports.Reports()[0].text;
     }
 }

@@ -58,7 +58,7 @@ bool Proto::ReadProp(VFS::IOArchive& archive)
 
 void Proto::InheritFrom(const Proto& from)
 {
-    if (baseName.empty() && !base)
+    if (!base)
         base = from.base;
     properties.Merge(from.properties);
     if (idx == -1)
