@@ -29,30 +29,30 @@ void ReportUnboundClass()
 
 bool GetInstance(HSQUIRRELVM vm, SQInteger index, TypeTag* tag, void** out)
 {
-    const SQObjectType type = sq_gettype(vm, index);
-    if (type == OT_NULL) {
-        if (out != nullptr)
-            *out = nullptr;
-        return true;
-    }
     Host* host = Host::FromVm(vm);
     const ClassRec* wanted = FindClass(host, tag);
     if (wanted == nullptr) {
         ReportUnboundClass();
         return false;
     }
+    // Instances (and classes) of a bound class carry its tag; everything else fails here.
     SQUserPointer typeTag = nullptr;
-    if (type != OT_INSTANCE || SQ_FAILED(sq_gettypetag(vm, index, &typeTag)) || typeTag == nullptr)
-        return false;
+    if (SQ_FAILED(sq_gettypetag(vm, index, &typeTag)) || typeTag == nullptr) {
+        if (sq_gettype(vm, index) != OT_NULL)
+            return false;
+        if (out != nullptr)
+            *out = nullptr;
+        return true;
+    }
     const std::intptr_t classIndex = reinterpret_cast<std::intptr_t>(typeTag) - kTypeTagBase;
     if (classIndex == wanted->index) {
         // The common case: an instance of exactly the class asked for.
-        if (out != nullptr && SQ_FAILED(sq_getinstanceup(vm, index, out, nullptr)))
-            return false;
-        return true;
+        if (out != nullptr)
+            return SQ_SUCCEEDED(sq_getinstanceup(vm, index, out, nullptr));
+        return sq_gettype(vm, index) == OT_INSTANCE;
     }
     const ClassRec* record = host->ClassAt(classIndex);
-    if (record == nullptr)
+    if (record == nullptr || sq_gettype(vm, index) != OT_INSTANCE)
         return false;
     void* object = nullptr;
     if (out != nullptr)
