@@ -83,7 +83,7 @@ public:
     // Tells the current guarded call that its script call failed.
     void NoteFailedCall() { mCallFailed = true; }
 
-    static constexpr int kScriptStack = 1 << 16;
+    static constexpr int kScriptStack = 1 << 18;
 
 private:
     static void PrintRelay(HSQUIRRELVM vm, const SQChar* format, ...);

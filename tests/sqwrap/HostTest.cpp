@@ -111,6 +111,17 @@ TEST_F(HostTest, RuntimeErrorsAreShown)
     }
 }
 
+// The stack limit that stops an endless recursion leaves deep recursion and generators working.
+TEST_F(HostTest, DeepRecursionAndGeneratorsRun)
+{
+    EXPECT_TRUE(Run("function depth(n) { return n == 0 ? 0 : 1 + depth(n - 1); }\n"
+                    "function pair() { yield 1; yield 2; }\n"
+                    "local sum = 0; foreach (v in pair()) sum += v;\n"
+                    "print(depth(5000) + sum);"));
+    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_NE(Log().find("[script-out] : 5003\n"), std::string::npos);
+}
+
 TEST_F(HostTest, CaughtErrorsAreNotReported)
 {
     EXPECT_TRUE(Run("try { throw \"caught\"; } catch (e) { print(e); }"));
