@@ -25,3 +25,36 @@ find_package(JPEG REQUIRED)
 find_path(UTFCPP_INCLUDE_DIR utf8.h PATH_SUFFIXES utf8cpp REQUIRED)
 add_library(utfcpp INTERFACE)
 target_include_directories(utfcpp SYSTEM INTERFACE ${UTFCPP_INCLUDE_DIR})
+
+# Squirrel 3, the script machine: the system's library where the release packages it, else the
+# Debian source package that scripts/install-deps.sh prepares in this build folder (run here when
+# the folder was configured by hand), built as a static library with this build's flags.
+pkg_check_modules(SQUIRREL3 IMPORTED_TARGET squirrel3)
+if(SQUIRREL3_FOUND)
+  add_library(squirrel3 INTERFACE)
+  target_link_libraries(squirrel3 INTERFACE PkgConfig::SQUIRREL3)
+else()
+  set(SQUIRREL3_DIR ${CMAKE_BINARY_DIR}/_deps/squirrel3)
+  if(NOT EXISTS ${SQUIRREL3_DIR}/.prepared)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/install-deps.sh ${CMAKE_BINARY_DIR}
+      RESULT_VARIABLE squirrel3_result)
+    if(NOT squirrel3_result EQUAL 0)
+      message(FATAL_ERROR "The script machine's source could not be prepared: run scripts/install-deps.sh ${CMAKE_BINARY_DIR}")
+    endif()
+  endif()
+  file(GLOB squirrel3_sources ${SQUIRREL3_DIR}/squirrel/*.cpp)
+  add_library(squirrel3 STATIC ${squirrel3_sources})
+  target_include_directories(squirrel3 SYSTEM PUBLIC ${SQUIRREL3_DIR}/include)
+  # The library's own code, compiled as its makers do; its warnings are not ours.
+  set_target_properties(squirrel3 PROPERTIES CXX_STANDARD 11 COMPILE_WARNING_AS_ERROR OFF)
+  target_compile_options(squirrel3 PRIVATE -w -fno-exceptions -fno-strict-aliasing)
+endif()
+# The library is built for 64-bit integers on 64-bit machines; every user must see the same types.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  get_target_property(squirrel3_kind squirrel3 TYPE)
+  if(squirrel3_kind STREQUAL "INTERFACE_LIBRARY")
+    target_compile_definitions(squirrel3 INTERFACE _SQ64)
+  else()
+    target_compile_definitions(squirrel3 PUBLIC _SQ64)
+  endif()
+endif()

@@ -41,6 +41,7 @@ bool AppResources::InitResources()
         SetPSystemResourceSource(mPreviousSource);
     mManager = std::make_unique<Tesk::ResourceManager>(mSounds);
     mPreviousSource = SetPSystemResourceSource(mManager.get());
+    mManager->RegisterGuiProtoType("Gui.Widget");
 
     const std::string manifest = ManifestPath();
     if (!mManager->ParseResourcesFile(manifest)) {

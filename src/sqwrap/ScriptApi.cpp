@@ -1,6 +1,7 @@
 #include "sqwrap/ScriptApi.h"
 
 #include "sqwrap/Host.h"
+#include "sqwrap/HostHandlers.h"
 #include "velk/core/Debug.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int kInitialStack = 1024;
 void RegisterScriptApi(Sqwrap::Host& host)
 {
     host.Open(kInitialStack);
+    Sqwrap::InstallStandardHandlers(host);
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << "Script API registered\n";
 }

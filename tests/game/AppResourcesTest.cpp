@@ -9,6 +9,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/font/ImageFont.h"
+#include "velk/framework/gui/GuiProto.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     const std::string log = Log();
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
              "Resource group \"App.Init\" loaded: 4 resources\n",
-             "Resource group \"Init\" loaded: 3 resources\n" })
+             "Resource group \"Init\" loaded: 4 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
 
     LoadProgress progress;
@@ -68,6 +69,13 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     EXPECT_TRUE(boxes.Boxes().empty());
 
     Tesk::ResourceManager& manager = *resources.GetManager();
+    // The notice board's prototype file: two widgets built from its own resource section.
+    const Tesk::Gui::ProtoPtr board = manager.GetGuiProto("GUI_NOTICE_BOARD");
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->children.size(), 2u);
+    EXPECT_EQ(board->children[1]->type, "Button");
+    EXPECT_EQ(board->children[1]->size[0], 120);
+    ASSERT_NE(board->FindAs<Tesk::Color>("back.color"), nullptr);
     for (const auto* slot : { &gImageMenuCircleBig, &gImageMenuCircleSmall, &gImageMenuFound,
              &gImageProfileFrameBig, &gImageProfileFrameSmall, &gImageTextCredits })
         EXPECT_NE(slot->load(), nullptr);
@@ -170,7 +178,7 @@ TEST_F(AppResourcesTest, TheGameLoadsItsStartUpGroupsFromThePacks)
     const std::string log = ReadFile(home + "/Quorvin/The Keeper's Clock/quorvin.log");
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
              "Resource group \"App.Init\" loaded: 4 resources\n",
-             "Resource group \"Init\" loaded: 3 resources\n" })
+             "Resource group \"Init\" loaded: 4 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
     EXPECT_EQ(ReadFile(out).find("FATAL_ERROR"), std::string::npos) << ReadFile(out);
 }

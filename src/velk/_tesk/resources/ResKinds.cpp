@@ -6,6 +6,7 @@
 #include "velk/core/TextUtils.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/font/SysFont.h"
+#include "velk/framework/gui/GuiRes.h"
 #include "velk/framework/image/AppImageFactories.h"
 
 #include <string_view>
@@ -58,6 +59,8 @@ struct BuiltInFactories {
 void RegisterBuiltInResFactories()
 {
     static const BuiltInFactories factories;
+    GuiPropsResFactory::Instance();
+    GuiProtoResFactory::Instance();
 }
 
 ImageRes::ImageRes()

@@ -71,7 +71,8 @@ public:
     Fw::SoundSourcePtr sound;
 };
 
-// Registers the factories of the built-in kinds ("Image", "Font", "Sound") once, in that order.
+// Registers the factories of the built-in kinds ("Image", "Font", "Sound", then the GUI's "Props"
+// and "Widget") once, in that order.
 // Resource lists call it before they read their first record.
 void RegisterBuiltInResFactories();
 

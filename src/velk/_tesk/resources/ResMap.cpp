@@ -18,14 +18,24 @@ template <class T> boost::intrusive_ptr<T> Unbox(const boost::any& value)
 
 } // namespace
 
+Fw::ImagePtr AnyToImage(const boost::any& value)
+{
+    return Unbox<Fw::Image>(value);
+}
+
+Fw::FontPtr AnyToFont(const boost::any& value)
+{
+    return Unbox<Fw::Font>(value);
+}
+
 Fw::ImagePtr ResMap::GetImage(const char* id)
 {
-    return Unbox<Fw::Image>(Get(id));
+    return AnyToImage(Get(id));
 }
 
 Fw::FontPtr ResMap::GetFont(const char* id)
 {
-    return Unbox<Fw::Font>(Get(id));
+    return AnyToFont(Get(id));
 }
 
 Fw::SoundSourcePtr ResMap::GetSound(const char* id)

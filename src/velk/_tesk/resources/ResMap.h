@@ -28,6 +28,11 @@ public:
     Fw::SoundManager* GetSoundManager(const char* id);
 };
 
+// The image boxed in value as a counted or a raw image pointer; null for anything else.
+Fw::ImagePtr AnyToImage(const boost::any& value);
+// The font boxed in value as a counted or a raw font pointer; null for anything else.
+Fw::FontPtr AnyToFont(const boost::any& value);
+
 // Where resources of a file are loaded from: the map that resolves ids and the folder (ending in
 // '\', or empty) that relative paths resolve against.
 struct ResLoadContext {

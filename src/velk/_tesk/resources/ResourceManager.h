@@ -19,6 +19,9 @@ class StringTable;
 namespace Tesk {
 
 class particle_system_definition;
+namespace Gui {
+class Proto;
+}
 
 // The resource manager the application creates. Besides images, sounds and fonts it registers
 // string tables ("StringTable"), strings ("String"), particle systems ("PSystem") and the element
@@ -105,6 +108,11 @@ public:
 
     // Adds a creator for the element name unless the name has one already.
     void RegisterResourceKind(const std::string& elementName, AnyResCreator creator);
+
+    // Registers the element name for GUI prototype files (Tesk::SharedRes<Gui::Proto> records).
+    void RegisterGuiProtoType(const std::string& elementName);
+    // The loaded prototype of id, or null (not registered, not a prototype, not loaded).
+    boost::intrusive_ptr<Gui::Proto> GetGuiProto(const std::string& id);
 
     // The loaded definition of id, or null (not registered, not loaded). It stays owned here.
     particle_system_definition* GetParticleSystem(const std::string& id) override;

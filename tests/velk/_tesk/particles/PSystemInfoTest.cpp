@@ -1,5 +1,6 @@
 #include "velk/_tesk/particles/PSystemInfo.h"
 
+#include "support/ReportRecorder.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct Report {
-    std::string text;
-    std::string title;
-};
-std::vector<Report> gReports;
-
-int RecordReport(const std::string& text, const std::string& title, Plat::MsgButtons)
-{
-    gReports.push_back({ text, title });
-    return Plat::kMsgOk;
-}
 
 // A resource manager holding one definition under "PS_HELD".
 class Resources : public PSystemResourceSource {
@@ -50,16 +39,7 @@ public:
 
 class PSystemInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gReports.clear();
-        previousHook = Debug::SetReportHook(RecordReport);
-    }
-    void TearDown() override
-    {
-        Debug::SetReportHook(previousHook);
-        SetPSystemResourceSource(nullptr);
-    }
+    void TearDown() override { SetPSystemResourceSource(nullptr); }
 
     std::string Log()
     {
@@ -70,7 +50,7 @@ protected:
     TestSupport::ScopedLog log;
     TestSupport::TempDir dir;
     VFS::MP vfs { false };
-    Debug::ReportHook previousHook = nullptr;
+    TestSupport::ReportRecorder reports;
 };
 
 constexpr const char* kSpray
@@ -137,7 +117,7 @@ TEST_F(PSystemInfoTest, BadFilesAreLoggedAndGiveNoDefinition)
         EXPECT_EQ(info.definition, nullptr) << c.name;
         EXPECT_NE(Log().find(c.message + info.path + ".xml"), std::string::npos) << c.name;
     }
-    EXPECT_TRUE(gReports.empty());
+    EXPECT_TRUE(reports.Reports().empty());
 
     // The next good file still loads.
     dir.Write("ps/spray.xml", kSpray);
@@ -160,7 +140,7 @@ TEST_F(PSystemInfoTest, AFileWithoutParamsGivesTheDefaultSystem)
             std::string::npos)
             << name;
     }
-    EXPECT_TRUE(gReports.empty());
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 TEST_F(PSystemInfoTest, AShapeThatCannotBeMadeIsReported)
@@ -176,14 +156,14 @@ TEST_F(PSystemInfoTest, AShapeThatCannotBeMadeIsReported)
         { "masked", "Can't create particle system definition: cant open mask file : \"nomask.png\"" },
     };
     for (const Case& c : cases) {
-        gReports.clear();
+        reports.Clear();
         PSystemInfo info;
         info.path = dir.Str() + "/ps/" + c.name;
         EXPECT_FALSE(info.LoadDefinition("")) << c.name;
         EXPECT_EQ(info.definition, nullptr);
-        ASSERT_EQ(gReports.size(), 1u) << c.name;
-        EXPECT_EQ(gReports[0].title, "DBG_MSGBOX");
-        EXPECT_NE(gReports[0].text.find(c.message), std::string::npos) << gReports[0].text;
+        ASSERT_EQ(reports.Reports().size(), 1u) << c.name;
+        EXPECT_EQ(reports.Reports()[0].title, "DBG_MSGBOX");
+        EXPECT_NE(reports.Reports()[0].text.find(c.message), std::string::npos) << reports.Reports()[0].text;
         EXPECT_NE(Log().find(c.message), std::string::npos);
     }
 }
@@ -223,7 +203,7 @@ TEST_F(PSystemInfoTest, DemoDefinitionsLoad)
         EXPECT_EQ(emitter.image->GetWidth(), c.imageWidth) << c.name;
         EXPECT_EQ(emitter.image->mCols * emitter.image->mRows, c.cels) << c.name;
     }
-    EXPECT_TRUE(gReports.empty());
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 TEST_F(PSystemInfoTest, NothingToLoadFrom)
