@@ -317,6 +317,7 @@ protected:
     bool mIdleMode = false;
     bool mDisplayLost = false;
     bool mMouseInside = false;
+    bool mInMainLoop = false;
     int mStepMode = 0; // 0 running, 1 one single step pending, 2 frozen
     bool mNotifyOtherInstance = true;
     bool mHidden = false;
@@ -390,7 +391,6 @@ private:
     TRect<int> mOverlayBox { 0, 0, 52, 10 };
     bool mSkipCommandLine = false;
     bool mInitialised = false;
-    bool mInMainLoop = false;
     bool mDrawing = false;
     bool mEndLoopPass = false;
     int mMuteCount = 0;
