@@ -137,6 +137,8 @@ public:
     virtual void DestroyWindow(Window* window) = 0;
     virtual void Show(Window* window, ShowState state) = 0;
     virtual void BringToFront(Window* window) = 0;
+    // width × height ARGB pixels, top row first.
+    virtual void SetIcon(Window* window, const std::uint32_t* argb, int width, int height) = 0;
     virtual bool IsActiveWindow(Window* window) = 0;
     virtual Placement GetPlacement(Window* window) = 0;
     virtual void ClientSize(Window* window, int& width, int& height) = 0;

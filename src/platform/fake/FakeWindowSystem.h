@@ -31,6 +31,10 @@ public:
     void DestroyWindow(Window* window) override;
     void Show(Window* window, ShowState state) override;
     void BringToFront(Window*) override { requests.push_back("front"); }
+    void SetIcon(Window*, const std::uint32_t*, int width, int height) override
+    {
+        requests.push_back("icon " + std::to_string(width) + "x" + std::to_string(height));
+    }
     bool IsActiveWindow(Window* window) override { return window != nullptr && window == active; }
     Placement GetPlacement(Window* window) override;
     void ClientSize(Window* window, int& width, int& height) override;

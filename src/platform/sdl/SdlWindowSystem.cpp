@@ -178,6 +178,18 @@ public:
         }
     }
 
+    void SetIcon(Window* window, const std::uint32_t* argb, int width, int height) override
+    {
+        SDL_Window* w = Handle(window);
+        SDL_Surface* icon = w ? SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
+                                width * 4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u)
+                              : nullptr;
+        if (icon) {
+            SDL_SetWindowIcon(w, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+
     bool IsActiveWindow(Window* window) override
     {
         SDL_Window* w = Handle(window);

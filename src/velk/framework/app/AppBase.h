@@ -359,6 +359,8 @@ private:
     bool DeveloperKey(int key);
     void DrawStatistics(Graphics& g, Font& font);
     void DestroyMainWindow();
+    // The window's icon from the image "IDI_MAIN_ICON.png", when there is one.
+    void SetWindowIcon();
     void SetUpOverlay();
     void CursorThreadProc();
     void LoadingThreadProc();

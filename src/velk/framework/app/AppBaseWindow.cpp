@@ -9,6 +9,7 @@
 #include "velk/core/AppPaths.h"
 #include "velk/core/Utf8Files.h"
 #include "velk/framework/app/WindowFitting.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/resources/ResourceManager.h"
 
@@ -24,6 +25,8 @@ constexpr int kTimerPeriodMs = 10;
 constexpr int kDisplayRetries = 8;
 constexpr std::uint32_t kRetryGapMs = 1000;
 constexpr std::uint32_t kRetrySleepMs = 100;
+// The program's icon, searched in main.pak first.
+constexpr const char* kIconFile = "IDI_MAIN_ICON";
 
 void Note(const std::string& text)
 {
@@ -148,6 +151,7 @@ bool AppBase::CreateAppWindow()
         ExitApplication(1);
         return false;
     }
+    SetWindowIcon();
     if (!mDisplay)
         mDisplay = std::make_unique<DDInterface>(*this);
 
@@ -179,6 +183,16 @@ bool AppBase::CreateAppWindow()
     if (mMaximised == 1)
         ws.Show(mMainWindow, Plat::ShowState::Maximised);
     return true;
+}
+
+void AppBase::SetWindowIcon()
+{
+    ImageLib::ImageBits icon;
+    int flags = 0;
+    if (!ImageLib::LoadImageByExtension(icon, ".png", flags, kIconFile))
+        return;
+    if (const std::uint32_t* pixels = icon.LockBits(true))
+        Plat::GetWindowSystem().SetIcon(mMainWindow, pixels, icon.GetWidth(), icon.GetHeight());
 }
 
 int AppBase::InitDisplay(bool windowed)
