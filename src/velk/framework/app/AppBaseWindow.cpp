@@ -39,15 +39,14 @@ Plat::WinRect ToWinRect(const TRect<int>& r)
     return { r.mX, r.mY, r.mWidth, r.mHeight };
 }
 
-// The lock file of the single-instance rule, in the user-data folder.
-std::string InstanceLockPath(const std::string& name)
+// The lock file of the single-instance rule: "<title>Mutex.lock" in the user-data folder.
+std::string InstanceLockPath(const AppPaths& paths)
 {
-    std::string file = name;
+    std::string file = paths.title + "Mutex";
     for (char& c : file)
         if (c == '/' || c == '\\')
             c = '_';
-    const AppPaths* paths = GetAppPaths();
-    return Plat::NativePath((paths ? paths->userDataDir : std::string()) + file + ".lock");
+    return Plat::NativePath(paths.userDataDir + file + ".lock");
 }
 
 } // namespace
@@ -70,9 +69,11 @@ bool AppBase::InitWindow(int argc, const char* const* argv)
     if (VFS::MP* files = VFS::MP::Instance())
         files->Mount("main.pak", "");
 
+    // Without application paths there is no user-data folder to hold the lock, and no instance
+    // rule.
     const AppPaths* paths = GetAppPaths();
-    mInstanceName = InstanceLockPath((paths ? paths->title : mTitle) + "Mutex");
-    if (!Plat::GetWindowSystem().AcquireInstance(mInstanceName)) {
+    mInstanceName = paths ? InstanceLockPath(*paths) : std::string();
+    if (!mInstanceName.empty() && !Plat::GetWindowSystem().AcquireInstance(mInstanceName)) {
         OnAlreadyRunning();
         if (mShuttingDown.load())
             return false;

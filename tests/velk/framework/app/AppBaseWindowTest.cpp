@@ -1,6 +1,7 @@
 #include "support/WindowedApp.h"
 
 #include "platform/VirtualKeys.h"
+#include "velk/core/AppPaths.h"
 #include "velk/framework/image/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -208,12 +209,22 @@ TEST(AppBaseWindowTest, NoWindowNoGame)
 
 TEST(AppBaseWindowTest, SecondInstanceNotifiesTheFirstAndEnds)
 {
-    FakeDesktop d;
-    d.windows.instanceTaken = true;
-    EXPECT_FALSE(d.Init());
-    EXPECT_EQ(d.app.exitCodes, std::vector<int> { 0 });
-    EXPECT_TRUE(Requested(d, "notify FwAppMutex.lock"));
-    EXPECT_EQ(d.windows.created, 0);
+    AppPaths paths;
+    paths.title = "Demo/2";
+    paths.userDataDir = "/data/";
+    SetAppPaths(&paths);
+    {
+        FakeDesktop d;
+        d.windows.instanceTaken = true;
+        EXPECT_FALSE(d.Init());
+        EXPECT_EQ(d.app.exitCodes, std::vector<int> { 0 });
+        EXPECT_TRUE(Requested(d, "notify /data/Demo_2Mutex.lock"));
+        EXPECT_EQ(d.windows.created, 0);
+    }
+    SetAppPaths(nullptr);
+    FakeDesktop alone;
+    alone.windows.instanceTaken = true;
+    EXPECT_TRUE(alone.Init()) << "without a user-data folder there is no instance rule";
 }
 
 TEST(AppBaseWindowTest, ApplyCursor)
