@@ -70,8 +70,7 @@ void GameApp::OnLoadingDone()
 {
     Note(GameResourcesLoaded() ? "Start-up loading done"
                                : "Start-up loading ended without the group \"Game\"");
-    if (!HasWindow()) {
-        Note("No window to show the game in: the game ends");
-        Shutdown();
-    }
+    // The log shows the whole start-up even when the program is killed later.
+    Debug::FlushTrace();
+    Debug::FlushLog();
 }

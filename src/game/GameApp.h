@@ -11,9 +11,8 @@
 #include <string>
 
 // The game's application object. For now it loads the resources: the start-up groups in
-// InitResources, the group "Game" on the start-up loading thread. With no window to show the game
-// in, it ends itself once that loading is done, so that a run without a window layer comes to a
-// clean end.
+// InitResources, the group "Game" on the start-up loading thread; the game runs until its window
+// is closed or the program is asked to end (SIGINT, SIGTERM).
 class GameApp : public Fw::AppBase {
 public:
     // Sets the logical screen (1024 × 768 × 32), both volumes to 1, the version text and the

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
+#include "platform/WindowSystem.h"
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"
 #include "velk/_tesk/input/GameCPU.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv)
         argp.push_back(arg.c_str());
     argp.push_back(nullptr);
     Fw::InstallCrashFilter();
+    Plat::InstallStopSignals();
     const int exitCode = Run(argp);
     Fw::RestoreCrashFilter();
     return exitCode;

@@ -2,6 +2,7 @@
 
 #include "game/GroupImageBindings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/GameProcess.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
@@ -12,10 +13,6 @@
 #include "velk/framework/gui/GuiProto.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -161,26 +158,17 @@ TEST_F(AppResourcesTest, TheGameGroupStopsWhenAskedAndReportsWhatIsMissing)
 TEST_F(AppResourcesTest, TheGameLoadsItsStartUpGroupsFromThePacks)
 {
     const std::string home = work.Folder() + "home";
-    const std::string out = work.Folder() + "out.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("QUORVIN_MSGBOX", "ok", 1);
-        execl(QUORVIN_BINARY_DIR "/quorvin", "quorvin", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+    TestSupport::GameLaunch launch;
+    launch.exe = QUORVIN_BINARY_DIR "/quorvin";
+    launch.dataHome = home;
+    const TestSupport::GameRun run = TestSupport::RunGameProcess(launch);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string log = ReadFile(home + "/Quorvin/The Keeper's Clock/quorvin.log");
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
              "Resource group \"App.Init\" loaded: 4 resources\n",
              "Resource group \"Init\" loaded: 4 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
-    EXPECT_EQ(ReadFile(out).find("FATAL_ERROR"), std::string::npos) << ReadFile(out);
+    EXPECT_EQ(run.output.find("FATAL_ERROR"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -1,13 +1,13 @@
+#include "support/GameProcess.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,10 +18,7 @@ using TestSupport::TempDir;
 
 constexpr const char* kTitle = "The Keeper's Clock"; // the demo's AppTitle
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output; // standard output and error together
-};
+using TestSupport::GameRun;
 
 struct RunSetup {
     std::vector<std::string> args;
@@ -30,38 +27,21 @@ struct RunSetup {
     std::string exe = QUORVIN_BINARY_DIR "/quorvin";
 };
 
-// Runs the game headless with its data home in setup.dataHome and message boxes answered OK.
+TestSupport::GameLaunch Launch(const RunSetup& setup)
+{
+    TestSupport::GameLaunch launch;
+    launch.exe = setup.exe;
+    launch.args = setup.args;
+    launch.dataHome = setup.dataHome;
+    launch.workDir = setup.workDir;
+    return launch;
+}
+
+// Runs the game headless with its data home in setup.dataHome and message boxes answered OK; a run
+// that gets through start-up is ended with SIGTERM once its loading is over.
 GameRun RunGame(const RunSetup& setup)
 {
-    const TempDir scratch;
-    const std::string outFile = scratch.Str() + "/out.txt";
-    std::vector<std::string> argv = { setup.exe };
-    argv.insert(argv.end(), setup.args.begin(), setup.args.end());
-    std::vector<char*> cargv;
-    for (std::string& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        if (!setup.workDir.empty() && chdir(setup.workDir.c_str()) != 0)
-            _exit(126);
-        setenv("XDG_DATA_HOME", setup.dataHome.c_str(), 1);
-        setenv("QUORVIN_MSGBOX", "ok", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    GameRun run;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    run.output = ReadFile(outFile);
-    return run;
+    return TestSupport::RunGameProcess(Launch(setup));
 }
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHome)
@@ -101,9 +81,9 @@ private:
 };
 
 // A normal headless run: the packs and the properties are read, the log moves into the title's
-// folder, the application loads its resources on the loading thread and, with no window to show
-// them in, ends; teardown runs in reverse order and the exit code is 0.
-TEST(MainTest, HeadlessRunStartsLoadsAndEnds)
+// folder, the window opens, the application loads its resources on the loading thread and runs
+// until SIGTERM (or SIGINT) asks it to end; teardown runs in reverse order and the exit code is 0.
+TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
 {
     TempDir home;
     home.Write("Quorvin/The Keeper's Clock/quorvin.log", "left over from the last run\n");
@@ -116,9 +96,54 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEnds)
             "Properties file \"properties/properties.xml\"\n",
             "Title \"The Keeper's Clock\", user data in " + home.Str() + "/Quorvin/The Keeper's Clock/\n",
             "Resource group \"Init\" loaded", "Script API registered\n", "Start-up loading done\n",
-            "No window to show the game in: the game ends\n", "Application object destroyed\n",
+            "Asked by a signal to end: the main window closes\n",
+            "The main window was closed: the program ends\n", "Application object destroyed\n",
             "Script host destroyed\n" });
     EXPECT_FALSE(fs::exists(home.Path() / "Quorvin" / "quorvin.log")) << "moved into the title's folder";
+    EXPECT_TRUE(run.signalled);
+
+    TempDir interrupted;
+    TestSupport::GameLaunch launch = Launch({ {}, interrupted.Str(), {} });
+    launch.stopSignal = SIGINT;
+    const GameRun stopped = TestSupport::RunGameProcess(launch);
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.output;
+    EXPECT_TRUE(stopped.signalled);
+}
+
+// A display that cannot be opened: the display's error in a message box and exit code 1.
+TEST(MainTest, NoDisplay)
+{
+    TempDir home;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    launch.env = { "SDL_VIDEODRIVER=no-such-driver" };
+    const GameRun run = TestSupport::RunGameProcess(launch);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("\"FATAL_ERROR\" (not shown, answered ok):\nFailed to initialize Direct3D: "),
+        std::string::npos)
+        << run.output;
+    EXPECT_FALSE(run.signalled);
+}
+
+// A second copy of the game asks the first to come to the front and ends with code 0; the first
+// runs on.
+TEST(MainTest, SingleInstance)
+{
+    TempDir home;
+    TempDir scratch;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    const TestSupport::StartedGame first
+        = TestSupport::StartGameProcess(launch, scratch.Str() + "/first.txt");
+    for (int i = 0; i < 6000 && !TestSupport::GameLogHolds(launch, "Start-up loading "); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    launch.stopSignal = 0;
+    const GameRun second = TestSupport::RunGameProcess(launch);
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(first.pid, 60000), 0) << ReadFile(first.outFile);
+    const std::string log = TitleLog(home);
+    EXPECT_NE(log.find("Another copy of the program asked this one to come to the front"), std::string::npos)
+        << log;
 }
 
 // The start-up loading thread reads the demo's settings, game structure and location after the

@@ -202,6 +202,11 @@ bool DrawCircleSmall(const std::string& path)
     return DrawCircle(path, 48);
 }
 
+bool DrawIcon(const std::string& path)
+{
+    return DrawCircle(path, 32);
+}
+
 // The mark of an object found: a lamp-yellow tick over a soft glow, outlined in dark wood.
 bool DrawFound(const std::string& path)
 {
@@ -323,6 +328,7 @@ const std::vector<Picture>& AllPictures()
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
         { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
+        { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;
 }

@@ -13,6 +13,9 @@ namespace Plat {
 // answers null, the device draws into a hidden window of its own (headless runs, tests).
 using GlWindowResolver = SDL_Window* (*)(Window* window);
 void SetGlWindowResolver(GlWindowResolver resolver);
+// The framebuffer and context attributes the device asks of SDL; a window the device draws into is
+// made after them, so that its pixel format suits the device's context. SDL's video must be up.
+void SetGlWindowAttributes();
 
 struct GlContext;
 

@@ -43,7 +43,12 @@ int ShowReportBox(const std::string& text, const std::string& title, Plat::MsgBu
 } // namespace
 
 AppBase::AppBase()
-    : mWidgetManager(std::make_unique<WidgetManager>())
+    : AppBase(std::make_unique<WidgetManager>())
+{
+}
+
+AppBase::AppBase(std::unique_ptr<WidgetManager> manager)
+    : mWidgetManager(std::move(manager))
 {
     mWidgetManager->SetApp(this);
     if (const AppPaths* paths = GetAppPaths())
@@ -64,6 +69,12 @@ AppBase::~AppBase()
     mDeferred.clear();
     mWidgetManager.reset();
     mSoundManager = nullptr;
+    // The display lets go of its device before the window goes.
+    mCursorImages = {};
+    mDisplay.reset();
+    if (mMainWindow)
+        Plat::GetWindowSystem().DestroyWindow(mMainWindow);
+    mMainWindow = nullptr;
     AppBase* self = this;
     gApp.compare_exchange_strong(self, nullptr);
 }
@@ -93,53 +104,13 @@ bool AppBase::Init(int argc, const char* const* argv)
         return false;
     SetUpOverlay();
     SetCursorType(kCursorNone);
+    WarpMouse(mWidth / 2, mHeight / 2);
     mMouseInside = true;
+    mWidgetManager->RefreshMouseOver();
     if (!PostInit())
         return false;
     mInitialised = true;
     return true;
-}
-
-bool AppBase::InitWindow(int argc, const char* const* argv)
-{
-    mMainThread.store(std::this_thread::get_id());
-    if (mShuttingDown.load())
-        return false;
-    if (!mSkipCommandLine && !ProcessCommandLine(argc, argv))
-        return false;
-    if (!mStartDirectory.empty() && !HandleChangeDirectory(mStartDirectory)) {
-        // A folder that cannot be entered leaves the working directory as it is.
-        if (Utf8ChDir(mStartDirectory))
-            Note("Working directory: " + Utf8GetCwd());
-        else
-            Note("Working directory \"" + mStartDirectory + "\" cannot be entered; staying in "
-                + Utf8GetCwd());
-    }
-    if (VFS::MP* files = VFS::MP::Instance())
-        files->Mount("main.pak", "");
-    if (!CreateAppWindow())
-        return false;
-    SetSoundVolume(mSoundVolume);
-    SetMusicVolume(mMusicVolume);
-    mPacing = FramePacing::Read(GetAppProps());
-    return true;
-}
-
-bool AppBase::CreateAppWindow()
-{
-    Note("No window: the framework has no window layer yet");
-    return true;
-}
-
-void AppBase::CheckDisplay(bool drawn)
-{
-    if (mDrawing || mShuttingDown.load() || mIdleMode)
-        return;
-    if (drawn && mRender != nullptr) {
-        mDisplayLost = false;
-        return;
-    }
-    mDisplayLost = true;
 }
 
 void AppBase::SetUpOverlay()
@@ -162,19 +133,6 @@ void AppBase::SetCursorType(int type)
 {
     mCursorType = type;
     ApplyCursor();
-}
-
-int AppBase::ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons)
-{
-    const int answer = Plat::ShowMessageBox(text, caption, buttons);
-    ResetTimer();
-    return answer;
-}
-
-void AppBase::ShowFatalError(const std::string& text)
-{
-    if (!mShuttingDown.load())
-        ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
 }
 
 bool AppBase::ProcessCommandLine(int argc, const char* const* argv)
@@ -221,6 +179,9 @@ void AppBase::SetSoundVolume(float volume)
 void AppBase::HideForCrash()
 {
     SetMusicVolume(0);
+    mHidden = true;
+    if (mMainWindow)
+        Plat::GetWindowSystem().Show(mMainWindow, Plat::ShowState::Hidden);
     ApplyCursor();
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+#include "platform/WindowSystem.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Geometry.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/app/CrashHandler.h"
+#include "velk/framework/app/CursorTypes.h"
+#include "velk/framework/app/DevOverlay.h"
+#include "velk/framework/app/MessageQueue.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/display/FramePacing.h"
 #include "velk/framework/font/Font.h"
 #include "velk/framework/sound/SoundManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -34,8 +40,11 @@ class Widget;
 // it initialises the program (Init), runs the main loop (Start) in fixed update steps of 20 ms, each
 // frame followed by one variable update and one drawn frame, paces the frames, emits the loop
 // events (LoopEvents.h), keeps the music and sound volumes, runs the start-up loading thread and
-// the cursor poll thread, and shuts everything down. The game extends it by overriding its virtual
-// operations.
+// the cursor poll thread, and shuts everything down. It shows the game in one main window of the
+// window system (Plat::WindowSystem), windowed or full screen, with the display drawing the logical
+// screen into it; the window's messages reach the game in two stages: WindowProc records what must
+// be known at once and queues the rest, the pump (PumpMessages) turns the queue into calls on the
+// application and the widget manager. The game extends it by overriding its virtual operations.
 //
 // Threads: everything runs on the main thread (the one that calls Init) except LoadingThreadBody,
 // which runs on the start-up loading thread, and Shutdown, which any thread may call (from another
@@ -53,6 +62,8 @@ public:
     // Publishes this object as the Instance, reads "NoSoundNeeded" and installs the application's
     // message box as the engine's report box (the previous one comes back with the destructor).
     AppBase();
+    // The same with a widget manager of the caller's (tests record what it receives).
+    explicit AppBase(std::unique_ptr<WidgetManager> manager);
     AppBase(const AppBase&) = delete;
     AppBase& operator=(const AppBase&) = delete;
     // Shuts down, waits for a loading thread that is still running, and releases what it owns.
@@ -82,7 +93,7 @@ public:
 
     const std::string& GetProductVersion() const { return mProductVersion; }
 
-    // Silences the music before the crash box shows; there is no window to hide yet.
+    // Silences the music, hides the main window and shows the arrow before the crash box shows.
     void HideForCrash() override;
 
     // Volumes 0..1. While the mute count is above 0 both apply as 0 (GetApplied*).
@@ -133,14 +144,52 @@ public:
 
     void SetCursorType(int type);
     int GetCursorType() const { return mCursorType; }
+    void SetCustomCursorsEnabled(bool on);
+    // The image drawn for a cursor type (index 0..31, others are ignored); null: none.
+    void SetCursorImage(int index, const ImagePtr& image);
+    static int ParseCursorType(std::string_view text) { return Fw::ParseCursorType(text); }
 
-    // The application's message box; the time spent in it is not played.
+    // The application's message box on the main window; the time spent in it is not played.
     int ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons);
     // The text in a box captioned "FATAL_ERROR", unless shutting down.
     void ShowFatalError(const std::string& text);
+    // The resource manager's error text as a fatal error; exit ends the program with code 0.
+    void ReportResourceFailure(bool exit);
+    // Bracket a modal box: input is not queued while it shows in full screen, and afterwards the
+    // time, the keys and the held mouse buttons start afresh.
+    void EnterSystemDialog();
+    void LeaveSystemDialog();
+    // Ends the process with the code (the application object is not destroyed): the framework's
+    // threads stop first, then the C library's exit runs.
+    void ExitApplication(int code);
+
+    void CopyToClipboard(const std::string& text);
+    std::string GetClipboardText();
+
+    // Moves the system cursor to a logical position.
+    void WarpMouse(int x, int y);
+    // The display's window or screen has another aspect ratio than the logical screen.
+    bool DisplayAspectDiffers() const;
+
+    // The main window's display modes (full screen 0, windowed 1, mode -1 keeps the current one;
+    // maximised -1 keeps the current state).
+    virtual void ChangeDisplayMode(int mode, bool aspect, int maximised);
+    // Cycles normal window, maximised window, full screen (with and without aspect correction
+    // where the aspect differs).
+    virtual void ToggleFullScreen();
+    virtual void ForceWindowed();
+    virtual void Minimize();
+    virtual void ToggleDevMode();
+    // Keys from the message pump (virtual-key codes); answer whether they were handled.
+    virtual bool KeyDown(int key);
+    virtual bool KeyUp(int key);
 
     // True once a main window exists (display mode 0 or 1).
     bool HasWindow() const { return mDisplayMode != -1; }
+    int GetDisplayMode() const { return mDisplayMode; }
+    DDInterface* GetDisplay() const { return mDisplay.get(); }
+    Plat::Window* GetMainWindow() const { return mMainWindow; }
+    int GetOverlayMode() const { return mOverlayMode; }
 
     // DisplayHost
     int GetAppWidth() const override { return mWidth; }
@@ -180,18 +229,59 @@ protected:
     virtual void DrawBeforeWidgets(Graphics&) { }
     virtual void DrawAfterWidgets(Graphics&) { }
 
-    // The window layer's slots; a later stage of the framework gives them a window.
-    // Creates the main window for the display mode; true when it is there to draw on.
+    virtual void OnAppActivated() { }
+    virtual void OnAppDeactivated() { }
+    virtual void OnCloseRequest() { }
+    virtual bool AllowRestore() { return !mDisabled; }
+    virtual void BeforeCreateWindow() { }
+    virtual void AfterCreateWindow() { }
+    virtual void OnScreenModeChanged(int, bool, bool) { }
+    virtual void OnBeforeDisplayReset() { }
+    virtual void OnAfterDisplayReset() { }
+    virtual void OnCursorsLoaded() { }
+    // A second copy of the program started: it asks the first to come to the front and ends.
+    virtual void OnAlreadyRunning();
+
+    // The window layer's slots.
+    // Creates (or re-creates) the main window for the display mode; false when no window could be
+    // made, after the fatal error.
     virtual bool CreateAppWindow();
     // Recovers a display that failed to draw.
     virtual void CheckDisplay(bool drawn);
+    // Retries a failed display later, or ends the program with the display's error.
+    virtual void HandleDisplayError(int code);
     // Shows the cursor of the current type.
-    virtual void ApplyCursor() { }
+    virtual void ApplyCursor();
     // Answers true when it changed the working directory to path itself.
     virtual bool HandleChangeDirectory(const std::string&) { return false; }
+    // The device data of every image: dropped, rebuilt, restored.
+    virtual void ReleaseAllImageCaches();
+    virtual void RebuildAllImages();
+    virtual void RestoreAllImages();
+    // The display's initialisation on the main window; a DisplayResult.
+    virtual int InitDisplay(bool windowed);
+    // Ends the process; ExitApplication's last step.
+    virtual void EndProcess(int code);
+
+    // Re-initialises the display on the main window; a DisplayResult.
+    int ResetDisplay();
+    // Maps the logical screen into the window.
+    void FitWindow();
 
     // Dispatches waiting window messages; answers whether messages remain.
     bool PumpMessages();
+    // The window procedure: records what must be known at once, queues what the pump handles.
+    void WindowProc(const Plat::WinMessage& message);
+    // Handles one queued message, or all when one is false; answers whether messages remain.
+    bool DrainMessageQueue(bool one);
+    // Applies a change of focus or minimising.
+    void UpdateActivation();
+    // Every key counts as up: the widget manager's and the modifiers.
+    void ClearKeyState();
+    // The idle check (screen saver), once a second.
+    void CheckIdle(std::uint32_t now);
+    // The developer overlay over the frame.
+    void DrawOverlay(Graphics& g);
 
     // The window initialisation, Init's fourth step.
     bool InitWindow(int argc, const char* const* argv);
@@ -227,7 +317,33 @@ protected:
     bool mIdleMode = false;
     bool mDisplayLost = false;
     bool mMouseInside = false;
+    bool mInMainLoop = false;
     int mStepMode = 0; // 0 running, 1 one single step pending, 2 frozen
+    bool mNotifyOtherInstance = true;
+    bool mHidden = false;
+    TPoint<int> mWindowPosition { -65535, -65535 };
+    int mMaximised = -1; // -1 not decided, 0 normal, 1 maximised
+    bool mAspectCorrection = false;
+    bool mStartWindowed = true;
+    bool mMaximiseForced = false;
+    bool mAllowMaximise = true;
+    bool mAllowMonitorPowerOff = true;
+    bool mInModalBox = false;
+    bool mMuteWhenInactive = true;
+    bool mDisabled = false;
+    bool mActive = true;
+    bool mCustomCursorsEnabled = false;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    bool mShiftDown = false;
+    bool mCommandDown = false;
+    int mModifiers = 0; // 2 Shift, 4 Alt, 8 Ctrl, 16 command key
+    int mOverlayMode = 0; // 0 off, 1 frame statistics, 2 mouse position
+    bool mStatisticsReset = false;
+    std::string mOverlayText;
+    std::uint32_t mLastDisplayChange = 0;
+    std::uint32_t mLastInput = 0;
+    std::uint32_t mLastTimerTick = 0;
 
 private:
     struct DeferredDeletion {
@@ -236,12 +352,40 @@ private:
     };
 
     void EmitLoopEvents(int flags, float dt);
+    void HandleQueued(const Plat::WinMessage& message);
+    void HandleMouse(const Plat::WinMessage& message);
+    void HandleSize(const Plat::WinMessage& message);
+    void HandleTimer();
+    bool DeveloperKey(int key);
+    void DrawStatistics(Graphics& g, Font& font);
+    void DestroyMainWindow();
+    // The window's icon from the image "IDI_MAIN_ICON.png", when there is one.
+    void SetWindowIcon();
     void SetUpOverlay();
     void CursorThreadProc();
     void LoadingThreadProc();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     SoundManagerPtr mSoundManager;
+    // The OS layer: the main window, the cursor table, the message queue, the instance name.
+    Plat::Window* mMainWindow = nullptr;
+    std::unique_ptr<DDInterface> mDisplay;
+    CursorTable mCursorTable {};
+    std::array<ImagePtr, kCursorTypes> mCursorImages;
+    MessageQueue mQueue;
+    std::string mInstanceName;
+    bool mStopHandled = false;
+    std::uint32_t mLastResetAttempt = 0;
+    std::uint32_t mLastIdleCheck = 0;
+    // The idle check's state: when the screen-saver settings were last read, its timeout (ms) and
+    // whether it is enabled.
+    std::uint32_t mIdleSettingsRead = 0;
+    std::uint32_t mIdleTimeoutMs = 0;
+    bool mScreenSaverActive = false;
+    // The developer overlay's statistics, kept current in every overlay mode.
+    FrameTimeRing mFrameTimes;
+    FrameAverage mFillAverage;
+    FrameAverage mBatchAverage;
     ResourceManager* mResourceManager = nullptr; // the game's, not owned
     Velk::RenderInterface* mRender = nullptr; // set by the display while its device is ready
     FramePacing mPacing;
@@ -249,7 +393,6 @@ private:
     TRect<int> mOverlayBox { 0, 0, 52, 10 };
     bool mSkipCommandLine = false;
     bool mInitialised = false;
-    bool mInMainLoop = false;
     bool mDrawing = false;
     bool mEndLoopPass = false;
     int mMuteCount = 0;
@@ -266,9 +409,6 @@ private:
     int mStepDepth = 0;
     std::list<DeferredDeletion> mDeferred;
     LoadProgress mProgress;
-    std::uint32_t mLastDisplayChange = 0;
-    std::uint32_t mLastInput = 0;
-    std::uint32_t mLastTimerTick = 0;
     bool mAutoStartLoadingThread = true;
     bool mPriorityRefusalLogged = false;
     Debug::ReportHook mPreviousReportHook = nullptr;

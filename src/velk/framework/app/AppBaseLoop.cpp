@@ -9,6 +9,9 @@
 namespace Fw {
 namespace {
 
+// The idle check runs once a second.
+constexpr std::uint32_t kIdleCheckMs = 1000;
+
 template <int K> void Emit(const Velk::AppLoopRecord& record)
 {
     Velk::AppLoopN<K> event;
@@ -97,12 +100,6 @@ bool AppBase::LoopStep(bool& updated)
         updated = mFixedUpdates != before;
     }
     return true;
-}
-
-bool AppBase::PumpMessages()
-{
-    // Without a window no messages arrive.
-    return false;
 }
 
 void AppBase::ResetTimer()
@@ -203,6 +200,11 @@ bool AppBase::DrawAndPresent()
         CheckDisplay(false);
         return false;
     }
+    const std::uint32_t now = Plat::NowMs();
+    if (now - mLastIdleCheck > kIdleCheckMs) {
+        mLastIdleCheck = now;
+        CheckIdle(now);
+    }
     if (mIdleMode)
         return false;
     const bool drawn = DrawFrame(false);
@@ -212,8 +214,7 @@ bool AppBase::DrawAndPresent()
     return true;
 }
 
-// The developer overlay, which noOverlay leaves out, is drawn once it exists.
-bool AppBase::DrawFrame(bool)
+bool AppBase::DrawFrame(bool noOverlay)
 {
     mDrawing = mRender->BeginFrame(nullptr, 0xFF000000u);
     const bool began = mDrawing;
@@ -223,6 +224,8 @@ bool AppBase::DrawFrame(bool)
         DrawBeforeWidgets(g);
         mWidgetManager->DrawWidgets(g);
         DrawAfterWidgets(g);
+        if (!noOverlay)
+            DrawOverlay(g);
     }
     mRender->EndFrame();
     mDrawing = false;

@@ -81,6 +81,8 @@ void AppBase::Shutdown()
     OnShutdown();
     while (mCursorThreadRunning.load())
         Plat::SleepMs(kCursorPollMs);
+    if (mMainWindow)
+        Plat::GetWindowSystem().Show(mMainWindow, Plat::ShowState::Hidden);
 }
 
 } // namespace Fw
