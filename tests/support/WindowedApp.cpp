@@ -118,6 +118,13 @@ void RecordingApp::OnScreenModeChanged(int mode, bool aspect, bool maximised)
         std::to_string(mode) + " " + std::to_string(int(aspect)) + " " + std::to_string(int(maximised)));
 }
 
+std::unique_ptr<Fw::MusicInterface> RecordingApp::CreateMusicInterface()
+{
+    auto made = std::make_unique<RecordingMusic>();
+    music = made.get();
+    return made;
+}
+
 bool FakeDesktop::Init()
 {
     const bool ok = app.Init(0, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/fake/RecordingDevice.h"
+#include "support/RecordingMusic.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -50,11 +51,14 @@ public:
     int InitDisplay(bool windowed) override;
     void EndProcess(int code) override { exitCodes.push_back(code); }
     void OnScreenModeChanged(int mode, bool aspect, bool maximised) override;
+    // A RecordingMusic, kept in music while the application owns it.
+    std::unique_ptr<Fw::MusicInterface> CreateMusicInterface() override;
 
     // Results the next display initialisations answer instead of the display's own.
     std::deque<int> displayFailures;
     std::vector<int> exitCodes;
     std::vector<std::string> modeChanges; // "mode aspect maximised"
+    RecordingMusic* music = nullptr;
 
     using AppBase::ApplyCursor;
     using AppBase::CheckDisplay;
@@ -62,6 +66,7 @@ public:
     using AppBase::ClearKeyState;
     using AppBase::DrainMessageQueue;
     using AppBase::FitWindow;
+    using AppBase::FixedUpdate;
     using AppBase::mActive;
     using AppBase::mAllowMaximise;
     using AppBase::mAspectCorrection;

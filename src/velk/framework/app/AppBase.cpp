@@ -12,6 +12,7 @@
 #include "velk/framework/resources/ResourceManager.h"
 #include "velk/framework/sound/AudioMixer.h"
 #include "velk/framework/sound/DSoundManager.h"
+#include "velk/framework/sound/MixerMusicInterface.h"
 #include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/Widget.h"
 
@@ -68,6 +69,8 @@ AppBase::~AppBase()
     WaitForLoadingThread();
     mDeferred.clear();
     mWidgetManager.reset();
+    // The music lets go of the shared audio device before the sound manager does.
+    mMusicInterface.reset();
     mSoundManager = nullptr;
     // The display lets go of its device before the window goes.
     mCursorImages = {};
@@ -169,11 +172,28 @@ void AppBase::OnBadCommandLineArg(std::string_view arg)
 void AppBase::SetMusicVolume(float volume)
 {
     mMusicVolume = volume;
+    if (mMusicInterface)
+        mMusicInterface->SetVolume(GetAppliedMusicVolume());
+}
+
+std::unique_ptr<MusicInterface> AppBase::CreateMusicInterface()
+{
+    if (mNoSound)
+        return nullptr;
+    return std::make_unique<MixerMusicInterface>();
 }
 
 void AppBase::SetSoundVolume(float volume)
 {
     mSoundVolume = volume;
+    if (mSoundManager)
+        mSoundManager->SetVolume(GetAppliedSoundVolume());
+}
+
+void AppBase::ReapplyVolumes()
+{
+    SetMusicVolume(mMusicVolume);
+    SetSoundVolume(mSoundVolume);
 }
 
 void AppBase::HideForCrash()
@@ -189,6 +209,7 @@ void AppBase::Mute(bool autoMute)
 {
     mAutoMuteCount += autoMute ? 1 : 0;
     ++mMuteCount;
+    ReapplyVolumes();
 }
 
 void AppBase::Unmute(bool autoMute)
@@ -197,6 +218,7 @@ void AppBase::Unmute(bool autoMute)
         return;
     --mMuteCount;
     mAutoMuteCount -= autoMute ? 1 : 0;
+    ReapplyVolumes();
 }
 
 double AppBase::GetLoadingProgress() const

@@ -12,6 +12,7 @@
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/display/FramePacing.h"
 #include "velk/framework/font/Font.h"
+#include "velk/framework/sound/MusicInterface.h"
 #include "velk/framework/sound/SoundManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -198,6 +199,8 @@ public:
 
     WidgetManager* GetWidgetManager() const { return mWidgetManager.get(); }
     SoundManager* GetSoundManager() const { return mSoundManager.get(); }
+    // Null until the window exists, and with "NoSoundNeeded".
+    MusicInterface* GetMusicInterface() const { return mMusicInterface.get(); }
     ResourceManager* GetResourceManager() const { return mResourceManager; }
     Velk::RenderInterface* GetRenderInterface() const { return mRender; }
     const FramePacing& GetPacing() const { return mPacing; }
@@ -246,6 +249,9 @@ protected:
     // Creates (or re-creates) the main window for the display mode; false when no window could be
     // made, after the fatal error.
     virtual bool CreateAppWindow();
+    // The music player made with the window: one mixed into the program's audio device, or null
+    // with "NoSoundNeeded".
+    virtual std::unique_ptr<MusicInterface> CreateMusicInterface();
     // Recovers a display that failed to draw.
     virtual void CheckDisplay(bool drawn);
     // Retries a failed display later, or ends the program with the display's error.
@@ -362,11 +368,14 @@ private:
     // The window's icon from the image "IDI_MAIN_ICON.png", when there is one.
     void SetWindowIcon();
     void SetUpOverlay();
+    // Hands both volumes, muted or not, to the music interface and the sound manager.
+    void ReapplyVolumes();
     void CursorThreadProc();
     void LoadingThreadProc();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     SoundManagerPtr mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
     // The OS layer: the main window, the cursor table, the message queue, the instance name.
     Plat::Window* mMainWindow = nullptr;
     std::unique_ptr<DDInterface> mDisplay;

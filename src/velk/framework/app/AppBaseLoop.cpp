@@ -171,6 +171,8 @@ void AppBase::FixedUpdate()
         ApplyCursor();
         mWidgetManager->TickWidgets();
     }
+    if (mMusicInterface)
+        mMusicInterface->Update();
 }
 
 void AppBase::VariableUpdate(float units)

@@ -79,6 +79,8 @@ void AppBase::Shutdown()
     mShuttingDown = true;
     mEndLoopPass = true;
     OnShutdown();
+    if (mMusicInterface)
+        mMusicInterface->StopAllTracks();
     while (mCursorThreadRunning.load())
         Plat::SleepMs(kCursorPollMs);
     if (mMainWindow)

@@ -87,6 +87,7 @@ bool AppBase::InitWindow(int argc, const char* const* argv)
     if (mSoundManager)
         mSoundManager->SetWindow(mMainWindow, mDisplayMode == 1);
     SetSoundVolume(mSoundVolume);
+    mMusicInterface = CreateMusicInterface();
     SetMusicVolume(mMusicVolume);
     mPacing = FramePacing::Read(GetAppProps());
     return true;

@@ -1,5 +1,6 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/Widget.h"
 
@@ -66,6 +67,12 @@ void WidgetManager::ForgetWidget(Widget* w)
     }
     if (w == mModalBase)
         mModalBase = nullptr;
+}
+
+void WidgetManager::SetMousePos(int x, int y)
+{
+    if (mApp)
+        mApp->WarpMouse(x, y);
 }
 
 void WidgetManager::SetFocusWidget(Widget* w)

@@ -88,6 +88,9 @@ public:
     void RemovePopupWidget();
 
     bool IsKeyDown(int key) const;
+    // Moves the system cursor to the logical point through the application (a request the desktop
+    // may refuse); without an application nothing moves.
+    void SetMousePos(int x, int y);
     AppBase* GetApp() const { return mApp; }
     void SetApp(AppBase* app) { mApp = app; }
 

@@ -114,9 +114,10 @@ TEST(AppBaseInputTest, FocusLossReleasesKeysAndButtons)
     d.Send(Msg::LButtonDown, 0, Plat::PackPoint(5, 5));
     d.app.Manager().calls.clear();
     d.Send(Msg::Activate, 0);
-    const std::vector<std::string> expected
-        = { "focus lost", "keyup 65", "cancel", "up 1 at 5,5", "left 5,5" };
+    // The press hit no widget: cancelling clears the held button and sends no mouse-up.
+    const std::vector<std::string> expected = { "focus lost", "keyup 65", "cancel", "left 5,5" };
     EXPECT_EQ(d.app.Manager().calls, expected);
+    EXPECT_EQ(d.app.Manager().mHeldButtons, 0);
     EXPECT_FALSE(d.app.mActive);
     EXPECT_EQ(d.app.GetMuteCount(), 1);
     d.Send(Msg::Activate, 1);

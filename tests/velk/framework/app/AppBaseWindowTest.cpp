@@ -52,6 +52,30 @@ TEST(AppBaseWindowTest, WindowOpensPlacedInTheWorkArea)
     EXPECT_TRUE(Requested(d, "warp 512,384")) << "the pointer starts at the centre";
 }
 
+// The music player comes with the window, gets the music volume (0 while muted), a step with every
+// fixed step and a stop when the program shuts down.
+TEST(AppBaseWindowTest, MusicComesWithTheWindowAndFollowsMuting)
+{
+    FakeDesktop d;
+    ASSERT_TRUE(d.Init());
+    ASSERT_NE(d.app.music, nullptr);
+    EXPECT_EQ(d.app.GetMusicInterface(), d.app.music);
+    auto& calls = d.app.music->calls;
+    EXPECT_EQ(calls.back(), "global volume " + std::to_string(d.app.GetMusicVolume()));
+
+    d.app.Mute(false);
+    EXPECT_EQ(calls.back(), "global volume 0.000000");
+    d.app.SetMusicVolume(0.5f);
+    EXPECT_EQ(calls.back(), "global volume 0.000000") << "still muted";
+    d.app.Unmute(false);
+    EXPECT_EQ(calls.back(), "global volume 0.500000");
+
+    d.app.FixedUpdate();
+    EXPECT_EQ(calls.back(), "update");
+    d.app.Shutdown();
+    EXPECT_EQ(calls.back(), "stop all");
+}
+
 TEST(AppBaseWindowTest, SmallWorkAreaOpensMaximised)
 {
     FakeDesktop d;
