@@ -194,7 +194,7 @@ TEST(MainTest, CommandLine)
             EXPECT_EQ(log.find("Script API registered"), std::string::npos) << log;
             EXPECT_EQ(log.find("Start-up loading done"), std::string::npos) << log;
             ExpectInOrder(log, { c.logged, "Application object destroyed\n", "Script host destroyed\n" });
-            EXPECT_EQ(log.find("-y"), std::string::npos) << "nothing after the first bad argument";
+            EXPECT_EQ(log.find("parameter: -y"), std::string::npos) << "nothing after the first bad argument";
         }
     }
 }

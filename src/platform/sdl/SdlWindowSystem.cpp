@@ -82,8 +82,8 @@ class SdlWindowSystem final : public WindowSystem {
 public:
     SdlWindowSystem()
     {
-        // SIGINT and SIGTERM stay the program's own (InstallStopSignals).
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL leaves SIGINT and SIGTERM alone once the program has handlers of its own
+        // (InstallStopSignals). No hint is set here: the audio thread may be reading SDL's hints.
         mVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!mVideo)
             mError = SDL_GetError();

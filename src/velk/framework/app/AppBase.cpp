@@ -89,6 +89,9 @@ AppBase* AppBase::Instance()
 
 bool AppBase::Init(int argc, const char* const* argv)
 {
+    // The window system comes up before the audio device's thread runs: bringing up SDL's video
+    // registers SDL hints, which that thread reads without a lock.
+    Plat::GetWindowSystem();
     // Sounds play through the program's audio device; the silent manager stands in when the
     // properties ask for no sound or no device opens.
     if (!mSoundManager) {

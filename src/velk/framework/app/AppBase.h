@@ -150,7 +150,8 @@ public:
     void SetCursorImage(int index, const ImagePtr& image);
     static int ParseCursorType(std::string_view text) { return Fw::ParseCursorType(text); }
 
-    // The application's message box on the main window; the time spent in it is not played.
+    // The application's message box on the main window; the time spent in it is not played. From
+    // another thread than the main one it is a plain box.
     int ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons);
     // The text in a box captioned "FATAL_ERROR", unless shutting down.
     void ShowFatalError(const std::string& text);
@@ -365,6 +366,8 @@ private:
     bool DeveloperKey(int key);
     void DrawStatistics(Graphics& g, Font& font);
     void DestroyMainWindow();
+    // True on the main thread, and before it is known.
+    bool OnMainThread() const;
     // The window's icon from the image "IDI_MAIN_ICON.png", when there is one.
     void SetWindowIcon();
     void SetUpOverlay();

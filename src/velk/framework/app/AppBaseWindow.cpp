@@ -400,6 +400,9 @@ void AppBase::ApplyCursor()
 
 int AppBase::ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons)
 {
+    // Reports of the loading threads show their box plainly: the bracket belongs to the main thread.
+    if (!OnMainThread())
+        return Plat::ShowMessageBox(text, caption, buttons);
     EnterSystemDialog();
     const int answer = Plat::ShowMessageBox(text, caption, buttons);
     LeaveSystemDialog();
@@ -408,10 +411,19 @@ int AppBase::ShowMessageBox(const std::string& text, const std::string& caption,
 
 void AppBase::ShowFatalError(const std::string& text)
 {
-    EnterSystemDialog();
+    const bool bracket = OnMainThread();
+    if (bracket)
+        EnterSystemDialog();
     if (!mShuttingDown.load())
         ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
-    LeaveSystemDialog();
+    if (bracket)
+        LeaveSystemDialog();
+}
+
+bool AppBase::OnMainThread() const
+{
+    const std::thread::id main = mMainThread.load();
+    return main == std::thread::id() || main == std::this_thread::get_id();
 }
 
 void AppBase::ReportResourceFailure(bool exit)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -314,6 +315,12 @@ TEST(AppBaseWindowTest, ModalBoxInFullScreen)
     const int answer = d.app.ShowMessageBox("text", "caption", Plat::MsgButtons::OkCancel);
     EXPECT_EQ(answer, Plat::kMsgOk);
     EXPECT_FALSE(d.app.mInModalBox);
+
+    d.app.Manager().calls.clear();
+    std::thread([&d] { d.app.ShowMessageBox("from a loader", "Hey", Plat::MsgButtons::Ok); }).join();
+    EXPECT_EQ(d.boxes.Boxes().back().text, "from a loader");
+    EXPECT_TRUE(d.app.Manager().calls.empty())
+        << "a box of another thread leaves the main thread's state alone";
 }
 
 } // namespace
