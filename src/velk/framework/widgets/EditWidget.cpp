@@ -4,6 +4,7 @@
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/EditListener.h"
+#include "velk/framework/widgets/Outline.h"
 #include "velk/framework/widgets/Utf8Steps.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -566,7 +567,7 @@ void EditWidget::Draw(Graphics& g)
     }
 
     g.SetColor(GetColor(1));
-    g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
+    DrawOutline(g, { 0, 0, mWidth - 1, mHeight - 1 });
 }
 
 } // namespace Fw

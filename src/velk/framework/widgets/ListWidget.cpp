@@ -5,6 +5,7 @@
 #include "velk/framework/font/TextLayout.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/ListListener.h"
+#include "velk/framework/widgets/Outline.h"
 #include "velk/framework/widgets/ScrollbarWidget.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -429,7 +430,7 @@ void ListWidget::Draw(Graphics& g)
 
     if (mDrawOutline) {
         g.SetColor(GetColor(1));
-        g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
+        DrawOutline(g, { 0, 0, mWidth - 1, mHeight - 1 });
     }
 }
 
