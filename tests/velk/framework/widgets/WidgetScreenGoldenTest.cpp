@@ -83,6 +83,19 @@ MemoryImagePtr Track()
     return TestSupport::MakeImage(30, 8, pixels);
 }
 
+// The manager's widgets drawn by Render over a slate background.
+template <class Render> MemoryImagePtr DrawScreen(Fw::WidgetManager& manager, int width, int height)
+{
+    MemoryImagePtr target = TestSupport::MakeFilled(width, height, 0);
+    Render renderer(*target);
+    std::uint32_t* bits = target->LockBits(false);
+    std::fill(bits, bits + width * height, Rgb(43, 58, 74));
+    target->UnlockBits();
+    Graphics g(&renderer);
+    manager.DrawWidgets(g);
+    return target;
+}
+
 // Buttons in the four looks (normal, hovered, pressed, disabled) with captions, two check boxes,
 // a slider and a volume slider, drawn through the widget manager by the software renderer.
 TEST(WidgetScreenGoldenTest, ButtonsCheckBoxesAndSlidersMatchTheExpectedPicture)
@@ -141,15 +154,7 @@ TEST(WidgetScreenGoldenTest, ButtonsCheckBoxesAndSlidersMatchTheExpectedPicture)
     buttons[2]->mHovered = true;
     buttons[3]->SetDisabled(true);
 
-    MemoryImagePtr target = TestSupport::MakeFilled(kWidth, kHeight, 0);
-    {
-        Fw::MemoryImageRender renderer(*target);
-        std::uint32_t* bits = target->LockBits(false);
-        std::fill(bits, bits + kWidth * kHeight, Rgb(43, 58, 74));
-        target->UnlockBits();
-        Graphics g(&renderer);
-        manager.DrawWidgets(g);
-    }
+    MemoryImagePtr target = DrawScreen<Fw::MemoryImageRender>(manager, kWidth, kHeight);
     TestSupport::ExpectMatchesGolden(*target, "widgets_golden.png");
 }
 
@@ -188,15 +193,7 @@ TEST(WidgetScreenGoldenTest, ListWithScrollBarAndEditFieldWithSelectionMatchTheE
     manager.AddChild(&edit);
     manager.SetFocusWidget(&edit);
 
-    MemoryImagePtr target = TestSupport::MakeFilled(kWidth, kHeight, 0);
-    {
-        TestSupport::SolidFillRender renderer(*target);
-        std::uint32_t* bits = target->LockBits(false);
-        std::fill(bits, bits + kWidth * kHeight, Rgb(43, 58, 74));
-        target->UnlockBits();
-        Graphics g(&renderer);
-        manager.DrawWidgets(g);
-    }
+    MemoryImagePtr target = DrawScreen<TestSupport::SolidFillRender>(manager, kWidth, kHeight);
     TestSupport::ExpectMatchesGolden(*target, "edit_list_golden.png");
     manager.RemoveChild(&edit);
     manager.RemoveChild(&list);
