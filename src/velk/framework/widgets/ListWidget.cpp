@@ -94,6 +94,13 @@ void ListWidget::UpdateScrollbar()
     mScrollbar->SetPageSize(float(mPageSize));
 }
 
+void ListWidget::RemoveChild(Widget* w)
+{
+    if (w == mScrollbar)
+        mScrollbar = nullptr;
+    Widget::RemoveChild(w);
+}
+
 void ListWidget::OnDetachedFromManager(WidgetManager* manager)
 {
     Widget::OnDetachedFromManager(manager);

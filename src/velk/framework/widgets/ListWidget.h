@@ -28,6 +28,8 @@ public:
     ListWidget(const ListWidget&) = delete;
     ListWidget& operator=(const ListWidget&) = delete;
 
+    // The scroll bar leaving the list (also when it is destroyed) detaches it.
+    void RemoveChild(Widget* w) override;
     void OnDetachedFromManager(WidgetManager* manager) override;
     void Draw(Graphics& g) override;
     void OnZOrderChanged() override { }

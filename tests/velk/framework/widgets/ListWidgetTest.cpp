@@ -168,6 +168,24 @@ TEST_F(ListWidgetTest, ClicksNeedAVisibleHover)
     EXPECT_TRUE(listener.heard.empty());
 }
 
+TEST_F(ListWidgetTest, AScrollBarDestroyedFirstLeavesTheList)
+{
+    Fw::ListWidget other(5, font.get(), nullptr);
+    Fw::ScrollbarWidget replacement(-12, nullptr);
+    {
+        Fw::ScrollbarWidget shortLived(-11, nullptr);
+        other.SetScrollbar(&shortLived, true, false);
+        EXPECT_EQ(other.mScrollbar, &shortLived);
+        other.SetScrollbar(&replacement, false, false);
+        EXPECT_EQ(shortLived.mScrollListener, nullptr);
+        EXPECT_EQ(shortLived.mParent, nullptr);
+        other.SetScrollbar(&shortLived, true, false);
+    }
+    EXPECT_EQ(other.mScrollbar, nullptr);
+    other.AddLine("still works", false);
+    other.OnMouseWheel(120);
+}
+
 TEST_F(ListWidgetTest, OptimalSizeAndDismissal)
 {
     EXPECT_EQ(list.GetOptimalWidth(), 16);
