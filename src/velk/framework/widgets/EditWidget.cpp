@@ -38,6 +38,7 @@ bool IsLineEnd(char c)
 int MeasureRange(Font& font, const std::string& text, int from, int to, int& previous)
 {
     int width = 0;
+    to = std::min(to, static_cast<int>(text.size()));
     while (from < to) {
         int bytes = 0;
         int code = 0;
@@ -95,7 +96,7 @@ int EditWidget::DisplayWidth(int from, int to)
     if (!mFont || to <= from)
         return 0;
     int previous = 0;
-    return MeasureRange(*mFont, GetDisplayText(), from, to, previous);
+    return MeasureRange(*mFont, GetDisplayText(), std::max(from, 0), to, previous);
 }
 
 void EditWidget::SetFont(Font* font)
@@ -530,6 +531,8 @@ void EditWidget::Draw(Graphics& g)
     g.FillRect(0, 0, mWidth, mHeight);
 
     const std::string& shown = GetDisplayText();
+    // The fields are public: a text shortened behind the widget's back shows from its end.
+    mFirstVisible = std::clamp(mFirstVisible, 0, static_cast<int>(shown.size()));
     const char* visible = shown.c_str() + mFirstVisible;
     const int visibleLength = static_cast<int>(shown.size()) - mFirstVisible;
     const int lineSpacing = mFont->mHeight + mFont->mLineSpacing;
