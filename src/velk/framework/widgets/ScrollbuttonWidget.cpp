@@ -17,24 +17,35 @@ ScrollbuttonWidget::ScrollbuttonWidget(int id, ButtonListener* listener, int arr
 {
 }
 
+void ScrollbuttonWidget::DrawRaisedFace(Graphics& g, const TRect<int>& rect)
+{
+    const int x = rect.mX;
+    const int y = rect.mY;
+    const int w = rect.mWidth;
+    const int h = rect.mHeight;
+    g.SetColor(kFace);
+    g.FillRect(x, y, w, h);
+    g.SetColor(Tesk::Color::White);
+    g.FillRect(x + 1, y + 1, w - 2, 1);
+    g.FillRect(x + 1, y + 1, 1, h - 2);
+    g.SetColor(Tesk::Color::Black);
+    g.FillRect(x, y + h - 1, w, 1);
+    g.FillRect(x + w - 1, y, 1, h);
+    g.SetColor(kShadow);
+    g.FillRect(x + 1, y + h - 2, w - 2, 1);
+    g.FillRect(x + w - 2, y + 1, 1, h - 2);
+}
+
 void ScrollbuttonWidget::Draw(Graphics& g)
 {
     const bool pressed = IsShownPressed();
-    g.SetColor(kFace);
-    g.FillRect(0, 0, mWidth, mHeight);
     if (pressed) {
+        g.SetColor(kFace);
+        g.FillRect(0, 0, mWidth, mHeight);
         g.SetColor(kShadow);
         g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
     } else {
-        g.SetColor(Tesk::Color::White);
-        g.FillRect(1, 1, mWidth - 2, 1);
-        g.FillRect(1, 1, 1, mHeight - 2);
-        g.SetColor(Tesk::Color::Black);
-        g.FillRect(0, mHeight - 1, mWidth, 1);
-        g.FillRect(mWidth - 1, 0, 1, mHeight);
-        g.SetColor(kShadow);
-        g.FillRect(1, mHeight - 2, mWidth - 2, 1);
-        g.FillRect(mWidth - 2, 1, 1, mHeight - 2);
+        DrawRaisedFace(g, { 0, 0, mWidth, mHeight });
     }
 
     g.SetColor(mDisabled ? kShadow : Tesk::Color::Black);

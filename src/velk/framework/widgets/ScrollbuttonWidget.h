@@ -16,6 +16,9 @@ public:
 
     void Draw(Graphics& g) override;
 
+    // The raised grey face of the button's released look, in rect (also a scroll bar's thumb).
+    static void DrawRaisedFace(Graphics& g, const TRect<int>& rect);
+
     bool mHorizontal = false;
     int mArrowType;
 };

@@ -2,11 +2,15 @@
 #include "support/FontFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/ImageFixtures.h"
+#include "support/SolidFillRender.h"
 #include "velk/framework/font/SysFont.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
 #include "velk/framework/widgets/ButtonWidget.h"
 #include "velk/framework/widgets/Checkbox.h"
+#include "velk/framework/widgets/EditWidget.h"
+#include "velk/framework/widgets/ListWidget.h"
+#include "velk/framework/widgets/ScrollbarWidget.h"
 #include "velk/framework/widgets/Slider2.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -79,6 +83,19 @@ MemoryImagePtr Track()
     return TestSupport::MakeImage(30, 8, pixels);
 }
 
+// The manager's widgets drawn by Render over a slate background.
+template <class Render> MemoryImagePtr DrawScreen(Fw::WidgetManager& manager, int width, int height)
+{
+    MemoryImagePtr target = TestSupport::MakeFilled(width, height, 0);
+    Render renderer(*target);
+    std::uint32_t* bits = target->LockBits(false);
+    std::fill(bits, bits + width * height, Rgb(43, 58, 74));
+    target->UnlockBits();
+    Graphics g(&renderer);
+    manager.DrawWidgets(g);
+    return target;
+}
+
 // Buttons in the four looks (normal, hovered, pressed, disabled) with captions, two check boxes,
 // a slider and a volume slider, drawn through the widget manager by the software renderer.
 TEST(WidgetScreenGoldenTest, ButtonsCheckBoxesAndSlidersMatchTheExpectedPicture)
@@ -137,16 +154,49 @@ TEST(WidgetScreenGoldenTest, ButtonsCheckBoxesAndSlidersMatchTheExpectedPicture)
     buttons[2]->mHovered = true;
     buttons[3]->SetDisabled(true);
 
-    MemoryImagePtr target = TestSupport::MakeFilled(kWidth, kHeight, 0);
-    {
-        Fw::MemoryImageRender renderer(*target);
-        std::uint32_t* bits = target->LockBits(false);
-        std::fill(bits, bits + kWidth * kHeight, Rgb(43, 58, 74));
-        target->UnlockBits();
-        Graphics g(&renderer);
-        manager.DrawWidgets(g);
-    }
+    MemoryImagePtr target = DrawScreen<Fw::MemoryImageRender>(manager, kWidth, kHeight);
     TestSupport::ExpectMatchesGolden(*target, "widgets_golden.png");
+}
+
+// A list scrolled by its bar, with a selected, a hovered, a coloured and a wrapped line, above an
+// edit field holding a name with a selection.
+TEST(WidgetScreenGoldenTest, ListWithScrollBarAndEditFieldWithSelectionMatchTheExpectedPicture)
+{
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 170;
+    TestSupport::TestRenderImages renderImages;
+    boost::intrusive_ptr<Fw::SysFont> font(
+        new Fw::SysFont("DejaVu Sans", 11, Plat::kCharsetAnsi, false, false, false));
+
+    Fw::WidgetManager manager(nullptr);
+    manager.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
+    Fw::ListWidget list(37, font.get(), nullptr);
+    Fw::ScrollbarWidget bar(-11, nullptr);
+    bar.SetBounds(0, 0, 15, 15);
+    list.SetBounds(10, 10, 180, 112);
+    list.SetScrollbar(&bar, false, true);
+    for (int i = 0; i < 12; ++i)
+        list.AddLine("Player " + std::to_string(i + 1), false);
+    list.SetLine(5, "Player 6 has a name long enough to wrap");
+    list.SetLineColor(6, Tesk::Color(160, 40, 40, 255));
+    manager.AddChild(&list);
+    bar.SetValue(2);
+    list.SetSelected(3);
+    manager.MouseMove(40, 10 + 4 + 2 * list.mItemHeight + 3); // over the third row: line 4
+
+    Fw::EditWidget edit(38, nullptr);
+    edit.SetFont(font.get());
+    edit.SetBounds(10, 134, 180, 24);
+    edit.SetText("Ann Smith", true);
+    edit.mAnchor = 4;
+    edit.mCaret = 9;
+    manager.AddChild(&edit);
+    manager.SetFocusWidget(&edit);
+
+    MemoryImagePtr target = DrawScreen<TestSupport::SolidFillRender>(manager, kWidth, kHeight);
+    TestSupport::ExpectMatchesGolden(*target, "edit_list_golden.png");
+    manager.RemoveChild(&edit);
+    manager.RemoveChild(&list);
 }
 
 } // namespace

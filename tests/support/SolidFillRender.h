@@ -1,0 +1,25 @@
+#pragma once
+
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/SoftwareRender.h"
+
+#include <map>
+#include <utility>
+
+namespace TestSupport {
+
+// The software renderer, also filling untextured quads (the shapes of Graphics::FillRect) with
+// the drawing colour, so that pictures of widgets drawn from plain rectangles can be compared.
+// Each fill is drawn as a white image of the quad's size tinted by the colour.
+class SolidFillRender : public Fw::MemoryImageRender {
+public:
+    using MemoryImageRender::MemoryImageRender;
+
+    void DrawPrimitives(Fw::Image* image, int kind, int vertexCount, const Velk::TriVertex* vertices,
+        const std::uint16_t* indices, int indexCount) override;
+
+private:
+    std::map<std::pair<int, int>, boost::intrusive_ptr<Fw::MemoryImage>> mWhite; // by width and height
+};
+
+} // namespace TestSupport
