@@ -4,13 +4,12 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"
+#include "support/AppCommandLog.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/input/AppCommand.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
-#include "velk/core/Events.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/gui/GuiProto.h"
@@ -56,16 +55,6 @@ protected:
     Plat::FakeMessageBox boxes;
 };
 
-// Every application command posted while it lives.
-class CommandLog final : public Tesk::Subscriber<Velk::AppCommand> {
-public:
-    CommandLog() { Tesk::Generator<Velk::AppCommand>::Instance().Subscribe(this, 0); }
-    ~CommandLog() override { UnsubscribeAll(); }
-    void OnEvent(Velk::AppCommand& event) override { commands.push_back(event.command); }
-
-    std::vector<std::string> commands;
-};
-
 // The demo's notice board: its script turns the tide table to the next day, and the Quit button's
 // command climbs past it to the application.
 TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
@@ -75,7 +64,7 @@ TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
     ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
     Sqwrap::Host host;
     RegisterScriptApi(host);
-    CommandLog posted;
+    TestSupport::AppCommandLog posted;
     Fw::WidgetManager manager { nullptr };
     const Tesk::Gui::ProtoPtr proto = resources.GetManager()->GetGuiProto("GUI_NOTICE_BOARD");
     ASSERT_TRUE(proto);

@@ -4,6 +4,7 @@
 #include "sqwrap/StackCvs.h"
 #include "support/ReportRecorder.h"
 #include "support/ScopedLog.h"
+#include "support/ScriptEval.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Color.h"
 #include "velk/core/Debug.h"
@@ -51,26 +52,10 @@ class ScriptApiTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterScriptApi(host); }
 
-    template <class T> void Set(const char* name, T* object)
-    {
-        Sqwrap::Cvt<T*>::Push(host.GetVm(), object);
-        host.RootTable().SetSlotFromTop(name);
-    }
-    // The value of a script expression, as its text ("null" for null); errors give "error".
+    template <class T> void Set(const char* name, T* object) { TestSupport::SetRootSlot(host, name, object); }
     std::string Eval(const std::string& expression)
     {
-        reports.Clear();
-        std::istringstream stream("return " + expression + ";");
-        const Sqwrap::Object result = host.Compile(stream, "eval.nut")();
-        if (!reports.Reports().empty())
-            return "error";
-        if (result.IsNull())
-            return "null";
-        result.Push();
-        std::string text;
-        Sqwrap::Cvt<std::string>::Get(host.GetVm(), -1, text);
-        sq_poptop(host.GetVm());
-        return text;
+        return TestSupport::EvalScript(host, reports, expression);
     }
     void ExpectAll(std::initializer_list<std::pair<const char*, const char*>> cases)
     {
@@ -150,8 +135,7 @@ TEST_F(ScriptApiTest, ReaderNavigatesXmlFiles)
     VFS::MP files(false);
     const std::string path = log.Dir().Write("data/tides.xml",
         "<Tides port=\"Hale\"><Day n=\"1\">06:12</Day><Day n=\"2\">07:01</Day><Note>calm</Note></Tides>");
-    Sqwrap::Cvt<std::string>::Push(host.GetVm(), path);
-    host.RootTable().SetSlotFromTop("path");
+    TestSupport::SetRootString(host, "path", path);
     ExpectAll({
         { "(function() { local r = VFS.Reader(path); r.enterSection(\"tides\"); r.attrib(\"port\"); return "
           "r.read(); })()",
@@ -225,10 +209,8 @@ TEST_F(ScriptApiTest, FileCopiesStayInsideTheAllowedFolders)
         { desktop + "/none.txt", game + ".missing", false },
     };
     for (const auto& c : cases) {
-        Sqwrap::Cvt<std::string>::Push(host.GetVm(), c.destination);
-        host.RootTable().SetSlotFromTop("dest");
-        Sqwrap::Cvt<std::string>::Push(host.GetVm(), c.source);
-        host.RootTable().SetSlotFromTop("src");
+        TestSupport::SetRootString(host, "dest", c.destination);
+        TestSupport::SetRootString(host, "src", c.source);
         EXPECT_EQ(Eval("VFS.DoSysFileCopy(dest, src)"), c.copied ? "true" : "false") << c.destination;
         if (c.copied)
             EXPECT_EQ(TestSupport::ReadFile(c.destination), TestSupport::ReadFile(c.source));

@@ -3,11 +3,10 @@
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"
 #include "sqwrap/StackCvs.h"
+#include "support/AppCommandLog.h"
 #include "support/ReportRecorder.h"
 #include "support/ResourceFixtures.h"
-#include "velk/_tesk/input/AppCommand.h"
 #include "velk/core/Debug.h"
-#include "velk/core/Events.h"
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/gui/GuiRes.h"
 #include "velk/framework/gui/MyButton.h"
@@ -23,16 +22,6 @@ namespace {
 
 using Tesk::Gui::ProtoPtr;
 using Tesk::Gui::WidgetWrapper;
-
-// Every application command posted while it lives.
-class CommandLog final : public Tesk::Subscriber<Velk::AppCommand> {
-public:
-    CommandLog() { Tesk::Generator<Velk::AppCommand>::Instance().Subscribe(this, 0); }
-    ~CommandLog() override { UnsubscribeAll(); }
-    void OnEvent(Velk::AppCommand& event) override { commands.push_back(event.command); }
-
-    std::vector<std::string> commands;
-};
 
 // A group script that writes what it is told into the root slot "said" and handles the command
 // "keep" and the text index 0.
@@ -113,7 +102,7 @@ protected:
     TestSupport::ResourceWorkspace work { "WidgetWrapperTest" };
     TestSupport::ReportRecorder reports;
     Sqwrap::Host host;
-    CommandLog posted;
+    TestSupport::AppCommandLog posted;
     Fw::WidgetManager manager { nullptr };
     ProtoPtr proto;
     std::shared_ptr<Fw::Widget> root;
