@@ -3,6 +3,8 @@
 #include "game/AppTitles.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/gui/GuiProto.h"
+#include "velk/framework/widgets/Widget.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ GameApp::GameApp()
 
 GameApp::~GameApp()
 {
+    mNoticeBoard.reset();
     WaitForLoadingThread();
     SetResourceManager(nullptr);
     GameApp* self = this;
@@ -47,6 +50,18 @@ bool GameApp::InitResources()
     const bool loaded = mResources->InitResources();
     SetResourceManager(mResources->GetManager());
     return loaded;
+}
+
+void GameApp::ShowNoticeBoard()
+{
+    Tesk::ResourceManager* manager = mResources ? mResources->GetManager() : nullptr;
+    const Tesk::Gui::ProtoPtr proto = manager != nullptr ? manager->GetGuiProto("GUI_NOTICE_BOARD") : nullptr;
+    mNoticeBoard = proto ? proto->CreateWidget(nullptr) : nullptr;
+    if (!mNoticeBoard) {
+        Note("The notice board cannot be built: no prototype \"GUI_NOTICE_BOARD\"");
+        return;
+    }
+    GetWidgetManager()->AddChild(mNoticeBoard.get());
 }
 
 bool GameApp::InitGame(int, const char* const*)

@@ -40,6 +40,12 @@ public:
     // Ends the game: the framework's shutdown (from another thread, its request).
     void Quit();
 
+    // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it; its script runs
+    // from then on, so call it once the script API is registered. Nothing (logged) without the
+    // prototype.
+    void ShowNoticeBoard();
+    Fw::Widget* GetNoticeBoard() const { return mNoticeBoard.get(); }
+
 protected:
     bool InitResources() override;
     bool InitGame(int argc, const char* const* argv) override;
@@ -53,6 +59,7 @@ private:
 
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
+    std::shared_ptr<Fw::Widget> mNoticeBoard; // built from a prototype that the resources keep
     GameStructure mGameStructure;
     std::atomic<bool> mGameResourcesLoaded { false };
     // Guards the two flags below and the writing of the error list; never held while a box waits.

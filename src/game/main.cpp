@@ -170,6 +170,7 @@ int Run(const std::vector<const char*>& argv)
             initialised = app.Init(argc, argv.data());
             if (initialised) {
                 RegisterScriptApi(host);
+                app.ShowNoticeBoard();
                 app.Start();
             }
             Fw::SetCrashApp(nullptr, {});

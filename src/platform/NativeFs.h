@@ -19,6 +19,18 @@ std::string ExecutablePath();
 // Base folder for per-user data: $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is set.
 std::string UserDataBase();
 
+// The user's desktop folder: XDG_DESKTOP_DIR of the user-dirs file ($XDG_CONFIG_HOME, else
+// $HOME/.config), else $HOME/Desktop; created when missing. Native form without trailing slash;
+// empty when no home folder is known.
+std::string DesktopDir();
+
+// The absolute native path of an existing file or folder with every link and "." or ".."
+// resolved; empty when it does not exist.
+std::string RealPath(std::string_view enginePath);
+
+// Copies the regular file source to destination, replacing a file there; false on any failure.
+bool CopyFileReplacing(std::string_view source, std::string_view destination);
+
 // Access modes as the engine asks for them: 0 exists, 2 writable, 4 readable, 6 both.
 bool Access(std::string_view enginePath, int mode);
 

@@ -64,8 +64,17 @@ namespace Detail {
 ClassRec& BeginClass(Host& host, TypeTag* tag, TypeTag* baseTag, SQFUNCTION constructor);
 } // namespace Detail
 
-// Binds native class T as script class name of a table. Value classes (copyable T) get storage of
-// their own in every instance that a script constructs; other classes are only ever wrapped.
+// Whether the instances that scripts construct own a native T of their own (built by the class's
+// constructors, freed with the instance): value classes do; a class that cannot be copied opts in
+// by specialising this, and a copyable class that scripts must only ever see wrapped opts out.
+template <class T>
+struct OwnedByScript
+    : std::bool_constant<std::is_copy_constructible_v<T> && std::is_default_constructible_v<T>> {
+};
+
+// Binds native class T as script class name of a table. Classes owned by script instances
+// (OwnedByScript) get storage of their own in every instance that a script constructs; other
+// classes are only ever wrapped.
 template <class T, class Base = void> class ClassBinder {
 public:
     ClassBinder(Host& host, const Object& table, const char* name)
@@ -140,7 +149,7 @@ private:
 
     static SQInteger ConstructorClosure(HSQUIRRELVM vm)
     {
-        if constexpr (std::is_copy_constructible_v<T> && std::is_default_constructible_v<T>) {
+        if constexpr (OwnedByScript<T>::value) {
             void* storage = ::operator new(sizeof(T));
             return Construct(
                 vm, TagOf<T>(), storage, [](void* at) { new (at) T(); }, &ReleaseValue);

@@ -47,6 +47,12 @@ void Object::Reset()
     mVm = nullptr;
 }
 
+void Object::Forget()
+{
+    sq_resetobject(&mObject);
+    mVm = nullptr;
+}
+
 Object Object::FromTop(HSQUIRRELVM vm)
 {
     Object result;

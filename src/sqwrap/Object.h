@@ -27,6 +27,8 @@ public:
     const HSQOBJECT& Handle() const { return mObject; }
 
     void Push() const;
+    // Becomes null without releasing the reference: for an object whose machine is closed.
+    void Forget();
     // The slot key of this table, instance or class; a null reference when it is missing.
     Object GetSlot(const char* key) const;
     // Stores the value at the top of the stack in slot key (a new slot when missing) and pops it.

@@ -2,6 +2,9 @@
 
 #include "game/GroupImageBindings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "sqwrap/Host.h"
+#include "sqwrap/ScriptApi.h"
+#include "support/AppCommandLog.h"
 #include "support/GameProcess.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
@@ -11,6 +14,8 @@
 #include "velk/core/Threads.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/gui/GuiProto.h"
+#include "velk/framework/gui/WidgetWrapper.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,38 @@ protected:
     Plat::FakeMessageBox boxes;
 };
 
+// The demo's notice board: its script turns the tide table to the next day, and the Quit button's
+// command climbs past it to the application.
+TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    AppResources resources(&work.sounds);
+    ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
+    Sqwrap::Host host;
+    RegisterScriptApi(host);
+    TestSupport::AppCommandLog posted;
+    Fw::WidgetManager manager { nullptr };
+    const Tesk::Gui::ProtoPtr proto = resources.GetManager()->GetGuiProto("GUI_NOTICE_BOARD");
+    ASSERT_TRUE(proto);
+    const std::shared_ptr<Fw::Widget> board = proto->CreateWidget(nullptr);
+    ASSERT_FALSE(dynamic_cast<Tesk::Gui::WidgetWrapper&>(*board).GetScriptInstance().IsNull()) << Log();
+    manager.AddChild(board.get());
+    const auto click = [&](int x, int y) {
+        manager.MouseMove(x, y);
+        manager.MouseDown(x, y, Fw::ClickLeft);
+        manager.MouseUp(x, y, Fw::ClickLeft);
+    };
+    const auto& table = dynamic_cast<Tesk::Gui::WidgetWrapper&>(*board->FindChildById(1));
+    EXPECT_EQ(table.GetText(), "High water, day 1: 06:12 and 18:40");
+    click(312 + 30, 184 + 350);
+    EXPECT_EQ(table.GetText(), "High water, day 2: 06:58 and 19:21");
+    EXPECT_TRUE(posted.commands.empty()) << "the board's script handles its own command";
+    click(312 + 270, 184 + 350);
+    EXPECT_EQ(posted.commands, (std::vector<std::string> { "cm:app.quit 3" }));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    manager.RemoveChild(board.get());
+}
+
 // The demo's own manifest and files, as the build lays them out for packing.
 TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
 {
@@ -66,10 +103,10 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     EXPECT_TRUE(boxes.Boxes().empty());
 
     Tesk::ResourceManager& manager = *resources.GetManager();
-    // The notice board's prototype file: two widgets built from its own resource section.
+    // The notice board's prototype file: three widgets built from its own resource section.
     const Tesk::Gui::ProtoPtr board = manager.GetGuiProto("GUI_NOTICE_BOARD");
     ASSERT_TRUE(board);
-    ASSERT_EQ(board->children.size(), 2u);
+    ASSERT_EQ(board->children.size(), 3u);
     EXPECT_EQ(board->children[1]->type, "Button");
     EXPECT_EQ(board->children[1]->size[0], 120);
     ASSERT_NE(board->FindAs<Tesk::Color>("back.color"), nullptr);

@@ -4,6 +4,7 @@
 #include "sqwrap/HostHandlers.h"
 #include "support/ReportRecorder.h"
 #include "support/ScopedLog.h"
+#include "support/ScriptEval.h"
 #include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
@@ -131,27 +132,10 @@ protected:
         Set("props", &mProps);
     }
 
-    template <class T> void Set(const char* name, T* object)
-    {
-        Sqwrap::Cvt<T*>::Push(host.GetVm(), object);
-        host.RootTable().SetSlotFromTop(name);
-    }
-    // The value of a script expression, as its text ("null" for null); errors give "error".
+    template <class T> void Set(const char* name, T* object) { TestSupport::SetRootSlot(host, name, object); }
     std::string Eval(const std::string& expression)
     {
-        reports.Clear();
-        std::istringstream stream("return " + expression + ";");
-        const Sqwrap::Function function = host.Compile(stream, "eval.nut");
-        const Sqwrap::Object result = function();
-        if (!reports.Reports().empty())
-            return "error";
-        if (result.IsNull())
-            return "null";
-        result.Push();
-        std::string text;
-        Sqwrap::Cvt<std::string>::Get(host.GetVm(), -1, text);
-        sq_poptop(host.GetVm());
-        return text;
+        return TestSupport::EvalScript(host, reports, expression);
     }
 
     TestSupport::ScopedLog log { "BindingTest" };

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -91,6 +94,63 @@ std::string UserDataBase()
     return {};
 }
 
+namespace {
+
+// The desktop entry of the user-dirs file: XDG_DESKTOP_DIR="$HOME/..." or an absolute path.
+std::string DesktopFromUserDirs(const std::string& home)
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file
+        = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(file);
+    std::string line;
+    constexpr std::string_view key = "XDG_DESKTOP_DIR=\"";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        const std::size_t end = line.find('"', key.size());
+        if (end == std::string::npos)
+            return {};
+        std::string value = line.substr(key.size(), end - key.size());
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        return !value.empty() && value[0] == '/' ? value : std::string();
+    }
+    return {};
+}
+
+} // namespace
+
+std::string DesktopDir()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return {};
+    std::string desktop = DesktopFromUserDirs(home);
+    if (desktop.empty())
+        desktop = std::string(home) + "/Desktop";
+    while (desktop.size() > 1 && desktop.back() == '/')
+        desktop.pop_back();
+    std::error_code error;
+    std::filesystem::create_directories(desktop, error);
+    return desktop;
+}
+
+std::string RealPath(std::string_view enginePath)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::canonical(NativePath(enginePath), error);
+    return error ? std::string() : path.string();
+}
+
+bool CopyFileReplacing(std::string_view source, std::string_view destination)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(NativePath(source), NativePath(destination),
+               std::filesystem::copy_options::overwrite_existing, error)
+        && !error;
+}
+
 bool Access(std::string_view enginePath, int mode)
 {
     int how = F_OK;
@@ -101,7 +161,10 @@ bool Access(std::string_view enginePath, int mode)
     return ::access(NativePath(enginePath).c_str(), how) == 0;
 }
 
-bool ChDir(std::string_view enginePath) { return ::chdir(NativePath(enginePath).c_str()) == 0; }
+bool ChDir(std::string_view enginePath)
+{
+    return ::chdir(NativePath(enginePath).c_str()) == 0;
+}
 
 std::string GetCwd()
 {
@@ -114,6 +177,9 @@ std::string GetCwd()
     return cwd;
 }
 
-bool MakeDir(std::string_view enginePath) { return ::mkdir(NativePath(enginePath).c_str(), 0755) == 0; }
+bool MakeDir(std::string_view enginePath)
+{
+    return ::mkdir(NativePath(enginePath).c_str(), 0755) == 0;
+}
 
 } // namespace Plat

@@ -144,17 +144,22 @@ std::string GetFileName(std::string_view path, bool stripExtension)
     return std::string(name);
 }
 
+bool FitsUtf16Units(std::string_view text, std::size_t maxUnits)
+{
+    try {
+        return utf8::utf8to16(text).size() <= maxUnits;
+    } catch (const utf8::exception&) {
+        return false;
+    }
+}
+
 void CreateDirectories(std::string_view path)
 {
     // The native directory calls took paths of at most 1,023 UTF-16 units; longer or malformed paths
     // are refused as a whole rather than cut.
     constexpr std::size_t kMaxUtf16Units = 1023;
-    try {
-        if (utf8::utf8to16(path).size() > kMaxUtf16Units)
-            return;
-    } catch (const utf8::exception&) {
+    if (!FitsUtf16Units(path, kMaxUtf16Units))
         return;
-    }
 
     std::size_t start = 0;
     if (!path.empty() && IsSlash(path[0]))

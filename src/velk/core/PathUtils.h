@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ std::string GetDirectoryWithSlash(std::string_view path);
 // The part after the last slash, or the whole path. With stripExtension the text from the last '.'
 // on is cut, when that '.' lies in the file name.
 std::string GetFileName(std::string_view path, bool stripExtension);
+
+// True when text is valid UTF-8 of at most maxUnits UTF-16 units: the bound of the buffers that
+// native path calls used to take.
+bool FitsUtf16Units(std::string_view text, std::size_t maxUnits);
 
 // Creates every directory along path, ignoring failures (already there, no access). Paths that are
 // not valid UTF-8 or longer than 1,023 UTF-16 units are refused: nothing is created.

@@ -3,6 +3,8 @@
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/resources/ResSection.h"
 #include "velk/core/TextUtils.h"
+#include "velk/framework/gui/WidgetFactory.h"
+#include "velk/framework/widgets/Widget.h"
 
 namespace Tesk::Gui {
 
@@ -92,6 +94,12 @@ bool Proto::Load(VFS::ResLoadContext& context)
 {
     Resolve(context);
     return true;
+}
+
+std::shared_ptr<Fw::Widget> Proto::CreateWidget(WidgetWrapper* parent)
+{
+    WidgetFactory* factory = WidgetFactory::Find(type);
+    return factory != nullptr ? factory->Create(*this, parent) : nullptr;
 }
 
 } // namespace Tesk::Gui

@@ -5,9 +5,16 @@
 #include <boost/any.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+namespace Fw {
+class Widget;
+}
+
 namespace Tesk::Gui {
+
+class WidgetWrapper;
 
 class Proto;
 using ProtoPtr = boost::intrusive_ptr<Proto>;
@@ -35,6 +42,11 @@ public:
     virtual boost::any GetValue();
     // Resolve, then true.
     virtual bool Load(VFS::ResLoadContext& context);
+
+    // The live widget tree of this prototype, built by the widget factory of its type (case
+    // ignored); empty when no factory matches. parent is the group that receives the widget's
+    // commands (may be null). The prototype must outlive the widgets.
+    std::shared_ptr<Fw::Widget> CreateWidget(WidgetWrapper* parent);
 
     int idx = -1;
     int pos[2] = { -1, -1 };
