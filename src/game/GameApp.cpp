@@ -139,7 +139,8 @@ bool GameApp::InitGame(int, const char* const*)
     if (!Property<bool>("DontLoadMusics", false, "bool"))
         mMenuTrack = mMusicManager->LoadTrack(kMenuMusic);
     GetProgress().total = mResources->CountGameResources() + kStartUpSteps;
-    SetGameCursorImages(*this, *mResources->GetManager());
+    SetGameCursorImages([this](int index, const Fw::ImagePtr& image) { SetCursorImage(index, image); },
+        *mResources->GetManager());
     return true;
 }
 

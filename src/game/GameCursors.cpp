@@ -38,12 +38,12 @@ std::string GetGameCursorImageId(int index)
     return std::string(kImagePrefix) + std::string(kCursorNames[std::size_t(index - kFirstGameCursor)]);
 }
 
-void SetGameCursorImages(Fw::AppBase& app, Fw::ResourceManager& resources)
+void SetGameCursorImages(const CursorImageSetter& set, Fw::ResourceManager& resources)
 {
     for (int index = 0; index < 4; ++index)
-        app.SetCursorImage(index, nullptr);
+        set(index, nullptr);
     for (int index = kFirstGameCursor; index < kFirstGameCursor + kGameCursorCount; ++index) {
         if (Fw::ImagePtr image = resources.GetImage(GetGameCursorImageId(index)))
-            app.SetCursorImage(index, image);
+            set(index, image);
     }
 }

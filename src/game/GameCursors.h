@@ -1,10 +1,12 @@
 #pragma once
 
+#include "velk/framework/image/Image.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace Fw {
-class AppBase;
 class ResourceManager;
 } // namespace Fw
 
@@ -21,6 +23,9 @@ int GetCursorIdByName(std::string_view name);
 // The resource id of the image of cursor type index (12..30), else empty.
 std::string GetGameCursorImageId(int index);
 
+// Sets the image of a cursor type (Fw::AppBase::SetCursorImage).
+using CursorImageSetter = std::function<void(int index, const Fw::ImagePtr& image)>;
+
 // Types 0 to 3 show the system cursors; each game cursor whose image the resources hold gets it,
 // the others keep what they had.
-void SetGameCursorImages(Fw::AppBase& app, Fw::ResourceManager& resources);
+void SetGameCursorImages(const CursorImageSetter& set, Fw::ResourceManager& resources);
