@@ -12,6 +12,7 @@
 #include "game/Profile/ProfileServices.h"
 #include "game/QuitDialog.h"
 #include "game/Settings/GameSettings.h"
+#include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/_tesk/resources/ResourceManager.h"
@@ -28,6 +29,7 @@ namespace {
 std::atomic<GameApp*> gGameApp { nullptr };
 
 constexpr const char* kMenuMusic = "music/menu.ogg";
+constexpr const char* kCommonTable = "STR_COMMON";
 constexpr const char* kProfilesFile = "Profiles.xml";
 // Steps of the start-up loading thread besides the resources of the group "Game".
 constexpr int kStartUpSteps = 6;
@@ -122,6 +124,7 @@ bool GameApp::InitResources()
     mProfiles.reset();
     mProfiles = std::make_unique<ProfileManagerHolder>(
         kProfilesFile, [this](const ProfileRecord& record) { ApplyProfileSettings(record); });
+    Note(std::to_string(mProfiles->Get().Profiles.size()) + " players in \"" + kProfilesFile + "\"");
     ApplyProfileSettings();
     return true;
 }
@@ -136,12 +139,24 @@ bool GameApp::InitGame(int, const char* const*)
     ReportMissingAudio();
     mAmbientSounds = std::make_unique<Tesk::AmbientSoundManager>(GetSoundManager());
     Tesk::AmbientSoundManager::SetInstance(mAmbientSounds.get());
-    if (!Property<bool>("DontLoadMusics", false, "bool"))
+    if (!Property<bool>("DontLoadMusics", false, "bool")) {
         mMenuTrack = mMusicManager->LoadTrack(kMenuMusic);
+        Note(std::string("Menu music \"") + kMenuMusic + (mMenuTrack ? "\" loaded" : "\" cannot be played"));
+    }
     GetProgress().total = mResources->CountGameResources() + kStartUpSteps;
+    Note("Start-up loading: " + std::to_string(GetProgress().total.load()) + " steps");
     SetGameCursorImages([this](int index, const Fw::ImagePtr& image) { SetCursorImage(index, image); },
         *mResources->GetManager());
     return true;
+}
+
+std::string GameApp::CommonText(const std::string& name) const
+{
+    // The table's keys carry the table's id ("STR_COMMON/NAME"); without the table the key shows.
+    const std::string key = std::string(kCommonTable) + "/" + name;
+    Tesk::ResourceManager* resources = mResources ? mResources->GetManager() : nullptr;
+    const auto table = resources ? resources->GetStringTable(kCommonTable) : nullptr;
+    return table ? table->GetString(key) : key;
 }
 
 void GameApp::ReportMissingAudio()
@@ -152,14 +167,13 @@ void GameApp::ReportMissingAudio()
     const bool music = mMusicManager->IsAvailable();
     if (sound && music)
         return;
-    Tesk::ResourceManager& resources = *mResources->GetManager();
     std::string text;
     if (!sound)
-        text = resources.GetString("STR_COMMON", "NO_SOUND_MSG");
+        text = CommonText("NO_SOUND_MSG");
     if (!sound && !music)
         text += '\n';
     if (!music)
-        text += resources.GetString("STR_COMMON", "NO_MUSIC_MSG");
+        text += CommonText("NO_MUSIC_MSG");
     Note(text);
     ShowMessageBox(text, GetAppTitle(), Plat::MsgButtons::Ok);
 }

@@ -138,6 +138,8 @@ private:
     void WriteErrorList(const std::string& text);
     // A box when sound or music cannot play (unless the properties say no sound is needed).
     void ReportMissingAudio();
+    // The text of the front end's string table "STR_COMMON" under name.
+    std::string CommonText(const std::string& name) const;
     // Deletes the screens and clears their members.
     void DeleteScreens();
 
