@@ -20,6 +20,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/display/DDInterface.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -213,9 +214,25 @@ void GameApp::VariableUpdate(float units)
 
 void GameApp::OnShutdown()
 {
+    // Here rather than in Shutdown itself: this runs once, on the main thread, whichever thread
+    // asked for the end.
+    if (mGameBoard)
+        mGameBoard->SaveGameState(1);
     if (Velk::gDeveloperMode.load() && !Property<bool>("AfterExitOpenURL", true, "bool"))
         return;
     mAfterExitList.OpenAll();
+}
+
+void GameApp::HandleDisplayError(int code)
+{
+    if (code != Fw::ResultInvalidColorDepth) {
+        AppBase::HandleDisplayError(code);
+        return;
+    }
+    const std::string text = CommonText("INVALID_COLORDEPTH");
+    Note(text);
+    ShowFatalError(text);
+    ExitApplication(1);
 }
 
 void GameApp::OnAppActivated()

@@ -119,6 +119,9 @@ protected:
     void OnAppActivated() override;
     void OnAppDeactivated() override;
     void OnScreenModeChanged(int mode, bool aspect, bool maximised) override;
+    // An invalid colour depth ends the game with the common string table's "INVALID_COLORDEPTH"
+    // (exit code 1); other codes are the framework's.
+    void HandleDisplayError(int code) override;
 
     // The user-data folder moves into the property "AppDataSubDir" when it is set.
     virtual void PrepareUserData();

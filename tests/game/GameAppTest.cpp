@@ -173,6 +173,14 @@ TEST_F(GameAppTest, ProfileSettingsReachTheApplication)
     EXPECT_TRUE(app.mAspectCorrection);
 }
 
+TEST_F(GameAppTest, TheRunningLevelIsSavedWhenTheGameEnds)
+{
+    StartLevel();
+    app.Shutdown();
+    app.Shutdown();
+    EXPECT_EQ(events, std::vector<std::string> { "saved 1" });
+}
+
 TEST(GameAppLifeTest, ScreensGoOffScreenWhileTheApplicationIsStillPublished)
 {
     TestSupport::ScopedLog log;
