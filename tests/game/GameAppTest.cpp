@@ -7,6 +7,8 @@
 #include "game/QuitDialog.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/DeveloperMode.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,24 @@ TEST_F(GameAppTest, TheHudIsLeftAloneWhereAPauseMustNotOpen)
         delete app.mGameBoard;
         app.mGameBoard = nullptr;
     }
+}
+
+TEST_F(GameAppTest, DontUsePauseIgnoresTheFocusInDeveloperModeOnly)
+{
+    Velk::AppProps props;
+    props.Set("DontUsePause", true);
+    SetAppProps(&props);
+    const bool developer = Velk::gDeveloperMode.exchange(true);
+    StartLevel();
+    app.SetPaused(true, false);
+    EXPECT_TRUE(app.IsFocusPaused()) << "the focus is still recorded";
+    EXPECT_FALSE(hud.IsPaused());
+
+    Velk::gDeveloperMode = false;
+    app.SetPaused(true, false);
+    EXPECT_TRUE(hud.IsPaused());
+    Velk::gDeveloperMode = developer;
+    SetAppProps(nullptr);
 }
 
 TEST_F(GameAppTest, ACutScenePausesOnlyItsMovie)
