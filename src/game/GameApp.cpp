@@ -22,8 +22,11 @@
 #include "velk/core/PathUtils.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +84,7 @@ GameApp::~GameApp()
     mDialogManager.reset();
     mMenuTrack = nullptr;
     mMusicManager = nullptr;
+    mSceneGroup = nullptr;
 }
 
 GameApp* GameApp::Instance()
@@ -145,6 +149,7 @@ bool GameApp::InitGame(int, const char* const*)
         Note(std::string("Menu music \"") + kMenuMusic + (mMenuTrack ? "\" loaded" : "\" cannot be played"));
     }
     GetProgress().total = mResources->CountGameResources() + kStartUpSteps;
+    mSceneGroup = new Tesk::SGxVecGroup;
     Note("Start-up loading: " + std::to_string(GetProgress().total.load()) + " steps");
     SetGameCursorImages([this](int index, const Fw::ImagePtr& image) { SetCursorImage(index, image); },
         *mResources->GetManager());
@@ -209,7 +214,26 @@ void GameApp::VariableUpdate(float units)
         if (mMusicManager)
             mMusicManager->Update();
     }
+    mTimeSinceDraw += units * 0.01f;
     AppBase::VariableUpdate(units);
+}
+
+void GameApp::DrawBeforeWidgets(Graphics& g)
+{
+    if (!mSceneGroup || !g.GetRenderer())
+        return;
+    Tesk::SGxContext start;
+    start.clipRect = { 0, 0, 1024, 768 };
+    mDrawSorter.Begin(std::min(mTimeSinceDraw, 1.0f), start);
+    mSceneGroup->Accept(mDrawSorter);
+    mDrawSorter.Sort();
+    mDrawSorter.Render(*g.GetRenderer());
+    mDrawSorter.Reset();
+}
+
+void GameApp::DrawAfterWidgets(Graphics&)
+{
+    mTimeSinceDraw = 0.0f;
 }
 
 void GameApp::OnShutdown()

@@ -5,6 +5,8 @@
 #include "game/MemoryImageFactories.h"
 #include "game/MusicManager.h"
 #include "game/Settings/GameStructure.h"
+#include "velk/_tesk/scene/DrawSortVisitor.h"
+#include "velk/_tesk/scene/SGxNode.h"
 #include "velk/framework/app/AppBase.h"
 
 #include <atomic>
@@ -109,6 +111,9 @@ public:
 
     const AfterExitList& GetAfterExitList() const { return mAfterExitList; }
 
+    // The application's own scene, drawn under the widgets every frame; null before InitGame.
+    Tesk::SGxVecGroup* GetSceneGroup() const { return mSceneGroup.get(); }
+
 protected:
     bool InitResources() override;
     bool InitGame(int argc, const char* const* argv) override;
@@ -122,6 +127,10 @@ protected:
     // An invalid colour depth ends the game with the common string table's "INVALID_COLORDEPTH"
     // (exit code 1); other codes are the framework's.
     void HandleDisplayError(int code) override;
+    // The scene group over the logical screen, advanced by the time since the last drawing (at
+    // most 1 s).
+    void DrawBeforeWidgets(Graphics& g) override;
+    void DrawAfterWidgets(Graphics& g) override;
 
     // The user-data folder moves into the property "AppDataSubDir" when it is set.
     virtual void PrepareUserData();
@@ -134,6 +143,9 @@ protected:
     std::unique_ptr<GameDialog::DialogManager> mDialogManager;
     // The start-up failed: the game cannot go on.
     bool mStartUpFailed = false;
+    Tesk::SGxVecGroupPtr mSceneGroup;
+    // Seconds of play since the scene group was last drawn.
+    float mTimeSinceDraw = 0.0f;
 
 private:
     // Writes text to "error_list.txt": the run's first report replaces the file, later ones are
@@ -155,6 +167,7 @@ private:
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;
     bool mFocusPaused = false;
+    Tesk::DrawSortVisitor mDrawSorter;
     std::unique_ptr<ProfileManagerHolder> mProfiles;
     std::unique_ptr<Tesk::AmbientSoundManager> mAmbientSounds;
     boost::intrusive_ptr<MusicManager> mMusicManager;

@@ -6,9 +6,13 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/QuitDialog.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/RecordingRender.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/scene/SGxSpriteParams.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +43,15 @@ private:
 // The application with its screens in reach of the tests.
 class TestApp : public GameApp {
 public:
+    using GameApp::DrawAfterWidgets;
+    using GameApp::DrawBeforeWidgets;
     using GameApp::mAspectCorrection;
     using GameApp::mCutSceneBoard;
     using GameApp::mGameBoard;
+    using GameApp::mSceneGroup;
     using GameApp::mStartUpFailed;
     using GameApp::mStartWindowed;
+    using GameApp::mTimeSinceDraw;
 };
 
 class GameAppTest : public ::testing::Test {
@@ -199,6 +207,32 @@ TEST_F(GameAppTest, TheRunningLevelIsSavedWhenTheGameEnds)
     app.Shutdown();
     app.Shutdown();
     EXPECT_EQ(events, std::vector<std::string> { "saved 1" });
+}
+
+TEST_F(GameAppTest, TheSceneGroupIsDrawnUnderTheWidgetsWithTheTimeSinceTheLastDrawing)
+{
+    Fw::ImagePtr pixel(new Fw::MemoryImage);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    pixel->SetBits(&white, 1, 1, true);
+    Tesk::SGxSpritePtr sprite(new Tesk::SGxSprite(pixel));
+    auto* framer = new Tesk::SGxSpriteSimpleFramer(10, ClampMode::Looped);
+    sprite->AddParam(framer);
+    app.mSceneGroup = new Tesk::SGxVecGroup;
+    app.mSceneGroup->AddChild(sprite);
+    TestSupport::RecordingRender render;
+    Graphics g(&render);
+
+    // One cel at 10 frames a second: the frame is the time's tenths, modulo 1.
+    app.mTimeSinceDraw = 0.02f;
+    app.DrawBeforeWidgets(g);
+    EXPECT_NEAR(framer->frame, 0.2f, 1e-4f);
+    EXPECT_EQ(render.calls.size(), 1u);
+    app.DrawAfterWidgets(g);
+    EXPECT_EQ(app.mTimeSinceDraw, 0.0f);
+
+    app.mTimeSinceDraw = 30.03f;
+    app.DrawBeforeWidgets(g);
+    EXPECT_NEAR(framer->frame, 0.2f, 1e-3f) << "a long pause counts as 1 s, not 30.03 s (frame 0.5)";
 }
 
 TEST(GameAppLifeTest, ScreensGoOffScreenWhileTheApplicationIsStillPublished)
