@@ -175,7 +175,7 @@ TEST_F(GameAppTest, TheQuitConfirmationSavesPausesAndCloses)
 
     app.CloseQuitDialog();
     EXPECT_EQ(app.GetQuitDialog(), nullptr);
-    EXPECT_FALSE(app.GetWidgetManager()->IsParentOf(dialog));
+    EXPECT_EQ(app.GetWidgetManager()->FirstChild(), nullptr) << "off the screen";
     EXPECT_FALSE(app.IsFocusPaused());
 }
 
