@@ -1,19 +1,56 @@
 #include "game/GameApp.h"
 
 #include "game/AppTitles.h"
+#include "game/Dialogues/DialogManager.h"
+#include "game/GameCursors.h"
+#include "game/Interface/Game_Board.h"
+#include "game/Interface/Gui_Board.h"
+#include "game/ME/ParallaxBoard.h"
+#include "game/MainScreen.h"
+#include "game/Misc/GameHelpers.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileServices.h"
+#include "game/QuitDialog.h"
+#include "game/Settings/GameSettings.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/properties/PropRead.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/PathUtils.h"
+#include "velk/framework/display/DDInterface.h"
 #include "velk/framework/gui/GuiProto.h"
+#include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/Widget.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <algorithm>
 
 namespace {
 
 std::atomic<GameApp*> gGameApp { nullptr };
 
+constexpr const char* kMenuMusic = "music/menu.ogg";
+constexpr const char* kCommonTable = "STR_COMMON";
+constexpr const char* kProfilesFile = "Profiles.xml";
+// Steps of the start-up loading thread besides the resources of the group "Game".
+constexpr int kStartUpSteps = 6;
+
 void Note(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
+}
+
+// The property, or fallback when the application properties do not hold it.
+template <class T> T Property(const char* name, T fallback, const char* kind)
+{
+    const Velk::AppProps* props = GetAppProps();
+    return props ? AnyProps::GetLogged<T>(*props, name, fallback, kind) : fallback;
 }
 
 } // namespace
@@ -28,15 +65,29 @@ GameApp::GameApp()
     mSoundVolume = 1.0f;
     mProductVersion = " v0.2189.alpha";
     mTitle = GetWinTitle(mTitle);
+    mDialogManager = std::make_unique<GameDialog::DialogManager>();
+    mDialogManager->SetBounds(0, 0, 1024, 768);
 }
 
 GameApp::~GameApp()
 {
-    mNoticeBoard.reset();
     WaitForLoadingThread();
+    GetWidgetManager()->RemoveAllChildren(false, false);
+    mNoticeBoard.reset();
+    DeleteScreens();
+    RunDeferredDeletions();
+    if (mResources && mResources->GetManager())
+        mResources->GetManager()->DeleteResources({});
     SetResourceManager(nullptr);
     GameApp* self = this;
     gGameApp.compare_exchange_strong(self, nullptr);
+    mProfiles.reset();
+    Tesk::AmbientSoundManager::SetInstance(nullptr);
+    mAmbientSounds.reset();
+    mDialogManager.reset();
+    mMenuTrack = nullptr;
+    mMusicManager = nullptr;
+    mSceneGroup = nullptr;
 }
 
 GameApp* GameApp::Instance()
@@ -44,12 +95,46 @@ GameApp* GameApp::Instance()
     return gGameApp.load();
 }
 
+void GameApp::DeleteScreens()
+{
+    delete mGameBoard;
+    mGameBoard = nullptr;
+    delete mCutSceneBoard;
+    mCutSceneBoard = nullptr;
+    delete mMainScreen;
+    mMainScreen = nullptr;
+    delete mQuitDialog;
+    mQuitDialog = nullptr;
+}
+
+void GameApp::PrepareUserData()
+{
+    const std::string sub = Property<std::string>("AppDataSubDir", {}, "text");
+    AppPaths* paths = GetAppPaths();
+    if (sub.empty() || !paths)
+        return;
+    const std::string base = VFS::AddSlash(VFS::Normalize(paths->userDataDir, {}));
+    paths->userDataDir = VFS::AddSlash(VFS::Normalize(base + sub, {}));
+    CreateDirectories(paths->userDataDir);
+    Note("User data in " + paths->userDataDir);
+}
+
 bool GameApp::InitResources()
 {
+    PrepareUserData();
     mResources = std::make_unique<AppResources>(GetSoundManager());
     const bool loaded = mResources->InitResources();
     SetResourceManager(mResources->GetManager());
-    return loaded;
+    if (!loaded) {
+        mStartUpFailed = true;
+        return false;
+    }
+    mProfiles.reset();
+    mProfiles = std::make_unique<ProfileManagerHolder>(
+        kProfilesFile, [this](const ProfileRecord& record) { ApplyProfileSettings(record); });
+    Note(std::to_string(mProfiles->Get().Profiles.size()) + " players in \"" + kProfilesFile + "\"");
+    ApplyProfileSettings();
+    return true;
 }
 
 void GameApp::ShowNoticeBoard()
@@ -66,19 +151,65 @@ void GameApp::ShowNoticeBoard()
 
 bool GameApp::InitGame(int, const char* const*)
 {
+    const AppPaths* paths = GetAppPaths();
+    mAfterExitList.Read(AfterExitList::kPublisherFile, paths ? paths->resourceDir : std::string());
+    mMusicManager = new MusicManager(GetMusicInterface());
+    SetCursorType(kCursorNone);
+    GetProgress().total = 0;
+    ReportMissingAudio();
+    mAmbientSounds = std::make_unique<Tesk::AmbientSoundManager>(GetSoundManager());
+    Tesk::AmbientSoundManager::SetInstance(mAmbientSounds.get());
+    if (!Property<bool>("DontLoadMusics", false, "bool")) {
+        mMenuTrack = mMusicManager->LoadTrack(kMenuMusic);
+        Note(std::string("Menu music \"") + kMenuMusic + (mMenuTrack ? "\" loaded" : "\" cannot be played"));
+    }
+    GetProgress().total = mResources->CountGameResources() + kStartUpSteps;
+    mSceneGroup = new Tesk::SGxVecGroup;
+    Note("Start-up loading: " + std::to_string(GetProgress().total.load()) + " steps");
+    SetGameCursorImages([this](int index, const Fw::ImagePtr& image) { SetCursorImage(index, image); },
+        *mResources->GetManager());
     return true;
+}
+
+std::string GameApp::CommonText(const std::string& name) const
+{
+    // The table's keys carry the table's id ("STR_COMMON/NAME"); without the table the key shows.
+    const std::string key = std::string(kCommonTable) + "/" + name;
+    Tesk::ResourceManager* resources = mResources ? mResources->GetManager() : nullptr;
+    const auto table = resources ? resources->GetStringTable(kCommonTable) : nullptr;
+    return table ? table->GetString(key) : key;
+}
+
+void GameApp::ReportMissingAudio()
+{
+    if (mNoSound)
+        return;
+    const bool sound = GetSoundManager() && GetSoundManager()->IsAvailable();
+    const bool music = mMusicManager->IsAvailable();
+    if (sound && music)
+        return;
+    std::string text;
+    if (!sound)
+        text = CommonText("NO_SOUND_MSG");
+    if (!sound && !music)
+        text += '\n';
+    if (!music)
+        text += CommonText("NO_MUSIC_MSG");
+    Note(text);
+    ShowMessageBox(text, GetAppTitle(), Plat::MsgButtons::Ok);
 }
 
 void GameApp::LoadingThreadBody()
 {
     LoadProgress& progress = GetProgress();
-    progress.Bind(ShuttingDownFlag(), 0, mResources->CountGameResources());
+    progress.Bind(ShuttingDownFlag(), 0, progress.total.load());
     mGameResourcesLoaded = mResources->LoadGameResources(progress);
-    progress.Unbind();
     if (!IsShuttingDown()) {
         mGameStructure.Load("./locations/");
         mGameStructure.Log();
+        progress.Advance(1);
     }
+    progress.Unbind();
 }
 
 void GameApp::OnLoadingDone()
@@ -88,4 +219,212 @@ void GameApp::OnLoadingDone()
     // The log shows the whole start-up even when the program is killed later.
     Debug::FlushTrace();
     Debug::FlushLog();
+}
+
+void GameApp::VariableUpdate(float units)
+{
+    if (!mFocusPaused) {
+        if (mAmbientSounds)
+            mAmbientSounds->UpdateAll(units * 0.01f);
+        if (mMusicManager)
+            mMusicManager->Update();
+    }
+    mTimeSinceDraw += units * 0.01f;
+    AppBase::VariableUpdate(units);
+}
+
+void GameApp::DrawBeforeWidgets(Graphics& g)
+{
+    if (!mSceneGroup || !g.GetRenderer())
+        return;
+    Tesk::SGxContext start;
+    start.clipRect = { 0, 0, 1024, 768 };
+    mDrawSorter.Begin(std::min(mTimeSinceDraw, 1.0f), start);
+    mSceneGroup->Accept(mDrawSorter);
+    mDrawSorter.Sort();
+    mDrawSorter.Render(*g.GetRenderer());
+    mDrawSorter.Reset();
+}
+
+void GameApp::DrawAfterWidgets(Graphics&)
+{
+    mTimeSinceDraw = 0.0f;
+}
+
+void GameApp::OnShutdown()
+{
+    // Here rather than in Shutdown itself: this runs once, on the main thread, whichever thread
+    // asked for the end.
+    if (mGameBoard)
+        mGameBoard->SaveGameState(1);
+    if (Velk::gDeveloperMode.load() && !Property<bool>("AfterExitOpenURL", true, "bool"))
+        return;
+    mAfterExitList.OpenAll();
+}
+
+void GameApp::HandleDisplayError(int code)
+{
+    if (code != Fw::ResultInvalidColorDepth) {
+        AppBase::HandleDisplayError(code);
+        return;
+    }
+    const std::string text = CommonText("INVALID_COLORDEPTH");
+    Note(text);
+    ShowFatalError(text);
+    ExitApplication(1);
+}
+
+void GameApp::OnAppActivated()
+{
+    SetPaused(false, false);
+}
+
+void GameApp::OnAppDeactivated()
+{
+    SetPaused(true, false);
+}
+
+void GameApp::OnScreenModeChanged(int mode, bool aspect, bool)
+{
+    if (mode != -1)
+        SetProfileFullScreen(mode == 0);
+    SetProfileAspectCorrected(aspect);
+}
+
+void GameApp::SetPaused(bool pause, bool fromDialog)
+{
+    mFocusPaused = pause;
+    if (!fromDialog && Velk::gDeveloperMode.load() && Property<bool>("DontUsePause", false, "bool"))
+        return;
+    if (mCutSceneBoard) {
+        mCutSceneBoard->GetMovie().Pause(pause);
+        return;
+    }
+    if (pause && mGameBoard && mGameBoard->mExitRequest == 0 && !fromDialog && !mQuitDialog
+        && mGameBoard->mHud) {
+        mGameBoard->mHud->Pause();
+        SetCursorType(0);
+    }
+}
+
+void GameApp::ShowQuitDialog()
+{
+    if (mStartUpFailed || mQuitDialog || IsShuttingDown())
+        return;
+    if (mGameBoard)
+        mGameBoard->SaveGameState(1);
+    mQuitDialog = new QuitDialog;
+    GetWidgetManager()->AddChild(mQuitDialog);
+    SetPaused(true, true);
+}
+
+void GameApp::CloseQuitDialog()
+{
+    if (!mQuitDialog)
+        return;
+    GetWidgetManager()->RemoveChild(mQuitDialog);
+    delete mQuitDialog;
+    mQuitDialog = nullptr;
+    SetPaused(false, true);
+}
+
+void GameApp::CloseGameBoard()
+{
+    if (!mGameBoard)
+        return;
+    mGameBoard->SaveGameState(1);
+    DeferDeleteWidget(mGameBoard);
+    GetWidgetManager()->RemoveChild(mDialogManager.get());
+    mGameBoard = nullptr;
+}
+
+void GameApp::DisableHudButtons(bool disable)
+{
+    if (mGameBoard)
+        mGameBoard->DisableHudButtons(disable);
+}
+
+bool GameApp::HasDialog(bool currentOnly) const
+{
+    return mDialogManager->HasDialog(currentOnly);
+}
+
+float GameApp::PanByCursor(float x, float coefficient)
+{
+    return ClampFloat(-1.0f, (x / 1024.0f * 2.0f - 1.0f) * coefficient, 1.0f);
+}
+
+Fw::SoundInstance* GameApp::PlaySound(
+    Fw::SoundSource* source, float pan, bool looped, bool autoRelease, bool panByCursor)
+{
+    if (!source)
+        return nullptr;
+    if (panByCursor && mGameBoard)
+        pan = PanByCursor(mGameBoard->mMouseX, GameSettings::Current().PanaramaCoefficient);
+    return source->PlayPanned(pan, looped, autoRelease);
+}
+
+Fw::SoundInstance* GameApp::PlaySoundById(
+    const std::string& id, float pan, bool looped, bool autoRelease, bool panByCursor)
+{
+    Fw::ResourceManager* resources = GetResourceManager();
+    if (!resources)
+        return nullptr;
+    const Fw::SoundSourcePtr source = resources->GetSound(id);
+    if (!source) {
+        Note("No loaded sound \"" + id + "\": nothing plays");
+        return nullptr;
+    }
+    return PlaySound(source.get(), pan, looped, autoRelease, panByCursor);
+}
+
+Fw::ImagePtr GameApp::LoadImage(const std::string& path, bool)
+{
+    Velk::ImageFileFactory* factory = Velk::ImageFileFactory::Instance();
+    if (!factory || path.empty())
+        return nullptr;
+    Fw::ImagePtr image;
+    bool loaded = true;
+    factory->GetImage(image, path, &loaded);
+    if (image && loaded)
+        image->mFlags |= Fw::Image::FlagA8R8G8B8;
+    return image;
+}
+
+Fw::ImagePtr GameApp::LoadImageRef(const std::string& path)
+{
+    return LoadImage(path, false);
+}
+
+void GameApp::PlayMenuMusic(bool loop)
+{
+    if (!mMenuTrack || mMenuTrack->IsPlaying())
+        return;
+    FadeOutMusic();
+    mMusicManager->FadeIn(mMenuTrack->GetId(), 0, 0.006f, !loop);
+}
+
+void GameApp::FadeOutMusic()
+{
+    if (mMusicManager)
+        mMusicManager->FadeOutAll(true, 0.005f);
+}
+
+void GameApp::ApplyProfileSettings()
+{
+    if (ProfileManager* profiles = GetProfileManager())
+        ApplyProfileSettings(profiles->GetCurrentRecord());
+}
+
+void GameApp::ApplyProfileSettings(const ProfileRecord& record)
+{
+    SetMusicVolume(float(record.MusicVolume) / 100.0f);
+    SetSoundVolume(float(record.SoundVolume) / 100.0f);
+    SetCustomCursorsEnabled(record.CustomCursors);
+    if (!HasWindow()) {
+        mAspectCorrection = record.AspectCorrected;
+        mStartWindowed = !record.FullScreen;
+    } else {
+        ChangeDisplayMode(record.FullScreen ? 0 : 1, record.AspectCorrected, -1);
+    }
 }

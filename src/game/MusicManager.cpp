@@ -99,9 +99,8 @@ void MusicManager::UnloadAll()
 
 void MusicManager::Update()
 {
-    if (mMusic) {
-        mMusic->Update();
-    }
+    // The framework steps the music interface itself once per fixed step; stepping it here as
+    // well would run every fade twice as fast.
     const auto idle = std::find_if(mTracks.begin(), mTracks.end(),
         [this](const MusicTrackPtr& track) { return track->RefCount() == 1 && !IsPlaying(track->mId); });
     if (idle != mTracks.end()) {

@@ -54,8 +54,8 @@ public:
     virtual void StopAll();
     // Lets go of every listed track, then stops and unloads all music.
     virtual void UnloadAll();
-    // The interface's step; then drops the first listed track that nobody else holds and that is
-    // silent (at most one per call).
+    // Once per frame: drops the first listed track that nobody else holds and that is silent (at
+    // most one per call). The fades are stepped by the framework, not here.
     virtual void Update();
     virtual void SetVolume(float volume);
     virtual void FadeOutAll(bool stop, float speed);

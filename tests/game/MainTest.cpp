@@ -81,8 +81,9 @@ private:
 };
 
 // A normal headless run: the packs and the properties are read, the log moves into the title's
-// folder, the window opens, the application loads its resources on the loading thread and runs
-// until SIGTERM (or SIGINT) asks it to end; teardown runs in reverse order and the exit code is 0.
+// folder, the window opens, the players are read, the menu music is ready, the application loads
+// its resources on the loading thread and runs until SIGTERM (or SIGINT) asks it to end; teardown
+// runs in reverse order and the exit code is 0.
 TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
 {
     TempDir home;
@@ -95,8 +96,9 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
         { "Language \"en\", localized files in ./localized/en/\n",
             "Properties file \"properties/properties.xml\"\n",
             "Title \"The Keeper's Clock\", user data in " + home.Str() + "/Quorvin/The Keeper's Clock/\n",
-            "Resource group \"Init\" loaded", "Script API registered\n", "Start-up loading done\n",
-            "Asked by a signal to end: the main window closes\n",
+            "Resource group \"Init\" loaded", " players in \"Profiles.xml\"\n",
+            "Menu music \"music/menu.ogg\" loaded\n", "Start-up loading: ", "Script API registered\n",
+            "Start-up loading done\n", "Asked by a signal to end: the main window closes\n",
             "The main window was closed: the program ends\n", "Application object destroyed\n",
             "Script host destroyed\n" });
     EXPECT_FALSE(fs::exists(home.Path() / "Quorvin" / "quorvin.log")) << "moved into the title's folder";

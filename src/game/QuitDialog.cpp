@@ -1,0 +1,6 @@
+#include "game/QuitDialog.h"
+
+QuitDialog::QuitDialog()
+{
+    SetBounds(0, 0, 1024, 768);
+}
