@@ -54,5 +54,4 @@ void GameObject::PreStart()
     if (mInfo.links.names.empty()) {
         mState = 0;
     }
-    ReadVisibility();
 }

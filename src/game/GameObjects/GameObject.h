@@ -32,7 +32,7 @@ public:
     virtual void LoadState(const GameObjectRecord& record);
     // Takes the visibility of the current state.
     virtual void ReadVisibility();
-    // The step before the level starts: the object's links, or its first state.
+    // The step before the level starts: an object without links takes its first state.
     virtual void PreStart();
 
     // By reference: the factory qualifies it in place.

@@ -11,16 +11,14 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-using TestSupport::ReadFile;
 
 // A level file of the level "cellar" that goes through every rule of the reader once. The saved
 // record of the tests flags the second GameObject ("gone") deleted.
@@ -120,12 +118,7 @@ protected:
 
     std::vector<std::string> Errors() const
     {
-        std::vector<std::string> lines;
-        std::istringstream list(ReadFile(log.Dir().Str() + "/error_list.txt"));
-        for (std::string line; std::getline(list, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return TestSupport::ReadLines(log.Dir().Str() + "/error_list.txt");
     }
 
     // The texts of the debug reports (boxes that are not the content-error box).
@@ -517,6 +510,50 @@ TEST_F(BoardSettingsTest, BadFilesAreReportedWithoutACrash)
     for (const std::string& error : errors) {
         EXPECT_NE(error.find("gameobjects.xml (line 1): "), std::string::npos) << error;
     }
+}
+
+TEST_F(BoardSettingsTest, InitSharesKeyLinksWithTheApplyObjectsTheyTake)
+{
+    log.Dir().Write("cellar/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="pick" type="ApplyObj"><Links><Link obj_name="b"/></Links></GameObject>
+  <GameObject name="ring" type="KeyObj" glow_period="2.5">
+    <Links><Link obj_name="a"/><Link obj_name="b"/></Links>
+    <Objects><Object name="pick"/><Object name="elsewhere.item"/></Objects>
+  </GameObject>
+</GameObjects>)");
+    GetGameObjectRegistries().applyObjects["stale.entry"] = nullptr;
+    BoardSettings fresh;
+    ASSERT_TRUE(fresh.Init(location, location.Levels[0], objects));
+    EXPECT_EQ(fresh.directory, location.Directory + "cellar\\");
+    EXPECT_EQ(GetGameObjectRegistries().applyObjects.count("stale.entry"), 0u);
+    const GameObject& pick = Object("cellar.pick");
+    EXPECT_EQ(pick.GetInfo().links.names, (std::set<std::string> { "cellar.a", "cellar.b" }));
+    EXPECT_FLOAT_EQ(pick.mGlowPeriod, 2.5f);
+    EXPECT_FALSE(BoardSettings().Init(location, location.Levels[1], objects)); // box has no file
+}
+
+// The demo's levels, as the build lays them out for packing, load without a report.
+TEST_F(BoardSettingsTest, TheDemoLevelsLoadWithoutAReport)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    VFS::MP files { true };
+    LocationInfo lighthouse { 0 };
+    ASSERT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
+    std::map<std::string, std::size_t> counts;
+    for (const LocationLevelEntry& level : lighthouse.Levels) {
+        BoardSettings demoSettings;
+        GameObjectList demoObjects;
+        EXPECT_TRUE(demoSettings.Init(lighthouse, level, demoObjects)) << level.Path;
+        counts[level.Path] = demoObjects.size();
+        for (const GameObjectPtr& object : demoObjects) {
+            EXPECT_EQ(object->mTooltip.find("[?]"), std::string::npos) << object->GetName();
+        }
+    }
+    EXPECT_EQ(counts,
+        (std::map<std::string, std::size_t> { { "yard", 12 }, { "study", 9 }, { "clock", 1 },
+            { "workbench", 4 }, { "cellar", 3 }, { "lamp_room", 2 } }));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

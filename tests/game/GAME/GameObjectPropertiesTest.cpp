@@ -8,13 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-using TestSupport::ReadFile;
 
 // Every action element, valid and invalid, as a level reaction of the level "cellar" would hold
 // them (its owner is "cellar.cellar").
@@ -95,12 +92,7 @@ protected:
     // The content errors reported, one per line of the error list.
     std::vector<std::string> Errors() const
     {
-        std::vector<std::string> lines;
-        std::istringstream list(ReadFile(log.Dir().Str() + "/error_list.txt"));
-        for (std::string line; std::getline(list, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return TestSupport::ReadLines(log.Dir().Str() + "/error_list.txt");
     }
 
     TestSupport::ScopedLog log;
