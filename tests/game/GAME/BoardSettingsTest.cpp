@@ -11,6 +11,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,12 @@ TEST_F(BoardSettingsTest, ApplyObjectCursorFollowsTheDifficulty)
         ASSERT_TRUE(Load(R"(<GameObjects><GameObject name="pick" type="ApplyObj"/></GameObjects>)"));
         EXPECT_EQ(objects.back()->GetInfo().cursor, difficulty == 0 ? 1 : 0) << difficulty;
     }
+    Velk::AppProps props;
+    props.Set("CURSOR_Hand_On_Apply", true);
+    SetAppProps(&props);
+    ASSERT_TRUE(Load(R"(<GameObjects><GameObject name="pick" type="ApplyObj"/></GameObjects>)"));
+    EXPECT_EQ(objects.back()->GetInfo().cursor, 1);
+    SetAppProps(nullptr);
 }
 
 TEST_F(BoardSettingsTest, DeletedRecordSkipsOnlyTheMatchingElement)

@@ -128,6 +128,20 @@ TEST_F(LevelRestoreTest, SkippedPopupAndPuzzleMode)
     EXPECT_TRUE(puzzle.mCanClick);
 }
 
+TEST_F(LevelRestoreTest, OnlyANormalLoadReadsVisibilityHere)
+{
+    for (const char* type : { "Normal", "Deferred" }) {
+        Velk::AppProps props;
+        props.Set("LocationLoadType", std::string(type));
+        SetAppProps(&props);
+        GameObject& a = *level.GetObjects()[0];
+        a.mVisible = false;
+        level.PreStartCheckLinks(record);
+        EXPECT_EQ(a.mVisible, std::string(type) == "Normal") << type;
+        SetAppProps(nullptr);
+    }
+}
+
 TEST_F(LevelRestoreTest, OrbRecordOfAnotherModeIsIgnored)
 {
     level.mOrbMode = std::make_unique<OrbMode>();
