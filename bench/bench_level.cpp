@@ -8,12 +8,26 @@
 // so that most are outside every shape; argument 1 puts every point inside the box of the shape
 // it is tested against. Points per second count every point tested against all 200 shapes.
 // Goal: BM_CollisionHitTest/0 under 3 × the time of BM_BoxOnlyTest/0.
+//
+// The level file, as the location-loading thread reads it once per level: a gameobjects.xml of
+// 2 000 objects (each with two states, a collision shape, a click and an applied item) in a pak.
+// BM_LoadLevelSettings reads it into the settings and creates the objects; BM_ParseOnly runs the
+// streaming parser over the same file without building anything.
+// Goal: BM_LoadLevelSettings under 3 × the time of BM_ParseOnly.
 
+#include "game/GAME/BoardSettings.h"
+#include "game/GAME/LocationInfo.h"
 #include "game/GAME/ObjCollision.h"
+#include "support/TempDir.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/_tesk/vfs/ZipWriter.h"
+#include "velk/framework/resources/XmlParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,5 +113,81 @@ void BM_BoxOnlyTest(benchmark::State& state)
 
 BENCHMARK(BM_CollisionHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxOnlyTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kObjects = 2000;
+constexpr const char* kLevelDir = "locations/bench/level/";
+
+std::string LevelFile()
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<GameObjects rect=\"512,384,1024,768\">\n";
+    for (int i = 0; i < kObjects; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "  <GameObject name=\"obj" + n + "\" type=\"" + (i % 4 == 0 ? "ApplyObj" : "ClickObj")
+            + "\" tooltip=\"T" + n + "\">\n" + "    <Collision><CollisionRect rect=\""
+            + std::to_string(i % 1024) + ",300,40,30\" angle=\"15\"/></Collision>\n"
+            + "    <State name=\"closed\"/>\n"
+            + "    <State name=\"open\" visible=\"false\"><SetDone/><Sound path=\"open" + n + "\"/></State>\n"
+            + "    <MouseClick><SetState state_name=\"open\"/></MouseClick>\n"
+            + "    <Objects><Object name=\"item" + n + "\"><SetDone/></Object></Objects>\n"
+            + "  </GameObject>\n";
+    }
+    return xml + "</GameObjects>\n";
+}
+
+// The pak with the level file, mounted for the benchmark's lifetime.
+struct LevelPak {
+    LevelPak()
+    {
+        VFS::ZipWriter pak(dir.Str() + "/data.pak");
+        made = pak.Add(std::string(kLevelDir) + "gameobjects.xml", LevelFile()) && pak.Finish();
+        made = made && files.Mount("data.pak", "");
+    }
+
+    TestSupport::TempDir dir;
+    TestSupport::WorkingDirectory here { dir.Str() };
+    VFS::MP files { false };
+    bool made = false;
+};
+
+void BM_LoadLevelSettings(benchmark::State& state)
+{
+    LevelPak pak;
+    if (!pak.made) {
+        state.SkipWithError("cannot make the pak");
+        return;
+    }
+    LocationInfo location(0);
+    for (auto _ : state) {
+        BoardSettings settings;
+        settings.levelName = "level";
+        settings.directory = kLevelDir;
+        GameObjectList objects;
+        settings.Load(location, objects);
+        benchmark::DoNotOptimize(objects.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_LoadLevelSettings)->Unit(benchmark::kMillisecond);
+
+void BM_ParseOnly(benchmark::State& state)
+{
+    LevelPak pak;
+    if (!pak.made) {
+        state.SkipWithError("cannot make the pak");
+        return;
+    }
+    for (auto _ : state) {
+        Fw::XMLParser parser;
+        parser.OpenFile(std::string(kLevelDir) + "gameobjects.xml");
+        Fw::XMLElement element;
+        int items = 0;
+        while (parser.NextElement(element)) {
+            ++items;
+        }
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

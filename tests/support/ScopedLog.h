@@ -4,6 +4,7 @@
 #include "velk/core/AppPaths.h"
 
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -35,5 +36,7 @@ private:
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+// The file's lines without their line breaks; none when it cannot be read.
+std::vector<std::string> ReadLines(const std::string& path);
 
 } // namespace TestSupport

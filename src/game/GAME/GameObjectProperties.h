@@ -4,7 +4,6 @@
 #include "game/GameObjects/ObjectSoundInfo.h"
 #include "velk/core/GCRefable.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,26 +38,26 @@ public:
     // stay as written.
     void QualifyObjectNames(const std::string& levelName);
 
-    std::deque<std::string> mHintStates; // SetHintState
-    std::deque<GameEvent_TaskList> mTaskLists;
-    std::deque<GameEvent_Dialog> mDialogs;
+    std::vector<std::string> mHintStates; // SetHintState
+    std::vector<GameEvent_TaskList> mTaskLists;
+    std::vector<GameEvent_Dialog> mDialogs;
     std::vector<GameEvent_ChangeState> mSetStates;
-    std::deque<GameEvent_setDone> mSetDones;
-    std::deque<GameEvent_Container> mContainers; // SetContainer
-    std::deque<GameEvent_JumpLevel> mJumps; // Jump and JumpPopup
-    std::deque<GameEvent_BeltPack> mBeltPackItems;
+    std::vector<GameEvent_setDone> mSetDones;
+    std::vector<GameEvent_Container> mContainers; // SetContainer
+    std::vector<GameEvent_JumpLevel> mJumps; // Jump and JumpPopup
+    std::vector<GameEvent_BeltPack> mBeltPackItems;
     std::vector<AnimationAction> mAnimations;
     bool mPSysPlay = false; // PSys: play (true) or stop the object's particle systems
     bool mPSysGiven = false;
-    std::deque<std::string> mParallaxes; // cut-scene names
-    std::deque<GameEvent_VisualMode> mVisualModes; // SetVisualMode and SetOrbMode
-    std::deque<GameEvent_Decapture> mDecaptures;
-    std::deque<GameEvent_SetDeselect> mDeselects;
-    std::deque<GameEvent_SetSelected> mSelects;
-    std::deque<GameEvent_SkipPoint> mSkipPoints;
-    std::deque<GameEvent_Destroy> mDestroys;
+    std::vector<std::string> mParallaxes; // cut-scene names
+    std::vector<GameEvent_VisualMode> mVisualModes; // SetVisualMode and SetOrbMode
+    std::vector<GameEvent_Decapture> mDecaptures;
+    std::vector<GameEvent_SetDeselect> mDeselects;
+    std::vector<GameEvent_SetSelected> mSelects;
+    std::vector<GameEvent_SkipPoint> mSkipPoints;
+    std::vector<GameEvent_Destroy> mDestroys;
     std::vector<GameEvent_SetPuzzleMode> mPuzzleModes;
-    std::deque<std::string> mPhotos; // SetPhoto names
+    std::vector<std::string> mPhotos; // SetPhoto names
     std::vector<GameEvent_setDiaryState> mDiaryStates;
     bool mLocationExitPresent = false;
     GameEvent_LocationExit mLocationExit;

@@ -15,6 +15,21 @@ const std::string* FindAttribute(const std::map<std::string, std::string>& attri
     return found == attributes.end() ? nullptr : &found->second;
 }
 
+// Coordinates and sizes of shapes are kept within ±kLimit, far beyond any screen, so that the
+// corners and boxes worked out from them never overflow an int (a level file may hold any number).
+constexpr int kLimit = 1 << 20;
+
+int Bound(int value)
+{
+    return std::clamp(value, -kLimit, kLimit);
+}
+
+float Bound(float value)
+{
+    return std::isnan(value) ? 0.0f
+                             : std::clamp(value, -static_cast<float>(kLimit), static_cast<float>(kLimit));
+}
+
 int Trunc(float value)
 {
     return static_cast<int>(value);
@@ -53,6 +68,9 @@ bool ObjCollision::ReadAttributes(const std::map<std::string, std::string>& attr
         if (ParseIntList(*rect, values, 5) != 4) {
             return false;
         }
+        for (int& value : values) {
+            value = Bound(value);
+        }
         mRect = { values[0] - values[2] / 2, values[1] - values[3] / 2, values[2], values[3] };
     }
     return true;
@@ -60,6 +78,11 @@ bool ObjCollision::ReadAttributes(const std::map<std::string, std::string>& attr
 
 void ObjCollision::AddRect(int centreX, int centreY, int width, int height, float angle)
 {
+    centreX = Bound(centreX);
+    centreY = Bound(centreY);
+    width = Bound(width);
+    height = Bound(height);
+    angle = std::isfinite(angle) ? angle : 0.0f;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     mRects.push_back({ centreX - width / 2, centreY - height / 2, width, height, c, s });
@@ -72,6 +95,11 @@ void ObjCollision::AddRect(int centreX, int centreY, int width, int height, floa
 
 void ObjCollision::AddEllipse(int centreX, int centreY, float angle, float width, float height)
 {
+    centreX = Bound(centreX);
+    centreY = Bound(centreY);
+    width = Bound(width);
+    height = Bound(height);
+    angle = std::isfinite(angle) ? angle : 0.0f;
     const float a = width * 0.5f;
     const float b = height * 0.5f;
     const float c = std::cos(angle);

@@ -138,3 +138,9 @@ void QualifyName(std::string& name, std::string_view scope)
         name.insert(0, scope);
     }
 }
+
+std::string_view StripScopePrefix(std::string_view name)
+{
+    const std::size_t dot = name.find('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}

@@ -39,3 +39,5 @@ void GetPropColor(std::string_view name, Tesk::Color& out, const Tesk::Color& de
 // Names inside a level's files are local to the level: a name that is not empty and holds no '.'
 // becomes scope + "." + name; any other name stays as it is.
 void QualifyName(std::string& name, std::string_view scope);
+// The name without its scope: everything up to and including the first '.' removed.
+std::string_view StripScopePrefix(std::string_view name);

@@ -8,13 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-using TestSupport::ReadFile;
 
 // Every action element, valid and invalid, as a level reaction of the level "cellar" would hold
 // them (its owner is "cellar.cellar").
@@ -95,12 +92,7 @@ protected:
     // The content errors reported, one per line of the error list.
     std::vector<std::string> Errors() const
     {
-        std::vector<std::string> lines;
-        std::istringstream list(ReadFile(log.Dir().Str() + "/error_list.txt"));
-        for (std::string line; std::getline(list, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return TestSupport::ReadLines(log.Dir().Str() + "/error_list.txt");
     }
 
     TestSupport::ScopedLog log;
@@ -141,7 +133,7 @@ TEST_F(ReadActionTest, EveryElementReportsItsErrorsWithTheOwnerInFront)
 TEST_F(ReadActionTest, InvalidRecordsAreStillAppendedWithWhatWasRead)
 {
     Read(kEveryAction);
-    EXPECT_EQ(reaction.mHintStates, (std::deque<std::string> { "h1", "" }));
+    EXPECT_EQ(reaction.mHintStates, (std::vector<std::string> { "h1", "" }));
     ASSERT_EQ(reaction.mTaskLists.size(), 2u);
     EXPECT_EQ(reaction.mTaskLists[0].task, "t1");
     EXPECT_EQ(reaction.mTaskLists[0].delay, 1.5f);
@@ -154,7 +146,7 @@ TEST_F(ReadActionTest, InvalidRecordsAreStillAppendedWithWhatWasRead)
     EXPECT_EQ(reaction.mDecaptures.size(), 2u);
     EXPECT_EQ(reaction.mSelects.size(), 2u);
     EXPECT_EQ(reaction.mDestroys.size(), 2u);
-    EXPECT_EQ(reaction.mPhotos, (std::deque<std::string> { "cellar.p1", "" }));
+    EXPECT_EQ(reaction.mPhotos, (std::vector<std::string> { "cellar.p1", "" }));
     ASSERT_EQ(reaction.mDiaryStates.size(), 2u);
     EXPECT_EQ(reaction.mDiaryStates[0].instead, "page1");
     EXPECT_EQ(reaction.mDiaryStates[1].instead, "") << "instead not read without a page";
@@ -258,7 +250,7 @@ TEST_F(ReadActionTest, BeltPackItemsAnimationsAndDialogs)
 
     EXPECT_TRUE(reaction.mPSysGiven);
     EXPECT_TRUE(reaction.mPSysPlay) << "a wrong state leaves it";
-    EXPECT_EQ(reaction.mParallaxes, (std::deque<std::string> { "PX_end" }));
+    EXPECT_EQ(reaction.mParallaxes, (std::vector<std::string> { "PX_end" }));
 
     EXPECT_EQ(reaction.mDialogs[0].path, "./locations/loc/cellar/Dialogs/d1.xml");
     EXPECT_TRUE(reaction.mDialogs[0].hide);

@@ -84,6 +84,19 @@ TEST(ObjCollisionTest, ShapesGrowTheBoxAndMoveTheAutomaticCentre)
     EXPECT_FALSE(shape.HitTest(25, 15)) << "between the shapes";
 }
 
+// A level file may hold any number: far-off shapes are kept where their box still fits an int.
+TEST(ObjCollisionTest, HugeShapesKeepABoundedBox)
+{
+    ObjCollision collision;
+    collision.AddRect(2147483627, -2147483647, 2147483647, 2147483647, INFINITY);
+    collision.AddEllipse(-2147483647, 2147483627, NAN, 3e38f, NAN);
+    const Fw::TRect<int>& box = collision.GetBoundingBox();
+    EXPECT_GE(box.mX, -(1 << 22));
+    EXPECT_LE(box.mX + box.mWidth, 1 << 22);
+    EXPECT_GT(box.mWidth, 0);
+    EXPECT_FALSE(collision.HitTest(0, 0));
+}
+
 TEST(ObjCollisionTest, AttributesSetPositionAndRectOrFailOnTheWrongCount)
 {
     ObjCollision given;

@@ -1,0 +1,357 @@
+#include "game/GAME/BoardSettings.h"
+
+#include "game/GAME/LocationInfo.h"
+#include "game/GameApp.h"
+#include "game/GameCursors.h"
+#include "game/Misc/GameHelpers.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/framework/resources/XmlParser.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+// A rect attribute "centre x, centre y, width, height" in top-left form.
+void ReadCentreRect(const std::string& text, int& x, int& y, int& w, int& h)
+{
+    int rect[4] = { 0, 0, w, h };
+    ParseIntList(text, rect, 4);
+    x = rect[0] - rect[2] / 2;
+    y = rect[1] - rect[3] / 2;
+    w = rect[2];
+    h = rect[3];
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The file can be opened through the file layer (archives, then the folders).
+bool FileOpens(const std::string& path)
+{
+    PakFile* file = PakFOpen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    PakFClose(file);
+    return true;
+}
+
+} // namespace
+
+AppliedObjPtr BoardSettings::BuildWrongReaction() const
+{
+    AppliedObjPtr reaction(new AppliedObj);
+    reaction->mRandomPick = true;
+    for (int i = 1;; ++i) {
+        char path[40];
+        std::snprintf(path, sizeof path, "./Dialogs/ObjWrong_%02d.xml", i);
+        if (!FileOpens(path)) {
+            break;
+        }
+        reaction->mDialogs.emplace_back(path, 0.0f, false, false);
+    }
+    ObjectSoundInfo sound("Objects/default_apply_wrong");
+    sound.PickRandomValues(true);
+    reaction->mSounds.push_back(sound);
+    return reaction;
+}
+
+GameObjectProperties* BoardSettings::FindLevelReaction(const std::string& section)
+{
+    static const std::pair<const char*, GameObjectProperties BoardSettings::*> kReactions[] = {
+        { "SkipPoint", &BoardSettings::SkipPoint },
+        { "OrbOn", &BoardSettings::OrbOn },
+        { "OrbOff", &BoardSettings::OrbOff },
+        { "MouseEnter", &BoardSettings::MouseEnter },
+        { "MouseLeave", &BoardSettings::MouseLeave },
+        { "Enter", &BoardSettings::Enter },
+        { "Leave", &BoardSettings::Leave },
+        { "JigsawPuzzleDone", &BoardSettings::JigsawPuzzleDone },
+        { "TutorialOn", &BoardSettings::TutorialOn },
+        { "TutorialOff", &BoardSettings::TutorialOff },
+        { "CancelVisualMode", &BoardSettings::CancelVisualMode },
+    };
+    for (const auto& [name, member] : kReactions) {
+        if (section == name) {
+            return &(this->*member);
+        }
+    }
+    return nullptr;
+}
+
+bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
+{
+    Fw::XMLParser parser;
+    const bool opened = parser.OpenFile(directory + "gameobjects.xml");
+    if (opened) {
+        const LevelRecord* record = nullptr;
+        if (GetProfileManager() != nullptr) {
+            record = &GetCurrentProfileForWrite().Progress.GetLevelRecord(locationName, levelName);
+        }
+        AppliedObjPtr wrongReaction = BuildWrongReaction();
+        // The level's own reactions belong to the level name qualified with itself.
+        std::string levelScope = levelName;
+        QualifyName(levelScope, levelName);
+        GameObject* current = nullptr;
+        std::string currentPhoto;
+        AquariumSettings::FishDef* currentFish = nullptr;
+        Fw::XMLElement element;
+        while (parser.NextElement(element)) {
+            if (element.mType != Fw::XMLElement::TYPE_START) {
+                continue;
+            }
+            const std::string section = element.mSection.GetPath();
+            const std::string& name = element.mValue;
+            if (section.empty() && name == "GameObjects") {
+                ReadRoot(element);
+            } else if (StartsWith(section, "Level_Board/Aquarium")
+                && ReadAquariumElement(element, section, currentFish)) {
+            } else if (section == "Photos" && name == "Photo") {
+                currentPhoto = ReadPhoto(element);
+            } else if (section == "Photos/Photo") {
+                // The enclosing Photo, whatever the order of the photos in the file.
+                if (!currentPhoto.empty()) {
+                    photos[currentPhoto].reaction.ReadAction(element, levelScope, levelName, directory);
+                }
+            } else if (section == "Hint" && name == "HiddensObject") {
+                std::string hidden = element.GetAttribute("name");
+                if (hidden.empty()) {
+                    GameApp::ReportError(levelName + ": Hint-> HiddensObject -> 'name' is empty", false);
+                }
+                QualifyName(hidden, levelName);
+                hiddenObjects.insert(hidden);
+            } else if (GameObjectProperties* reaction = FindLevelReaction(section)) {
+                reaction->ReadAction(element, levelScope, levelName, directory);
+            } else if (section.empty() && name == "JigsawPuzzleMode") {
+                ReadJigsawMode(element);
+            } else if (section == "GameObjects" && name == "DialogPoint") {
+                dialogPoints.emplace_back();
+                dialogPoints.back().text_id = element.GetAttribute("text_id");
+            } else if (section == "GameObjects/DialogPoint") {
+                if (!dialogPoints.empty()) {
+                    dialogPoints.back().ReadAction(element, levelScope, levelName, directory);
+                }
+            } else if (section == "GameObjects") {
+                if (name == "GameObject") {
+                    bool wrongType = false;
+                    const bool created = CreateGameObject(element, objects, record, wrongType);
+                    if (wrongType) {
+                        // The game ends after the report; what follows is not read.
+                        break;
+                    }
+                    FinishGameObject(current, wrongReaction);
+                    current = created ? objects.back().get() : nullptr;
+                } else if (name == "Anima") {
+                    AnimaInfo& anima = animas.emplace_back();
+                    anima.ReadAttributes(element, directory);
+                    QualifyName(anima.name, levelName);
+                    QualifyName(anima.parent, levelName);
+                } else if (name == "PSystem") {
+                    PSystemInfo& system = particleSystems.emplace_back();
+                    system.ReadAttributes(element);
+                    QualifyName(system.name, levelName);
+                    QualifyName(system.parent, levelName);
+                } else if (name == "SGxObject") {
+                    SGxObjectInfo& object = sceneObjects.emplace_back();
+                    object.ReadAttributes(element);
+                    QualifyName(object.name, levelName);
+                    QualifyName(object.parent, levelName);
+                } else if (name == "Aquarium") {
+                    ReadAquarium(element);
+                    currentFish = nullptr;
+                } else if (name == "Container") {
+                    ReadContainer(element);
+                } else if (name == "Anima.Container") {
+                    animaContainers.emplace_back(element);
+                }
+            } else if (section == "GameObjects/Container" && name == "Object") {
+                if (!containers.empty()) {
+                    containers.back().objectNames.push_back(element.GetAttribute("name"));
+                }
+            } else if (section == "GameObjects/Container/Close" || section == "GameObjects/Container/Open") {
+                if (!containers.empty()) {
+                    ContainerInfo& container = containers.back();
+                    GameObjectProperties& reaction
+                        = section.back() == 'e' ? container.closeReaction : container.openReaction;
+                    // Without a current object the actions take the level's own scope.
+                    const std::string& owner = current != nullptr ? current->GetName() : levelScope;
+                    reaction.ReadAction(element, owner, levelName, directory);
+                }
+            } else if (current != nullptr) {
+                ReadGameObjectElement(element, section, location, *current);
+            }
+        }
+        if (parser.HasFailed()) {
+            GameApp::ReportError(parser.GetFileName() + " (line " + std::to_string(parser.GetCurrentLineNum())
+                    + "): " + parser.GetErrorText(),
+                false);
+        }
+        FinishGameObject(current, wrongReaction);
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->OnEndLoading(objects);
+    }
+    return opened;
+}
+
+void BoardSettings::ReadRoot(const Fw::XMLElement& element)
+{
+    x = 0;
+    y = 0;
+    w = kScreenWidth;
+    h = kScreenHeight;
+    const std::string& pos = element.GetAttribute("pos");
+    if (!pos.empty()) {
+        float values[2] = { posX, posY };
+        ParseFloatList(pos, values, 2);
+        posX = values[0];
+        posY = values[1];
+    }
+    const std::string& rect = element.GetAttribute("rect");
+    if (!rect.empty()) {
+        ReadCentreRect(rect, x, y, w, h);
+    }
+    const std::string& depth = element.GetAttribute("z");
+    if (!depth.empty()) {
+        z = StringToIntDefault(depth, z);
+    }
+    hide_task_list_progress = element.GetAttribute("hide_task_list_progress") == "true";
+    cursor_id = GetCursorIdByName(element.GetAttribute("cursor_id"));
+    ParseFloatList(element.GetAttribute("skip_puzzle_fill_up_time"), skip_puzzle_fill_up_time, 2);
+    disable_apply_blinking = element.GetAttribute("disable_apply_blinking") == "true";
+}
+
+void BoardSettings::ReadJigsawMode(const Fw::XMLElement& element)
+{
+    const auto report = [this](const char* what) {
+        GameApp::ReportError(levelName + ": JigsawPuzzleMode -> " + what, true);
+    };
+    jigsaw.delta = StringToIntDefault(element.GetAttribute("delta"), 0);
+    if (jigsaw.delta < 1) {
+        report("delta is wrong");
+    }
+    jigsaw.speed = StringToIntDefault(element.GetAttribute("speed"), 0);
+    if (jigsaw.speed < 1) {
+        report("speed is wrong");
+    }
+    jigsaw.auto_solve_obj_name = element.GetAttribute("auto_solve_obj_name");
+    QualifyName(jigsaw.auto_solve_obj_name, levelName);
+    float pos[4] = {};
+    if (ParseFloatList(element.GetAttribute("auto_solve_obj_pos"), pos, 4) == 3) {
+        std::copy(pos, pos + 3, jigsaw.auto_solve_obj_pos);
+    } else {
+        report("auto_solve_obj_pos is wrong");
+    }
+}
+
+std::string BoardSettings::ReadPhoto(const Fw::XMLElement& element)
+{
+    std::string name = element.GetAttribute("name");
+    const std::string& path = element.GetAttribute("path");
+    if (name.empty()) {
+        GameApp::ReportError(levelName + ": Photo -> 'name' is empty", false);
+    }
+    if (path.empty()) {
+        GameApp::ReportError(levelName + ": Photo -> 'path' is empty", false);
+    }
+    if (name.empty() || path.empty()) {
+        return {};
+    }
+    QualifyName(name, levelName);
+    // A second Photo of the same name keeps the first entry, and its actions go nowhere.
+    if (!photos.emplace(name, Photo { path, {} }).second) {
+        return {};
+    }
+    return name;
+}
+
+void BoardSettings::ReadContainer(const Fw::XMLElement& element)
+{
+    ContainerInfo& container = containers.emplace_back();
+    container.name = element.GetAttribute("name");
+    QualifyName(container.name, levelName);
+    const std::string& rect = element.GetAttribute("rect");
+    container.w = 300;
+    container.h = 300;
+    ReadCentreRect(rect, container.x, container.y, container.w, container.h);
+    const std::string& close = element.GetAttribute("close");
+    if (close == "false") {
+        container.close = false;
+    }
+}
+
+void BoardSettings::ReadAquarium(const Fw::XMLElement& element)
+{
+    aquarium = AquariumSettings();
+    aquarium.directory = directory;
+    TryStringToFloat(element.GetAttribute("z1"), aquarium.z1);
+    if (element.mAttributes.count("fov") != 0) {
+        TryStringToFloat(element.GetAttribute("fov"), aquarium.fov);
+    }
+}
+
+bool BoardSettings::ReadAquariumElement(
+    const Fw::XMLElement& element, const std::string& section, AquariumSettings::FishDef*& current)
+{
+    const std::string& name = element.mValue;
+    const auto id = [&element] { return std::max(0, StringToIntDefault(element.GetAttribute("id"), 0)); };
+    if (section == "Level_Board/Aquarium/FishDefinitions") {
+        if (name == "FishDef" && element.mAttributes.count("id") != 0) {
+            current = &aquarium.fishDefs[id()];
+        }
+        return true;
+    }
+    if (section == "Level_Board/Aquarium/FishDefinitions/FishDef") {
+        if (name == "Animation" && current != nullptr) {
+            current->path = element.GetAttribute("path");
+            current->pathturn = element.GetAttribute("pathturn");
+            const auto count = [&element](const char* attribute) {
+                return static_cast<float>(
+                    std::max(1, StringToIntDefault(element.GetAttribute(attribute), 0)));
+            };
+            current->cols = count("cols");
+            current->rows = count("rows");
+            current->colsturn = count("colsturn");
+            current->rowsturn = count("rowsturn");
+            float fps = 0.0f;
+            TryStringToFloat(element.GetAttribute("fps"), fps);
+            current->fps = std::max(0.0f, fps);
+        }
+        return true;
+    }
+    if (section == "Level_Board/Aquarium/AreaDefinitions") {
+        if (name == "AreaDef") {
+            AquariumSettings::Area& area = aquarium.areas.emplace_back();
+            int rect[4] = {};
+            ParseIntList(element.GetAttribute("rect"), rect, 4);
+            area.x = rect[0];
+            area.y = rect[1];
+            area.w = std::max(0, rect[2]);
+            area.h = std::max(0, rect[3]);
+            ParseFloatList(element.GetAttribute("z"), area.z, 2);
+        }
+        return true;
+    }
+    if (section == "Level_Board/Aquarium/AreaDefinitions/AreaDef") {
+        if (name == "Fish" && element.mAttributes.count("id") != 0 && !aquarium.areas.empty()) {
+            const int fishId = id();
+            if (aquarium.fishDefs.count(fishId) != 0) {
+                float number[2] = {};
+                ParseFloatList(element.GetAttribute("number"), number, 2);
+                aquarium.areas.back().fish[fishId] = { static_cast<int>(std::max(0.0f, number[0])),
+                    static_cast<int>(std::max(0.0f, number[1])) };
+            }
+        }
+        return true;
+    }
+    return false;
+}

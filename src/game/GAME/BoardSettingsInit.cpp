@@ -1,0 +1,49 @@
+#include "game/GAME/BoardSettings.h"
+
+#include "game/GAME/LocationInfo.h"
+#include "game/GameObjects/GameObjectRegistries.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/core/PathUtils.h"
+
+#include <algorithm>
+
+bool BoardSettings::Init(
+    const LocationInfo& location, const LocationLevelEntry& level, GameObjectList& objects)
+{
+    GetGameObjectRegistries().Clear();
+    locationName = location.Name;
+    levelName = level.Path;
+    popup = level.Popup;
+    canClick = level.CanClick;
+    iSpy = level.ISpy;
+    ambientList = level.AmbientListId;
+    directory = VFS::AddSlash(location.Directory + level.Path);
+    strings = location.Strings.get();
+    if (strings != nullptr) {
+        title = strings->Get(levelName);
+    }
+    if (!Load(location, objects)) {
+        return false;
+    }
+    ShareKeyLinks();
+    return true;
+}
+
+void BoardSettings::ShareKeyLinks()
+{
+    GameObjectRegistries& registries = GetGameObjectRegistries();
+    for (const auto& key : registries.keyObjects) {
+        for (const AppliedObjPtr& item : key->GetInfo().appliedObjs) {
+            const auto found = registries.applyObjects.find(item->name);
+            if (found == registries.applyObjects.end()) {
+                continue;
+            }
+            Apply_Obj& apply = *found->second;
+            apply.GetInfo().links.names.insert(
+                key->GetInfo().links.names.begin(), key->GetInfo().links.names.end());
+            if (apply.mGlowPeriod <= 0.0f) {
+                apply.mGlowPeriod = key->mGlowPeriod;
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "game/GAME/Level_Board.h"
+
+#include "game/GAME/GameEvents.h"
+#include "game/ISpy/CISpyObjList.h"
+#include "game/Profile/LevelRecord.h"
+#include "game/Puzzles/CPuzzleLogic.h"
+#include "game/VisualModes/VisualMode.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/Debug.h"
+
+namespace {
+
+// LocationLoadType "Normal" restores visibility and the puzzle here; other types defer them to the
+// level's first activation.
+bool IsNormalLoad()
+{
+    const Velk::AppProps* props = GetAppProps();
+    return props == nullptr || props->Get<std::string>("LocationLoadType", "Normal") == "Normal";
+}
+
+} // namespace
+
+void Level_Board::CreatePuzzleLogic()
+{
+    if (mPuzzle) {
+        return;
+    }
+    auto puzzle = std::make_unique<CPuzzleLogic>();
+    if (puzzle->LoadPuzzleXml(*this, mSettings.directory)) {
+        puzzle->BindCellObjects();
+        mPuzzle = std::move(puzzle);
+    }
+}
+
+void Level_Board::PreStartCheckLinks(const LevelRecord& record)
+{
+    if (mVisualMode) {
+        for (const GameEvent_VisualMode& command : record.GEs_VisualMode) {
+            mVisualMode->OnVisualMode(command);
+        }
+    }
+    if (mOrbMode && mOrbMode->GetStateCommand(GameEvent_VisualMode::set_flags).name == record.OrbMode.name) {
+        mOrbMode->OnVisualMode(record.OrbMode);
+        mOrbMode->SetFlashLightFlag((record.OrbMode.int_param & 2) != 0);
+    }
+    mBeginDialogPending = !record.started;
+    mSkipped = record.PuzzleSkiped;
+    mPuzzleMode = record.PuzzleMode;
+    mSkipButtonWanted = record.PuzzleButtonAdded;
+    mWantedPhoto = record.CurrentPhotoName;
+    CreatePuzzleLogic();
+    const bool normalLoad = IsNormalLoad();
+    for (const GameObjectPtr& object : mObjects) {
+        if (normalLoad) {
+            object->ReadVisibility();
+        }
+        object->PreStart();
+    }
+    if (mSettings.iSpy && !mISpyList) {
+        mISpyList = std::make_unique<CISpyObjList>();
+        mISpyList->Load(mSettings.directory);
+    }
+    if (normalLoad && mPuzzle) {
+        mPuzzle->RestoreState(record);
+    }
+    mFinishedPSys = record.PSys;
+    int index = 0;
+    for (const GameObjectRecord& saved : record.GameObjects) {
+        if (saved.Deleted) {
+            continue;
+        }
+        if (index < 0 || index >= static_cast<int>(mObjects.size())) {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "Level_Board::PreStartCheckLinks : bad index of game object";
+            Debug::MsgBox("DBG_MSGBOX", "", false);
+        } else if (saved.State == GameObjectRecord::kDone && saved.Name != mObjects[index]->GetName()) {
+            // A stateless record of another object belongs to an object that is gone: it is not
+            // loaded into this one, and the next record is for this same object.
+            --index;
+        } else {
+            mObjects[index]->LoadState(saved);
+        }
+        ++index;
+    }
+    mPendingSkips.insert(mPendingSkips.end(), record.GE_SkipPoints.begin(), record.GE_SkipPoints.end());
+    mPendingContainers.insert(
+        mPendingContainers.end(), record.GE_Containers.begin(), record.GE_Containers.end());
+    if (mSkipped) {
+        CompleteSkip(false);
+    } else if (mPuzzleMode) {
+        OnSetPuzzleMode(GameEvent_SetPuzzleMode { mName, mSkipButtonWanted });
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/GameObjects/GameObject.h"
+
+#include <map>
+#include <string>
+
+// The kinds of objects the level factory makes. Their behaviour comes with the in-level play; for
+// now each holds what reading the level file gives it.
+
+// ClickObj, AnimaObj and FreeObj: an object the player can point at.
+class GameObjectPro : public GameObject { };
+
+// An entry of the hidden-object list.
+class CISpyObj : public GameObjectPro { };
+
+// An object collected into the inventory.
+class Collect_Obj : public GameObjectPro { };
+
+// An object that opens a ring of slots for the items it takes.
+class Key_Obj : public Collect_Obj {
+public:
+    // Item full name -> the picture of the item in its slot (Objects/Object with a path).
+    std::map<std::string, std::string> mItemImages;
+};
+
+// An object taken into the hand and applied to another.
+class Apply_Obj : public GameObjectPro {
+public:
+    bool mHandCursor = false; // shows the hand over it
+    bool mHandCursorFixed = false; // its own data chose the cursor; a difficulty change keeps it
+};
+
+// An object carried and put onto another to capture it.
+class Capture_Obj : public GameObjectPro { };
+
+// A piece of the level's jigsaw.
+class JigsawPuzzle_Obj : public GameObjectPro { };

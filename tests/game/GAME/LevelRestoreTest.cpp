@@ -1,0 +1,162 @@
+#include "game/GAME/Level_Board.h"
+
+#include "game/AppTitles.h"
+#include "game/GAME/LocationInfo.h"
+#include "game/GameApp.h"
+#include "game/Profile/LevelRecord.h"
+#include "game/VisualModes/VisualMode.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/ScopedLog.h"
+#include "velk/_tesk/properties/AppProps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A level "cellar" with three objects: a (two states, the second hidden), b and c.
+class LevelRestoreTest : public ::testing::Test {
+protected:
+    LevelRestoreTest()
+    {
+        SetAppTitle("Level");
+        log.Dir().Write("loc/cellar/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="a" type="ClickObj"><State name="shown"/><State name="hidden" visible="false"/></GameObject>
+  <GameObject name="b" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
+  <GameObject name="c" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
+</GameObjects>)");
+        location.Name = "loc";
+        location.Directory = log.Dir().Str() + "/loc/";
+        LocationLevelEntry entry { "cellar", "", true, true, false };
+        EXPECT_TRUE(level.GetSettings().Init(location, entry, level.GetObjects()));
+        record.Name = "cellar";
+    }
+    ~LevelRestoreTest() override { SetAppTitle(""); }
+
+    int BadIndexReports() const
+    {
+        int count = 0;
+        for (const auto& box : boxes.Boxes()) {
+            count += box.text.find("bad index of game object") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::vector<int> States()
+    {
+        std::vector<int> states;
+        for (const GameObjectPtr& object : level.GetObjects()) {
+            states.push_back(object->mDone ? -1 : object->mState);
+        }
+        return states;
+    }
+
+    TestSupport::ScopedLog log { "LevelRestoreTest" };
+    Plat::FakeMessageBox boxes;
+    GameApp app;
+    LocationInfo location { 0 };
+    Level_Board level { "cellar", nullptr };
+    LevelRecord record;
+};
+
+TEST_F(LevelRestoreTest, ExtraRecordsAreReportedOneByOne)
+{
+    for (int i = 0; i < 5; ++i) {
+        GameObjectRecord saved("cellar.o" + std::to_string(i), false);
+        saved.State = 1;
+        record.GameObjects.push_back(saved);
+    }
+    level.PreStartCheckLinks(record);
+    EXPECT_EQ(BadIndexReports(), 2);
+    EXPECT_EQ(States(), (std::vector<int> { 1, 1, 1 }));
+}
+
+TEST_F(LevelRestoreTest, DeletedAndMismatchingStatelessRecordsDoNotAdvance)
+{
+    GameObjectRecord a("cellar.a", false);
+    a.State = 1;
+    GameObjectRecord gone("cellar.gone", false);
+    gone.State = GameObjectRecord::kDone;
+    GameObjectRecord b("cellar.b", false);
+    b.State = GameObjectRecord::kDone;
+    GameObjectRecord c("cellar.c", false);
+    c.State = 1;
+    record.GameObjects = { a, GameObjectRecord("cellar.deleted", true), gone, b, c };
+    level.PreStartCheckLinks(record);
+    EXPECT_EQ(States(), (std::vector<int> { 1, -1, 1 }));
+    EXPECT_EQ(BadIndexReports(), 0);
+}
+
+TEST_F(LevelRestoreTest, FlagsQueuesAndVisibility)
+{
+    record.started = true;
+    record.CurrentPhotoName = "cellar.portrait";
+    record.PSys = { 2, 5 };
+    record.GE_SkipPoints.push_back({ "cellar", 1.0f });
+    record.GE_Containers.resize(2);
+    GameObjectRecord a("cellar.a", false);
+    a.State = 1;
+    record.GameObjects = { a };
+    level.PreStartCheckLinks(record);
+    EXPECT_FALSE(level.mBeginDialogPending);
+    EXPECT_EQ(level.mWantedPhoto, "cellar.portrait");
+    EXPECT_EQ(level.mFinishedPSys, (std::vector<std::int32_t> { 2, 5 }));
+    EXPECT_EQ(level.mPendingSkips.size(), 1u);
+    EXPECT_EQ(level.mPendingContainers.size(), 2u);
+    // Visibility is read before the saved states are handed over (the first state shows).
+    EXPECT_TRUE(level.GetObjects()[0]->mVisible);
+    EXPECT_EQ(level.GetObjects()[0]->mState, 1);
+}
+
+TEST_F(LevelRestoreTest, SkippedPopupAndPuzzleMode)
+{
+    record.PuzzleSkiped = true;
+    record.PuzzleMode = true;
+    record.PuzzleButtonAdded = true;
+    level.PreStartCheckLinks(record);
+    EXPECT_TRUE(level.mSkipped);
+    EXPECT_FALSE(level.mCanClick);
+    EXPECT_FALSE(level.mSkipButtonShown);
+
+    Level_Board puzzle { "cellar", nullptr };
+    record.PuzzleSkiped = false;
+    puzzle.PreStartCheckLinks(record);
+    EXPECT_TRUE(puzzle.mPuzzleMode);
+    EXPECT_TRUE(puzzle.mSkipButtonShown); // the buttons come back
+    EXPECT_TRUE(puzzle.mCanClick);
+}
+
+TEST_F(LevelRestoreTest, OnlyANormalLoadReadsVisibilityHere)
+{
+    for (const char* type : { "Normal", "Deferred" }) {
+        Velk::AppProps props;
+        props.Set("LocationLoadType", std::string(type));
+        SetAppProps(&props);
+        GameObject& a = *level.GetObjects()[0];
+        a.mVisible = false;
+        level.PreStartCheckLinks(record);
+        EXPECT_EQ(a.mVisible, std::string(type) == "Normal") << type;
+        SetAppProps(nullptr);
+    }
+}
+
+TEST_F(LevelRestoreTest, OrbRecordOfAnotherModeIsIgnored)
+{
+    level.mOrbMode = std::make_unique<OrbMode>();
+    level.mOrbMode->mName = "lamp.Orb";
+    record.OrbMode.name = "torch.Orb";
+    record.OrbMode.command = GameEvent_VisualMode::set_flags;
+    record.OrbMode.int_param = 2;
+    level.PreStartCheckLinks(record);
+    EXPECT_TRUE(level.mOrbMode->mCommands.empty());
+    EXPECT_FALSE(level.mOrbMode->mFlashLight);
+
+    record.OrbMode.name = "lamp.Orb";
+    level.PreStartCheckLinks(record);
+    EXPECT_EQ(level.mOrbMode->mCommands.size(), 1u);
+    EXPECT_TRUE(level.mOrbMode->mFlashLight);
+}
+
+} // namespace
