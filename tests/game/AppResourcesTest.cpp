@@ -14,6 +14,7 @@
 #include "velk/core/Threads.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/gui/GuiProto.h"
+#include "velk/framework/gui/MyList.h"
 #include "velk/framework/gui/WidgetWrapper.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -52,7 +53,8 @@ protected:
     Plat::FakeMessageBox boxes;
 };
 
-// The demo's notice board: its script turns the tide table to the next day, and the Quit button's
+// The demo's notice board: its script fills the list of days and turns the tide table to the next
+// day or to the day clicked in the list, and the Quit button's
 // command climbs past it to the application.
 TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
 {
@@ -78,6 +80,12 @@ TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
     click(312 + 30, 184 + 350);
     EXPECT_EQ(table.GetText(), "High water, day 2: 06:58 and 19:21");
     EXPECT_TRUE(posted.commands.empty()) << "the board's script handles its own command";
+    auto& days = dynamic_cast<Tesk::Gui::MyList&>(*board->FindChildById(4));
+    ASSERT_EQ(days.GetLineCount(), 7) << "the script fills the list of days";
+    EXPECT_EQ(days.GetLine(3), "Day 4");
+    days.ListLineClicked(4, 3, 1);
+    EXPECT_EQ(table.GetText(), "High water, day 4: 08:25 and 20:49");
+    EXPECT_TRUE(posted.commands.empty()) << "the board's script handles the list's command";
     click(312 + 270, 184 + 350);
     EXPECT_EQ(posted.commands, (std::vector<std::string> { "cm:app.quit 3" }));
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -103,12 +111,14 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     EXPECT_TRUE(boxes.Boxes().empty());
 
     Tesk::ResourceManager& manager = *resources.GetManager();
-    // The notice board's prototype file: three widgets built from its own resource section.
+    // The notice board's prototype file: the tide table, the list of days and two buttons built
+    // from its own resource section.
     const Tesk::Gui::ProtoPtr board = manager.GetGuiProto("GUI_NOTICE_BOARD");
     ASSERT_TRUE(board);
-    ASSERT_EQ(board->children.size(), 3u);
-    EXPECT_EQ(board->children[1]->type, "Button");
-    EXPECT_EQ(board->children[1]->size[0], 120);
+    ASSERT_EQ(board->children.size(), 4u);
+    EXPECT_EQ(board->children[1]->type, "List");
+    EXPECT_EQ(board->children[2]->type, "Button");
+    EXPECT_EQ(board->children[2]->size[0], 120);
     ASSERT_NE(board->FindAs<Tesk::Color>("back.color"), nullptr);
     for (const auto* slot : { &gImageMenuCircleBig, &gImageMenuCircleSmall, &gImageMenuFound,
              &gImageProfileFrameBig, &gImageProfileFrameSmall, &gImageTextCredits })

@@ -1,4 +1,5 @@
-// The notice board's tide table: "Next day" (command "day 2") shows the next day's high waters.
+// The notice board's tide table: "Next day" (command "day 2") shows the next day's high waters, a
+// click on a line of the list of days (command "LIClicked:<line>") that day's.
 // The board's text index 0 names the day to show; other commands are left to the application.
 class NoticeBoard {
     board = null;
@@ -12,9 +13,19 @@ class NoticeBoard {
         title = props.find("title.text");
         if (title == null)
             title = "High water";
+        local days = board.child(4);
+        if (days != null) {
+            for (local i = 1; i <= tides.len(); ++i)
+                days.setText("Day " + i, -1);
+        }
     }
 
     function onCommand(command, sender) {
+        local clicked = "LIClicked:";
+        if (command.len() > clicked.len() && command.slice(0, clicked.len()) == clicked) {
+            board.setText((command.slice(clicked.len()).tointeger() + 1).tostring(), 0);
+            return true;
+        }
         if (command != "day " + sender.mId)
             return false;
         board.setText((day % tides.len() + 1).tostring(), 0);

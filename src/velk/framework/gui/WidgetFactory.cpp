@@ -2,6 +2,7 @@
 
 #include "velk/core/TextUtils.h"
 #include "velk/framework/gui/MyButton.h"
+#include "velk/framework/gui/MyList.h"
 #include "velk/framework/gui/WidgetWrapper.h"
 
 namespace Tesk::Gui {
@@ -17,6 +18,7 @@ WidgetFactory*& Head()
 // The built-in kinds, each pushed at the head of the list in this order.
 GroupFactory gUnnamedGroupFactory("");
 GroupFactory gGroupFactory("Group");
+ListFactory gListFactory("List");
 ButtonFactory gButtonFactory("Button");
 
 } // namespace
@@ -55,6 +57,12 @@ WidgetFactory* WidgetFactory::Find(const std::string& type)
 std::shared_ptr<Fw::Widget> GroupFactory::Create(Proto& proto, WidgetWrapper* parent)
 {
     return std::make_shared<WidgetWrapper>(proto, parent);
+}
+
+std::shared_ptr<Fw::Widget> ListFactory::Create(Proto& proto, WidgetWrapper* parent)
+{
+    auto list = std::make_shared<MyList>(proto, parent);
+    return std::shared_ptr<Fw::Widget>(list, static_cast<Fw::ListWidget*>(list.get()));
 }
 
 std::shared_ptr<Fw::Widget> ButtonFactory::Create(Proto& proto, WidgetWrapper* parent)

@@ -46,6 +46,13 @@ public:
     std::shared_ptr<Fw::Widget> Create(Proto& proto, WidgetWrapper* parent) override;
 };
 
+// Lists ("List"): a MyList, answered as its list part.
+class ListFactory : public WidgetFactory {
+public:
+    using WidgetFactory::WidgetFactory;
+    std::shared_ptr<Fw::Widget> Create(Proto& proto, WidgetWrapper* parent) override;
+};
+
 // Buttons ("Button"): a MyButton, answered as its button part.
 class ButtonFactory : public WidgetFactory {
 public:

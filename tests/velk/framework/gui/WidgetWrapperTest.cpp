@@ -10,6 +10,7 @@
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/gui/GuiRes.h"
 #include "velk/framework/gui/MyButton.h"
+#include "velk/framework/gui/MyList.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,25 @@ TEST_F(WidgetWrapperTest, ButtonClicksClimbToTheApplication)
     Click(210, 10);
     EXPECT_EQ(posted.commands, (std::vector<std::string> { "play 7", "ButtonDepress" }))
         << "a button with idx -1 and no command text sends nothing";
+}
+
+// A list's line clicks become "command.text" + the line, or "LIClicked:" + the line for a list
+// with an id and no command text; lists carry their own scroll bar.
+TEST_F(WidgetWrapperTest, ListLineClicksClimbToTheApplication)
+{
+    WidgetWrapper& group
+        = Show("<Widget size=\"400 400\">"
+               "<Widget idx=\"3\" type=\"list\" pos=\"0 0\" size=\"100 100\"/>"
+               "<Widget idx=\"4\" type=\"List\" pos=\"100 0\" size=\"100 100\"><Text key=\"command\" "
+               "val=\"pick\"/></Widget>"
+               "</Widget>");
+    for (int id : { 3, 4 }) {
+        auto* list = dynamic_cast<Tesk::Gui::MyList*>(group.FindChildById(id));
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_NE(list->FindChildById(Tesk::Gui::MyList::kScrollbarId), nullptr) << id;
+        list->ListLineClicked(id, 5, 1);
+    }
+    EXPECT_EQ(posted.commands, (std::vector<std::string> { "LIClicked:5", "pick 5" }));
 }
 
 // The group's script sees commands, texts, updates and mouse presses; what it handles goes no
