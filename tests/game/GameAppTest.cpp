@@ -1,7 +1,7 @@
 #include "game/GameApp.h"
 
-#include "game/Interface/Game_Board.h"
-#include "game/Interface/Gui_Board.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/QuitDialog.h"

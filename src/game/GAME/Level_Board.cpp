@@ -2,10 +2,10 @@
 
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/ReactionExecution.h"
-#include "game/ISpy/CISpyObjList.h"
+#include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Puzzles/CPuzzleLogic.h"
-#include "game/VisualModes/VisualMode.h"
+#include "game/Hints/VisualMode.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
 #include "game/Profile/LevelRecord.h"
-#include "game/VisualModes/VisualMode.h"
+#include "game/Hints/VisualMode.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/properties/AppProps.h"

@@ -1,4 +1,4 @@
-#include "game/VisualModes/VisualMode.h"
+#include "game/Hints/VisualMode.h"
 
 void VisualMode::OnVisualMode(const GameEvent_VisualMode& record)
 {

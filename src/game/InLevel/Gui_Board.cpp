@@ -1,4 +1,4 @@
-#include "game/Interface/Gui_Board.h"
+#include "game/InLevel/Gui_Board.h"
 
 #include "game/GAME/GameEvents.h"
 #include "velk/core/Events.h"

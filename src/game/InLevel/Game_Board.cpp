@@ -1,6 +1,6 @@
-#include "game/Interface/Game_Board.h"
+#include "game/InLevel/Game_Board.h"
 
-#include "game/Interface/Gui_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "velk/core/Debug.h"
 
 void Game_Board::SaveGameState(int flag)
