@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameObjects/BaseSoundInfo.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,29 +39,6 @@ struct NeighbourRecord {
     bool connected = false;
 
     bool Serialize(VFS::IOArchive& archive);
-};
-
-// A range of a sound parameter: chosen between min and max; current is the value in use (not saved).
-struct SoundRange {
-    float min = 0;
-    float max = 0;
-    float current = 0;
-};
-
-// The parameters of a game object's sound.
-struct BaseSoundInfo {
-    std::string path;
-    bool looped = true;
-    bool use_pan = false;
-    bool use_cursor_pan = false;
-    float pan_coeff = 0;
-    SoundRange pan;
-    bool pitch_rand = false;
-    SoundRange pitch;
-    SoundRange volume;
-    float fade_in = 0; // seconds
-    float fade_out = 0;
-    float time_delay = 0;
 };
 
 // A sound of an object that waits for its delay or loops: its state and its parameters.
