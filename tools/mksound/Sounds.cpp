@@ -196,6 +196,104 @@ std::vector<float> MakeLighthouseMusic()
     return loop;
 }
 
+// One gull's call added into a loop at startSeconds, wrapping past the end to the start: a nasal
+// tone (five harmonics) that leaps up and then glides down ("kee-ow"), with a quick flutter.
+void AddGullCry(std::vector<float>& loop, double startSeconds, double lowest, double amplitude)
+{
+    const double length = 0.38; // seconds
+    const std::size_t start = SampleCount(startSeconds);
+    const std::size_t count = SampleCount(length);
+    double phase = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double u = t / length;
+        // Up by half within the first sixth, then down to 0.8 of the lowest.
+        const double glide = u < 1.0 / 6 ? 1.0 + 3.0 * u : 1.5 - 0.84 * (u - 1.0 / 6);
+        const double hertz = lowest * glide * (1 + 0.02 * std::sin(kTwoPi * 28 * t));
+        phase += kTwoPi * hertz / kSampleRate;
+        double sum = 0;
+        for (int h = 1; h <= 5; ++h) {
+            sum += std::sin(h * phase) / (h == 2 ? 1.2 : h);
+        }
+        const double envelope = std::min({ 1.0, t / 0.02, (length - t) / 0.12 });
+        loop[(start + i) % loop.size()] += static_cast<float>(amplitude * envelope * sum);
+    }
+}
+
+// Gulls over the yard: a soft bed of wind with the calls of two or three gulls, near and far. The
+// wind is joined at the seam and every call has ended before it, so the 6 s loop repeats without a
+// click.
+std::vector<float> MakeGulls()
+{
+    const std::size_t length = SampleCount(6.0);
+    const std::size_t overlap = SampleCount(0.5);
+    Noise noise(0x6011u);
+    StateVariableFilter wind(1.6);
+    std::vector<float> stream(length + overlap);
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        const double phase = static_cast<double>(i % length) / static_cast<double>(length);
+        wind.SetCutoff(350 + 150 * std::sin(kTwoPi * phase));
+        stream[i] = 0.5f * wind.Process(noise.Next()).low;
+    }
+    std::vector<float> loop = JoinLoop(stream, length, overlap);
+    Normalise(loop, 0.12f);
+    struct Cry {
+        double start; // seconds
+        double lowest; // Hz
+        double amplitude;
+    };
+    static constexpr Cry kCries[] = {
+        { 0.40, 1050, 0.30 },
+        { 0.85, 1080, 0.28 },
+        { 1.30, 1020, 0.24 },
+        { 3.20, 1300, 0.12 }, // a gull further off
+        { 3.62, 1320, 0.10 },
+        { 5.30, 980, 0.22 },
+    };
+    for (const Cry& cry : kCries) {
+        AddGullCry(loop, cry.start, cry.lowest, cry.amplitude);
+    }
+    Normalise(loop, 0.6f);
+    return loop;
+}
+
+// The study's drawer pulled open: a wooden creak of stick-slip pulses, whose rate rises and falls
+// as the drawer speeds up and slows down, ringing two resonances of the wood, then a soft knock
+// when it stops, and a fade into silence.
+std::vector<float> MakeDrawerCreak()
+{
+    const double slide = 0.8; // seconds of creaking
+    const std::size_t length = SampleCount(1.1);
+    Noise noise(0xC8EAu);
+    StateVariableFilter low(0.12);
+    StateVariableFilter high(0.18);
+    low.SetCutoff(640);
+    high.SetCutoff(1750);
+    std::vector<float> samples(length);
+    double untilPulse = 0; // seconds to the next slip
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        float pulse = 0;
+        if (t < slide) {
+            untilPulse -= 1.0 / kSampleRate;
+            if (untilPulse <= 0) {
+                const double rate = 30 + 110 * std::sin(M_PI * t / slide); // slips per second
+                untilPulse += 1.0 / rate;
+                pulse = 0.6f + 0.4f * noise.Next();
+            }
+        }
+        double sum = 0.6 * low.Process(pulse).band + 0.4 * high.Process(pulse).band;
+        if (t >= slide) {
+            const double k = t - slide;
+            sum += 0.8 * std::exp(-k / 0.05) * std::sin(kTwoPi * 95 * k);
+        }
+        const double fade = t > 0.95 ? 0.5 + 0.5 * std::cos(M_PI * (t - 0.95) / 0.15) : 1.0;
+        samples[i] = static_cast<float>(sum * fade);
+    }
+    Normalise(samples, 0.7f);
+    return samples;
+}
+
 } // namespace
 
 const std::vector<Sound>& AllSounds()
@@ -204,6 +302,8 @@ const std::vector<Sound>& AllSounds()
         { "sounds/sea_waves.ogg", "surf below the lighthouse, 4 s loop", MakeSeaWaves },
         { "sounds/lamp_hum.ogg", "hum of the lamp's motor, 2 s loop", MakeLampHum },
         { "sounds/bell.ogg", "a small bell struck once, 1.5 s", MakeBell },
+        { "sounds/gulls.ogg", "gulls calling over the wind of the yard, 6 s loop", MakeGulls },
+        { "sounds/drawer_open.ogg", "the creak of the study's drawer pulled open, 1.1 s", MakeDrawerCreak },
         { "music/menu.ogg", "the main menu's music, 16 s loop", MakeMenuMusic },
         { "music/lighthouse.ogg", "the lighthouse's music, 24 s loop", MakeLighthouseMusic },
     };

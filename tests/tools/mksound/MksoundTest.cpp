@@ -92,6 +92,8 @@ constexpr SoundCase kSounds[] = {
     { "sounds/sea_waves.ogg", 4.0, true },
     { "sounds/lamp_hum.ogg", 2.0, true },
     { "sounds/bell.ogg", 1.5, false },
+    { "sounds/gulls.ogg", 6.0, true },
+    { "sounds/drawer_open.ogg", 1.1, false },
     { "music/menu.ogg", 16.0, true },
     { "music/lighthouse.ogg", 24.0, true },
 };
