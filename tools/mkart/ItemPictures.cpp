@@ -42,6 +42,36 @@ void BreakLine(cairo_t* cr, bool downwards)
     }
 }
 
+// The glass of the small lens inside the current path, with its ribs on the given side (-1 left,
+// 1 right, 0 both) and a highlight.
+void LensGlass(ArtCanvas& canvas, int side)
+{
+    cairo_t* cr = canvas.Cr();
+    const double c = 24;
+    cairo_pattern_t* glass = cairo_pattern_create_radial(c - 8, c - 8, 2, c, c, 20);
+    AddStop(glass, 0, Mix(SeaLight, LampGlow, 0.5), 0.95);
+    AddStop(glass, 0.6, SeaLight, 0.85);
+    AddStop(glass, 1, SeaMid, 0.9);
+    FillWith(cr, glass);
+    canvas.SetColour(LampGlow, 0.5);
+    cairo_set_line_width(cr, 1.2);
+    for (const double rib : { 7.0, 13.0 }) {
+        for (const int s : { -1, 1 }) {
+            if (side != 0 && s != side)
+                continue;
+            cairo_new_sub_path(cr);
+            if (s < 0)
+                cairo_arc_negative(cr, c, c, rib, -M_PI / 2 + 0.3, M_PI / 2 - 0.3);
+            else
+                cairo_arc(cr, c, c, rib, -M_PI / 2 + 0.3, M_PI / 2 - 0.3);
+            cairo_stroke(cr);
+        }
+    }
+    canvas.SetColour(Paper, 0.8);
+    cairo_arc(cr, side > 0 ? 32 : 14, 14, 2.5, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
 bool DrawLensHalf(const std::string& path, bool left)
 {
     ArtCanvas canvas(kSize, kSize);
@@ -57,25 +87,7 @@ bool DrawLensHalf(const std::string& path, bool left)
     }
     cairo_close_path(cr);
     Outline(canvas, 2.5);
-    cairo_pattern_t* glass = cairo_pattern_create_radial(c - 8, c - 8, 2, c, c, r);
-    AddStop(glass, 0, Mix(SeaLight, LampGlow, 0.5), 0.95);
-    AddStop(glass, 0.6, SeaLight, 0.85);
-    AddStop(glass, 1, SeaMid, 0.9);
-    FillWith(cr, glass);
-    // The ribs of the lens and a highlight on the glass.
-    canvas.SetColour(LampGlow, 0.5);
-    cairo_set_line_width(cr, 1.2);
-    for (const double rib : { 7.0, 13.0 }) {
-        cairo_new_sub_path(cr);
-        if (left)
-            cairo_arc_negative(cr, c, c, rib, -M_PI / 2 + 0.3, M_PI / 2 - 0.3);
-        else
-            cairo_arc(cr, c, c, rib, -M_PI / 2 + 0.3, M_PI / 2 - 0.3);
-        cairo_stroke(cr);
-    }
-    canvas.SetColour(Paper, 0.8);
-    cairo_arc(cr, left ? 14 : 32, 14, 2.5, 0, 2 * M_PI);
-    cairo_fill(cr);
+    LensGlass(canvas, left ? -1 : 1);
     return canvas.WritePng(path);
 }
 
@@ -137,6 +149,47 @@ bool DrawOilCanItem(const std::string& path)
     canvas.SetColour(WoodDark);
     cairo_set_line_width(cr, 2.5);
     cairo_arc(cr, 6, 33, 6, M_PI / 2, 3 * M_PI / 2);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawGearItem(const std::string& path)
+{
+    ArtCanvas canvas(kSize, kSize);
+    cairo_t* cr = canvas.Cr();
+    const double c = 24;
+    constexpr int kTeeth = 10;
+    const double pitch = 2 * M_PI / kTeeth;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < kTeeth; ++i) {
+        const double a = i * pitch - M_PI / 2;
+        cairo_arc(cr, c, c, 17, a - 0.5 * pitch, a - 0.25 * pitch);
+        cairo_arc(cr, c, c, 22, a - 0.12 * pitch, a + 0.12 * pitch);
+        cairo_arc(cr, c, c, 17, a + 0.25 * pitch, a + 0.5 * pitch);
+    }
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c, c, 5, 0, 2 * M_PI);
+    Outline(canvas, 1.5);
+    FillWith(cr, BrassGradient(4, 4, 44, 44));
+    canvas.SetColour(Scaled(Brass, 0.45));
+    cairo_set_line_width(cr, 1.5);
+    cairo_arc(cr, c, c, 11, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawLensItem(const std::string& path)
+{
+    ArtCanvas canvas(kSize, kSize);
+    cairo_t* cr = canvas.Cr();
+    cairo_arc(cr, 24, 24, 20, 0, 2 * M_PI);
+    Outline(canvas, 2.5);
+    LensGlass(canvas, 0);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 3);
+    cairo_arc(cr, 24, 24, 21, 0, 2 * M_PI);
     cairo_stroke(cr);
     return canvas.WritePng(path);
 }

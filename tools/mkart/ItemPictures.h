@@ -10,6 +10,10 @@ namespace Mkart {
 bool DrawKeyItem(const std::string& path);
 // A tin oil can with a long spout and a brass cap.
 bool DrawOilCanItem(const std::string& path);
+// A small brass gear of ten teeth.
+bool DrawGearItem(const std::string& path);
+// The small round lens, whole, in a brass rim.
+bool DrawLensItem(const std::string& path);
 // The left and the right half of a small round lens, broken along a jagged line.
 bool DrawLensLeftItem(const std::string& path);
 bool DrawLensRightItem(const std::string& path);
