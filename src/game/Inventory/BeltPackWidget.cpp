@@ -77,22 +77,12 @@ bool BeltPackWidget::Impl::CheckMerge()
 {
     if (!ItemsSlots::CheckMerge())
         return false;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        ItemSlot& slot = slots[i];
-        if ((slot.flags & ItemSlot::Merging) == 0)
-            continue;
-        if (static_cast<int>(i) == takenSlot) {
-            slot.flags &= ~ItemSlot::Taken;
-            if (HasArrived(slot))
-                ++slot.present;
-            else
-                StartFlyBack(slot);
-            takenSlot = -1;
-        }
-        if (static_cast<int>(i) == hoveredSlot) {
-            slot.flags &= ~ItemSlot::Hovered;
-            hoveredSlot = -1;
-        }
+    if (IsSlot(takenSlot) && (slots[static_cast<std::size_t>(takenSlot)].flags & ItemSlot::Merging) != 0)
+        SetTakenSlot(-1);
+    if (IsSlot(hoveredSlot)
+        && (slots[static_cast<std::size_t>(hoveredSlot)].flags & ItemSlot::Merging) != 0) {
+        slots[static_cast<std::size_t>(hoveredSlot)].flags &= ~ItemSlot::Hovered;
+        hoveredSlot = -1;
     }
     return true;
 }
