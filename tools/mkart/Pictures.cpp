@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "ArtCanvas.h"
+#include "ItemPictures.h"
 #include "ScenePictures.h"
 
 #include <cmath>
@@ -328,6 +329,12 @@ const std::vector<Picture>& AllPictures()
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
         { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
+        { "images/items/key.png", "inventory: the keeper's brass key", DrawKeyItem },
+        { "images/items/gear.png", "inventory: the clock's gear", DrawGearItem },
+        { "images/items/oil_can.png", "inventory: the oil can", DrawOilCanItem },
+        { "images/items/lens.png", "inventory: the small lens", DrawLensItem },
+        { "images/items/lens_left.png", "inventory: the left half of the small lens", DrawLensLeftItem },
+        { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;

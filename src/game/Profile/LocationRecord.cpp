@@ -120,6 +120,9 @@ bool LocationRecord::Serialize(VFS::IOArchive& archive)
         VFS::SerializeRecordList(archive, GE_TaskLists, "Task", "GE_TaskLists");
         VFS::SerializeRecordList(archive, GE_BeltPackItems, "BeltPackItem", "GE_BeltPackItems");
         VFS::SerializeRecordList(archive, BeltPackAnimas, "Anima", "BeltPackAnimas");
+        // Written only when there are ids, so that records without belt-pack items stay as before.
+        if (archive.IsLoading() || !BeltPackItemIds.empty())
+            VFS::SerializeStringList(archive, BeltPackItemIds, "Id", "BeltPackItemIds");
         VFS::SerializeRecordList(archive, GE_SetSelecteds, "SetSelected", "GE_SetSelecteds");
     }
     return complete;

@@ -90,5 +90,8 @@ public:
     std::deque<GameEvent_BeltPack> BeltPackAnimas; // transient
     std::vector<BeltPackItemEntry> LiveBeltPackItems; // not saved; kept current while it runs
     std::vector<BeltPackItemEntry> BeltPackItems; // as last saved
+    // Transient; the item id of each entry of BeltPackItems, so that a reordered item file still
+    // restores the right items. Older saves have none and are read by index.
+    std::vector<std::string> BeltPackItemIds;
     std::vector<BeltPackNodeChange> BPINodeChanges;
 };

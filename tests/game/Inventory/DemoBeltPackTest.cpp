@@ -1,0 +1,115 @@
+// The demo's inventory: its item file, its pictures and its belt pack, filled as the items of the
+// lighthouse are born.
+
+#include "InventoryFixture.h"
+
+#include "game/Inventory/BeltPackWidgetManager.h"
+#include "game/MemoryImageFactories.h"
+#include "support/FakeSoundManager.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+
+namespace {
+
+using namespace Tesk;
+
+class DemoHook : public HookInterface {
+public:
+    bool OnMouse(int, int, int, int, int) override { return false; }
+    const std::string& GetLocationName() override { return name; }
+    bool IsHoverBlocked(Fw::Widget*) override { return false; }
+    std::string name = "lighthouse";
+};
+
+class DemoBeltPackTest : public InventoryFixture {
+protected:
+    DemoBeltPackTest()
+        : InventoryFixture("DemoBeltPackTest")
+    {
+    }
+
+    std::vector<std::string> SlotIds(const BeltPackWidget& pack) const
+    {
+        std::vector<std::string> ids;
+        for (const ItemSlot& slot : pack.GetImpl().slots)
+            ids.push_back(GetBeltPackItem(slot.item).id + (slot.present == slot.total ? "" : "~"));
+        return ids;
+    }
+    static void Born(const std::string& id)
+    {
+        GameEvent_BeltPack event;
+        event.id = id;
+        event.bp_number = -1;
+        Tesk::EmitGlobal(event);
+    }
+
+    TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
+    DemoHook hook;
+    // What the item pictures load their images with.
+    MemoryImageFactories images;
+    TestSupport::FakeSoundManager sounds;
+    Tesk::ResourceManager resources { &sounds };
+};
+
+TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
+{
+    ASSERT_EQ(props.LoadAll("./localized/en/"), Velk::AppProps::BaseFile::Read);
+    BeltPackItemsContext context;
+    context.resources = resources.GetResMap();
+    ASSERT_TRUE(LoadBeltPackItems("./locations/BeltPackItems.xml", "lighthouse", context));
+    const std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
+    ASSERT_EQ(items.size(), 6u);
+    for (const BeltPackItemInfo& item : items) {
+        ASSERT_TRUE(item.node) << item.id;
+        EXPECT_NE(item.node->Find<SGxVisibility>("Item/Selected"), nullptr) << item.id;
+    }
+    EXPECT_EQ(items[5].parent_count, 2);
+
+    BeltPackWidgetManager manager;
+    manager.SetupBeltPacks(&hook, "lighthouse");
+    ASSERT_EQ(manager.GetPacks().size(), 1u);
+    BeltPackWidget& pack = *manager.GetPacks()[0];
+    EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(272, 700, 480, 60)));
+    const auto update = [&] {
+        for (int i = 0; i < 4; ++i)
+            pack.Advance(10);
+    };
+    update();
+    EXPECT_TRUE(pack.GetImpl().slots.empty());
+
+    Born("key");
+    pack.Advance(10);
+    EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key~" })); // on its way in
+    update();
+    Born("gear");
+    update();
+    Born("oil_can");
+    update();
+    EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key", "gear", "oil_can" }));
+    EXPECT_EQ(pack.GetSlotPosition(2), (Vector3(422, 730, -10)));
+    EXPECT_EQ(items[2].node->position, (Vector3(422, 730, -10)));
+
+    // The first half waits for the second; together they fly into the whole lens.
+    Born("lens_left");
+    update();
+    EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key", "gear", "oil_can", "lens_left" }));
+    Born("lens_right");
+    update();
+    update();
+    EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key", "gear", "oil_can", "lens" }));
+    EXPECT_EQ(
+        Held("lighthouse"), (std::vector<std::string> { "0:keyx1", "0:gearx1", "0:oil_canx1", "0:lensx1" }));
+
+    // Using the key frees its slot; the others move up.
+    GameEvent_BeltPack die;
+    die.action = GameEvent_BeltPack::die;
+    die.id = "key";
+    die.bp_number = -1;
+    Tesk::EmitGlobal(die);
+    update();
+    EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "gear", "oil_can", "lens" }));
+    const std::string logged = Log();
+    for (const char* complaint : { "cannot be loaded", "could not be loaded", "not found" })
+        EXPECT_EQ(logged.find(complaint), std::string::npos) << complaint << " in\n" << logged;
+}
+
+} // namespace
