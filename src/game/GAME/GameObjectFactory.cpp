@@ -1,6 +1,7 @@
 #include "game/GAME/BoardSettings.h"
 
 #include "game/GameApp.h"
+#include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/GameObjectRegistries.h"
 #include "game/Misc/GameHelpers.h"

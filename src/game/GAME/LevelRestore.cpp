@@ -58,7 +58,7 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
     }
     if (mSettings.iSpy && !mISpyList) {
         mISpyList = std::make_unique<CISpyObjList>();
-        mISpyList->Load(mSettings.directory);
+        mISpyList->Load(this, mSettings.directory);
     }
     if (normalLoad && mPuzzle) {
         mPuzzle->RestoreState(record);

@@ -11,9 +11,6 @@
 // ClickObj, AnimaObj and FreeObj: an object the player can point at.
 class GameObjectPro : public GameObject { };
 
-// An entry of the hidden-object list.
-class CISpyObj : public GameObjectPro { };
-
 // An object collected into the inventory.
 class Collect_Obj : public GameObjectPro { };
 

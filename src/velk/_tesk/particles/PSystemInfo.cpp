@@ -44,6 +44,11 @@ PSystemResourceSource* SetPSystemResourceSource(PSystemResourceSource* source)
     return gResourceSource.exchange(source);
 }
 
+PSystemResourceSource* GetPSystemResourceSource()
+{
+    return gResourceSource.load();
+}
+
 bool PSystemInfo::LoadDefinition(const std::string& baseFolder)
 {
     if (definition)

@@ -1,0 +1,75 @@
+#include "game/InLevel/CISpyObjList.h"
+
+#include "game/GAME/Level_Board.h"
+#include "game/Misc/DataFileReader.h"
+#include "game/Misc/GameHelpers.h"
+
+bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
+{
+    mLevel = level;
+    if (const StringTable* strings = level->GetSettings().strings) {
+        mStrings = *strings;
+    }
+    DataFileReader reader(levelDirectory + "ISpy.xml");
+    if (!reader.Open()) {
+        return false;
+    }
+    const std::string prefix = level->GetName() + ".";
+    Fw::XMLElement element;
+    while (reader.NextStart(element)) {
+        ReadElement(reader, element, prefix);
+    }
+    ClampGrid(reader.GetPath());
+    return true;
+}
+
+// Sections and names are compared exactly; anything else in the file is skipped.
+void CISpyObjList::ReadElement(
+    const DataFileReader& reader, const Fw::XMLElement& element, const std::string& prefix)
+{
+    const std::string section = element.mSection.GetPath();
+    const std::string& name = element.mValue;
+    if (section == "GameObjects/Properties") {
+        ReadProperty(reader, element);
+    } else if (section == "GameObjects" && name == "Group") {
+        ISpyGroup& group = mGroups.emplace_back();
+        group.name = element.GetAttribute("name");
+        group.text = mStrings.Get(group.name);
+        group.imperative = element.GetAttribute("Imperative") == "True";
+        group.priority = StringToIntDefault(element.GetAttribute("Priority"), 0);
+    } else if (section == "GameObjects" && name == "BackToLevel") {
+        backToLevel = element.GetAttribute("LevelName");
+    } else if (section == "GameObjects/Group" && name == "Object") {
+        // The section guarantees that a group was read before.
+        mGroups.back().entries.push_back(ISpyEntry { prefix + element.GetAttribute("name") });
+        ++totalCount;
+    }
+}
+
+void CISpyObjList::ReadProperty(const DataFileReader& reader, const Fw::XMLElement& element)
+{
+    const std::string& name = element.mValue;
+    const auto readColor = [&element](Tesk::Color& color) {
+        int channels[4] = { color.r, color.g, color.b, color.a };
+        ParseIntList(element.GetAttribute("rect"), channels, 4);
+        color = Tesk::Color(channels[0], channels[1], channels[2], channels[3]);
+    };
+    if (name == "GUI_ISPY_StartPos") {
+        int point[2] = { 0, 0 };
+        ParseIntList(element.GetAttribute("point"), point, 2);
+        mStartPos = Fw::TPoint<int>(point[0], point[1]);
+    } else if (name == "GUI_ISPY_DX") {
+        mCellWidth = StringToIntDefault(element.GetAttribute("int"), mCellWidth);
+    } else if (name == "GUI_ISpyRow") {
+        mRowCount = StringToIntDefault(element.GetAttribute("int"), mRowCount);
+    } else if (name == "GUI_ISpyCol") {
+        mColumnCount = StringToIntDefault(element.GetAttribute("int"), mColumnCount);
+    } else if (name == "GUI_ISpyOrdinaryColor") {
+        readColor(mOrdinaryColor);
+    } else if (name == "GUI_ISpyComplexColor") {
+        readColor(mComplexColor);
+    } else if (name == "GUI_ISpyFontName") {
+        mFontId = element.GetAttribute("text");
+        FetchFont(mFontId, reader.GetPath());
+    }
+}
