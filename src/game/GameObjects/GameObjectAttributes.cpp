@@ -41,15 +41,6 @@ struct AttributeReader {
     }
 };
 
-void ReadExactFlag(const std::string& value, bool& flag)
-{
-    if (value == "true") {
-        flag = true;
-    } else if (value == "false") {
-        flag = false;
-    }
-}
-
 } // namespace
 
 void GameObject::ReadGameObjectAttributes(
