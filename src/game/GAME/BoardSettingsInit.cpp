@@ -41,8 +41,8 @@ void BoardSettings::ShareKeyLinks()
             Apply_Obj& apply = *found->second;
             apply.GetInfo().links.names.insert(
                 key->GetInfo().links.names.begin(), key->GetInfo().links.names.end());
-            if (apply.mGlowPeriod <= 0.0f) {
-                apply.mGlowPeriod = key->mGlowPeriod;
+            if (apply.GetInfo().glow_period <= 0.0f) {
+                apply.GetInfo().glow_period = key->GetInfo().glow_period;
             }
         }
     }

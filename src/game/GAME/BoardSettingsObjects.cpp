@@ -94,11 +94,11 @@ void BoardSettings::ApplyMouseClickCursor(const LocationInfo& location, GameObje
             return;
         }
         info.jumpTargetIsPopup = entry->Popup;
-        if (info.cursor == -1) {
-            info.cursor = entry->Popup ? kCursorPuzzle : kCursorJump;
+        if (info.visibility.cursor_id == -1) {
+            info.visibility.cursor_id = entry->Popup ? kCursorPuzzle : kCursorJump;
         }
-    } else if (!click.mContainers.empty() && info.cursor == -1) {
-        info.cursor = kCursorContainer;
+    } else if (!click.mContainers.empty() && info.visibility.cursor_id == -1) {
+        info.visibility.cursor_id = kCursorContainer;
     }
 }
 
@@ -290,19 +290,19 @@ void BoardSettings::FinishGameObject(GameObject* object, const AppliedObjPtr& wr
         AddDefaultSound(info.done, "Objects/default_key_solved");
         break;
     case 5:
-        if (info.cursor == -1) {
-            info.cursor = kCursorQuest;
+        if (info.visibility.cursor_id == -1) {
+            info.visibility.cursor_id = kCursorQuest;
         }
         return;
     case 6:
         AddDefaultSound(info.mouseClick, "Objects/default_apply_taken");
         PanWithCursor(info.deselect);
         PanWithCursor(info.done);
-        if (info.cursor == -1) {
+        if (info.visibility.cursor_id == -1) {
             const Velk::AppProps* props = GetAppProps();
             const bool handOnApply = props != nullptr && props->Get<bool>("CURSOR_Hand_On_Apply", false);
             const bool easy = GetProfileManager() != nullptr && GetCurrentProfile().Progress.Difficulty == 0;
-            info.cursor = handOnApply || easy ? kCursorHand : kCursorArrow;
+            info.visibility.cursor_id = handOnApply || easy ? kCursorHand : kCursorArrow;
         }
         break;
     case 7:
@@ -312,7 +312,7 @@ void BoardSettings::FinishGameObject(GameObject* object, const AppliedObjPtr& wr
     default:
         break;
     }
-    if (info.cursor == -1) {
-        info.cursor = kCursorHand;
+    if (info.visibility.cursor_id == -1) {
+        info.visibility.cursor_id = kCursorHand;
     }
 }

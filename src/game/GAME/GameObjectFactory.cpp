@@ -76,7 +76,7 @@ bool BoardSettings::CreateGameObject(
         return false;
     }
     objects.push_back(object);
-    object->ReadAttributes(element, strings, directory);
+    object->ReadGameObjectAttributes(element, strings, directory);
     object->mKind = kind;
     object->GetInfo().kind = kind;
     GameObjectRegistries& registries = GetGameObjectRegistries();

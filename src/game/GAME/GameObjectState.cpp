@@ -7,15 +7,19 @@ namespace {
 
 void ReadFlag(const Fw::XMLElement& element, const char* name, bool& flag)
 {
-    const std::string& value = element.GetAttribute(name);
+    ReadExactFlag(element.GetAttribute(name), flag);
+}
+
+} // namespace
+
+void ReadExactFlag(const std::string& value, bool& flag)
+{
     if (value == "true") {
         flag = true;
     } else if (value == "false") {
         flag = false;
     }
 }
-
-} // namespace
 
 bool GameObjectState::ReadAttributes(const Fw::XMLElement& element)
 {

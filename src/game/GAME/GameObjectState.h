@@ -10,6 +10,9 @@ namespace Fw {
 struct XMLElement;
 }
 
+// "true" sets flag, "false" clears it (exactly so), anything else keeps it.
+void ReadExactFlag(const std::string& value, bool& flag);
+
 // A state of a game object: the reaction that runs when the object enters it, and the flags the
 // object takes on in it. Every State element of an object starts as a copy of the object's
 // state template.

@@ -27,6 +27,8 @@ public:
     ~Level_Board();
 
     const std::string& GetName() const { return mName; }
+    // The location that holds the level; null for a level outside any location.
+    LocationBoard* GetLocation() const { return mLocation; }
     BoardSettings& GetSettings() { return mSettings; }
     GameObjectList& GetObjects() { return mObjects; }
 

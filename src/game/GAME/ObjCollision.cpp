@@ -171,3 +171,11 @@ void ObjCollision::DrawDebug(
             ellipse.centreY + static_cast<float>(origin.mY), ellipse.cos, ellipse.sin);
     }
 }
+
+void ObjCollision::SetPos(float x, float y, float z)
+{
+    mPosX = x;
+    mPosY = y;
+    mPosZ = z;
+    mAutoCentre = false;
+}

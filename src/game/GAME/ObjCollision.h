@@ -69,6 +69,8 @@ public:
     float GetPosY() const { return mPosY; }
     float GetPosZ() const { return mPosZ; }
     bool IsAutoCentre() const { return mAutoCentre; }
+    // Places the shape where its object's visual stands (switches the automatic centre off).
+    void SetPos(float x, float y, float z);
 
 private:
     // Takes the box of a new shape into the bounding box and moves the automatic centre.

@@ -2,42 +2,7 @@
 
 #include "game/GAME/GameObjectProperties.h"
 #include "game/GAME/LocationBoard.h"
-
-namespace {
-
-template <class List> void SendEach(const List& records)
-{
-    for (const auto& record : records) {
-        Send(record);
-    }
-}
-
-// Sends every name of names wrapped in a record of type E.
-template <class E, class Names> void SendNames(const Names& names)
-{
-    for (const std::string& name : names) {
-        Send(E { name });
-    }
-}
-
-// The SetState and SetDone records carry the sender's name. It is written into the stored records
-// for good: a later run writes the same name again.
-template <class List> void SendFrom(List& records, const std::string& sender)
-{
-    for (auto& record : records) {
-        record.generator_name = sender;
-        Send(record);
-    }
-}
-
-void SendLocationExit(const GameObjectProperties& reaction)
-{
-    if (reaction.mLocationExitPresent) {
-        Send(reaction.mLocationExit);
-    }
-}
-
-} // namespace
+#include "game/GAME/ReactionSending.h"
 
 void RunLevelReaction(GameObjectProperties& reaction, const std::string& levelName, LocationBoard* location)
 {

@@ -3,14 +3,16 @@
 #include "game/GAME/GameObjectState.h"
 #include "game/GAME/ObjCollision.h"
 #include "game/GameObjects/AnimaInfo.h"
+#include "game/GameObjects/Visibility_Info.h"
 
 #include <list>
 #include <string>
 #include <vector>
 
 // The description of one game object, read from its GameObject element in gameobjects.xml: its
-// states, its reactions to the pointer and to items, its links and collision shape. Filled while
-// the level file is read, then read by the object for the rest of its life.
+// states, its reactions to the pointer and to items, its links and collision shape. The level reads
+// the element's children into it, the object its attributes (ReadGameObjectAttributes); afterwards
+// it is only read, except that item entries are flagged as used or removed.
 struct GameObjectInfo {
     struct Neighbour {
         std::string name;
@@ -18,14 +20,21 @@ struct GameObjectInfo {
         int y = 0;
     };
 
+    GameObjectInfo();
     virtual ~GameObjectInfo() = default;
 
     int kind = -1; // the factory's kind, 0..8
-    std::string directory; // the level's folder
+    std::string directory; // the level's folder; anima files are looked up in it
     std::string name; // level name, a dot, object name
-    GameObjectState stateTemplate;
+    GameObjectState stateTemplate; // the element's own flags; every State starts as a copy
+    bool open_by_apply = false;
+    bool hint = true; // handed to the object's hint points
+    bool global_update = false; // updated every frame, not only while its level is current
+    float glow_delay = 0.0f; // seconds
+    float glow_period = -1.0f; // seconds; 0 or less: none of its own
     bool jumpTargetIsPopup = false;
     Links links;
+    bool first_state_execute = true; // false: the next state entered skips its actions once
     MouseEnter mouseEnter;
     MouseLeave mouseLeave;
     MouseClick mouseClick;
@@ -40,7 +49,8 @@ struct GameObjectInfo {
     GameObjectProperties spyList;
     std::vector<GameAnimaInfo> animaContainers;
     std::vector<Neighbour> neighbours;
-    int cursor = -1; // -1 until given by cursor_id or defaulted when the object is finished
+    Visibility_Info visibility;
+    bool tooltip_advanced = true;
     bool disable_apply_blinking = false;
     boost::intrusive_ptr<ObjCollision> collision;
 };

@@ -317,7 +317,7 @@ TEST_F(BoardSettingsTest, ObjectsTheirKindsAndElements)
     ASSERT_TRUE(door.collision);
     EXPECT_EQ(door.collision->GetRects().size(), 1u);
     EXPECT_TRUE(door.jumpTargetIsPopup);
-    EXPECT_EQ(door.cursor, 14);
+    EXPECT_EQ(door.visibility.cursor_id, 14);
     EXPECT_EQ(door.links.names, (std::set<std::string> { "", "cellar.key" }));
     EXPECT_FLOAT_EQ(door.links.delay, 1.5f);
     EXPECT_TRUE(door.links.state.right);
@@ -350,7 +350,7 @@ TEST_F(BoardSettingsTest, ObjectsTheirKindsAndElements)
     EXPECT_EQ(key.animaContainers.size(), 1u);
 
     EXPECT_EQ(Object("cellar.spy").GetInfo().spyList.mHintStates.size(), 1u);
-    EXPECT_EQ(Object("cellar.hall").GetInfo().cursor, 13);
+    EXPECT_EQ(Object("cellar.hall").GetInfo().visibility.cursor_id, 13);
     EXPECT_FALSE(Object("cellar.hall").GetInfo().jumpTargetIsPopup);
 
     GameObjectRegistries& registries = GetGameObjectRegistries();
@@ -389,15 +389,15 @@ TEST_F(BoardSettingsTest, FinishingAppliesTheDefaultsOfEachKind)
     const GameObjectInfo& key = Object("cellar.key").GetInfo();
     EXPECT_EQ(sounds(key.mouseClick), (std::vector<std::string> { "Objects/default_key_taken" }));
     EXPECT_EQ(sounds(key.done), (std::vector<std::string> { "Objects/default_key_solved" }));
-    EXPECT_EQ(key.cursor, 1);
+    EXPECT_EQ(key.visibility.cursor_id, 1);
     const GameObjectInfo& pick = Object("cellar.pick").GetInfo();
     EXPECT_EQ(sounds(pick.mouseClick), (std::vector<std::string> { "Objects/default_apply_taken" }));
     EXPECT_EQ(sounds(pick.deselect), (std::vector<std::string> { "drop+pan" }));
-    EXPECT_EQ(pick.cursor, 17); // the SetContainer of its MouseClick
-    EXPECT_EQ(Object("a.b").GetInfo().cursor, 15);
+    EXPECT_EQ(pick.visibility.cursor_id, 17); // the SetContainer of its MouseClick
+    EXPECT_EQ(Object("a.b").GetInfo().visibility.cursor_id, 15);
     EXPECT_EQ(sounds(Object("cellar.trap").GetInfo().done),
         (std::vector<std::string> { "Objects/default_capture_solved+pan" }));
-    EXPECT_EQ(Object("cellar.piece1").GetInfo().cursor, 1);
+    EXPECT_EQ(Object("cellar.piece1").GetInfo().visibility.cursor_id, 1);
 }
 
 TEST_F(BoardSettingsTest, ApplyObjectCursorFollowsTheDifficulty)
@@ -406,13 +406,13 @@ TEST_F(BoardSettingsTest, ApplyObjectCursorFollowsTheDifficulty)
         GetCurrentProfileForWrite().Progress.Difficulty = difficulty;
         objects.clear();
         ASSERT_TRUE(Load(R"(<GameObjects><GameObject name="pick" type="ApplyObj"/></GameObjects>)"));
-        EXPECT_EQ(objects.back()->GetInfo().cursor, difficulty == 0 ? 1 : 0) << difficulty;
+        EXPECT_EQ(objects.back()->GetInfo().visibility.cursor_id, difficulty == 0 ? 1 : 0) << difficulty;
     }
     Velk::AppProps props;
     props.Set("CURSOR_Hand_On_Apply", true);
     SetAppProps(&props);
     ASSERT_TRUE(Load(R"(<GameObjects><GameObject name="pick" type="ApplyObj"/></GameObjects>)"));
-    EXPECT_EQ(objects.back()->GetInfo().cursor, 1);
+    EXPECT_EQ(objects.back()->GetInfo().visibility.cursor_id, 1);
     SetAppProps(nullptr);
 }
 
@@ -429,7 +429,7 @@ TEST_F(BoardSettingsTest, DeletedRecordSkipsOnlyTheMatchingElement)
     EXPECT_EQ(objects[3]->GetName(), "cellar.o4");
     EXPECT_EQ(objects[3]->mCreationIndex, 4);
     EXPECT_EQ(objects[3]->GetInfo().states.size(), 1u);
-    EXPECT_EQ(objects[2]->GetInfo().cursor, 1); // finished before the skipped one
+    EXPECT_EQ(objects[2]->GetInfo().visibility.cursor_id, 1); // finished before the skipped one
 
     // The file changed since the save: another name at that index is created.
     objects.clear();
@@ -447,7 +447,7 @@ TEST_F(BoardSettingsTest, WrongTypeEndsTheLoadAndTheGame)
   <GameObject name="c" type="ClickObj"/>
 </GameObjects>)"));
     ASSERT_EQ(objects.size(), 1u);
-    EXPECT_EQ(objects[0]->GetInfo().cursor, 1); // still finished
+    EXPECT_EQ(objects[0]->GetInfo().visibility.cursor_id, 1); // still finished
     EXPECT_EQ(DebugReports(), (std::vector<std::string> { "WRONG TYPE OF GAMEOBJECT" }));
     EXPECT_TRUE(app.IsShuttingDown());
 }
@@ -535,7 +535,7 @@ TEST_F(BoardSettingsTest, InitSharesKeyLinksWithTheApplyObjectsTheyTake)
     EXPECT_EQ(GetGameObjectRegistries().applyObjects.count("stale.entry"), 0u);
     const GameObject& pick = Object("cellar.pick");
     EXPECT_EQ(pick.GetInfo().links.names, (std::set<std::string> { "cellar.a", "cellar.b" }));
-    EXPECT_FLOAT_EQ(pick.mGlowPeriod, 2.5f);
+    EXPECT_FLOAT_EQ(pick.GetInfo().glow_period, 2.5f);
     EXPECT_FALSE(BoardSettings().Init(location, location.Levels[1], objects)); // box has no file
 }
 
@@ -553,7 +553,8 @@ TEST_F(BoardSettingsTest, TheDemoLevelsLoadWithoutAReport)
         EXPECT_TRUE(demoSettings.Init(lighthouse, level, demoObjects)) << level.Path;
         counts[level.Path] = demoObjects.size();
         for (const GameObjectPtr& object : demoObjects) {
-            EXPECT_EQ(object->mTooltip.find("[?]"), std::string::npos) << object->GetName();
+            EXPECT_EQ(object->GetInfo().visibility.tooltip.find("[?]"), std::string::npos)
+                << object->GetName();
         }
     }
     EXPECT_EQ(counts,

@@ -3,8 +3,8 @@
 #include "game/AppTitles.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
-#include "game/Profile/LevelRecord.h"
 #include "game/Hints/VisualMode.h"
+#include "game/Profile/LevelRecord.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -48,7 +48,7 @@ protected:
     {
         std::vector<int> states;
         for (const GameObjectPtr& object : level.GetObjects()) {
-            states.push_back(object->mDone ? -1 : object->mState);
+            states.push_back(object->IsDone() ? -1 : object->GetCurrentState());
         }
         return states;
     }
@@ -107,7 +107,7 @@ TEST_F(LevelRestoreTest, FlagsQueuesAndVisibility)
     EXPECT_EQ(level.mPendingContainers.size(), 2u);
     // Visibility is read before the saved states are handed over (the first state shows).
     EXPECT_TRUE(level.GetObjects()[0]->mVisible);
-    EXPECT_EQ(level.GetObjects()[0]->mState, 1);
+    EXPECT_EQ(level.GetObjects()[0]->GetCurrentState(), 1);
 }
 
 TEST_F(LevelRestoreTest, SkippedPopupAndPuzzleMode)
