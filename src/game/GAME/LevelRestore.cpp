@@ -1,10 +1,10 @@
 #include "game/GAME/Level_Board.h"
 
 #include "game/GAME/GameEvents.h"
+#include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Puzzles/CPuzzleLogic.h"
-#include "game/Hints/VisualMode.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Debug.h"
 

@@ -3,8 +3,8 @@
 #include "game/AppTitles.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
-#include "game/Profile/LevelRecord.h"
 #include "game/Hints/VisualMode.h"
+#include "game/Profile/LevelRecord.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -115,17 +115,19 @@ TEST_F(LevelRestoreTest, SkippedPopupAndPuzzleMode)
     record.PuzzleSkiped = true;
     record.PuzzleMode = true;
     record.PuzzleButtonAdded = true;
+    level.Load(nullptr);
     level.PreStartCheckLinks(record);
     EXPECT_TRUE(level.mSkipped);
-    EXPECT_FALSE(level.mCanClick);
-    EXPECT_FALSE(level.mSkipButtonShown);
+    EXPECT_FALSE(level.mClicksEnabled);
+    EXPECT_EQ(level.GetSkipButton(), nullptr);
 
     Level_Board puzzle { "cellar", nullptr };
+    puzzle.Load(nullptr);
     record.PuzzleSkiped = false;
     puzzle.PreStartCheckLinks(record);
     EXPECT_TRUE(puzzle.mPuzzleMode);
-    EXPECT_TRUE(puzzle.mSkipButtonShown); // the buttons come back
-    EXPECT_TRUE(puzzle.mCanClick);
+    EXPECT_TRUE(puzzle.IsSkipButtonShown()); // the buttons come back
+    EXPECT_TRUE(puzzle.mClicksEnabled);
 }
 
 TEST_F(LevelRestoreTest, OnlyANormalLoadReadsVisibilityHere)
