@@ -421,7 +421,7 @@ void Level_Board::BuildObjects(LoadProgress* progress)
             mSceneGroup->AddChild(node);
         }
     }
-    if (!mSettings.sceneObjects.empty() && !Step(progress, 1)) {
+    if (!Step(progress, 1)) {
         return;
     }
     for (BoardAnima& anima : mAnimas) {

@@ -14,8 +14,8 @@ Selected_Obj::~Selected_Obj()
 {
     // Unsubscribed first: a level cursor may be destroyed off the thread that sends.
     UnsubscribeAll();
-    while (!mManagers.empty()) {
-        mManagers.front()->Detach();
+    for (GameObj_SelectionManager* manager : Managers()) {
+        manager->Detach();
     }
     mDragNode = nullptr;
 }
@@ -44,9 +44,15 @@ void Selected_Obj::Deselect()
     mCarried = nullptr;
 }
 
+std::vector<GameObj_SelectionManager*> Selected_Obj::Managers() const
+{
+    const std::lock_guard<std::mutex> lock(mManagersLock);
+    return mManagers;
+}
+
 bool Selected_Obj::SelectByName(const std::string& name)
 {
-    for (GameObj_SelectionManager* manager : mManagers) {
+    for (GameObj_SelectionManager* manager : Managers()) {
         if (!manager->IsEnabled()) {
             continue;
         }
@@ -60,7 +66,7 @@ bool Selected_Obj::SelectByName(const std::string& name)
 
 Selectable* Selected_Obj::FindHovered() const
 {
-    for (GameObj_SelectionManager* manager : mManagers) {
+    for (GameObj_SelectionManager* manager : Managers()) {
         if (Selectable* hovered = manager->GetHoveredIfEnabled()) {
             return hovered;
         }
@@ -70,11 +76,13 @@ Selectable* Selected_Obj::FindHovered() const
 
 void Selected_Obj::AddManager(GameObj_SelectionManager* manager)
 {
+    const std::lock_guard<std::mutex> lock(mManagersLock);
     mManagers.push_back(manager);
 }
 
 void Selected_Obj::RemoveManager(GameObj_SelectionManager* manager)
 {
+    const std::lock_guard<std::mutex> lock(mManagersLock);
     const auto found = std::find(mManagers.begin(), mManagers.end(), manager);
     if (found != mManagers.end()) {
         mManagers.erase(found);

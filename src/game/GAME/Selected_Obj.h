@@ -4,6 +4,7 @@
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/GCRefable.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ class Selectable;
 //
 // A selectable becomes carried only through Select and stops only through Deselect. Events sent
 // from OnSelect or OnDeselect may reach the hand again: during OnSelect the thing is already
-// carried (its drag node not yet taken), during OnDeselect it is still carried. Main thread only.
+// carried (its drag node not yet taken), during OnDeselect it is still carried.
+//
+// Threads: main thread only, except that the location-loading thread attaches the controllers of
+// the levels it builds; the controller list is guarded by its own lock, held only while the list
+// is read or changed and never while a controller or selectable is called back.
 class Selected_Obj : public Tesk::GCRefable, public Tesk::Subscriber<GameEvent_SetDeselect> {
 public:
     Selected_Obj();
@@ -46,7 +51,11 @@ public:
     bool mVisible = true; // the drag image is drawn
 
 private:
-    std::vector<GameObj_SelectionManager*> mManagers; // not owned
+    // A copy of the controller list, taken under the lock.
+    std::vector<GameObj_SelectionManager*> Managers() const;
+
+    mutable std::mutex mManagersLock;
+    std::vector<GameObj_SelectionManager*> mManagers; // not owned; guarded by mManagersLock
     Selectable* mCarried = nullptr;
     Tesk::SGxNodePtr mDragNode;
 };
