@@ -428,17 +428,19 @@ void Level_Board::BuildObjects(LoadProgress* progress)
         if (anima.GetInfo().parent.empty()) {
             continue;
         }
-        const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(),
-            [&](const BoardAnima& other) { return other.GetInfo().name == anima.GetInfo().parent; });
+        const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(), [&](const BoardAnima& other) {
+            return other.GetInfo().name == QualifiedName(anima.GetInfo().parent);
+        });
         if (parent != mAnimas.end() && &*parent != &anima) {
             parent->AddChildAnima(anima);
         }
     }
-    for (const auto& [parentName, node] : byParent) {
+    for (const auto& entry : byParent) {
+        const std::string parentName = QualifiedName(entry.first);
         const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(),
             [&](const BoardAnima& anima) { return anima.GetInfo().name == parentName; });
         if (parent != mAnimas.end()) {
-            parent->AttachNode(node);
+            parent->AttachNode(entry.second);
         }
     }
     if (!Step(progress, 1)) {

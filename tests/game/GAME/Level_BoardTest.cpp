@@ -7,11 +7,16 @@
 #include "game/GameApp.h"
 #include "game/GameCursors.h"
 #include "game/GameObjects/GameObjectPro.h"
+#include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/MemoryImageFactories.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/particles/SGxPSys.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -68,6 +73,7 @@ protected:
     Level_BoardTest()
     {
         SetAppTitle("Level");
+        files.SetExternalSearch(true);
         log.Dir().Write("bay/pier/gameobjects.xml", R"(<GameObjects>
   <GameObject name="shell" type="SpyObj" cursor_id="QUEST">
     <Collision><CollisionEllipse center="300,400" axes="60,40"/></Collision>
@@ -135,6 +141,8 @@ protected:
     }
 
     TestSupport::ScopedLog log { "Level_BoardTest" };
+    MemoryImageFactories images;
+    VFS::MP files { false }; // particle definitions are read through it
     Plat::FakeMessageBox boxes;
     GameApp app;
     LocationInfo info { 0 };
@@ -359,6 +367,51 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     EXPECT_NE(reports.find("sky.png"), std::string::npos) << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
     EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 2); // the particle group and the empty sky
+}
+
+TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
+{
+    std::string spray = TestSupport::ReadFile(QUORVIN_SOURCE_DIR "/data/demo/particles/sea_spray.xml");
+    spray.replace(spray.find("spray.png"), 9, QUORVIN_SOURCE_DIR "/data/demo/particles/spray.png");
+    log.Dir().Write("bay/cove/spray.xml", spray);
+    log.Dir().Write("bay/cove/rock.png", TestSupport::SolidPngBytes(40, 30, 0xFF808080));
+    log.Dir().Write("bay/cove/crab.png", TestSupport::SolidPngBytes(20, 10, 0xFFC04020));
+    log.Dir().Write("bay/cove/gameobjects.xml", R"(<GameObjects>
+  <PSystem id="PS_ON_ROCK" parent="rock" path="spray.xml" rect="10,20,30,40" z="3"/>
+  <PSystem id="PS_FREE" path="spray.xml" rect="5,5,10,10"/>
+  <Anima name="rock" path="rock.png" pos="100,100"/>
+  <Anima name="crab" path="crab.png" pos="300,200"/>
+  <GameObject name="crab" type="ClickObj"><State name="walking"/></GameObject>
+</GameObjects>
+<VisualMode name="lens"/>
+<Hint><VisualMode name="inner"/></Hint>)");
+    std::unique_ptr<Level_Board> level = Build({ "cove", "", false, false, false });
+
+    // The free particle system goes into the particle group, the other hangs under the rock,
+    // which was read after it; the crab's picture is the crab object's and is not on the scene.
+    Tesk::SGxVecGroup& scene = *level->GetSceneGroup();
+    ASSERT_EQ(scene.GetChildCount(), 2);
+    const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*scene.GetChildren()[0]);
+    ASSERT_EQ(particles.GetChildCount(), 1);
+    EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(particles.GetChildren()[0].get()), nullptr);
+    const auto& rock = dynamic_cast<Tesk::SGxPosition&>(*scene.GetChildren()[1]);
+    EXPECT_EQ(rock.position.x, 100.0f);
+    const auto& rockGroup = dynamic_cast<Tesk::SGxVecGroup&>(*rock.child);
+    ASSERT_EQ(rockGroup.GetChildCount(), 2); // its picture, then what hangs under it
+    const auto& hanging = dynamic_cast<Tesk::SGxVecGroup&>(*rockGroup.GetChildren()[1]);
+    ASSERT_EQ(hanging.GetChildCount(), 1);
+    EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(hanging.GetChildren()[0].get()), nullptr);
+
+    GameObjectPro& crab = Object(*level, "cove.crab");
+    ASSERT_TRUE(crab.HasVisual());
+    EXPECT_EQ(crab.GetVisual().rect, Fw::TRect<int>(290, 195, 20, 10));
+    EXPECT_TRUE(crab.HitTest(290, 195));
+    EXPECT_FALSE(crab.HitTest(310, 200));
+    EXPECT_EQ(crab.GetPos().x, 290.0f);
+
+    // Only the top-level visual mode counts.
+    ASSERT_NE(level->mVisualMode, nullptr);
+    EXPECT_EQ(level->mVisualMode->mName, "cove.lens");
 }
 
 } // namespace
