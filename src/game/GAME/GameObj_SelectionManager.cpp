@@ -11,7 +11,11 @@ GameObj_SelectionManager::GameObj_SelectionManager()
 {
 }
 
-GameObj_SelectionManager::~GameObj_SelectionManager() = default;
+GameObj_SelectionManager::~GameObj_SelectionManager()
+{
+    // A hand that outlives its controller must not call back into it.
+    Detach();
+}
 
 void GameObj_SelectionManager::AttachToHand(Selected_Obj* hand)
 {

@@ -34,6 +34,7 @@ struct SelectionPointerState {
 class GameObj_SelectionManager : public Tesk::GCRefable {
 public:
     GameObj_SelectionManager();
+    // Leaves its hand.
     ~GameObj_SelectionManager() override;
     GameObj_SelectionManager(const GameObj_SelectionManager&) = delete;
     GameObj_SelectionManager& operator=(const GameObj_SelectionManager&) = delete;

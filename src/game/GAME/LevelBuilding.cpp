@@ -39,12 +39,6 @@ bool Step(LoadProgress* progress, int steps)
     return progress == nullptr || progress->Advance(steps);
 }
 
-bool IsNormalLoad()
-{
-    const Velk::AppProps* props = GetAppProps();
-    return props == nullptr || props->Get<std::string>("LocationLoadType", "Normal") == "Normal";
-}
-
 int CurrentDifficulty()
 {
     if (GetProfileManager() == nullptr) {
@@ -240,7 +234,7 @@ void Level_Board::LoadContent(LoadProgress* progress)
         }
     }
     AttachObjects();
-    if (IsNormalLoad()) {
+    if (IsNormalLoadType()) {
         BuildObjects(progress);
     } else {
         for (const AnimaInfo& anima : mSettings.animas) {

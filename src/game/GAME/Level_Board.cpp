@@ -16,16 +16,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-bool IsNormalLoadType()
-{
-    const Velk::AppProps* props = GetAppProps();
-    return props == nullptr || props->Get<std::string>("LocationLoadType", "Normal") == "Normal";
-}
-
-} // namespace
-
 Level_Board::Level_Board(std::string name, LocationBoard* location)
     : Tesk::SGxWidget<Fw::Widget>(-1)
     , mName(std::move(name))
@@ -58,6 +48,12 @@ Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, cons
     Tesk::Generator<GameEvent_SwitchTutorial>::Instance().Subscribe(this, 0);
     Tesk::Generator<GameEvent_SetPuzzleMode>::Instance().Subscribe(this, 0);
     Tesk::Generator<GameEvent_ChangeDifficulty>::Instance().Subscribe(this, 0);
+}
+
+bool Level_Board::IsNormalLoadType()
+{
+    const Velk::AppProps* props = GetAppProps();
+    return props == nullptr || props->Get<std::string>("LocationLoadType", "Normal") == "Normal";
 }
 
 Level_Board::~Level_Board()

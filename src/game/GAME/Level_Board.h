@@ -103,6 +103,10 @@ public:
     bool IsContainerObjectName(const std::string& name) const;
     void LoadVisualModes();
 
+    // The application property LocationLoadType is "Normal" (or absent): levels are built whole
+    // while the location loads; otherwise objects get click boxes then and the rest on first use.
+    static bool IsNormalLoadType();
+
     // Creates the level's swap puzzle when its folder has a Puzzle.xml; nothing when it has one.
     void CreatePuzzleLogic();
     // Brings the level back to the state of its saved record before it is shown: modes, flags,

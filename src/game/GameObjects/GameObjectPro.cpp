@@ -18,7 +18,7 @@ bool GameObjectPro::HitTest(float x, float y) const
     if (mInfo.collision) {
         return mInfo.collision->HitTest(static_cast<int>(x), static_cast<int>(y));
     }
-    if (HasVisual()) {
+    if (mVisual.rect.mWidth > 0 && mVisual.rect.mHeight > 0) {
         const Fw::TRect<int>& r = mVisual.rect;
         return x >= static_cast<float>(r.mX) && y >= static_cast<float>(r.mY)
             && x < static_cast<float>(r.mX + r.mWidth) && y < static_cast<float>(r.mY + r.mHeight);

@@ -19,6 +19,8 @@ class Container;
 class GameObjectPro : public GameObject, public Selectable {
 public:
     // The visual the level built for it: its node, the screen rectangle it covers and its depth.
+    // Before the level is built whole (a load type other than "Normal") only a click box: a
+    // rectangle without a node.
     struct Visual {
         Tesk::SGxNodePtr node;
         Fw::TRect<int> rect { 0, 0, 0, 0 };
@@ -29,8 +31,8 @@ public:
     virtual void LoadVisibility();
     virtual bool HasVisual() const { return mVisual.node != nullptr; }
     virtual bool IsEnabled() const { return mEnabled; }
-    // The collision shape's hit test at (x, y) in whole pixels, else the visual's rectangle (left
-    // and top edges inside), else false.
+    // The collision shape's hit test at (x, y) in whole pixels, else the visual's rectangle or
+    // click box (left and top edges inside), else false.
     virtual bool HitTest(float x, float y) const;
     virtual bool IsGlowing() const { return mHovered && mGlowReady; }
 

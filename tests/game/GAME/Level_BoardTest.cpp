@@ -16,6 +16,7 @@
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/particles/SGxPSys.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Threads.h"
@@ -412,6 +413,39 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     // Only the top-level visual mode counts.
     ASSERT_NE(level->mVisualMode, nullptr);
     EXPECT_EQ(level->mVisualMode->mName, "cove.lens");
+}
+
+TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFirstUse)
+{
+    log.Dir().Write("bay/dune/crab.png", TestSupport::SolidPngBytes(20, 10, 0xFFC04020));
+    log.Dir().Write("bay/dune/gameobjects.xml", R"(<GameObjects>
+  <Anima name="crab" path="crab.png" pos="300,200"/>
+  <GameObject name="crab" type="ClickObj"><State name="walking"/></GameObject>
+</GameObjects>)");
+    Velk::AppProps props;
+    props.Set("LocationLoadType", std::string("Fast"));
+    SetAppProps(&props);
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    progress.Bind(stop, 0, 0);
+    Level_Board level(&location, info, { "dune", "", false, false, false }, &progress);
+    level.Load(&progress);
+    EXPECT_EQ(progress.total.load(), 5);
+    EXPECT_EQ(progress.done.load(), 5);
+    progress.Unbind();
+
+    GameObjectPro& crab = Object(level, "dune.crab");
+    EXPECT_FALSE(crab.HasVisual());
+    EXPECT_TRUE(crab.HitTest(295, 195));
+    EXPECT_FALSE(crab.HitTest(305, 200)); // a 10 x 10 box centred on the anima
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 1); // only the particle group
+
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&level);
+    EXPECT_TRUE(crab.HasVisual());
+    EXPECT_TRUE(crab.HitTest(305, 200));
+    screen.RemoveChild(&level);
+    SetAppProps(nullptr);
 }
 
 } // namespace
