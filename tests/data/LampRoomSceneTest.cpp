@@ -33,34 +33,6 @@ using MemoryImagePtr = boost::intrusive_ptr<Fw::MemoryImage>;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// The picture at half size, each pixel the rounded mean of a 2 x 2 block per channel: the
-// expected pictures stay small while every drawn detail still shows in them.
-MemoryImagePtr HalfSize(Fw::MemoryImage& picture)
-{
-    const int w = picture.GetWidth() / 2;
-    const int h = picture.GetHeight() / 2;
-    std::vector<std::uint32_t> half(static_cast<std::size_t>(w) * h);
-    const std::uint32_t* bits = picture.LockBits(true);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t* p = bits + (2 * y) * picture.GetWidth() + 2 * x;
-            const std::uint32_t block[4] = { p[0], p[1], p[picture.GetWidth()], p[picture.GetWidth() + 1] };
-            std::uint32_t mean = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                std::uint32_t sum = 2;
-                for (std::uint32_t pixel : block)
-                    sum += (pixel >> shift) & 0xFF;
-                mean |= (sum / 4) << shift;
-            }
-            half[static_cast<std::size_t>(y) * w + x] = mean;
-        }
-    }
-    picture.UnlockBits();
-    MemoryImagePtr result(new Fw::MemoryImage);
-    result->SetBits(half.data(), w, h, true);
-    return result;
-}
-
 class LampRoomSceneTest : public ::testing::Test {
 protected:
     // The particles drawn come from the process-wide generators: each run starts them where the
@@ -154,7 +126,7 @@ TEST_F(LampRoomSceneTest, LoadsWithoutComplaintAndMatchesTheExpectedPictures)
     };
     for (const auto& picture : pictures) {
         MemoryImagePtr drawn = DrawAfter(root, picture.steps);
-        TestSupport::ExpectMatchesGolden(*HalfSize(*drawn), picture.fixture);
+        TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*drawn), picture.fixture);
     }
     EXPECT_TRUE(sea->playing);
 }

@@ -2,6 +2,8 @@
 
 #include "velk/framework/image/MemoryImage.h"
 
+#include <boost/intrusive_ptr.hpp>
+
 #include <string>
 
 namespace TestSupport {
@@ -11,5 +13,9 @@ namespace TestSupport {
 // before committing it). On a difference the test fails with the number of differing pixels and
 // the first of them, and this run's picture is written to the build folder as <name>.actual.png.
 void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
+
+// The picture at half size, each pixel the rounded mean of a 2 x 2 block per channel: expected
+// pictures of whole screens stay small while every drawn detail still shows in them.
+boost::intrusive_ptr<Fw::MemoryImage> HalfSize(Fw::MemoryImage& picture);
 
 } // namespace TestSupport

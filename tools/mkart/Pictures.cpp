@@ -335,6 +335,7 @@ const std::vector<Picture>& AllPictures()
         { "images/items/lens.png", "inventory: the small lens", DrawLensItem },
         { "images/items/lens_left.png", "inventory: the left half of the small lens", DrawLensLeftItem },
         { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
+        { "locations/lighthouse/yard/yard.jpg", "the yard below the lighthouse", DrawYard },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;

@@ -12,5 +12,8 @@ bool DrawLampRoom(const std::string& path);
 bool DrawLens(const std::string& path);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
+// The yard below the lighthouse: its door, the rowing boat and the ten things hidden among the
+// rocks, 1024 x 768, opaque (JPEG).
+bool DrawYard(const std::string& path);
 
 } // namespace Mkart

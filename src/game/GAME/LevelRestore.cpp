@@ -1,24 +1,11 @@
 #include "game/GAME/Level_Board.h"
 
 #include "game/GAME/GameEvents.h"
+#include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Puzzles/CPuzzleLogic.h"
-#include "game/Hints/VisualMode.h"
-#include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Debug.h"
-
-namespace {
-
-// LocationLoadType "Normal" restores visibility and the puzzle here; other types defer them to the
-// level's first activation.
-bool IsNormalLoad()
-{
-    const Velk::AppProps* props = GetAppProps();
-    return props == nullptr || props->Get<std::string>("LocationLoadType", "Normal") == "Normal";
-}
-
-} // namespace
 
 void Level_Board::CreatePuzzleLogic()
 {
@@ -49,7 +36,8 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
     mSkipButtonWanted = record.PuzzleButtonAdded;
     mWantedPhoto = record.CurrentPhotoName;
     CreatePuzzleLogic();
-    const bool normalLoad = IsNormalLoad();
+    // A normal load restores visibility and the puzzle here; other types on the first activation.
+    const bool normalLoad = IsNormalLoadType();
     for (const GameObjectPtr& object : mObjects) {
         if (normalLoad) {
             object->ReadVisibility();

@@ -1,22 +1,81 @@
 #include "game/GAME/Level_Board.h"
 
-#include "game/GAME/GameEvents.h"
+#include "game/GAME/Level_Cursor.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/GAME/LocationInfo.h"
 #include "game/GAME/ReactionExecution.h"
-#include "game/InLevel/CISpyObjList.h"
-#include "game/Profile/LevelRecord.h"
-#include "game/Puzzles/CPuzzleLogic.h"
+#include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/VisualMode.h"
+#include "game/InLevel/CFillingButton.h"
+#include "game/InLevel/CISpyObjList.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/Puzzles/CPuzzleLogic.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/Threads.h"
 
 #include <algorithm>
 #include <utility>
 
 Level_Board::Level_Board(std::string name, LocationBoard* location)
-    : mName(std::move(name))
+    : Tesk::SGxWidget<Fw::Widget>(-1)
+    , mName(std::move(name))
     , mLocation(location)
 {
+    mSettings.levelName = mName;
 }
 
-Level_Board::~Level_Board() = default;
+Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, const LocationLevelEntry& entry,
+    LoadProgress* progress)
+    : Tesk::SGxWidget<Fw::Widget>(-1)
+    , mName(entry.Path)
+    , mLocation(location)
+{
+    mSettings.Init(info, entry, mObjects);
+    mSettings.levelName = mName;
+    if (progress != nullptr) {
+        int steps = 5;
+        if (IsNormalLoadType()) {
+            steps += 2 + static_cast<int>(mSettings.animas.size());
+        }
+        progress->total += steps;
+    }
+    SetTipTimes(0);
+    Tesk::Generator<GameEvent_Container>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_SkipPoint>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_Destroy>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_OnDlgTxtFinish>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_setPhoto>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_SwitchTutorial>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_SetPuzzleMode>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_ChangeDifficulty>::Instance().Subscribe(this, 0);
+}
+
+bool Level_Board::IsNormalLoadType()
+{
+    const Velk::AppProps* props = GetAppProps();
+    return props == nullptr || props->Get<std::string>("LocationLoadType", "Normal") == "Normal";
+}
+
+Level_Board::~Level_Board()
+{
+    // Every subscription ends before the members go: the level may be destroyed on another
+    // thread than the one that sends (a location discarded by its loading thread).
+    Tesk::Subscriber<Game_Update>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_Container>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_OnMouseUp>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_SkipPoint>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_Destroy>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_OnDlgTxtFinish>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_setPhoto>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_SwitchTutorial>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_stateHaseBeenChanged>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_SetPuzzleMode>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_ChangeDifficulty>::UnsubscribeAll();
+    mSelection.Detach();
+    RemoveIfChild(mCloseButton.get());
+    RemoveIfChild(mHelpButton.get());
+    RemoveIfChild(mSkipButton.get());
+}
 
 void Level_Board::RunReaction(GameObjectProperties& reaction)
 {
@@ -29,22 +88,68 @@ GameObjectList::iterator Level_Board::FindGameObject(const std::string& name)
         [&name](const GameObjectPtr& object) { return object->GetName() == name; });
 }
 
-void Level_Board::CompleteSkip(bool runReaction)
+GameObjectPro* Level_Board::AsPro(GameObject& object)
 {
-    mSkipped = true;
-    mCanClick = false;
-    mSkipButtonShown = false;
-    if (runReaction) {
-        RunReaction(mSettings.SkipPoint);
+    return dynamic_cast<GameObjectPro*>(&object);
+}
+
+void Level_Board::RemoveIfChild(Fw::Widget* widget)
+{
+    if (widget != nullptr && IsParentOf(widget)) {
+        RemoveChild(widget);
     }
 }
 
-void Level_Board::OnSetPuzzleMode(const GameEvent_SetPuzzleMode& record)
+bool Level_Board::IsSkipButtonShown() const
 {
-    if (record.level_name != mName) {
+    return mSkipButton && IsParentOf(mSkipButton.get());
+}
+
+void Level_Board::AcceptScene(Tesk::SGxVisitor& visitor)
+{
+    if (mRootNode) {
+        mRootNode->Accept(visitor);
+    }
+}
+
+void Level_Board::OnAttachedToManager(Fw::WidgetManager* manager)
+{
+    mAwaitingFirstDraw = true;
+    if (mLocation != nullptr) {
+        ++mLocation->mLevelsAwaitingDraw;
+    }
+    InitOnFirstUse();
+    Tesk::SGxWidget<Fw::Widget>::OnAttachedToManager(manager);
+    if (IsPopup()) {
+        SetActive(true, true);
+    }
+    Tesk::Generator<GameEvent_stateHaseBeenChanged>::Instance().Subscribe(this, 0);
+    Game_Update step;
+    Tesk::Generator<Game_Update>::Emit(step);
+    Update(0);
+}
+
+void Level_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
+{
+    Tesk::SGxWidget<Fw::Widget>::OnDetachedFromManager(manager);
+    if (mLocation != nullptr && mLocation->mBoard != nullptr && mLocation->mBoard->mCursor != nullptr) {
+        mLocation->mBoard->mCursor->GetSelectedObj().mVisible = true;
+    }
+    mClicksEnabled = true;
+    Tesk::Subscriber<GameEvent_stateHaseBeenChanged>::UnsubscribeAll();
+}
+
+void Level_Board::InitOnFirstUse()
+{
+    if (mInitialised) {
         return;
     }
-    mPuzzleMode = true;
-    mSkipButtonWanted = record.skip_puzzle_button;
-    mSkipButtonShown = record.skip_puzzle_button;
+    mInitialised = true;
+    if (IsNormalLoadType()) {
+        return;
+    }
+    BuildObjects(nullptr);
+    for (const GameObjectPtr& object : mObjects) {
+        object->ReadVisibility();
+    }
 }

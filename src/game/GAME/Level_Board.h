@@ -1,39 +1,113 @@
 #pragma once
 
+#include "game/GAME/BoardAnima.h"
 #include "game/GAME/BoardSettings.h"
+#include "game/GAME/GameEvents.h"
+#include "game/GAME/GameObj_SelectionManager.h"
+#include "game/GAME/LevelFrame.h"
+#include "game/GAME/MisclickPenalty.h"
 #include "game/GameObjects/GameObject.h"
 #include "game/Profile/PendingEvents.h"
+#include "velk/_tesk/particles/ParticleSystemManager.h"
+#include "velk/_tesk/scene/SGxWidget.h"
+#include "velk/framework/widgets/ButtonListener.h"
+#include "velk/framework/widgets/Widget.h"
 
+#include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CFillingButton;
 class CISpyObjList;
 class CPuzzleLogic;
+class GameObjectPro;
 class GameObjectProperties;
 class LevelRecord;
+class LoadProgress;
 class LocationBoard;
 class OrbMode;
 class VisualMode;
-struct GameEvent_SetPuzzleMode;
+struct LocationInfo;
+struct LocationLevelEntry;
 
-// A level of a location: its settings and objects, and the state that its saved record brings back
-// before it starts. The running level (drawing, input, events) comes with the level issues.
-class Level_Board {
+namespace Fw {
+class ButtonWidget;
+}
+
+// One level of a location: a full-screen scene with its game objects, or a popup scene that opens
+// over another level. The location creates one for every level it holds; the level is a widget
+// that the location shows as its child while the player is in it.
+//
+// Lifecycle: constructed (settings read, objects created), loaded (scene, buttons, frame built),
+// initialised on its first attach, started by the location, shown and hidden as the player moves,
+// active while it is the location's current level or open popup.
+//
+// Threads: the full constructor and Load run on the location-loading thread while the main thread
+// only draws the loading screen; they touch nothing the main thread reads except the progress
+// record (atomic counters) and the event lists (guarded by the events' own lock). Everything else
+// runs on the main thread.
+class Level_Board : public Tesk::SGxWidget<Fw::Widget>,
+                    public Tesk::Subscriber<Game_Update>,
+                    public Tesk::Generator<Game_Update>,
+                    public Tesk::Subscriber<GameEvent_Container>,
+                    public Tesk::Subscriber<GameEvent_OnMouseUp>,
+                    public Tesk::Subscriber<GameEvent_SkipPoint>,
+                    public Tesk::Subscriber<GameEvent_Destroy>,
+                    public Tesk::Subscriber<GameEvent_OnDlgTxtFinish>,
+                    public Tesk::Subscriber<GameEvent_setPhoto>,
+                    public Tesk::Subscriber<GameEvent_SwitchTutorial>,
+                    public Tesk::Subscriber<GameEvent_stateHaseBeenChanged>,
+                    public Tesk::Subscriber<GameEvent_SetPuzzleMode>,
+                    public Tesk::Subscriber<GameEvent_ChangeDifficulty>,
+                    public Tesk::Generator<GameEvent_InActiveLevel>,
+                    public Fw::ButtonListener {
 public:
-    // location is not owned and may be null (a level outside any location).
+    // Button ids of the level's buttons.
+    enum : int { kHelpButtonId = 2, kCloseButtonId = 4, kSkipButtonId = 5 };
+
+    // A level outside any loading: its name only, no files read, no subscriptions. location is not
+    // owned and may be null.
     Level_Board(std::string name, LocationBoard* location);
-    ~Level_Board();
+    // The level of a location: reads its settings and creates its objects (a level whose
+    // gameobjects.xml is missing goes on without objects), adds its loading steps to progress and
+    // subscribes to the program-wide events. Load builds it next.
+    Level_Board(LocationBoard* location, const LocationInfo& info, const LocationLevelEntry& entry,
+        LoadProgress* progress);
+    ~Level_Board() override;
 
     const std::string& GetName() const { return mName; }
     // The location that holds the level; null for a level outside any location.
     LocationBoard* GetLocation() const { return mLocation; }
     BoardSettings& GetSettings() { return mSettings; }
     GameObjectList& GetObjects() { return mObjects; }
+    GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
+    Tesk::SGxVecGroup* GetSceneGroup() const { return mSceneGroup.get(); }
+    LocationBoard* GetLocation() const { return mLocation; }
+    bool IsPopup() const { return mSettings.popup; }
 
     // Runs one of the level's reactions (RunLevelReaction with this level's name and location).
     void RunReaction(GameObjectProperties& reaction);
+
+    // Building (on the loading thread): the scene, the objects' places, the frame and buttons of a
+    // popup, the skip-puzzle button, the level's bounds and origin. A progress that asks to stop
+    // ends the build where it is.
+    void Load(LoadProgress* progress);
+    void LoadContent(LoadProgress* progress);
+    // Turns the particle, anima and scene-object placements into nodes and the objects' visuals.
+    void BuildObjects(LoadProgress* progress);
+    void AttachObjects();
+    // Puts the object into the container popup that lists it; false when none does.
+    bool PlaceInContainer(GameObject& object);
+    bool AttachNodeToContainer(const std::string& name, const Tesk::SGxNodePtr& node);
+    bool IsContainerObjectName(const std::string& name) const;
+    void LoadVisualModes();
+
+    // The application property LocationLoadType is "Normal" (or absent): levels are built whole
+    // while the location loads; otherwise objects get click boxes then and the rest on first use.
+    static bool IsNormalLoadType();
 
     // Creates the level's swap puzzle when its folder has a Puzzle.xml; nothing when it has one.
     void CreatePuzzleLogic();
@@ -43,30 +117,142 @@ public:
     // The first object of that name, or the end of the object list.
     GameObjectList::iterator FindGameObject(const std::string& name);
 
-    // Ends the level's puzzle as skipped: clicks off, no skip button; with runReaction the level's
-    // SkipPoint reaction runs.
+    // Activation: Leave runs while the objects still see the level active, Enter after they were
+    // told.
+    void SetActive(bool active, bool runReactions);
+    bool IsActive() const { return mActive; }
+    // The level's own name, or "_ACTIVE_LEVEL_" while active.
+    bool MatchesName(const std::string& name) const;
+    // The deferred build of a level loaded with a load type other than "Normal"; once.
+    void InitOnFirstUse();
+    // The skip-puzzle button's action: the level's puzzle pieces complete themselves and the
+    // level completes the skip at its next update.
+    void SkipPuzzle();
+    // A popup loses its clicks, buttons and skip button; with runReaction the SkipPoint reaction
+    // runs.
     void CompleteSkip(bool runReaction);
     // A SetPuzzleMode for this level: puzzle mode on, the skip button as the record says.
     void OnSetPuzzleMode(const GameEvent_SetPuzzleMode& record);
+    void SetOrbMode(bool on);
+    bool CancelVisualMode();
+    std::string GetWantedPhoto() const;
+    void RunWantedPhotoReaction();
+    bool IsSkipButtonShown() const;
+    CFillingButton* GetSkipButton() const { return mSkipButton.get(); }
+    Fw::ButtonWidget* GetHelpButton() const { return mHelpButton.get(); }
+    Fw::ButtonWidget* GetCloseButton() const { return mCloseButton.get(); }
+
+    // One step of the active level (dt seconds): queued skips and containers, hover, pointer and
+    // cursor.
+    void Update(float dt);
+    // True when the point (level widget coordinates) lies in the level rectangle (right and bottom
+    // edges outside), or on the skip-puzzle button.
+    bool IsInsideFrame(int x, int y) const;
+    // A release over the level or one of its container popups, handled by an object or not.
+    void OnMouseUpEvent(const GameEvent_OnMouseUp& record);
+    // The selection manager follows the pointer while it is over the level.
+    void UpdatePointer();
+    // The cursor the level asks for: -1 none, else an index of the in-level screen's cursors.
+    void UpdateCursorId();
+    int GetCursorId() const { return mCursorId; }
+
+    // Fw::Widget
+    void OnAttachedToManager(Fw::WidgetManager* manager) override;
+    void OnDetachedFromManager(Fw::WidgetManager* manager) override;
+    void Advance(float units) override;
+    void Draw(Graphics& g) override;
+    void DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseDown(int x, int y, int button, int clicks) override;
+    void MouseUp(int x, int y, int button, int clicks) override;
+    void OnMouseDrag(int x, int y, int dx, int dy) override;
+    bool IsOpaqueAt(int, int) override { return true; }
+    void AcceptScene(Tesk::SGxVisitor& visitor) override;
+
+    // Events
+    void OnEvent(Game_Update& event) override;
+    void OnEvent(GameEvent_Container& event) override;
+    void OnEvent(GameEvent_OnMouseUp& event) override { OnMouseUpEvent(event); }
+    void OnEvent(GameEvent_SkipPoint& event) override;
+    void OnEvent(GameEvent_Destroy& event) override;
+    void OnEvent(GameEvent_OnDlgTxtFinish& event) override;
+    void OnEvent(GameEvent_setPhoto& event) override;
+    void OnEvent(GameEvent_SwitchTutorial& event) override;
+    void OnEvent(GameEvent_stateHaseBeenChanged& event) override;
+    void OnEvent(GameEvent_SetPuzzleMode& event) override;
+    void OnEvent(GameEvent_ChangeDifficulty& event) override;
+
+    // Fw::ButtonListener: 2 help, 4 close the popup, 5 skip the puzzle.
+    void ButtonDepress(int id) override;
 
     std::unique_ptr<VisualMode> mVisualMode;
     std::unique_ptr<OrbMode> mOrbMode;
     std::unique_ptr<CPuzzleLogic> mPuzzle;
     std::unique_ptr<CISpyObjList> mISpyList;
+    bool mAwaitingFirstDraw = false;
     bool mBeginDialogPending = true;
     bool mSkipped = false;
     bool mPuzzleMode = false;
     bool mSkipButtonWanted = false;
-    bool mSkipButtonShown = false;
-    bool mCanClick = true;
+    bool mClicksEnabled = true;
+    bool mDestroyed = false;
+    bool mInitialised = false;
+    bool mPointerInside = false;
     std::string mWantedPhoto;
     std::vector<std::int32_t> mFinishedPSys;
     std::vector<GameEvent_SkipPoint> mPendingSkips;
     std::vector<GameEvent_Container> mPendingContainers;
+    MisclickPenalty mMisclick;
+    float mPointerX = 0; // the last pointer position inside the level, level coordinates
+    float mPointerY = 0;
+    float mFirstTipTime = 0; // seconds
+    float mTipTime = 0;
+    // The popup frame: its part images (L, R, T, B, LT, RT, LB, RB) and offsets from its file.
+    BorderImages mFrameImages {};
+    std::array<Fw::ImagePtr, kBorderPartCount> mFrameImageRefs; // hold the frame images
+    BorderOffsets mFrameOffsets {};
+    bool mFrameRead = false;
 
 private:
+    // The skip fill-up time for a difficulty: the level's own value, else the game setting grown
+    // with the location's number.
+    float SkipFillTime(int difficulty) const;
+    void SetTipTimes(int difficulty);
+    int LocationNumber() const;
+    std::string QualifiedName(const std::string& name) const;
+    // The centre of a popup button: the anchor of the level rectangle that the property anchorKey
+    // names ("LT" when empty) moved by the two integers of offsetKey, in screen coordinates.
+    Fw::TPoint<float> ButtonCentre(const std::string& anchorKey, const std::string& offsetKey) const;
+    void BuildPopupButtons();
+    void BuildSkipButton();
+    // Removes the child when it is one of the level's.
+    void RemoveIfChild(Fw::Widget* widget);
+    void SubscribeObject(GameObject& object);
+    // The selectable part of an object, null for objects the pointer cannot reach.
+    static GameObjectPro* AsPro(GameObject& object);
+    void BuildParticleSystems(std::list<std::pair<std::string, Tesk::SGxNodePtr>>& byParent);
+    void BuildAnimas(LoadProgress* progress);
+    // An object given a second visual: the diagnostic report, then the game ends.
+    void ReportSecondVisual(const std::string& objectName) const;
+
     std::string mName;
-    LocationBoard* mLocation;
+    LocationBoard* mLocation; // not owned
     BoardSettings mSettings;
     GameObjectList mObjects;
+    GameObjectList mRemovedObjects;
+    GameObj_SelectionManager mSelection;
+    boost::intrusive_ptr<Tesk::particle_system_manager> mParticleGroup;
+    Tesk::SGxVecGroupPtr mSceneGroup { new Tesk::SGxVecGroup };
+    Tesk::SGxPositionPtr mRootNode;
+    std::vector<Tesk::SGxNodePtr> mParticleSystems; // one per PSystem placement; null when missing
+    std::list<BoardAnima> mAnimas;
+    Tesk::Generator<Game_Update> mBackgroundUpdate;
+    std::unique_ptr<CFillingButton> mSkipButton;
+    std::unique_ptr<Fw::ButtonWidget> mHelpButton;
+    std::unique_ptr<Fw::ButtonWidget> mCloseButton;
+    Fw::ImagePtr mSkipButtonImage; // drawn under the skip-puzzle button
+    int mCursorId = -1;
+    bool mActive = false;
+    bool mHookTookLastDown = false;
 };

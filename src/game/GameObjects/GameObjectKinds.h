@@ -1,15 +1,12 @@
 #pragma once
 
-#include "game/GameObjects/GameObject.h"
+#include "game/GameObjects/GameObjectPro.h"
 
 #include <map>
 #include <string>
 
-// The kinds of objects the level factory makes. Their behaviour comes with the in-level play; for
-// now each holds what reading the level file gives it.
-
-// ClickObj, AnimaObj and FreeObj: an object the player can point at.
-class GameObjectPro : public GameObject { };
+// The kinds of objects the level factory makes, each a GameObjectPro. Their behaviour comes with
+// the in-level play; for now each holds what reading the level file gives it.
 
 // An object collected into the inventory.
 class Collect_Obj : public GameObjectPro { };

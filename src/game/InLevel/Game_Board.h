@@ -3,6 +3,7 @@
 #include "velk/framework/widgets/Widget.h"
 
 class Gui_Board;
+class Level_Cursor;
 
 // The in-level screen of the loaded location. For now only what the application calls of it.
 class Game_Board : public Fw::Widget {
@@ -14,6 +15,8 @@ public:
     // The pointer position the board last saw, in screen pixels.
     float mMouseX = 0.0f;
     float mMouseY = 0.0f;
+    // The cursor that carries the location's hand; null until the location is built.
+    Level_Cursor* mCursor = nullptr;
 
     // Writes the running location into the current profile (flag: 1 from the application, 0 from
     // the level code); for now only logged.

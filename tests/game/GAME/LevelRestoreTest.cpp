@@ -115,17 +115,19 @@ TEST_F(LevelRestoreTest, SkippedPopupAndPuzzleMode)
     record.PuzzleSkiped = true;
     record.PuzzleMode = true;
     record.PuzzleButtonAdded = true;
+    level.Load(nullptr);
     level.PreStartCheckLinks(record);
     EXPECT_TRUE(level.mSkipped);
-    EXPECT_FALSE(level.mCanClick);
-    EXPECT_FALSE(level.mSkipButtonShown);
+    EXPECT_FALSE(level.mClicksEnabled);
+    EXPECT_EQ(level.GetSkipButton(), nullptr);
 
     Level_Board puzzle { "cellar", nullptr };
+    puzzle.Load(nullptr);
     record.PuzzleSkiped = false;
     puzzle.PreStartCheckLinks(record);
     EXPECT_TRUE(puzzle.mPuzzleMode);
-    EXPECT_TRUE(puzzle.mSkipButtonShown); // the buttons come back
-    EXPECT_TRUE(puzzle.mCanClick);
+    EXPECT_TRUE(puzzle.IsSkipButtonShown()); // the buttons come back
+    EXPECT_TRUE(puzzle.mClicksEnabled);
 }
 
 TEST_F(LevelRestoreTest, OnlyANormalLoadReadsVisibilityHere)

@@ -1,0 +1,475 @@
+// Building a level's content on the location-loading thread: its scene nodes, the places of its
+// objects, the frame and buttons of a popup and the skip-puzzle button.
+
+#include "game/GAME/Level_Board.h"
+
+#include "game/GAME/Level_Cursor.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/GameApp.h"
+#include "game/GameObjects/GameObjectPro.h"
+#include "game/Hints/VisualMode.h"
+#include "game/InLevel/CFillingButton.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/Misc/GameHelpers.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "game/Settings/GameSettings.h"
+#include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/particles/ParticleSystemDefinition.h"
+#include "velk/_tesk/particles/ParticleSystemFile.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/scene/AlignedAnchor.h"
+#include "velk/_tesk/scene/SGxNodeIO.h"
+#include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/app/AppBase.h"
+#include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/resources/ResourceManager.h"
+#include "velk/framework/resources/XmlParser.h"
+
+#include <algorithm>
+
+namespace {
+
+// Advances the loading progress; without one (a deferred build) the build always goes on.
+bool Step(LoadProgress* progress, int steps)
+{
+    return progress == nullptr || progress->Advance(steps);
+}
+
+int CurrentDifficulty()
+{
+    if (GetProfileManager() == nullptr) {
+        return 0;
+    }
+    return std::max(GetCurrentProfile().Progress.Difficulty, 0);
+}
+
+// The image resource of that id, or null; a missing one is logged by its id.
+Fw::ImagePtr FindImage(const std::string& id)
+{
+    Fw::AppBase* app = Fw::AppBase::Instance();
+    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    if (resources == nullptr) {
+        return nullptr;
+    }
+    Fw::ImagePtr image = resources->GetImage(id);
+    if (!image) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Level_Board: no image resource " << id << "\n";
+    }
+    return image;
+}
+
+// A picture file through the shared image cache; null when it cannot be loaded.
+Fw::ImagePtr LoadPicture(const std::string& path)
+{
+    Velk::ImageFileFactory* factory = Velk::ImageFileFactory::Instance();
+    Fw::ImagePtr image;
+    if (factory != nullptr) {
+        bool loaded = true;
+        factory->GetImage(image, path, &loaded);
+    }
+    return image;
+}
+
+// An application property of two integers; fallback when absent or not two numbers.
+Fw::TPoint<int> PropertyPoint(const std::string& key)
+{
+    const Velk::AppProps* props = GetAppProps();
+    int values[2] = { 0, 0 };
+    if (props != nullptr && ParseIntList(props->Get<std::string>(key, ""), values, 2) != 2) {
+        values[0] = values[1] = 0;
+    }
+    return { values[0], values[1] };
+}
+
+// The anchor of an alignment code such as "LT", "CB" or "RC" (empty: "LT").
+int AnchorOfCode(const std::string& code)
+{
+    int align = 0;
+    if (code.size() >= 1) {
+        align |= code[0] == 'C' ? AnchorCenterX : code[0] == 'R' ? AnchorRight : 0;
+    }
+    if (code.size() >= 2) {
+        align |= code[1] == 'C' ? AnchorCenterY : code[1] == 'B' ? AnchorBottom : 0;
+    }
+    return align;
+}
+
+// Sizes the button to its image and centres it on (x, y), taken toward zero.
+void PlaceButton(Fw::ButtonWidget& button, Fw::ImagePtr normal, Fw::ImagePtr over, float x, float y)
+{
+    const int w = normal ? normal->GetWidth() : 0;
+    const int h = normal ? normal->GetHeight() : 0;
+    button.mNormalImage = std::move(normal);
+    button.mOverImage = std::move(over);
+    button.SetBounds(static_cast<int>(x) - w / 2, static_cast<int>(y) - h / 2, w, h);
+}
+
+} // namespace
+
+void Level_Board::SetTipTimes(int difficulty)
+{
+    const GameSettings settings = GameSettings::Current();
+    const float step = GameSettings::ForDifficulty(settings.TipTimeStep, difficulty)
+        * static_cast<float>(LocationNumber());
+    mFirstTipTime = GameSettings::ForDifficulty(settings.FirstTipTime, difficulty) + step;
+    mTipTime = GameSettings::ForDifficulty(settings.TipTime, difficulty) + step;
+}
+
+int Level_Board::LocationNumber() const
+{
+    return mLocation != nullptr ? mLocation->mNumber : 0;
+}
+
+float Level_Board::SkipFillTime(int difficulty) const
+{
+    const float own = mSettings.skip_puzzle_fill_up_time[std::clamp(difficulty, 0, 1)];
+    if (own != 0.0f) {
+        return own;
+    }
+    const GameSettings settings = GameSettings::Current();
+    return GameSettings::ForDifficulty(settings.SkipPuzzleFillUpTime, difficulty)
+        + GameSettings::ForDifficulty(settings.SkipPuzzleTimeStep, difficulty)
+        * static_cast<float>(LocationNumber());
+}
+
+void Level_Board::Load(LoadProgress* progress)
+{
+    mParticleGroup = new Tesk::particle_system_manager;
+    mSceneGroup->AddChild(mParticleGroup);
+    if (!Step(progress, 1)) {
+        return;
+    }
+    LoadContent(progress);
+    if (!Step(progress, 1)) {
+        return;
+    }
+    if (IsPopup()) {
+        mFrameRead = ReadBorderFile("./images/gui/Border/PopupLevel/Level.xml", mFrameOffsets);
+        static const char* const kFrameIds[kBorderPartCount]
+            = { "IMAGE_GUI_BORDER_CONT_L", "IMAGE_GUI_BORDER_CONT_R", "IMAGE_GUI_BORDER_CONT_T",
+                  "IMAGE_GUI_BORDER_CONT_B", "IMAGE_GUI_BORDER_CONT_LT", "IMAGE_GUI_BORDER_CONT_RT",
+                  "IMAGE_GUI_BORDER_CONT_LB", "IMAGE_GUI_BORDER_CONT_RB" };
+        for (int part = 0; part < kBorderPartCount; ++part) {
+            mFrameImageRefs[part] = FindImage(kFrameIds[part]);
+            mFrameImages[part] = mFrameImageRefs[part].get();
+        }
+        BuildPopupButtons();
+    }
+    BuildSkipButton();
+    SetBounds(0, 0, 1024, 768);
+    float originX = 0;
+    float originY = 0;
+    if (IsPopup()) {
+        originX = static_cast<float>(mSettings.x);
+        originY = static_cast<float>(mSettings.y);
+        mSelection.SetOffset(-originX, -originY);
+    }
+    mRootNode = new Tesk::SGxPosition(mSceneGroup, originX, originY, 0.0f);
+    Tesk::Generator<Game_Update>::Instance().Subscribe(this, 0);
+}
+
+Fw::TPoint<float> Level_Board::ButtonCentre(const std::string& anchorKey, const std::string& offsetKey) const
+{
+    const Velk::AppProps* props = GetAppProps();
+    const std::string code = props != nullptr ? props->Get<std::string>(anchorKey, "") : std::string();
+    const Fw::TPoint<int> anchor
+        = GetAlignedAnchor(AnchorOfCode(code.empty() ? "LT" : code), { 0, 0, mSettings.w, mSettings.h });
+    const Fw::TPoint<int> offset = PropertyPoint(offsetKey);
+    return { static_cast<float>(mSettings.x + anchor.mX + offset.mX),
+        static_cast<float>(mSettings.y + anchor.mY + offset.mY) };
+}
+
+void Level_Board::BuildPopupButtons()
+{
+    const Fw::TPoint<float> help = ButtonCentre("Popup_BtnHelp_PosRel", "Popup_BtnHelp_PosDxy");
+    const Fw::ImagePtr helpImage = FindImage("IMAGE_BUTTON_HELP");
+    mHelpButton = std::make_unique<Fw::ButtonWidget>(kHelpButtonId, this);
+    PlaceButton(*mHelpButton, helpImage, helpImage, help.mX, help.mY);
+
+    const Fw::TPoint<float> close = ButtonCentre("Popup_BtnClose_PosRel", "Popup_BtnClose_PosDxy");
+    const Fw::ImagePtr closeImage = FindImage("IMAGE_BUTTON_CLOSE");
+    mCloseButton = std::make_unique<Fw::ButtonWidget>(kCloseButtonId, this);
+    PlaceButton(*mCloseButton, closeImage, closeImage, close.mX, close.mY);
+    AddChild(mCloseButton.get());
+}
+
+void Level_Board::BuildSkipButton()
+{
+    mSkipButtonImage = FindImage("IMAGE_BUTTON_MINI");
+    Fw::TPoint<float> centre { 923.0f, 671.0f };
+    const char* ids[3] = { "IMAGE_BUTTON_MENU", "IMAGE_BUTTON_MENU_HOVER", "IMAGE_BUTTON_MENU_ON" };
+    if (IsPopup()) {
+        centre = ButtonCentre("Popup_BtnSkip_PosRel", "Popup_BtnSkip_PosDxy");
+        ids[0] = "IMAGE_BUTTON_SKIP_PUZZLE";
+        ids[1] = "IMAGE_BUTTON_SKIP_PUZZLE_FILLED";
+        ids[2] = "IMAGE_BUTTON_SKIP_PUZZLE_FILLED_ON";
+    }
+    mSkipButton = std::make_unique<CFillingButton>(kSkipButtonId, "", this, 0, nullptr, nullptr);
+    PlaceButton(*mSkipButton, FindImage(ids[0]), FindImage(ids[1]), centre.mX, centre.mY);
+    mSkipButton->mDownImage = FindImage(ids[2]);
+    Tesk::Color caption;
+    GetPropColor("GUI_FontColor", caption, Tesk::Color::White);
+    mSkipButton->SetColor(1, caption);
+    mSkipButton->SetColor(2, caption);
+    mSkipButton->SetFillTime(SkipFillTime(CurrentDifficulty()));
+    mSkipButton->Empty();
+}
+
+void Level_Board::LoadContent(LoadProgress* progress)
+{
+    if (mLocation != nullptr && mLocation->mBoard != nullptr && mLocation->mBoard->mCursor != nullptr) {
+        mSelection.AttachToHand(&mLocation->mBoard->mCursor->GetSelectedObj());
+    }
+    mSelection.SetName(mName);
+    // Container popups come with the containers; until then their object names are qualified as
+    // a destroyed container's would be, and their objects stay on the level.
+    for (ContainerInfo& container : mSettings.containers) {
+        for (std::string& objectName : container.objectNames) {
+            QualifyName(objectName, mName);
+        }
+    }
+    AttachObjects();
+    if (IsNormalLoadType()) {
+        BuildObjects(progress);
+    } else {
+        for (const AnimaInfo& anima : mSettings.animas) {
+            const auto object = FindGameObject(QualifiedName(anima.name));
+            GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
+            if (pro != nullptr) {
+                pro->SetVisual({ nullptr,
+                    { static_cast<int>(anima.x) - 5, static_cast<int>(anima.y) - 5, 10, 10 }, 0.0f });
+            }
+        }
+    }
+    if (!Step(progress, 1) || !Step(progress, 1) || !Step(progress, 1)) {
+        return;
+    }
+    LoadVisualModes();
+}
+
+std::string Level_Board::QualifiedName(const std::string& name) const
+{
+    std::string qualified = name;
+    QualifyName(qualified, mName);
+    return qualified;
+}
+
+void Level_Board::AttachObjects()
+{
+    for (const GameObjectPtr& object : mObjects) {
+        SubscribeObject(*object);
+        if (!PlaceInContainer(*object)) {
+            if (GameObjectPro* pro = AsPro(*object)) {
+                mSelection.AddSelectable(pro);
+            }
+        }
+    }
+}
+
+void Level_Board::SubscribeObject(GameObject& object)
+{
+    // Objects take the level's updates and activation through their subscriber parts.
+    if (auto* active = dynamic_cast<Tesk::Subscriber<GameEvent_InActiveLevel>*>(&object)) {
+        Tesk::Generator<GameEvent_InActiveLevel>::Subscribe(active, 0);
+    }
+    if (auto* update = dynamic_cast<Tesk::Subscriber<Game_Update>*>(&object)) {
+        if (object.mBackground) {
+            mBackgroundUpdate.Subscribe(update, 0);
+        } else {
+            Tesk::Generator<Game_Update>::Subscribe(update, 0);
+        }
+    }
+}
+
+bool Level_Board::PlaceInContainer(GameObject&)
+{
+    return false; // no container popups yet
+}
+
+bool Level_Board::AttachNodeToContainer(const std::string&, const Tesk::SGxNodePtr&)
+{
+    return false; // no container popups yet
+}
+
+bool Level_Board::IsContainerObjectName(const std::string& name) const
+{
+    const std::string qualified = QualifiedName(name);
+    return std::any_of(mSettings.containers.begin(), mSettings.containers.end(), [&](const ContainerInfo& c) {
+        return std::find(c.objectNames.begin(), c.objectNames.end(), qualified) != c.objectNames.end();
+    });
+}
+
+void Level_Board::ReportSecondVisual(const std::string& objectName) const
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << " LEVEL = " << mName
+                            << "\nПытаемся повторно связать объект ( 2 хрени c одинаковым именем ) : "
+                            << objectName;
+    Debug::MsgBox("DBG_MSGBOX", "", false);
+    if (GameApp* app = GameApp::Instance()) {
+        app->Quit();
+    }
+}
+
+void Level_Board::BuildParticleSystems(std::list<std::pair<std::string, Tesk::SGxNodePtr>>& byParent)
+{
+    mParticleSystems.assign(mSettings.particleSystems.size(), nullptr);
+    for (std::size_t i = 0; i < mSettings.particleSystems.size(); ++i) {
+        const PSystemInfo& placement = mSettings.particleSystems[i];
+        const std::string file = mSettings.directory + placement.path;
+        std::string error;
+        const std::unique_ptr<Tesk::particle_system_definition> definition
+            = Tesk::LoadParticleSystemDefinition(file, "", VFS::ResLoadContext(nullptr, file), error);
+        if (!definition) {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "Level_Board " << mName << ": " << error << "\n";
+            if (Velk::gDeveloperMode) {
+                GameApp::ReportError("Can't find ParticleSystem  " + placement.id, false);
+            }
+            continue;
+        }
+        if (definition->emitter.shape) {
+            definition->emitter.shape->SetSize(
+                { static_cast<float>(placement.w), static_cast<float>(placement.h) });
+        }
+        const Tesk::SGxNodePtr node(new Tesk::SGxPSys(*definition,
+            { static_cast<float>(placement.x), static_cast<float>(placement.y) }, placement.z, { 0, 0 }));
+        mParticleSystems[i] = node;
+        bool taken = false;
+        const auto object
+            = placement.name.empty() ? mObjects.end() : FindGameObject(QualifiedName(placement.name));
+        if (GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr) {
+            if (pro->HasVisual()) {
+                ReportSecondVisual(pro->GetName());
+            } else {
+                pro->SetVisual({ node,
+                    { placement.x - placement.w / 2, placement.y - placement.h / 2, placement.w,
+                        placement.h },
+                    placement.z });
+                taken = true;
+            }
+        }
+        if (!placement.parent.empty()) {
+            byParent.emplace_back(placement.parent, node);
+        } else if (!taken && !AttachNodeToContainer(placement.name, node)) {
+            mParticleGroup->AddChild(node);
+        }
+    }
+}
+
+void Level_Board::BuildAnimas(LoadProgress* progress)
+{
+    for (const AnimaInfo& info : mSettings.animas) {
+        if (!Step(progress, 1)) {
+            return;
+        }
+        const std::string file = info.directory + info.path;
+        Fw::ImagePtr image = LoadPicture(file);
+        if (!image) {
+            GameApp::ReportError(
+                mName + ": can't load the picture of anima " + info.name + ": " + file, false);
+        }
+        BoardAnima& anima = mAnimas.emplace_back(info, std::move(image));
+        const auto object = FindGameObject(QualifiedName(info.name));
+        GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
+        if (pro == nullptr) {
+            continue;
+        }
+        anima.mOwnedByObject = true;
+        if (pro->HasVisual()) {
+            ReportSecondVisual(pro->GetName());
+        } else {
+            pro->SetVisual({ anima.GetNode(), anima.GetRect(), 0.0f });
+        }
+    }
+}
+
+void Level_Board::BuildObjects(LoadProgress* progress)
+{
+    std::list<std::pair<std::string, Tesk::SGxNodePtr>> byParent;
+    BuildParticleSystems(byParent);
+    BuildAnimas(progress);
+    for (const SGxObjectInfo& placement : mSettings.sceneObjects) {
+        const std::string file = mSettings.directory + placement.path;
+        VFS::LoaderXml loader(file);
+        Tesk::SGxNodePtr scene;
+        if (loader.HasError() || !VFS::Load(loader, scene, nullptr)) {
+            GameApp::ReportError(
+                mName + ": can't load the scene object " + placement.name + ": " + file, false);
+        }
+        const Tesk::SGxNodePtr node(new Tesk::SGxPosition(scene, placement.x, placement.y, placement.z));
+        const auto object = FindGameObject(QualifiedName(placement.name));
+        if (GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr) {
+            if (pro->HasVisual()) {
+                ReportSecondVisual(pro->GetName());
+            } else {
+                pro->SetVisual({ node, { static_cast<int>(placement.x), static_cast<int>(placement.y), 0, 0 },
+                    placement.z });
+            }
+        } else if (!AttachNodeToContainer(placement.name, node)) {
+            mSceneGroup->AddChild(node);
+        }
+    }
+    if (!Step(progress, 1)) {
+        return;
+    }
+    for (BoardAnima& anima : mAnimas) {
+        if (anima.GetInfo().parent.empty()) {
+            continue;
+        }
+        const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(), [&](const BoardAnima& other) {
+            return other.GetInfo().name == QualifiedName(anima.GetInfo().parent);
+        });
+        if (parent != mAnimas.end() && &*parent != &anima) {
+            parent->AddChildAnima(anima);
+        }
+    }
+    for (const auto& entry : byParent) {
+        const std::string parentName = QualifiedName(entry.first);
+        const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(),
+            [&](const BoardAnima& anima) { return anima.GetInfo().name == parentName; });
+        if (parent != mAnimas.end()) {
+            parent->AttachNode(entry.second);
+        }
+    }
+    if (!Step(progress, 1)) {
+        return;
+    }
+    for (auto it = mAnimas.begin(); it != mAnimas.end();) {
+        if (it->mParent != nullptr || it->mOwnedByObject
+            || AttachNodeToContainer(it->GetInfo().name, it->GetNode())) {
+            ++it;
+        } else if (IsContainerObjectName(it->GetInfo().name)) {
+            it = mAnimas.erase(it);
+        } else {
+            mSceneGroup->AddChild(it->GetNode());
+            ++it;
+        }
+    }
+}
+
+void Level_Board::LoadVisualModes()
+{
+    Fw::XMLParser parser;
+    if (!parser.OpenFile(mSettings.directory + "gameobjects.xml")) {
+        return;
+    }
+    Fw::XMLElement element;
+    while (parser.NextElement(element)) {
+        if (element.mType != Fw::XMLElement::TYPE_START || !element.mSection.GetPath().empty()) {
+            continue;
+        }
+        if (element.mValue == "VisualMode") {
+            mVisualMode = std::make_unique<VisualMode>();
+            mVisualMode->mName = QualifiedName(element.GetAttribute("name"));
+        } else if (element.mValue == "OrbMode") {
+            mOrbMode = std::make_unique<OrbMode>();
+            mOrbMode->mName = QualifiedName(element.GetAttribute("name"));
+        }
+    }
+}

@@ -1,0 +1,451 @@
+#include "game/GAME/Level_Board.h"
+
+#include "game/AppTitles.h"
+#include "game/GAME/Level_Cursor.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/GAME/LocationInfo.h"
+#include "game/GameApp.h"
+#include "game/GameCursors.h"
+#include "game/GameObjects/GameObjectPro.h"
+#include "game/Hints/VisualMode.h"
+#include "game/InLevel/CFillingButton.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/MemoryImageFactories.h"
+#include "game/Settings/GameSettings.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/ResourceFixtures.h"
+#include "support/ScopedLog.h"
+#include "velk/_tesk/particles/SGxPSys.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A location that records the jumps asked of it and whose mouse hook takes clicks on demand.
+class TestLocation : public LocationBoard {
+public:
+    bool MouseHook(int, int, int, int, int) override { return hookTakes; }
+    void JumpToLevel(const std::string& level, bool open, int, float, float) override
+    {
+        jumps.push_back(level + (open ? ":open" : ":close"));
+    }
+    Level_Board* GetActiveLevel() const override { return active; }
+
+    bool hookTakes = false;
+    Level_Board* active = nullptr;
+    std::vector<std::string> jumps;
+};
+
+// Everything the level sends that these tests look at, in order.
+class Journal : public Tesk::Subscriber<GameEvent_Dialog>, public Tesk::Subscriber<GameEvent_InActiveLevel> {
+public:
+    Journal() { Tesk::Generator<GameEvent_Dialog>::Instance().Subscribe(this, 0); }
+    ~Journal() override
+    {
+        Tesk::Subscriber<GameEvent_Dialog>::UnsubscribeAll();
+        Tesk::Subscriber<GameEvent_InActiveLevel>::UnsubscribeAll();
+    }
+    void OnEvent(GameEvent_Dialog& event) override
+    {
+        lines.push_back("dialog " + event.path.substr(event.path.find_last_of("/\\") + 1));
+    }
+    void OnEvent(GameEvent_InActiveLevel& event) override
+    {
+        lines.push_back(event.active ? "active" : "inactive");
+    }
+
+    std::vector<std::string> lines;
+};
+
+// Two levels of a location "bay": "pier", a hidden-object level with a shell (a collision ellipse
+// around (300, 400)) and a net, and "chest", a popup over (200, 150)..(600, 450) whose lid lies
+// at its centre (a popup's shapes are relative to its corner).
+class Level_BoardTest : public ::testing::Test {
+protected:
+    Level_BoardTest()
+    {
+        SetAppTitle("Level");
+        files.SetExternalSearch(true);
+        log.Dir().Write("bay/pier/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="shell" type="SpyObj" cursor_id="QUEST">
+    <Collision><CollisionEllipse center="300,400" axes="60,40"/></Collision>
+    <State name="hidden"/>
+  </GameObject>
+  <GameObject name="net" type="ClickObj" cursor_id="CONTAINER">
+    <Collision><CollisionRect rect="700,400,100,100"/></Collision>
+    <State name="hanging"/>
+  </GameObject>
+</GameObjects>
+<Enter><Dialog path="enter.xml"/></Enter>
+<Leave><Dialog path="leave.xml"/></Leave>
+<SkipPoint><Dialog path="skipped.xml"/></SkipPoint>)");
+        log.Dir().Write("bay/chest/gameobjects.xml",
+            R"(<GameObjects rect="400,300,400,300" skip_puzzle_fill_up_time="0,50">
+  <GameObject name="lid" type="ClickObj">
+    <Collision><CollisionRect rect="200,150,100,60"/></Collision>
+    <State name="shut"/>
+  </GameObject>
+</GameObjects>
+<Enter><Dialog path="chest_enter.xml"/></Enter>)");
+        info.Name = "bay";
+        info.Directory = log.Dir().Str() + "/bay/";
+        location.mBoard = &board;
+        location.mNumber = 2;
+        board.mCursor = &cursor;
+        GameSettings settings;
+        settings.SkipPuzzleFillUpTime = { 30, 60 };
+        settings.SkipPuzzleTimeStep = { 5, 10 };
+        GameSettings::SetCurrent(settings);
+    }
+    ~Level_BoardTest() override
+    {
+        GameSettings::SetCurrent(GameSettings());
+        SetAppTitle("");
+    }
+
+    std::unique_ptr<Level_Board> Build(const LocationLevelEntry& entry)
+    {
+        auto level = std::make_unique<Level_Board>(&location, info, entry, nullptr);
+        level->Load(nullptr);
+        level->Tesk::Generator<GameEvent_InActiveLevel>::Subscribe(&journal, 0);
+        return level;
+    }
+    // One update step with the in-level screen's pointer at (x, y).
+    void Step(Level_Board& level, float x, float y)
+    {
+        board.mMouseX = x;
+        board.mMouseY = y;
+        level.Update(0.02f);
+    }
+    // Pointer over (x, y) for two steps (the hover follows the pointer of the step before), then
+    // a press and a release there.
+    void Click(Level_Board& level, int x, int y, int button = 0)
+    {
+        level.MouseEnter();
+        Step(level, static_cast<float>(x), static_cast<float>(y));
+        Step(level, static_cast<float>(x), static_cast<float>(y));
+        level.MouseDown(x, y, button, 1);
+        level.MouseUp(x, y, button, 1);
+    }
+    GameObjectPro& Object(Level_Board& level, const std::string& name)
+    {
+        return dynamic_cast<GameObjectPro&>(**level.FindGameObject(name));
+    }
+
+    TestSupport::ScopedLog log { "Level_BoardTest" };
+    MemoryImageFactories images;
+    VFS::MP files { false }; // particle definitions are read through it
+    Plat::FakeMessageBox boxes;
+    GameApp app;
+    LocationInfo info { 0 };
+    TestLocation location;
+    Game_Board board;
+    Level_Cursor cursor { "bay" };
+    Journal journal;
+    const LocationLevelEntry pier { "pier", "", false, false, true };
+    const LocationLevelEntry chest { "chest", "", true, false, false };
+};
+
+TEST_F(Level_BoardTest, LeaveRunsBeforeTheObjectsHearOfItAndEnterAfter)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    level->SetActive(true, true);
+    level->SetActive(false, true);
+    level->SetActive(true, false);
+    level->SetActive(false, false);
+    EXPECT_EQ(journal.lines,
+        (std::vector<std::string> {
+            "active", "dialog enter.xml", "dialog leave.xml", "inactive", "active", "inactive" }));
+
+    // A popup becomes active with its Enter reaction each time it is shown; a normal level waits.
+    std::unique_ptr<Level_Board> popup = Build(chest);
+    journal.lines.clear();
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(level.get());
+    EXPECT_FALSE(level->IsActive());
+    screen.AddChild(popup.get());
+    EXPECT_TRUE(popup->IsActive());
+    EXPECT_EQ(journal.lines, (std::vector<std::string> { "active", "dialog chest_enter.xml" }));
+    EXPECT_EQ(location.mLevelsAwaitingDraw.load(), 2);
+    screen.RemoveChild(popup.get());
+    screen.RemoveChild(level.get());
+}
+
+TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    GameObjectPro& shell = Object(*level, "pier.shell");
+    Click(*level, 300, 400);
+    EXPECT_TRUE(shell.mHovered);
+    EXPECT_EQ(level->GetSelectionManager().GetHoveredIfEnabled(), &shell);
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+
+    Click(*level, 100, 100); // beside it
+    EXPECT_FALSE(shell.mHovered);
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 1);
+    Click(*level, 100, 100, 1); // a right release is no misclick
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 1);
+    Click(*level, 300, 400); // a hit starts the count again
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+
+    // A click the location's hook takes goes no further.
+    location.hookTakes = true;
+    Click(*level, 100, 100);
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+}
+
+TEST_F(Level_BoardTest, ARightReleaseOverNothingDropsWhatTheHandCarries)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    GameObjectPro& net = Object(*level, "pier.net");
+    cursor.GetSelectedObj().Select(&net);
+    Click(*level, 100, 100, 1);
+    EXPECT_EQ(cursor.GetSelectedObj().GetSelected(), nullptr);
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+}
+
+TEST_F(Level_BoardTest, AReleaseOutsideAPopupClosesItUnlessItsSkipHasCompleted)
+{
+    std::unique_ptr<Level_Board> popup = Build(chest);
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    for (const Case& c : { Case { 200, 150, true }, Case { 599, 449, true }, Case { 600, 300, false },
+             Case { 300, 450, false }, Case { 199, 300, false } }) {
+        EXPECT_EQ(popup->IsInsideFrame(c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
+    Click(*popup, 400, 300);
+    EXPECT_TRUE(location.jumps.empty());
+    Click(*popup, 100, 100);
+    EXPECT_EQ(location.jumps, (std::vector<std::string> { "chest:close" }));
+
+    popup->CompleteSkip(false);
+    EXPECT_FALSE(popup->mClicksEnabled);
+    EXPECT_TRUE(popup->GetCloseButton()->mDisabled);
+    EXPECT_EQ(popup->GetSkipButton(), nullptr);
+    Click(*popup, 100, 100);
+    EXPECT_EQ(location.jumps.size(), 1u);
+
+    // The close button asks for the same jump.
+    popup->ButtonDepress(Level_Board::kCloseButtonId);
+    EXPECT_EQ(location.jumps.size(), 2u);
+}
+
+TEST_F(Level_BoardTest, TheCursorIdComesFromTheLevelThenTheCarriedThenTheHoveredObject)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    GameObjectPro& net = Object(*level, "pier.net");
+    level->MouseEnter();
+    Step(*level, 300, 400);
+    Step(*level, 300, 400);
+    EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("QUEST")); // the hovered shell
+
+    cursor.GetSelectedObj().Select(&net);
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("CONTAINER")); // the carried net first
+
+    net.GetInfo().cursor = -1;
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("QUEST")); // carried without a cursor
+
+    level->GetSettings().cursor_id = GetCursorIdByName("PEN");
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("PEN")); // the level's own
+
+    level->MouseLeave();
+    EXPECT_EQ(level->GetCursorId(), -1);
+
+    // Over a popup's button the hand hides and the arrow shows.
+    std::unique_ptr<Level_Board> popup = Build(chest);
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(popup.get());
+    popup->GetCloseButton()->mHovered = true;
+    popup->UpdateCursorId();
+    EXPECT_EQ(popup->GetCursorId(), 0);
+    EXPECT_FALSE(cursor.GetSelectedObj().mVisible);
+    screen.RemoveChild(popup.get());
+    EXPECT_TRUE(cursor.GetSelectedObj().mVisible);
+}
+
+TEST_F(Level_BoardTest, SkipsPuzzleModeAndDifficultyFollowTheirRecords)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    std::unique_ptr<Level_Board> popup = Build(chest);
+    popup->SetActive(true, false);
+    journal.lines.clear();
+    Send(GameEvent_SkipPoint { "_ACTIVE_LEVEL_", 0 });
+    EXPECT_TRUE(popup->mSkipped);
+    EXPECT_FALSE(level->mSkipped);
+
+    // The skip button: wanted once asked for, and ignored by a skipped level.
+    Send(GameEvent_SetPuzzleMode { "pier", true });
+    Send(GameEvent_SetPuzzleMode { "pier", false });
+    EXPECT_TRUE(level->mPuzzleMode);
+    EXPECT_TRUE(level->IsSkipButtonShown());
+    Send(GameEvent_SetPuzzleMode { "chest", true });
+    EXPECT_FALSE(popup->mPuzzleMode);
+
+    // Fill times: the setting grown by the location's number, or the level's own value; a change
+    // of difficulty keeps the share already filled.
+    CFillingButton& skip = *level->GetSkipButton();
+    EXPECT_EQ(skip.GetFillTime(), 40.0f);
+    EXPECT_EQ(skip.GetFill(), 0.0f);
+    EXPECT_EQ(skip.GetRect().mX, 923); // no pictures in this test: an empty button at its centre
+    EXPECT_EQ(skip.GetRect().mY, 671);
+    skip.SetFill(16);
+    Send(GameEvent_ChangeDifficulty { 1 });
+    EXPECT_EQ(skip.GetFillTime(), 80.0f);
+    EXPECT_FLOAT_EQ(skip.GetFill(), 32.0f);
+
+    // Skipping by the button: the level hears no more skips, sends one, and completes at its next
+    // update with its reaction.
+    level->ButtonDepress(Level_Board::kSkipButtonId);
+    EXPECT_FALSE(level->mSkipped);
+    Step(*level, 0, 0);
+    EXPECT_TRUE(level->mSkipped);
+    EXPECT_EQ(journal.lines, (std::vector<std::string> { "dialog skipped.xml" }));
+    EXPECT_TRUE(level->mClicksEnabled); // only a popup loses its clicks
+}
+
+TEST_F(Level_BoardTest, APopupGetsItsButtonsAndFrame)
+{
+    std::unique_ptr<Level_Board> popup = Build(chest);
+    ASSERT_NE(popup->GetHelpButton(), nullptr);
+    ASSERT_NE(popup->GetCloseButton(), nullptr);
+    EXPECT_FALSE(popup->IsParentOf(popup->GetHelpButton())); // shown by the puzzle mode
+    EXPECT_TRUE(popup->IsParentOf(popup->GetCloseButton()));
+    EXPECT_EQ(popup->GetCloseButton()->GetRect().mX, 200); // the level's top-left corner
+    EXPECT_EQ(popup->GetCloseButton()->GetRect().mY, 150);
+    EXPECT_FALSE(popup->mFrameRead); // no frame file in this test
+    EXPECT_EQ(popup->GetSkipButton()->GetFillTime(), 40.0f);
+    Send(GameEvent_ChangeDifficulty { 1 });
+    EXPECT_EQ(popup->GetSkipButton()->GetFillTime(), 50.0f); // the level's own, for difficulty 1
+    EXPECT_EQ(popup->GetSelectionManager().GetOffsetX(), -200.0f);
+    EXPECT_EQ(popup->GetSelectionManager().GetOffsetY(), -150.0f);
+
+    std::unique_ptr<Level_Board> level = Build(pier);
+    EXPECT_EQ(level->GetHelpButton(), nullptr);
+    EXPECT_EQ(level->GetSelectionManager().GetOffsetX(), 0.0f);
+}
+
+TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
+{
+    log.Dir().Write("bay/broken/gameobjects.xml", R"(<GameObjects>
+  <Anima name="sky" path="sky.png" pos="512,384"/>
+  <PSystem id="PS_SPRAY" path="spray.xml" rect="10,10,20,20"/>
+  <GameObject name="gull" type="ClickObj"><State name="flying"/>
+)");
+    const LocationLevelEntry broken { "broken", "", false, false, false };
+    const LocationLevelEntry missing { "missing", "", false, false, false };
+    Velk::gDeveloperMode = true;
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    progress.Bind(stop, 0, 0);
+    Level_Board level(&location, info, broken, &progress);
+    EXPECT_EQ(progress.total, 5 + 2 + 1);
+    level.Load(&progress);
+    Level_Board empty(&location, info, missing, &progress);
+    empty.Load(&progress);
+    Velk::gDeveloperMode = false;
+    progress.Unbind();
+
+    EXPECT_TRUE(empty.GetObjects().empty());
+    EXPECT_EQ(level.GetObjects().size(), 1u);
+    std::string reports;
+    for (const auto& box : boxes.Boxes()) {
+        reports += box.text + "\n";
+    }
+    EXPECT_NE(reports.find("sky.png"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 2); // the particle group and the empty sky
+}
+
+TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
+{
+    std::string spray = TestSupport::ReadFile(QUORVIN_SOURCE_DIR "/data/demo/particles/sea_spray.xml");
+    spray.replace(spray.find("spray.png"), 9, QUORVIN_SOURCE_DIR "/data/demo/particles/spray.png");
+    log.Dir().Write("bay/cove/spray.xml", spray);
+    log.Dir().Write("bay/cove/rock.png", TestSupport::SolidPngBytes(40, 30, 0xFF808080));
+    log.Dir().Write("bay/cove/crab.png", TestSupport::SolidPngBytes(20, 10, 0xFFC04020));
+    log.Dir().Write("bay/cove/gameobjects.xml", R"(<GameObjects>
+  <PSystem id="PS_ON_ROCK" parent="rock" path="spray.xml" rect="10,20,30,40" z="3"/>
+  <PSystem id="PS_FREE" path="spray.xml" rect="5,5,10,10"/>
+  <Anima name="rock" path="rock.png" pos="100,100"/>
+  <Anima name="crab" path="crab.png" pos="300,200"/>
+  <GameObject name="crab" type="ClickObj"><State name="walking"/></GameObject>
+</GameObjects>
+<VisualMode name="lens"/>
+<Hint><VisualMode name="inner"/></Hint>)");
+    std::unique_ptr<Level_Board> level = Build({ "cove", "", false, false, false });
+
+    // The free particle system goes into the particle group, the other hangs under the rock,
+    // which was read after it; the crab's picture is the crab object's and is not on the scene.
+    Tesk::SGxVecGroup& scene = *level->GetSceneGroup();
+    ASSERT_EQ(scene.GetChildCount(), 2);
+    const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*scene.GetChildren()[0]);
+    ASSERT_EQ(particles.GetChildCount(), 1);
+    EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(particles.GetChildren()[0].get()), nullptr);
+    const auto& rock = dynamic_cast<Tesk::SGxPosition&>(*scene.GetChildren()[1]);
+    EXPECT_EQ(rock.position.x, 100.0f);
+    const auto& rockGroup = dynamic_cast<Tesk::SGxVecGroup&>(*rock.child);
+    ASSERT_EQ(rockGroup.GetChildCount(), 2); // its picture, then what hangs under it
+    const auto& hanging = dynamic_cast<Tesk::SGxVecGroup&>(*rockGroup.GetChildren()[1]);
+    ASSERT_EQ(hanging.GetChildCount(), 1);
+    EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(hanging.GetChildren()[0].get()), nullptr);
+
+    GameObjectPro& crab = Object(*level, "cove.crab");
+    ASSERT_TRUE(crab.HasVisual());
+    EXPECT_EQ(crab.GetVisual().rect, Fw::TRect<int>(290, 195, 20, 10));
+    EXPECT_TRUE(crab.HitTest(290, 195));
+    EXPECT_FALSE(crab.HitTest(310, 200));
+    EXPECT_EQ(crab.GetPos().x, 290.0f);
+
+    // Only the top-level visual mode counts.
+    ASSERT_NE(level->mVisualMode, nullptr);
+    EXPECT_EQ(level->mVisualMode->mName, "cove.lens");
+}
+
+TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFirstUse)
+{
+    log.Dir().Write("bay/dune/crab.png", TestSupport::SolidPngBytes(20, 10, 0xFFC04020));
+    log.Dir().Write("bay/dune/gameobjects.xml", R"(<GameObjects>
+  <Anima name="crab" path="crab.png" pos="300,200"/>
+  <GameObject name="crab" type="ClickObj"><State name="walking"/></GameObject>
+</GameObjects>)");
+    Velk::AppProps props;
+    props.Set("LocationLoadType", std::string("Fast"));
+    SetAppProps(&props);
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    progress.Bind(stop, 0, 0);
+    Level_Board level(&location, info, { "dune", "", false, false, false }, &progress);
+    level.Load(&progress);
+    EXPECT_EQ(progress.total.load(), 5);
+    EXPECT_EQ(progress.done.load(), 5);
+    progress.Unbind();
+
+    GameObjectPro& crab = Object(level, "dune.crab");
+    EXPECT_FALSE(crab.HasVisual());
+    EXPECT_TRUE(crab.HitTest(295, 195));
+    EXPECT_FALSE(crab.HitTest(305, 200)); // a 10 x 10 box centred on the anima
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 1); // only the particle group
+
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&level);
+    EXPECT_TRUE(crab.HasVisual());
+    EXPECT_TRUE(crab.HitTest(305, 200));
+    screen.RemoveChild(&level);
+    SetAppProps(nullptr);
+}
+
+} // namespace

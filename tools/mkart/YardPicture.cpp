@@ -1,0 +1,72 @@
+#include "ArtCanvas.h"
+#include "ScenePictures.h"
+
+#include <cmath>
+
+namespace Mkart {
+
+namespace {
+
+using namespace Palette;
+
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// The things hidden among the rocks, each where the yard's level file puts its click shape.
+void DrawFinds(ArtCanvas& canvas)
+{
+    cairo_t* cr = canvas.Cr();
+    const Colour colours[10]
+        = { Paper, WoodMid, WoodLight, Paper, SeaLight, Ink, LampAmber, Brass, WoodDark, LampYellow };
+    for (int i = 0; i < 10; ++i) {
+        const double cx = 120 + 180 * (i % 5);
+        const double cy = i < 5 ? 420 : 580;
+        canvas.SetColour(Ink, 0.25);
+        Ellipse(cr, cx + 4, cy + 14, 34, 9);
+        cairo_fill(cr);
+        canvas.SetColour(colours[i]);
+        Ellipse(cr, cx, cy, 26 - 2 * (i % 3), 16 + 3 * (i % 2));
+        cairo_fill(cr);
+        canvas.SetColour(LampGlow, 0.5);
+        Ellipse(cr, cx - 8, cy - 6, 7, 4);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+bool DrawYard(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    cairo_t* cr = canvas.Cr();
+    Random random(2211);
+    canvas.FillVerticalGradient(0, 0, 1024, 300, SeaMid, SkyDusk);
+    canvas.FillVerticalGradient(0, 300, 1024, 60, SeaLight, SeaDeep);
+    canvas.FillVerticalGradient(0, 360, 1024, 408, WoodLight, WoodMid);
+    for (int i = 0; i < 90; ++i) {
+        canvas.SetColour(WoodDark, random.Range(0.15, 0.4));
+        Ellipse(cr, random.Range(0, 1024), random.Range(370, 768), random.Range(6, 22), random.Range(3, 9));
+        cairo_fill(cr);
+    }
+    // The foot of the lighthouse with its door (the door's click shape: 452..572 x 150..370).
+    canvas.FillVerticalGradient(392, 40, 240, 330, Paper, WoodLight);
+    canvas.WoodBoard(452, 150, 120, 220, 10, random);
+    canvas.SetColour(Brass);
+    cairo_arc(cr, 552, 265, 7, 0, 2 * M_PI);
+    cairo_fill(cr);
+    // The rowing boat with the key on it.
+    canvas.WoodBoard(800, 610, 200, 60, 28, random);
+    canvas.SetColour(Brass);
+    Ellipse(cr, 880, 600, 22, 8);
+    cairo_fill(cr);
+    DrawFinds(canvas);
+    return canvas.WriteJpeg(path, 90);
+}
+
+} // namespace Mkart
