@@ -278,7 +278,7 @@ void Level_Board::SubscribeObject(GameObject& object)
         Tesk::Generator<GameEvent_InActiveLevel>::Subscribe(active, 0);
     }
     if (auto* update = dynamic_cast<Tesk::Subscriber<Game_Update>*>(&object)) {
-        if (object.mBackground) {
+        if (object.GetInfo().global_update) {
             mBackgroundUpdate.Subscribe(update, 0);
         } else {
             Tesk::Generator<Game_Update>::Subscribe(update, 0);

@@ -85,7 +85,6 @@ public:
     GameObjectList& GetObjects() { return mObjects; }
     GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
     Tesk::SGxVecGroup* GetSceneGroup() const { return mSceneGroup.get(); }
-    LocationBoard* GetLocation() const { return mLocation; }
     bool IsPopup() const { return mSettings.popup; }
 
     // Runs one of the level's reactions (RunLevelReaction with this level's name and location).

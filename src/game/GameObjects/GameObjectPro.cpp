@@ -28,7 +28,7 @@ bool GameObjectPro::HitTest(float x, float y) const
 
 void GameObjectPro::GetTooltip(std::string& text, float, float)
 {
-    text = mTooltip;
+    text = mInfo.visibility.tooltip;
 }
 
 bool GameObjectPro::OnClick(GameObj_SelectionManager&, int button)

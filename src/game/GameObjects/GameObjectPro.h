@@ -45,7 +45,7 @@ public:
     using GameObject::GetName; // the factory qualifies the name in place
     const std::string& GetName() const override { return GameObject::GetName(); }
     void GetTooltip(std::string& text, float x, float y) override;
-    int GetCursor() override { return mInfo.cursor; }
+    int GetCursor() override { return mInfo.visibility.cursor_id; }
     // A left click on an enabled object is taken.
     bool OnClick(GameObj_SelectionManager& manager, int button) override;
     bool CanSelect(const SelectionPointerState& state) override;

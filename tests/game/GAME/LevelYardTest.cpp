@@ -6,6 +6,7 @@
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
+#include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/InLevel/Game_Board.h"
 #include "support/GoldenImage.h"
@@ -104,6 +105,12 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     std::thread loader([&] {
         yard = std::make_unique<Level_Board>(&location, info, info.Levels[0], &progress);
         yard->Load(&progress);
+        // Every hidden object is on the hidden-object list, as once its location has started.
+        for (const GameObjectPtr& object : yard->GetObjects()) {
+            if (auto* spy = dynamic_cast<CISpyObj*>(object.get())) {
+                spy->mInList = true;
+            }
+        }
         built = true;
     });
     int frames = 0;

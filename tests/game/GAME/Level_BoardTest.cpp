@@ -6,6 +6,7 @@
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
 #include "game/GameCursors.h"
+#include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
@@ -116,6 +117,12 @@ protected:
     {
         auto level = std::make_unique<Level_Board>(&location, info, entry, nullptr);
         level->Load(nullptr);
+        // Every hidden object is on the hidden-object list, as once its location has started.
+        for (const GameObjectPtr& object : level->GetObjects()) {
+            if (auto* spy = dynamic_cast<CISpyObj*>(object.get())) {
+                spy->mInList = true;
+            }
+        }
         level->Tesk::Generator<GameEvent_InActiveLevel>::Subscribe(&journal, 0);
         return level;
     }
@@ -254,7 +261,7 @@ TEST_F(Level_BoardTest, TheCursorIdComesFromTheLevelThenTheCarriedThenTheHovered
     level->UpdateCursorId();
     EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("CONTAINER")); // the carried net first
 
-    net.GetInfo().cursor = -1;
+    net.GetInfo().visibility.cursor_id = -1;
     level->UpdateCursorId();
     EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("QUEST")); // carried without a cursor
 
