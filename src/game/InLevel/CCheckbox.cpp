@@ -106,15 +106,7 @@ void CCheckbox::Draw(Graphics& g)
         if (mCurrentImage != nullptr)
             g.DrawImage(mCurrentImage, 0, 0);
     } else {
-        g.SetColor(mFrameColor);
-        g.FillRect(0, 0, mWidth, mHeight);
-        g.SetColor(mBoxColor);
-        g.FillRect(1, 1, mWidth - 2, mHeight - 2);
-        if (mChecked) {
-            g.SetColor(mCrossColor);
-            g.DrawLine(1, 1, mWidth - 2, mHeight - 2);
-            g.DrawLine(mWidth - 1, 1, 1, mHeight - 2);
-        }
+        Fw::DrawCheckboxBox(g, mWidth, mHeight, mFrameColor, mBoxColor, mCrossColor, mChecked);
     }
     if (mText.empty())
         return;

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Colour table entries of the label and the frame.
-enum ColorIndex : int {
-    ColorLabel = 1,
-    ColorLabelOver = 2,
-    ColorDarkEdge = 4,
-    ColorLightEdge = 5,
-    ColorInnerLine = 6,
-    ColorFace = 7,
-};
-
 const Tesk::Color kDisabledLabel { 0, 0, 0, 100 };
 const Tesk::Color kOverlayOutline { 255, 255, 255, 190 };
 const Tesk::Color kOverlayFill { 255, 255, 255, 100 };
@@ -258,7 +248,7 @@ void PSButtonWidget::DrawFrame(Graphics& g, bool shownDown)
     g.SetColor(GetColor(shownDown ? ColorLightEdge : ColorDarkEdge));
     g.FillRect(0, mHeight - 1, mWidth, 1);
     g.FillRect(mWidth - 1, 0, 1, mHeight);
-    g.SetColor(GetColor(ColorInnerLine));
+    g.SetColor(GetColor(ColorShadow));
     if (shownDown) {
         g.FillRect(1, 1, mWidth - 3, 1);
         g.FillRect(1, 1, 1, mHeight - 3);
@@ -279,9 +269,9 @@ void PSButtonWidget::DrawLabel(Graphics& g)
     const bool hasImages = HasButtonImage(mNormalImage, mNormalRect) || HasButtonImage(mDownImage, mDownRect);
     const bool shownDown = ShownDown();
     if (hasImages && shownDown)
-        g.SetColor(GetColor(ColorLabelOver));
+        g.SetColor(GetColor(ColorCaptionHover));
     else if (mEnabled)
-        g.SetColor(GetColor(mHovered ? ColorLabelOver : ColorLabel));
+        g.SetColor(GetColor(mHovered ? ColorCaptionHover : ColorCaption));
     else
         g.SetColor(kDisabledLabel);
 
