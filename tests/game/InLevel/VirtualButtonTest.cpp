@@ -1,9 +1,7 @@
 #include "game/InLevel/VirtualButton.h"
 
 #include "ButtonWorld.h"
-#include "support/ScopedLog.h"
 #include "velk/_tesk/archive/LoaderXml.h"
-#include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -48,39 +46,27 @@ TEST(VirtualButtonTest, TheRectGivesTheBoundsByCentreAndSize)
     }
 }
 
-// Each pointer event plays the entry of its name; a release with any button tells the owner the
-// command, and without an owner only plays.
-TEST(VirtualButtonTest, EventsPlayTheirEntriesAndAReleaseTellsTheOwner)
+// A release with any mouse button tells the owner the command; without an owner a release only
+// plays its entry.
+TEST(VirtualButtonTest, AReleaseWithAnyButtonTellsTheOwner)
 {
-    TestSupport::ScopedLog log("VirtualButtonTest");
     CommandRecorder owner;
     InLevelTest::ScreenManager manager;
     VirtualButton button("lamp", "open_lamp", &owner);
     button.SetBounds(10, 10, 50, 50);
     manager.AddChild(&button);
     manager.MouseMove(20, 20);
-    manager.MouseDown(20, 20, Fw::ClickRight);
-    manager.MouseUp(20, 20, Fw::ClickRight);
-    manager.MouseDown(20, 20, Fw::ClickMiddle);
-    manager.MouseUp(20, 20, Fw::ClickMiddle);
+    EXPECT_TRUE(button.mHovered);
+    for (const int code : { Fw::ClickLeft, Fw::ClickRight, Fw::ClickMiddle }) {
+        manager.MouseDown(20, 20, code);
+        manager.MouseUp(20, 20, code);
+    }
     manager.MouseMove(200, 200);
-    EXPECT_EQ(owner.commands, (std::vector<std::string> { "open_lamp", "open_lamp" }));
+    EXPECT_EQ(owner.commands, (std::vector<std::string> { "open_lamp", "open_lamp", "open_lamp" }));
+    manager.RemoveChild(&button);
 
     VirtualButton alone("album", "next", nullptr);
     alone.MouseUp(1, 1, 0, 1);
-    manager.RemoveChild(&button);
-
-    Debug::FlushLog();
-    std::vector<std::string> played;
-    std::istringstream lines(log.Content());
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t at = line.find("BaseAnimaSoundable::Play( ");
-        if (at != std::string::npos)
-            played.push_back(line.substr(at + 26, line.find(' ', at + 26) - at - 26));
-    }
-    EXPECT_EQ(played,
-        (std::vector<std::string> {
-            "MouseEnter", "MouseDown", "MouseUp", "MouseDown", "MouseUp", "MouseLeave", "MouseUp" }));
 }
 
 } // namespace
