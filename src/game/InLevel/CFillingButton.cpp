@@ -1,10 +1,158 @@
 #include "game/InLevel/CFillingButton.h"
 
-CFillingButton::CFillingButton(int id, std::string name, Fw::ButtonListener* listener, int direction,
-    Fw::ImagePtr overlay, HookInterface*)
-    : Fw::ButtonWidget(id, listener)
+#include "game/InLevel/ImageAlphaHitTest.h"
+#include "game/InLevel/WidgetResources.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/render/Graphics.h"
+
+#include <algorithm>
+
+namespace {
+
+// The application property that keeps hint buttons full whatever is spent.
+bool HintAlwaysSolid()
+{
+    const Velk::AppProps* props = GetAppProps();
+    const bool* solid = props != nullptr ? props->Find<bool>("HintAlwaysSolid") : nullptr;
+    return solid != nullptr && *solid;
+}
+
+} // namespace
+
+CFillingButton::CFillingButton(int id, const std::string& name, Fw::ButtonListener* listener, int direction,
+    Fw::ImagePtr overlay, HookInterface* hook)
+    : PSButtonWidget(id, listener, hook)
     , mOverlay(std::move(overlay))
     , mDirection(direction)
-    , mName(std::move(name))
+    , mName(name)
 {
+    Tesk::Generator<GameEvent_Button>::Instance().Subscribe(this, 0);
+}
+
+bool CFillingButton::IsFull() const
+{
+    return mFillTime <= 0.0f || mFill == mFillTime;
+}
+
+void CFillingButton::SetSound(int kind, const std::string& id)
+{
+    if (kind == SoundEmptied)
+        mEmptiedSound = FindWidgetSound(id);
+    else if (kind == SoundFull)
+        mFullSound = FindWidgetSound(id);
+    else
+        PSButtonWidget::SetSound(kind, id);
+}
+
+void CFillingButton::LockEnabled(bool lock)
+{
+    mLocked = lock;
+    if (lock) {
+        mWantedEnabled = mEnabled;
+        SetEnabled(true);
+    } else {
+        SetEnabled(mWantedEnabled);
+    }
+}
+
+void CFillingButton::SetEnabledDeferred(bool enable)
+{
+    if (mLocked)
+        mWantedEnabled = enable;
+    else
+        SetEnabled(enable);
+}
+
+void CFillingButton::OnEvent(GameEvent_Button& event)
+{
+    if (event.name != mName || event.command != "spent" || HintAlwaysSolid())
+        return;
+    Empty();
+    PlayWidgetSound(mEmptiedSound.get());
+}
+
+void CFillingButton::Advance(float units)
+{
+    PSButtonWidget::Advance(units);
+    if (Usable())
+        EmitParticles();
+    else
+        StopEmitting();
+    if (!Reacts() || IsFull())
+        return;
+    mFill = std::clamp(mFill + units * 0.01f, 0.0f, mFillTime);
+    if (IsFull())
+        PlayWidgetSound(mFullSound.get());
+}
+
+void CFillingButton::DrawButton(Graphics& g)
+{
+    DrawImages(g);
+    DrawOverlay(g);
+    DrawLabel(g);
+}
+
+void CFillingButton::DrawOverlay(Graphics& g)
+{
+    if (!mOverlay || !Reacts())
+        return;
+    const int w = mOverlay->GetWidth();
+    const int h = mOverlay->GetHeight();
+    const int ox = (mWidth - w) / 2;
+    const int oy = (mHeight - h) / 2;
+    if (IsFull()) {
+        g.DrawImage(mOverlay.get(), ox, oy);
+        return;
+    }
+    const float ratio = mFill / mFillTime;
+    if (ratio == 0.0f)
+        return;
+    const int m = int(float(w) * ratio);
+    const int u = int(float(h) * ratio);
+    switch (mDirection) {
+    case GrowRight:
+        g.DrawImagePart(mOverlay.get(), ox, oy, { 0, 0, m, h });
+        break;
+    case GrowLeft:
+        g.DrawImagePart(mOverlay.get(), ox + w - m, oy, { w - m, 0, m, h });
+        break;
+    case GrowDown:
+        g.DrawImagePart(mOverlay.get(), ox, oy, { 0, 0, w, u });
+        break;
+    case GrowUp:
+        g.DrawImagePart(mOverlay.get(), ox, oy + h - u, { 0, h - u, w, u });
+        break;
+    default:
+        break;
+    }
+}
+
+void CFillingButton::MouseEnter()
+{
+    if (IsFull()) {
+        PSButtonWidget::MouseEnter();
+        return;
+    }
+    // A filling button does not light up (the manager has set the over flag already).
+    mHovered = false;
+}
+
+void CFillingButton::MouseDown(int x, int y, int button, int clicks)
+{
+    if (Usable())
+        PSButtonWidget::MouseDown(x, y, button, clicks);
+    else
+        mPressed = false;
+}
+
+void CFillingButton::MouseUp(int x, int y, int button, int clicks)
+{
+    if (HookTakesRelease(x, y, button, clicks) || !Usable())
+        return;
+    PressRelease(x, y, button, clicks);
+}
+
+bool CFillingButton::IsOpaqueAt(int x, int y)
+{
+    return ImageAlphaHitTest(mNormalImage.get(), { x, y }, 0);
 }

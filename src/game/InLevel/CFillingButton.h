@@ -1,36 +1,66 @@
 #pragma once
 
-#include "velk/framework/widgets/ButtonWidget.h"
+#include "game/GAME/GameEvents.h"
+#include "game/InLevel/PSButtonWidget.h"
+#include "velk/core/Events.h"
 
 #include <string>
 
-class HookInterface;
-
-// A button that recharges before it can be used again: its fill grows with time up to the fill
-// time, and only a full button reacts. For now it keeps the fill and its bounds; the recharging,
-// its overlay and its sounds come with the in-level buttons.
-class CFillingButton : public Fw::ButtonWidget {
+// A button that must recharge before it can be used again (the HUD's hint button, a level's
+// skip-puzzle button): while it is enabled and the game is not paused its meter fills with time;
+// only a full button reacts to the pointer; when its action has been spent (GameEvent_Button with
+// its name and the command "spent") it empties and fills again. The filled share is shown by an
+// overlay image cut to that share, growing from one edge. Main thread only.
+class CFillingButton : public PSButtonWidget, public Tesk::Subscriber<GameEvent_Button> {
 public:
-    // direction: 0 grows to the right, 1 to the left, 2 downward, 3 upward. overlay and hook may be
-    // null (the hook is offered releases once the button takes input).
-    CFillingButton(int id, std::string name, Fw::ButtonListener* listener, int direction,
+    // Fill directions: the edge the overlay grows from.
+    enum Direction : int { GrowRight = 0, GrowLeft = 1, GrowDown = 2, GrowUp = 3 };
+    // Sound kinds added to those of PSButtonWidget.
+    enum FillSoundKind : int { SoundEmptied = 2, SoundFull = 3 };
+
+    // name: the button name that GameEvent_Button uses; overlay may be none (no fill display).
+    CFillingButton(int id, const std::string& name, Fw::ButtonListener* listener, int direction,
         Fw::ImagePtr overlay, HookInterface* hook);
 
+    // Seconds. The setters store the value as it is (no clamp, no sound).
     float GetFill() const { return mFill; }
     float GetFillTime() const { return mFillTime; }
-    // Store the value, nothing else.
     void SetFill(float fill) { mFill = fill; }
     void SetFillTime(float fillTime) { mFillTime = fillTime; }
     void Fill() { mFill = mFillTime; }
-    void Empty() { mFill = 0; }
-    bool IsFull() const { return mFill == mFillTime; }
-    // The name that GameEvent_Button records use.
-    const std::string& GetName() const { return mName; }
+    void Empty() { mFill = 0.0f; }
+    // The fill has reached the fill time; a fill time of 0 or less counts as full.
+    bool IsFull() const;
+
+    // kinds 2 (emptied) and 3 (full) here, the others as for PSButtonWidget.
+    void SetSound(int kind, const std::string& id) override;
+    // lock true keeps the button enabled until the lock ends, which brings back the enabled state
+    // from before the lock (or the one asked through SetEnabledDeferred meanwhile).
+    void LockEnabled(bool lock);
+    // While locked, only remembered for the end of the lock.
+    virtual void SetEnabledDeferred(bool enable);
+
+    void OnEvent(GameEvent_Button& event) override;
+    void Advance(float units) override;
+    void DrawButton(Graphics& g) override;
+    void MouseEnter() override;
+    void MouseDown(int x, int y, int button, int clicks) override;
+    void MouseUp(int x, int y, int button, int clicks) override;
+    // Opaque pixels of the normal image.
+    bool IsOpaqueAt(int x, int y) override;
+
+    Fw::ImagePtr mOverlay;
+    float mFill = 0.0f;
+    float mFillTime = 0.0f;
+    int mDirection;
+    bool mWantedEnabled = true;
+    bool mLocked = false;
+    std::string mName;
+    Fw::SoundSourcePtr mEmptiedSound;
+    Fw::SoundSourcePtr mFullSound;
 
 private:
-    [[maybe_unused]] Fw::ImagePtr mOverlay;
-    float mFill = 0; // seconds
-    float mFillTime = 0; // seconds; the fill at which the button is full
-    [[maybe_unused]] int mDirection;
-    std::string mName;
+    // Enabled, not paused and full: the pointer works.
+    bool Usable() const { return Reacts() && IsFull(); }
+    void DrawOverlay(Graphics& g);
 };

@@ -395,7 +395,7 @@ bool BeltPackWidget::IsOpaqueAt(int x, int y)
         return false;
     if (!mBackImage)
         return true;
-    return ImageAlphaHitTest(mBackImage.get(), x, y, 0);
+    return ImageAlphaHitTest(mBackImage.get(), { x, y }, 0);
 }
 
 void BeltPackWidget::ButtonDepress(int id)

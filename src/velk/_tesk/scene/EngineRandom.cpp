@@ -10,7 +10,10 @@ int RandomGenerator::Next15()
 
 float RandomGenerator::NextUnit()
 {
-    return static_cast<float>(Next15()) / 32767.0f;
+    // The value times the float nearest 1/32767: a product, not a quotient (the two differ in the
+    // last bit for 768 of the 32768 values). 32767 still gives exactly 1.
+    constexpr float kUnitStep = 1.0f / 32767.0f;
+    return static_cast<float>(Next15()) * kUnitStep;
 }
 
 float RandomUnit(RandomGenerator& generator)

@@ -19,14 +19,14 @@ struct RandomGenerator {
 
     // One step's value.
     int Next15();
-    // Next15() / 32767: [0, 1], both ends reachable.
+    // Next15() times the float nearest 1/32767: [0, 1], both ends reachable.
     float NextUnit();
 
     std::atomic<std::uint32_t> seed;
 };
 
 float RandomUnit(RandomGenerator& generator);
-// lo + RandomUnit × (hi − lo).
+// lo + RandomUnit × (hi − lo), in single precision; one step of the generator. lo may exceed hi.
 float RandomFloatInRange(RandomGenerator& generator, float lo, float hi);
 // Three steps r1, r2, r3 combined as ((r1 << 8) ^ r2) << 9 ^ r3.
 unsigned RandomWide(RandomGenerator& generator);

@@ -22,18 +22,6 @@ const unsigned char kDefaultColors[9][4] = {
     { 232, 232, 232, 255 },
 };
 
-enum ColorIndex : int {
-    ColorBase = 0,
-    ColorCaption = 1,
-    ColorCaptionHover = 2,
-    ColorCaptionDisabled = 3,
-    ColorDarkEdge = 4,
-    ColorLightEdge = 5,
-    ColorShadow = 6,
-    ColorFace = 7,
-    ColorFaceHover = 8,
-};
-
 } // namespace
 
 ButtonWidget::ButtonWidget(int id, ButtonListener* listener)

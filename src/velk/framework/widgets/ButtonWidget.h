@@ -19,6 +19,19 @@ namespace Fw {
 // released with the mouse still over it while the application window has the focus.
 class ButtonWidget : public Widget {
 public:
+    // Entries of the colour table.
+    enum ColorIndex : int {
+        ColorBase = 0,
+        ColorCaption = 1,
+        ColorCaptionHover = 2,
+        ColorCaptionDisabled = 3,
+        ColorDarkEdge = 4,
+        ColorLightEdge = 5,
+        ColorShadow = 6,
+        ColorFace = 7,
+        ColorFaceHover = 8,
+    };
+
     // listener may be null: the shared default listener then hears nothing.
     ButtonWidget(int id, ButtonListener* listener);
 

@@ -15,6 +15,20 @@ Checkbox::Checkbox(ImagePtr uncheckedImage, ImagePtr checkedImage, int id, Check
     mHandCursor = true;
 }
 
+void DrawCheckboxBox(Graphics& g, int width, int height, const Tesk::Color& outline, const Tesk::Color& inner,
+    const Tesk::Color& cross, bool checked)
+{
+    g.SetColor(outline);
+    g.FillRect(0, 0, width, height);
+    g.SetColor(inner);
+    g.FillRect(1, 1, width - 2, height - 2);
+    if (checked) {
+        g.SetColor(cross);
+        g.DrawLine(1, 1, width - 2, height - 2);
+        g.DrawLine(width - 1, 1, 1, height - 2);
+    }
+}
+
 void Checkbox::Draw(Graphics& g)
 {
     if (mUncheckedImage && mCheckedImage && mCheckedRect.mWidth == 0) {
@@ -22,15 +36,7 @@ void Checkbox::Draw(Graphics& g)
     } else if (mCheckedRect.mWidth != 0 && mUncheckedImage) {
         g.DrawImagePart(mUncheckedImage.get(), 0, 0, mChecked ? mCheckedRect : mUncheckedRect);
     } else if (!mUncheckedImage && !mCheckedImage) {
-        g.SetColor(mOutlineColor);
-        g.FillRect(0, 0, mWidth, mHeight);
-        g.SetColor(mInnerColor);
-        g.FillRect(1, 1, mWidth - 2, mHeight - 2);
-        if (mChecked) {
-            g.SetColor(mCheckColor);
-            g.DrawLine(1, 1, mWidth - 2, mHeight - 2);
-            g.DrawLine(mWidth - 1, 1, 1, mHeight - 2);
-        }
+        DrawCheckboxBox(g, mWidth, mHeight, mOutlineColor, mInnerColor, mCheckColor, mChecked);
     }
 }
 

@@ -5,6 +5,11 @@
 
 namespace Fw {
 
+// The check box drawn without images: the outline colour fills the box, the inner colour all but
+// its one-pixel edge, and when checked the cross colour draws a cross from corner to corner.
+void DrawCheckboxBox(Graphics& g, int width, int height, const Tesk::Color& outline, const Tesk::Color& inner,
+    const Tesk::Color& cross, bool checked);
+
 class CheckboxListener {
 public:
     virtual ~CheckboxListener() = default;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,52 @@ TEST(EngineRandomTest, SequenceAndRanges)
         EXPECT_GE(f, 1);
         EXPECT_LE(f, 2);
     }
+}
+
+// The first seed at or after from whose next step yields value.
+std::uint32_t SeedGiving(int value, std::uint32_t from = 0)
+{
+    for (std::uint32_t seed = from;; ++seed)
+        if (int(((seed * 214013u + 2531011u) >> 16) & 0x7FFF) == value)
+            return seed;
+}
+
+// The unit is the step's value times the float nearest 1/32767; a range is lo + unit × (hi − lo),
+// either way round, one step per draw; generators do not share steps.
+TEST(EngineRandomTest, FloatsInARange)
+{
+    constexpr float kStep = 1.0f / 32767.0f;
+    RandomGenerator g(0);
+    const float first = RandomFloatInRange(g, 0, 1);
+    EXPECT_EQ(g.seed.load(), 2531011u);
+    EXPECT_EQ(first, 38 * kStep);
+    EXPECT_NEAR(first, 0.0011597f, 1e-7f);
+
+    for (const int value : { 0, 513, 32767 }) {
+        RandomGenerator at(SeedGiving(value));
+        EXPECT_EQ(RandomUnit(at), float(value) * kStep) << value;
+    }
+    RandomGenerator top(SeedGiving(32767));
+    EXPECT_EQ(RandomFloatInRange(top, -2.5f, 7.25f), 7.25f) << "the largest value gives hi exactly";
+    RandomGenerator bottom(SeedGiving(0));
+    EXPECT_EQ(RandomFloatInRange(bottom, -2.5f, 7.25f), -2.5f);
+
+    RandomGenerator same(7);
+    RandomGenerator reference(7);
+    EXPECT_EQ(RandomFloatInRange(same, 3, 3), 3.0f);
+    reference.Next15();
+    EXPECT_EQ(same.seed.load(), reference.seed.load()) << "an empty range still takes one step";
+
+    RandomGenerator down(SeedGiving(513));
+    RandomGenerator up(SeedGiving(513));
+    EXPECT_EQ(RandomFloatInRange(down, 1, 0), 1 - RandomUnit(up)) << "the range may be given high to low";
+
+    RandomGenerator a(99);
+    RandomGenerator b(99);
+    RandomGenerator other(5);
+    const float a1 = RandomFloatInRange(a, 0, 10);
+    RandomFloatInRange(other, 0, 10);
+    EXPECT_EQ(RandomFloatInRange(b, 0, 10), a1) << "draws from another generator do not shift this one";
 }
 
 // Particle systems built on loading threads draw from the engine-wide generator while the main

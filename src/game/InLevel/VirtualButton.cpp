@@ -1,0 +1,84 @@
+#include "game/InLevel/VirtualButton.h"
+
+#include "game/InLevel/WidgetResources.h"
+#include "velk/_tesk/archive/IOArchive.h"
+#include "velk/_tesk/archive/ValueText.h"
+#include "velk/framework/font/ColorText.h"
+#include "velk/framework/render/Graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+const Tesk::Color kOverlayText { 255, 255, 0, 190 };
+const Tesk::Color kOverlayFill { 255, 255, 0, 100 };
+
+} // namespace
+
+VirtualButton::VirtualButton(const std::string& name, const std::string& command, VirtualButtonParent* owner)
+    : mOwner(owner)
+    , mName(name)
+    , mCommand(command)
+{
+}
+
+void VirtualButton::ReadAttributes(VFS::IOArchive& element)
+{
+    std::int32_t rect[4] = { 100, 100, 100, 100 };
+    std::string text;
+    std::int32_t read[4] = {};
+    if (element.SerializeAttribString("rect", text) && VFS::ReadWholeValue(text, read))
+        std::copy(read, read + 4, rect);
+    SetBounds(rect[0] - rect[2] / 2, rect[1] - rect[3] / 2, rect[2], rect[3]);
+    Load(element);
+    element.LeaveSection();
+}
+
+void VirtualButton::BindNode(Tesk::SGxNode* node)
+{
+    BindAnimations(node);
+}
+
+void VirtualButton::Draw(Graphics& g)
+{
+    if (GetDeveloperViewLevel() < 1)
+        return;
+    g.SetColor(kOverlayText);
+    if (Fw::Font* font = FindWidgetFont("FONT_DEVELOP_TEXT_12")) {
+        g.SetFont(font);
+        const int width = font->StringWidth(mName.data(), int(mName.size()), 0);
+        DrawString(g, mName.c_str(), int(mName.size()), float(mWidth / 2 - width / 2), float(mHeight / 2));
+    }
+    g.DrawRect(0, 0, mWidth, mHeight);
+    if (mHovered) {
+        g.SetColor(kOverlayFill);
+        g.FillRect(0, 0, mWidth, mHeight);
+    }
+}
+
+void VirtualButton::MouseEnter()
+{
+    Widget::MouseEnter();
+    Play("MouseEnter");
+}
+
+void VirtualButton::MouseLeave()
+{
+    Widget::MouseLeave();
+    Play("MouseLeave");
+}
+
+void VirtualButton::MouseDown(int x, int y, int button, int clicks)
+{
+    Widget::MouseDown(x, y, button, clicks);
+    Play("MouseDown");
+}
+
+void VirtualButton::MouseUp(int x, int y, int button, int clicks)
+{
+    Widget::MouseUp(x, y, button, clicks);
+    Play("MouseUp");
+    if (mOwner != nullptr)
+        mOwner->OnButton(mCommand);
+}
