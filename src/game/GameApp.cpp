@@ -23,6 +23,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/image/AppImageFactories.h"
@@ -288,6 +289,26 @@ void GameApp::DrawBeforeWidgets(Graphics& g)
 void GameApp::DrawAfterWidgets(Graphics&)
 {
     mTimeSinceDraw = 0.0f;
+    if (mShots.IsOn())
+        TakeFrameShots();
+}
+
+void GameApp::TakeFrameShots()
+{
+    auto* renderer = dynamic_cast<Fw::D3DInterface*>(GetRenderInterface());
+    if (!renderer)
+        return;
+    if (mTitleScreen) {
+        const LogoSequence& logos = mTitleScreen->GetLogos();
+        // The last half second of the first logo's hold: its clip has ended on its last frame.
+        if (logos.GetAttempts() == 1 && logos.HasImage() && logos.GetElapsed() >= logos.GetHoldEnd() - 0.5f
+            && logos.GetElapsed() < logos.GetHoldEnd())
+            mShots.Take(*renderer, "title-logo");
+        if (mTitleScreen->IsSceneShown() && !logos.HasImage() && logos.GetAlpha() == 255)
+            mShots.Take(*renderer, "title-scene");
+    } else if (mMainScreen && mMainScreen->mParent) {
+        mShots.Take(*renderer, "main-menu");
+    }
 }
 
 void GameApp::OnShutdown()

@@ -2,6 +2,7 @@
 
 #include "game/AfterExitList.h"
 #include "game/AppResources.h"
+#include "game/FrameShots.h"
 #include "game/GAME/GameEvents.h"
 #include "game/MemoryImageFactories.h"
 #include "game/MusicManager.h"
@@ -255,6 +256,8 @@ private:
     void ShowLoadedGameBoard();
     // Keeps the quit confirmation the front-most screen.
     void KeepQuitDialogInFront();
+    // The moments of the title screen and the main menu that the frame shots take.
+    void TakeFrameShots();
     // Registers the developer commands with the program's command registry, when there is one.
     void RegisterDeveloperCommands();
 
@@ -275,4 +278,5 @@ private:
     boost::intrusive_ptr<MusicManager> mMusicManager;
     MusicTrackPtr mMenuTrack;
     AfterExitList mAfterExitList;
+    FrameShots mShots;
 };

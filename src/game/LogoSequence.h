@@ -27,6 +27,7 @@ public:
 
     bool HasImage() const { return mImage != nullptr; }
     int GetAlpha() const { return mAlpha; }
+    float GetElapsed() const { return mElapsed; }
     int GetAttempts() const { return mAttempts; }
     float GetEndTime() const { return mEndTime; }
     float GetHoldEnd() const { return mHoldEnd; }

@@ -12,6 +12,7 @@ MainScreen::MainScreen()
     mPlay->mLabel = "Play";
     mPlay->SetBounds(432, 640, 160, 48);
     if (GameApp* app = GameApp::Instance()) {
+        mPlay->mLabel = app->CommonText("MENU_PLAY");
         if (Fw::ResourceManager* resources = app->GetResourceManager())
             mPlay->SetFont(resources->GetFont("FONT_BODY"));
     }

@@ -9,7 +9,8 @@ namespace Fw {
 class ButtonWidget;
 }
 
-// The main menu. For now a plain screen with one button, "Play", which goes on with the game:
+// The main menu. For now a plain screen with one button ("MENU_PLAY" of "STR_COMMON", "Play"
+// without the application), which goes on with the game:
 // the menu goes and the next step of the game starts (GameApp::ContinueGame).
 class MainScreen : public Fw::Widget, public Fw::ButtonListener {
 public:

@@ -328,6 +328,7 @@ const std::vector<Picture>& AllPictures()
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
         { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
+        { "images/title/maker_logo.png", "the maker's logo of the title screen", DrawMakerLogo },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;

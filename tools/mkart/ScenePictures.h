@@ -12,5 +12,8 @@ bool DrawLampRoom(const std::string& path);
 bool DrawLens(const std::string& path);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
+// The maker's logo of the title screen: a brass ring emblem and the name on the deep sea blue,
+// 1024 x 768, opaque.
+bool DrawMakerLogo(const std::string& path);
 
 } // namespace Mkart
