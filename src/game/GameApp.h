@@ -114,7 +114,7 @@ public:
 
     // On a location loading thread: the in-level screen of the location, built and loaded with
     // its steps counted into progress. The thread keeps it until the main thread takes it.
-    std::unique_ptr<Game_Board> CreateGameBoard(const std::string& name, LoadProgress& progress);
+    virtual std::unique_ptr<Game_Board> CreateGameBoard(const std::string& name, LoadProgress& progress);
 
     TitleScreen* GetTitleScreen() const { return mTitleScreen; }
     MainScreen* GetMainScreen() const { return mMainScreen; }
