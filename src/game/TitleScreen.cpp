@@ -113,5 +113,8 @@ void TitleScreen::MouseUp(int, int, int, int)
             && AnyProps::GetLogged<bool>(*props, "UseSkipQuorvinLogo", false, "bool"))
             mHold = 0;
     }
-    mLogos.LoadNext();
+    // Only a logo is skipped: once they are over, loading the next would bring the white cover
+    // back over the scene.
+    if (mLogos.HasImage())
+        mLogos.LoadNext();
 }

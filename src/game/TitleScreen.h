@@ -12,7 +12,8 @@
 // "./objs/QuorvinLogo/quorvinlogo.obj.xml". The scene plays at the rate of its user property
 // "Anima.PlayRate" for at least "Anima.PlayTime" seconds; once loading is done the screen fades
 // and holds before it ends itself (GameApp::RemoveTitleScreen). A click skips the logo being
-// shown, and once loading is done, the rest of the scene's play time. Main thread only.
+// shown, and once loading is done, the rest of the scene's play time (in developer mode with the
+// property "UseSkipQuorvinLogo" the hold as well). Main thread only.
 class TitleScreen : public Tesk::SGxWidget<Fw::Widget> {
 public:
     static constexpr const char* kSceneFile = "./objs/QuorvinLogo/quorvinlogo.obj.xml";
