@@ -53,4 +53,7 @@ void FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
     const std::string path = mFolder + moment + ".png";
     Note(ImageLib::WritePNG(path, *image) ? "Frame shot \"" + moment + "\" written to " + path
                                           : "Frame shot \"" + moment + "\" cannot be written to " + path);
+    // Whoever waits for the picture reads the log.
+    Debug::FlushTrace();
+    Debug::FlushLog();
 }

@@ -11,5 +11,10 @@ namespace TestSupport {
 // before committing it). On a difference the test fails with the number of differing pixels and
 // the first of them, and this run's picture is written to the build folder as <name>.actual.png.
 void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
+// The same within a tolerance, for pictures that a GPU draws: a pixel differs when one of its
+// channels is more than channelTolerance away, and the test fails when more than maxDiffering
+// pixels differ.
+void ExpectNearGolden(
+    Fw::MemoryImage& picture, const std::string& fixture, int channelTolerance, int maxDiffering);
 
 } // namespace TestSupport
