@@ -147,7 +147,8 @@ public:
     bool IsFocusPaused() const { return mFocusPaused; }
 
     // Opens the quit confirmation (the running level's state is saved first) and pauses; nothing
-    // while the start-up failed or the confirmation is open already.
+    // while the title screen waits for the loading, the start-up failed, or the confirmation is
+    // open already.
     void ShowQuitDialog();
     // Closes the quit confirmation and resumes.
     void CloseQuitDialog();
