@@ -71,8 +71,9 @@ public:
     // Ends the game: the framework's shutdown (from another thread, its request). While a location
     // loads, only asks its thread to stop; the game ends once it has (VariableUpdate).
     void Quit();
-    // The framework's end of the main loop, after saving the running location (not while one
-    // loads); from another thread only a request.
+    // The framework's end of the main loop, through Quit (so it waits for a location that loads);
+    // the running location is saved as the loop ends (OnShutdown). From another thread only a
+    // request, which the main thread takes up at its next frame.
     void Shutdown() override;
     bool IsQuitPending() const { return mQuitPending; }
 
