@@ -5,6 +5,8 @@
 #include "game/GameCursors.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
+#include "game/LocationLoadingScreen.h"
+#include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/MainScreen.h"
 #include "game/Misc/GameHelpers.h"
@@ -12,6 +14,7 @@
 #include "game/Profile/ProfileServices.h"
 #include "game/QuitDialog.h"
 #include "game/Settings/GameSettings.h"
+#include "game/TitleScreen.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
@@ -20,6 +23,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/image/AppImageFactories.h"
@@ -37,8 +41,11 @@ std::atomic<GameApp*> gGameApp { nullptr };
 constexpr const char* kMenuMusic = "music/menu.ogg";
 constexpr const char* kCommonTable = "STR_COMMON";
 constexpr const char* kProfilesFile = "Profiles.xml";
-// Steps of the start-up loading thread besides the resources of the group "Game".
+// Steps of the start-up loading thread besides the resources of the group "Game": one before
+// them, one after them, four once the game structure is read.
 constexpr int kStartUpSteps = 6;
+constexpr int kStepsAfterStructure = 4;
+constexpr const char* kIntroBoard = "PX_intro";
 
 void Note(const std::string& text)
 {
@@ -67,6 +74,7 @@ GameApp::GameApp()
     mTitle = GetWinTitle(mTitle);
     mDialogManager = std::make_unique<GameDialog::DialogManager>();
     mDialogManager->SetBounds(0, 0, 1024, 768);
+    Tesk::Generator<GameEvent_MM>::Instance().Subscribe(this, 0);
 }
 
 GameApp::~GameApp()
@@ -88,6 +96,7 @@ GameApp::~GameApp()
     mMenuTrack = nullptr;
     mMusicManager = nullptr;
     mSceneGroup = nullptr;
+    UnsubscribeAll();
 }
 
 GameApp* GameApp::Instance()
@@ -97,6 +106,14 @@ GameApp* GameApp::Instance()
 
 void GameApp::DeleteScreens()
 {
+    // The loading screen holds the location loading thread too: the thread has ended (stopped and
+    // joined) once both are gone, before anything it uses goes.
+    delete mLoadingScreen;
+    mLoadingScreen = nullptr;
+    mLoadingThread.reset();
+    delete mTitleScreen;
+    mTitleScreen = nullptr;
+    mLocationList.reset();
     delete mGameBoard;
     mGameBoard = nullptr;
     delete mCutSceneBoard;
@@ -141,16 +158,19 @@ void GameApp::ShowNoticeBoard()
 {
     Tesk::ResourceManager* manager = mResources ? mResources->GetManager() : nullptr;
     const Tesk::Gui::ProtoPtr proto = manager != nullptr ? manager->GetGuiProto("GUI_NOTICE_BOARD") : nullptr;
-    mNoticeBoard = proto ? proto->CreateWidget(nullptr) : nullptr;
+    if (!mNoticeBoard)
+        mNoticeBoard = proto ? proto->CreateWidget(nullptr) : nullptr;
     if (!mNoticeBoard) {
         Note("The notice board cannot be built: no prototype \"GUI_NOTICE_BOARD\"");
         return;
     }
-    GetWidgetManager()->AddChild(mNoticeBoard.get());
+    if (!mNoticeBoard->mParent)
+        GetWidgetManager()->AddChild(mNoticeBoard.get());
 }
 
 bool GameApp::InitGame(int, const char* const*)
 {
+    RegisterDeveloperCommands();
     const AppPaths* paths = GetAppPaths();
     mAfterExitList.Read(AfterExitList::kPublisherFile, paths ? paths->resourceDir : std::string());
     mMusicManager = new MusicManager(GetMusicInterface());
@@ -163,6 +183,9 @@ bool GameApp::InitGame(int, const char* const*)
         mMenuTrack = mMusicManager->LoadTrack(kMenuMusic);
         Note(std::string("Menu music \"") + kMenuMusic + (mMenuTrack ? "\" loaded" : "\" cannot be played"));
     }
+    mTitleScreen = new TitleScreen;
+    mTitleScreen->SetBounds(0, 0, mWidth, mHeight);
+    GetWidgetManager()->AddChild(mTitleScreen);
     GetProgress().total = mResources->CountGameResources() + kStartUpSteps;
     mSceneGroup = new Tesk::SGxVecGroup;
     Note("Start-up loading: " + std::to_string(GetProgress().total.load()) + " steps");
@@ -203,34 +226,51 @@ void GameApp::LoadingThreadBody()
 {
     LoadProgress& progress = GetProgress();
     progress.Bind(ShuttingDownFlag(), 0, progress.total.load());
+    progress.Advance(1);
     mGameResourcesLoaded = mResources->LoadGameResources(progress);
-    if (!IsShuttingDown()) {
-        mGameStructure.Load("./locations/");
-        mGameStructure.Log();
-        progress.Advance(1);
+    if (IsShuttingDown()) {
+        progress.Unbind();
+        return;
     }
+    if (!mGameResourcesLoaded) {
+        // The report is shown already; the main thread ends the game (OnLoadingDone).
+        mStartUpFailed = true;
+        progress.Unbind();
+        return;
+    }
+    progress.Advance(1);
+    ReloadGameStructure();
+    if (mGameStructure.GetSteps().empty()) {
+        Note("The game structure \"./locations/GameStructure.xml\" holds no step: the game cannot start");
+        mStartUpFailed = true;
+        progress.Unbind();
+        return;
+    }
+    progress.Advance(kStepsAfterStructure);
     progress.Unbind();
 }
 
 void GameApp::OnLoadingDone()
 {
+    if (mStartUpFailed.load()) {
+        Note("Start-up loading failed: the game ends");
+        Debug::FlushLog();
+        Shutdown();
+        return;
+    }
     Note(GameResourcesLoaded() ? "Start-up loading done"
                                : "Start-up loading ended without the group \"Game\"");
     // The log shows the whole start-up even when the program is killed later.
     Debug::FlushTrace();
     Debug::FlushLog();
-}
-
-void GameApp::VariableUpdate(float units)
-{
-    if (!mFocusPaused) {
-        if (mAmbientSounds)
-            mAmbientSounds->UpdateAll(units * 0.01f);
-        if (mMusicManager)
-            mMusicManager->Update();
+    if (IsShuttingDown())
+        return;
+    // The intro is made here rather than on the loading thread: the screens are the main thread's.
+    CreateCutSceneBoard(kIntroBoard, true, 0.0f);
+    if (mTitleScreen) {
+        mTitleScreen->SetLoadingDone(true);
+        mTitleScreen->Invalidate();
     }
-    mTimeSinceDraw += units * 0.01f;
-    AppBase::VariableUpdate(units);
 }
 
 void GameApp::DrawBeforeWidgets(Graphics& g)
@@ -249,6 +289,26 @@ void GameApp::DrawBeforeWidgets(Graphics& g)
 void GameApp::DrawAfterWidgets(Graphics&)
 {
     mTimeSinceDraw = 0.0f;
+    if (mShots.IsOn())
+        TakeFrameShots();
+}
+
+void GameApp::TakeFrameShots()
+{
+    auto* renderer = dynamic_cast<Fw::D3DInterface*>(GetRenderInterface());
+    if (!renderer)
+        return;
+    if (mTitleScreen) {
+        const LogoSequence& logos = mTitleScreen->GetLogos();
+        // The last half second of the first logo's hold: its clip has ended on its last frame.
+        if (logos.GetAttempts() == 1 && logos.HasImage() && logos.GetElapsed() >= logos.GetHoldEnd() - 0.5f
+            && logos.GetElapsed() < logos.GetHoldEnd())
+            mShots.Take(*renderer, "title-logo");
+        if (mTitleScreen->IsSceneShown() && !logos.HasImage() && logos.GetAlpha() == 255)
+            mShots.Take(*renderer, "title-scene");
+    } else if (mMainScreen && mMainScreen->mParent) {
+        mShots.Take(*renderer, "main-menu");
+    }
 }
 
 void GameApp::OnShutdown()
@@ -309,7 +369,7 @@ void GameApp::SetPaused(bool pause, bool fromDialog)
 
 void GameApp::ShowQuitDialog()
 {
-    if (mStartUpFailed || mQuitDialog || IsShuttingDown())
+    if ((mTitleScreen && !mTitleScreen->IsLoadingDone()) || mStartUpFailed || mQuitDialog || IsShuttingDown())
         return;
     if (mGameBoard)
         mGameBoard->SaveGameState(1);

@@ -2,6 +2,8 @@
 
 #include "game/AfterExitList.h"
 #include "game/AppResources.h"
+#include "game/FrameShots.h"
+#include "game/GAME/GameEvents.h"
 #include "game/MemoryImageFactories.h"
 #include "game/MusicManager.h"
 #include "game/Settings/GameStructure.h"
@@ -18,21 +20,30 @@ namespace Tesk {
 class AmbientSoundManager;
 }
 class Game_Board;
+class LocationLoadingScreen;
+class LocationLoadingThread;
 class MainScreen;
 class ParallaxBoard;
 class ProfileManagerHolder;
 class ProfileRecord;
 class QuitDialog;
+class TitleScreen;
 namespace GameDialog {
 class DialogManager;
 }
 
 // The game's application object: the resources, the player profiles, music and ambient sound, the
-// game's cursors, the publisher's after-exit list, pausing, the quit confirmation, and the screens
-// it holds (in-level screen, cut-scene, main menu). The start-up loading thread loads the group
-// "Game" and the game structure; the game runs until its window is closed or the program is asked
-// to end (SIGINT, SIGTERM).
-class GameApp : public Fw::AppBase {
+// game's cursors, the publisher's after-exit list, pausing, the quit confirmation, the developer
+// commands, and the screens it holds and their order (GameAppFlow.cpp): the title screen while the
+// start-up loading thread loads the group "Game" and the game structure, the intro cut-scene, the
+// main menu, then the steps of the game structure (cut-scenes, and locations built on a location
+// loading thread under their loading screen). The game runs until its window is closed, it is
+// asked to end (SIGINT, SIGTERM), or the player quits.
+//
+// Threads: the loading threads share with the main thread only atomics (progress counts, flags),
+// the progress text under its lock, and what they built, which the main thread takes over once
+// the thread has ended. Every screen member is the main thread's.
+class GameApp : public Fw::AppBase, public Tesk::Subscriber<GameEvent_MM> {
 public:
     // Sets the logical screen (1024 × 768 × 32), both volumes to 1, the version text and the
     // window caption, sizes the dialog manager to the screen and publishes itself (Instance).
@@ -57,8 +68,72 @@ public:
     // goes to the log. Any thread: the list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
 
-    // Ends the game: the framework's shutdown (from another thread, its request).
+    // Ends the game: the framework's shutdown (from another thread, its request). While a location
+    // loads, only asks its thread to stop; the game ends once it has (VariableUpdate).
     void Quit();
+    // The framework's end of the main loop, through Quit (so it waits for a location that loads);
+    // the running location is saved as the loop ends (OnShutdown). From another thread only a
+    // request, which the main thread takes up at its next frame.
+    void Shutdown() override;
+    bool IsQuitPending() const { return mQuitPending; }
+
+    // The screen flow (GameAppFlow.cpp).
+    // Called by the title screen once it has shown long enough: it goes, the intro plays.
+    virtual void RemoveTitleScreen();
+    // Shows the main menu (and the demo's notice board with it) unless it shows already.
+    virtual void ShowMainMenu();
+    // Takes the main menu off the screen and hands it to the deferred deletion.
+    void RemoveMainScreen();
+    // The next step of the game structure that the current player has not finished in the current
+    // play mode; the main menu the first time, and once every step is finished (or the end of the
+    // game with the property "CloseGameAfterEnd").
+    void ContinueGame();
+    // Starts the step of that index; nothing while a location loads, for an index that names no
+    // step, or for an extra-play step without the extra content.
+    void StartStep(int index, const std::string& entryLevel);
+    // Starts the first location step of that name; 0 when there is none, else 1.
+    int JumpToLocation(const std::string& name, const std::string& entryLevel);
+    // Builds the location on a location loading thread under its loading screen.
+    void StartLocation(const std::string& name, const std::string& entryLevel);
+    // Loads the running location again, with reset from scratch.
+    void ReloadLocation(bool reset);
+    // Makes the running location jump to its level of that index.
+    void JumpToLevelIndex(int index);
+    // True when the current player has finished every step of that play mode.
+    bool IsPlayFinished(bool extraPlay) const;
+    // Reads the game structure (and the settings) from "./locations/" again.
+    void ReloadGameStructure();
+
+    void CreateCutSceneBoard(const std::string& name, bool continueGame, float seconds);
+    void StartCutSceneStep(const std::string& name, bool continueGame, float seconds);
+    void RemoveCutSceneBoard();
+    void ShowCutSceneBoard();
+    // A cut-scene board asked for by the game (GameEvent_MM): shown over everything, without going
+    // on with the game at its end.
+    void OnCutSceneRequest(const GameEvent_MM& event);
+    void OnEvent(GameEvent_MM& event) override { OnCutSceneRequest(event); }
+
+    // On a location loading thread: the in-level screen of the location, built and loaded with
+    // its steps counted into progress. The thread keeps it until the main thread takes it.
+    virtual std::unique_ptr<Game_Board> CreateGameBoard(const std::string& name, LoadProgress& progress);
+
+    TitleScreen* GetTitleScreen() const { return mTitleScreen; }
+    MainScreen* GetMainScreen() const { return mMainScreen; }
+    Game_Board* GetGameBoard() const { return mGameBoard; }
+    ParallaxBoard* GetCutSceneBoard() const { return mCutSceneBoard; }
+    LocationLoadingScreen* GetLocationLoadingScreen() const { return mLoadingScreen; }
+    const std::shared_ptr<LocationLoadingThread>& GetLocationLoadingThread() const { return mLoadingThread; }
+    const std::string& GetCurrentStepName() const { return mCurrentStepName; }
+    // The level at which the next location starts; empty: the location's own start.
+    const std::string& GetEntryLevel() const { return mEntryLevel; }
+    bool IsStartUpFailed() const { return mStartUpFailed.load(); }
+
+    // Developer display mode 0..3 that the in-level drawing reads; each call moves to the next.
+    int GetHideObjectsMode() const { return mHideObjectsMode; }
+    void CycleHideObjectsMode() { mHideObjectsMode = (mHideObjectsMode + 1) % 4; }
+    // Shows the developer's list of the game's steps, or hides it when it shows.
+    void ToggleLocationList();
+    Fw::Widget* GetLocationList() const { return mLocationList.get(); }
 
     // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it; its script runs
     // from then on, so call it once the script API is registered. Nothing (logged) without the
@@ -73,7 +148,8 @@ public:
     bool IsFocusPaused() const { return mFocusPaused; }
 
     // Opens the quit confirmation (the running level's state is saved first) and pauses; nothing
-    // while the start-up failed or the confirmation is open already.
+    // while the title screen waits for the loading, the start-up failed, or the confirmation is
+    // open already.
     void ShowQuitDialog();
     // Closes the quit confirmation and resumes.
     void CloseQuitDialog();
@@ -116,6 +192,9 @@ public:
 
     const AfterExitList& GetAfterExitList() const { return mAfterExitList; }
 
+    // The text of the front end's string table "STR_COMMON" under name; the key itself without it.
+    std::string CommonText(const std::string& name) const;
+
     // The application's own scene, drawn under the widgets every frame; null before InitGame.
     Tesk::SGxVecGroup* GetSceneGroup() const { return mSceneGroup.get(); }
 
@@ -145,9 +224,18 @@ protected:
     ParallaxBoard* mCutSceneBoard = nullptr;
     MainScreen* mMainScreen = nullptr;
     QuitDialog* mQuitDialog = nullptr;
+    TitleScreen* mTitleScreen = nullptr;
+    LocationLoadingScreen* mLoadingScreen = nullptr;
+    // Also held by the loading screen; released here once its work is over.
+    std::shared_ptr<LocationLoadingThread> mLoadingThread;
     std::unique_ptr<GameDialog::DialogManager> mDialogManager;
-    // The start-up failed: the game cannot go on.
-    bool mStartUpFailed = false;
+    // The start-up failed: the game cannot go on (set by the start-up loading thread too).
+    std::atomic<bool> mStartUpFailed { false };
+    bool mMainMenuFirst = true;
+    bool mQuitPending = false;
+    std::string mCurrentStepName;
+    std::string mEntryLevel;
+    int mHideObjectsMode = 0;
     Tesk::SGxVecGroupPtr mSceneGroup;
     // Seconds of play since the scene group was last drawn.
     float mTimeSinceDraw = 0.0f;
@@ -158,14 +246,27 @@ private:
     void WriteErrorList(const std::string& text);
     // A box when sound or music cannot play (unless the properties say no sound is needed).
     void ReportMissingAudio();
-    // The text of the front end's string table "STR_COMMON" under name.
-    std::string CommonText(const std::string& name) const;
     // Deletes the screens and clears their members.
     void DeleteScreens();
+    // The per-frame steps of the screen flow (VariableUpdate): the quit that waits for a location
+    // loading thread (true while it waits), the loading screen giving way to the in-level screen,
+    // and the end of a cut-scene.
+    bool UpdateQuitPending();
+    void UpdateLocationLoading();
+    void UpdateCutScene();
+    // The in-level screen of the finished loading screen takes its place.
+    void ShowLoadedGameBoard();
+    // Keeps the quit confirmation the front-most screen.
+    void KeepQuitDialogInFront();
+    // The moments of the title screen and the main menu that the frame shots take.
+    void TakeFrameShots();
+    // Registers the developer commands with the program's command registry, when there is one.
+    void RegisterDeveloperCommands();
 
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
     std::shared_ptr<Fw::Widget> mNoticeBoard; // built from a prototype that the resources keep
+    std::shared_ptr<Fw::Widget> mLocationList; // the developer's list of steps, built once
     GameStructure mGameStructure;
     std::atomic<bool> mGameResourcesLoaded { false };
     // Guards the two flags below and the writing of the error list; never held while a box waits.
@@ -179,4 +280,5 @@ private:
     boost::intrusive_ptr<MusicManager> mMusicManager;
     MusicTrackPtr mMenuTrack;
     AfterExitList mAfterExitList;
+    FrameShots mShots;
 };

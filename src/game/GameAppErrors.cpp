@@ -1,6 +1,7 @@
 // The content-error report of the game application.
 #include "game/AppTitles.h"
 #include "game/GameApp.h"
+#include "game/LocationLoadingThread.h"
 #include "platform/MessageBox.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
@@ -38,7 +39,27 @@ void GameApp::ReportError(const std::string& text, bool quit)
 
 void GameApp::Quit()
 {
-    Shutdown();
+    // The screens and the loading thread are the main thread's: another thread only asks, and the
+    // main thread comes back here through Shutdown.
+    if (!IsMainThread()) {
+        AppBase::Shutdown();
+        return;
+    }
+    if (mLoadingThread) {
+        mLoadingThread->RequestStop();
+        mQuitPending = true;
+        return;
+    }
+    AppBase::Shutdown();
+}
+
+void GameApp::Shutdown()
+{
+    if (!IsMainThread()) {
+        AppBase::Shutdown();
+        return;
+    }
+    Quit();
 }
 
 void GameApp::WriteErrorList(const std::string& text)

@@ -1,9 +1,29 @@
 #pragma once
 
+#include "velk/framework/widgets/ButtonListener.h"
 #include "velk/framework/widgets/Widget.h"
 
-// The main menu. For now an empty widget over the screen.
-class MainScreen : public Fw::Widget {
+#include <memory>
+
+namespace Fw {
+class ButtonWidget;
+}
+
+// The main menu. For now a plain screen with one button ("MENU_PLAY" of "STR_COMMON", "Play"
+// without the application), which goes on with the game:
+// the menu goes and the next step of the game starts (GameApp::ContinueGame).
+class MainScreen : public Fw::Widget, public Fw::ButtonListener {
 public:
+    static constexpr int kPlayButton = 1;
+
     MainScreen();
+    ~MainScreen() override;
+
+    void Draw(Graphics& g) override;
+    void ButtonDepress(int id) override;
+
+    Fw::ButtonWidget* GetPlayButton() const { return mPlay.get(); }
+
+private:
+    std::unique_ptr<Fw::ButtonWidget> mPlay;
 };

@@ -160,6 +160,7 @@ int Run(const std::vector<const char*>& argv)
     CheckUserDataFolder(*paths, true);
 
     bool initialised = false;
+    bool startUpFailed = false;
     {
         Sqwrap::Host host;
         {
@@ -170,15 +171,15 @@ int Run(const std::vector<const char*>& argv)
             initialised = app.Init(argc, argv.data());
             if (initialised) {
                 RegisterScriptApi(host);
-                app.ShowNoticeBoard();
                 app.Start();
+                startUpFailed = app.IsStartUpFailed();
             }
             Fw::SetCrashApp(nullptr, {});
         }
         Note("Application object destroyed");
     }
     Note("Script host destroyed");
-    return initialised ? 0 : kExitInitFailed;
+    return initialised && !startUpFailed ? 0 : kExitInitFailed;
 }
 
 } // namespace

@@ -100,8 +100,8 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
     const std::string log = Log();
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
-             "Resource group \"App.Init\" loaded: 4 resources\n",
-             "Resource group \"Init\" loaded: 4 resources\n" })
+             "Resource group \"App.Init\" loaded: 9 resources\n",
+             "Resource group \"Init\" loaded: 1 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
 
     LoadProgress progress;
@@ -212,8 +212,8 @@ TEST_F(AppResourcesTest, TheGameLoadsItsStartUpGroupsFromThePacks)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string log = ReadFile(home + "/Quorvin/The Keeper's Clock/quorvin.log");
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
-             "Resource group \"App.Init\" loaded: 4 resources\n",
-             "Resource group \"Init\" loaded: 4 resources\n" })
+             "Resource group \"App.Init\" loaded: 9 resources\n",
+             "Resource group \"Init\" loaded: 1 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
     EXPECT_EQ(run.output.find("FATAL_ERROR"), std::string::npos) << run.output;
 }

@@ -1,12 +1,20 @@
 #include "support/GameProcess.h"
+#include "support/GoldenImage.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+
 #include <gtest/gtest.h>
+
+#include <boost/intrusive_ptr.hpp>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -110,6 +118,40 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
     const GameRun stopped = TestSupport::RunGameProcess(launch);
     EXPECT_EQ(stopped.exitCode, 0) << stopped.output;
     EXPECT_TRUE(stopped.signalled);
+}
+
+// The screens a player sees first, read back from the drawn frames: the publisher's logo clip
+// held on its last frame, the maker's logo scene once the white cover has faded, and the main menu
+// (with the demo's notice board) once the title screen has gone.
+TEST(MainTest, TitleScreenThenTheMainMenu)
+{
+    TempDir home;
+    TempDir shots;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
+    const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
+    for (int i = 0; i < 6000 && !TestSupport::GameLogHolds(launch, "Frame shot \"main-menu\""); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
+    const std::string log = TitleLog(home);
+    ExpectInOrder(log,
+        { "Frame shot \"title-logo\" written", "Frame shot \"title-scene\" written",
+            "Frame shot \"main-menu\" written" });
+    EXPECT_NE(log.find("Start-up loading done\n"), std::string::npos) << log;
+    for (const char* moment : { "title-logo", "title-scene", "main-menu" }) {
+        std::ifstream file(shots.Path() / (std::string(moment) + ".png"), std::ios::binary);
+        ASSERT_TRUE(file) << moment;
+        const std::vector<std::uint8_t> bytes(
+            (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        boost::intrusive_ptr<Fw::MemoryImage> picture(new Fw::MemoryImage);
+        std::string error;
+        ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *picture, error))
+            << moment << ": " << error;
+        // Video decoding and GPU filtering may move a few levels; a wrong screen moves most pixels.
+        TestSupport::ExpectNearGolden(
+            *picture, std::string("title/") + moment + ".png", 12, 1024 * 768 / 100);
+    }
 }
 
 // A display that cannot be opened: the display's error in a message box and exit code 1.

@@ -6,6 +6,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,28 @@
 
 namespace TestSupport {
 
+namespace {
+
+// How far apart the two pixels are: the largest difference of a channel.
+int ChannelDistance(std::uint32_t a, std::uint32_t b)
+{
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        largest = std::max(largest, d < 0 ? -d : d);
+    }
+    return largest;
+}
+
+} // namespace
+
 void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture)
+{
+    ExpectNearGolden(picture, fixture, 0, 0);
+}
+
+void ExpectNearGolden(
+    Fw::MemoryImage& picture, const std::string& fixture, int channelTolerance, int maxDiffering)
 {
     const std::filesystem::path expected
         = std::filesystem::path(QUORVIN_SOURCE_DIR "/tests/fixtures") / fixture;
@@ -41,14 +63,14 @@ void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture)
     int differences = 0;
     std::ostringstream first;
     for (int i = 0; i < count; ++i) {
-        if (actual[i] != wanted[i] && differences++ == 0) {
+        if (ChannelDistance(actual[i], wanted[i]) > channelTolerance && differences++ == 0) {
             first << std::hex << "first at " << std::dec << i % width << ", " << i / width << ": " << std::hex
                   << actual[i] << " instead of " << wanted[i];
         }
     }
     picture.UnlockBits();
     golden->UnlockBits();
-    if (differences > 0) {
+    if (differences > maxDiffering) {
         const std::string written = QUORVIN_BINARY_DIR "/" + expected.stem().string() + ".actual.png";
         ImageLib::WritePNG(written, picture);
         ADD_FAILURE() << differences << " pixels differ from " << expected.string() << " (" << first.str()

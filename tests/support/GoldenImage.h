@@ -13,6 +13,11 @@ namespace TestSupport {
 // before committing it). On a difference the test fails with the number of differing pixels and
 // the first of them, and this run's picture is written to the build folder as <name>.actual.png.
 void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
+// The same within a tolerance, for pictures that a GPU draws: a pixel differs when one of its
+// channels is more than channelTolerance away, and the test fails when more than maxDiffering
+// pixels differ.
+void ExpectNearGolden(
+    Fw::MemoryImage& picture, const std::string& fixture, int channelTolerance, int maxDiffering);
 
 // The picture at half size, each pixel the rounded mean of a 2 x 2 block per channel: expected
 // pictures of whole screens stay small while every drawn detail still shows in them.

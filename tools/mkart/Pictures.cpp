@@ -336,6 +336,7 @@ const std::vector<Picture>& AllPictures()
         { "images/items/lens_left.png", "inventory: the left half of the small lens", DrawLensLeftItem },
         { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
         { "locations/lighthouse/yard/yard.jpg", "the yard below the lighthouse", DrawYard },
+        { "images/title/maker_logo.png", "the maker's logo of the title screen", DrawMakerLogo },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;

@@ -1,11 +1,47 @@
 #include "game/GAME/LocationBoard.h"
 
+#include "game/Profile/PendingEvents.h"
 #include "velk/core/Debug.h"
+
+namespace {
+
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
+
+} // namespace
+
+LocationBoard::LocationBoard(std::string name)
+    : mName(std::move(name))
+{
+}
 
 void LocationBoard::PlayAwardMusic(const std::string& path)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "LocationBoard::PlayAwardMusic( " << path << " ): no music yet\n";
+    Note("LocationBoard::PlayAwardMusic( " + path + " ): no music yet");
+}
+
+void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
+{
+    Note("LocationBoard::JumpToLevel( " + event.level_name + " ): no levels yet");
+}
+
+void LocationBoard::StepLevel(bool forward)
+{
+    Note(
+        std::string("LocationBoard::StepLevel( ") + (forward ? "forward" : "backward") + " ): no levels yet");
+}
+
+void LocationBoard::SwitchPopupLevel(int step)
+{
+    Note("LocationBoard::SwitchPopupLevel( " + std::to_string(step) + " ): no popup levels yet");
+}
+
+void LocationBoard::ShowLevelsList(bool show)
+{
+    Note(std::string("LocationBoard::ShowLevelsList( ") + (show ? "true" : "false") + " ): no levels yet");
 }
 
 bool LocationBoard::MouseHook(int, int, int, int, int)

@@ -2,15 +2,21 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class Game_Board;
 class Level_Board;
+struct GameEvent_JumpLevel;
 
 // The location: holds its levels and moves the player between them. For now only what the levels
-// already call of it.
+// and the application already call of it: a location without levels, always ready, whose level
+// moves are logged.
 class LocationBoard {
 public:
+    explicit LocationBoard(std::string name = std::string());
     virtual ~LocationBoard() = default;
+
+    const std::string& GetName() const { return mName; }
 
     // Plays the location's award music from path (without extension); for now only logged.
     virtual void PlayAwardMusic(const std::string& path);
@@ -23,7 +29,7 @@ public:
         const std::string& levelName, bool open, int effectType, float effectTime, float delay);
     // The open popup level, else the current level; null while none is shown.
     virtual Level_Board* GetActiveLevel() const { return nullptr; }
-    // False while the location is still being set up: its levels neither draw nor count time.
+    // False while levels still wait to be built: their update, drawing, time, jumps and input wait.
     virtual bool IsReady() const { return true; }
     virtual bool IsPaused() const { return false; }
 
@@ -33,4 +39,16 @@ public:
     int mNumber = 0;
     // Levels added to the screen and not drawn yet. Written by the main thread only.
     std::atomic<int> mLevelsAwaitingDraw { 0 };
+    // The names of the location's levels in order (those of the normal levels, then the popups).
+    virtual std::vector<std::string> GetLevelNames() const { return {}; }
+    // Makes the named level current, or opens or closes the named popup level.
+    virtual void JumpToLevel(GameEvent_JumpLevel event);
+    // Developer moves: the next (forward) or previous normal level; the popup level step
+    // (0 toggles the selected one, +1 or -1 the next or previous); the list of the levels.
+    virtual void StepLevel(bool forward);
+    virtual void SwitchPopupLevel(int step);
+    virtual void ShowLevelsList(bool show);
+
+private:
+    std::string mName;
 };

@@ -1,16 +1,70 @@
 #include "game/InLevel/Game_Board.h"
 
+#include "game/GAME/LocationBoard.h"
 #include "game/InLevel/Gui_Board.h"
 #include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
+
+namespace {
+
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
+
+} // namespace
+
+Game_Board::Game_Board() = default;
+
+Game_Board::~Game_Board()
+{
+    delete mLocationBoard;
+}
+
+bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
+{
+    progress.total += 1;
+    progress.SetText(locationName);
+    delete mLocationBoard;
+    mLocationBoard = new LocationBoard(locationName);
+    return progress.Advance(1);
+}
+
+void Game_Board::OnAttachedToManager(Fw::WidgetManager* manager)
+{
+    Fw::Widget::OnAttachedToManager(manager);
+    mAttached = true;
+}
+
+void Game_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
+{
+    mAttached = false;
+    Fw::Widget::OnDetachedFromManager(manager);
+}
 
 void Game_Board::SaveGameState(int flag)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "Game_Board::SaveGameState( " << flag << " ): no location state yet\n";
+    Note("Game_Board::SaveGameState( " + std::to_string(flag) + " ): no location state yet");
 }
 
 void Game_Board::DisableHudButtons(bool disable)
 {
     if (mHud && !mHud->IsPaused())
         mHud->DisableButtons(disable);
+}
+
+void Game_Board::FillHintButtons()
+{
+    Note("Game_Board::FillHintButtons: no hint buttons yet");
+}
+
+void Game_Board::ToggleDiary()
+{
+    Note("Game_Board::ToggleDiary: no diary yet");
+}
+
+void Game_Board::TogglePhotoAlbum()
+{
+    Note("Game_Board::TogglePhotoAlbum: no photo album yet");
 }

@@ -1,5 +1,8 @@
 #include "game/ME/ParallaxBoard.h"
 
+#include "game/GameApp.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileServices.h"
 #include "velk/core/Debug.h"
 
 ParallaxBoard::ParallaxBoard(std::string name, bool continueGame, float seconds, bool last)
@@ -10,4 +13,21 @@ ParallaxBoard::ParallaxBoard(std::string name, bool continueGame, float seconds,
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << "ParallaxBoard \"" << mName << "\": no cut-scenes yet\n";
+}
+
+void ParallaxBoard::Advance(float units)
+{
+    Fw::Widget::Advance(units);
+    if (!mMayFinish || !mPlaying)
+        return;
+    mPlaying = false;
+    GameApp* app = GameApp::Instance();
+    if (!mContinue || app == nullptr)
+        return;
+    if (GetProfileManager() != nullptr) {
+        if (!app->GetCurrentStepName().empty())
+            AddFinishedScene(app->GetCurrentStepName());
+        AutosaveProfile();
+    }
+    app->ContinueGame();
 }

@@ -1,11 +1,11 @@
 #include "game/Settings/GameStructure.h"
 
+#include "game/GameApp.h"
 #include "game/LocalizedDir.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/core/Debug.h"
 #include "velk/core/TextUtils.h"
-#include "velk/framework/app/AppBase.h"
 
 #include <algorithm>
 
@@ -26,8 +26,8 @@ void ReportDuplicateSteps()
         Debug::GetTraceStream() << "GameStructure.xml -> 2 or more the same names";
         Debug::MsgBox("DBG_MSGBOX", {}, false);
     }
-    if (Fw::AppBase* app = Fw::AppBase::Instance())
-        app->Shutdown();
+    if (GameApp* app = GameApp::Instance())
+        app->Quit();
 }
 
 void ReadSettings(const std::string& path)

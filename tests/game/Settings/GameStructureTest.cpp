@@ -1,5 +1,6 @@
 #include "game/Settings/GameStructure.h"
 
+#include "game/GameApp.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
@@ -7,7 +8,6 @@
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
-#include "velk/framework/app/AppBase.h"
 
 #include <gtest/gtest.h>
 
@@ -163,9 +163,7 @@ TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutWithItsStep)
 // quit, and nothing after the second is read.
 TEST_F(GameStructureTest, TwoStepsOfOneNameEndTheGame)
 {
-    struct App : Fw::AppBase {
-        bool InitGame(int, const char* const*) override { return true; }
-    } app;
+    GameApp app; // the game ends through the application's Quit
     WriteLocation("same");
     WriteLocation("after");
     WriteStructure(R"(<Location path="same"/>

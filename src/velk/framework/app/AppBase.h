@@ -51,7 +51,9 @@ class Widget;
 // which runs on the start-up loading thread, and Shutdown, which any thread may call (from another
 // thread it only asks the main thread to shut down at its next frame). The flags and counters the
 // threads share are atomics, each with one writer: the cursor thread clears "cursor thread
-// running", the loading thread sets "loading finished", the main thread writes the rest.
+// running", the loading thread sets "loading finished", the main thread writes the rest, except
+// the count of running loading threads, which the game's own loading threads change in atomic
+// steps (AddLoadingThreads).
 class AppBase : public DisplayHost, public CrashApp {
 public:
     // Fixed-step length and the clamp of one frame's elapsed time, in milliseconds.
@@ -208,6 +210,9 @@ public:
     const std::string& GetStartDirectory() const { return mStartDirectory; }
     const TRect<int>& GetOverlayBox() const { return mOverlayBox; }
     int GetLoadingThreadsRunning() const { return mLoadingThreadsRunning.load(); }
+    // A loading thread of the game's own starts (1) or ends (-1): the main loop throttles itself
+    // while any loading thread runs. Any thread.
+    void AddLoadingThreads(int delta) { mLoadingThreadsRunning += delta; }
     int GetFixedUpdateCount() const { return mFixedUpdates; }
     bool IsShuttingDown() const { return mShuttingDown.load(); }
     bool IsInitialised() const { return mInitialised; }
@@ -303,6 +308,8 @@ protected:
     void WaitForLoadingThread();
 
     void SetResourceManager(ResourceManager* manager) { mResourceManager = manager; }
+    // True on the main thread, and before it is known.
+    bool IsMainThread() const { return OnMainThread(); }
     // Set once shutting down; loading work binds its progress to it to stop early.
     const std::atomic<bool>& ShuttingDownFlag() const { return mShuttingDown; }
     // Raises (or puts back) the main thread's priority; a refusal is logged once.

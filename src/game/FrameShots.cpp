@@ -1,0 +1,59 @@
+#include "game/FrameShots.h"
+
+#include "velk/core/Debug.h"
+#include "velk/framework/display/D3DInterface.h"
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+void Note(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
+}
+
+} // namespace
+
+FrameShots::FrameShots()
+{
+    if (const char* folder = std::getenv("QUORVIN_FRAME_SHOTS"); folder && *folder)
+        mFolder = std::string(folder) + "/";
+}
+
+void FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
+{
+    if (!IsOn() || !mTaken.insert(moment).second)
+        return;
+    renderer.Flush();
+    std::shared_ptr<Plat::Surface> backBuffer;
+    Plat::LockedRect locked;
+    const Plat::DeviceRect area { 0, 0, kWidth, kHeight };
+    if (!renderer.GetDevice() || Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer))
+        || !backBuffer || Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly))) {
+        Note("Frame shot \"" + moment + "\": the frame cannot be read back");
+        return;
+    }
+    std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(locked.bits) + std::size_t(y) * std::size_t(locked.pitch));
+        for (int x = 0; x < kWidth; ++x)
+            pixels[std::size_t(y) * kWidth + std::size_t(x)] = row[x] | 0xFF000000u;
+    }
+    backBuffer->UnlockRect();
+    boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
+    image->SetBits(pixels.data(), kWidth, kHeight, false);
+    const std::string path = mFolder + moment + ".png";
+    Note(ImageLib::WritePNG(path, *image) ? "Frame shot \"" + moment + "\" written to " + path
+                                          : "Frame shot \"" + moment + "\" cannot be written to " + path);
+    // Whoever waits for the picture reads the log.
+    Debug::FlushTrace();
+    Debug::FlushLog();
+}

@@ -1,0 +1,38 @@
+#include "game/LocationLoadingThread.h"
+
+#include "game/GameApp.h"
+#include "game/InLevel/Game_Board.h"
+
+LocationLoadingThread::LocationLoadingThread(std::string locationName)
+    : mLocationName(std::move(locationName))
+{
+}
+
+LocationLoadingThread::~LocationLoadingThread() = default;
+
+bool LocationLoadingThread::Run()
+{
+    GameApp* app = GameApp::Instance();
+    if (app == nullptr)
+        return false;
+    app->AddLoadingThreads(1);
+    mProgress.Bind(StopFlag(), 0, 0);
+    std::unique_ptr<Game_Board> board = app->CreateGameBoard(mLocationName, mProgress);
+    mProgress.Unbind();
+    {
+        std::lock_guard<std::mutex> lock(mBoardLock);
+        // A stopped load is incomplete: it is dropped with the thread, never shown.
+        if (!IsStopRequested())
+            mBoard = std::move(board);
+    }
+    app->AddLoadingThreads(-1);
+    return true;
+}
+
+std::unique_ptr<Game_Board> LocationLoadingThread::TakeGameBoard()
+{
+    if (IsRunning())
+        return nullptr;
+    std::lock_guard<std::mutex> lock(mBoardLock);
+    return std::move(mBoard);
+}

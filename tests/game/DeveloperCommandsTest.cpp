@@ -1,0 +1,165 @@
+// The developer commands as the key bindings and GUI prototypes send them: through the program's
+// command registry, on the demo's game structure and front-end resources.
+#include "game/DeveloperCommands.h"
+#include "game/GameApp.h"
+#include "game/ME/ParallaxBoard.h"
+#include "game/MainScreen.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/ScopedLog.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/input/AppCommand.h"
+#include "velk/_tesk/input/GameCPU.h"
+#include "velk/_tesk/scene/SceneSwitches.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/Events.h"
+#include "velk/framework/widgets/ListWidget.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Send(const std::string& command)
+{
+    Tesk::EmitGlobal(Velk::AppCommand { command });
+}
+
+class TestApp : public GameApp {
+public:
+    using GameApp::InitResources;
+};
+
+class DeveloperCommandsTest : public ::testing::Test {
+protected:
+    DeveloperCommandsTest()
+    {
+        paths.userDataDir = log.Dir().Str() + "/";
+        SetAppPaths(&paths);
+        Velk::gDeveloperMode = false;
+        app.ReloadGameStructure();
+        DeveloperCommands::Register(registry, app);
+    }
+    ~DeveloperCommandsTest() override
+    {
+        Velk::gDeveloperMode = false;
+        app.GetWidgetManager()->RemoveAllChildren(false, false);
+        SetAppPaths(nullptr);
+    }
+    std::string Log() const
+    {
+        Debug::FlushTrace();
+        Debug::FlushLog();
+        return log.Content();
+    }
+
+    TestSupport::ScopedLog log { "DeveloperCommandsTest" };
+    AppPaths paths;
+    TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
+    VFS::MP files { true };
+    Plat::FakeMessageBox boxes { Plat::kMsgIgnore };
+    Tesk::GameCPU registry;
+    TestApp app;
+};
+
+// Names in any letter case; the developer's commands act only in developer mode, which
+// "cm:app.devmode" switches in any mode.
+TEST_F(DeveloperCommandsTest, DispatchAndDeveloperMode)
+{
+    Send("cm:location.hideObjects");
+    EXPECT_EQ(app.GetHideObjectsMode(), 0) << "outside developer mode";
+    Send("CM:APP.DEVMODE");
+    ASSERT_TRUE(Velk::gDeveloperMode.load());
+    const int modes[] = { 1, 2, 3, 0 };
+    for (const int mode : modes) {
+        Send("Cm:Location.HideObjects");
+        EXPECT_EQ(app.GetHideObjectsMode(), mode);
+    }
+    Send("cm:app.switchCrossfade");
+    EXPECT_FALSE(Tesk::gSceneCrossfade.load());
+    Send("cm:app.switchCrossfade");
+    Send("cm:app.devmode");
+    EXPECT_FALSE(Velk::gDeveloperMode.load());
+    Send("cm:app.switchPSysDraw");
+    EXPECT_FALSE(Tesk::gPSysDraw.load()) << "acts in any mode";
+    Send("cm:app.switchPSysDraw");
+}
+
+// "cm:location.start" takes the main menu away and starts the step of that index; it is a
+// developer's command, and a text that is no number or an index past the last step starts nothing.
+TEST_F(DeveloperCommandsTest, StartingAStepByIndex)
+{
+    app.ContinueGame();
+    ASSERT_NE(app.GetMainScreen(), nullptr);
+    Send("cm:location.start 0");
+    EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "outside developer mode";
+    EXPECT_NE(app.GetMainScreen(), nullptr);
+
+    Velk::gDeveloperMode = true;
+    for (const char* command : { "cm:location.start x1", "cm:location.start", "cm:location.start 2" }) {
+        Send(command);
+        EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << command;
+        EXPECT_EQ(app.GetLocationLoadingScreen(), nullptr) << command;
+    }
+    EXPECT_NE(Log().find("No game step of index 2: nothing starts"), std::string::npos);
+    Send("cm:location.start  0");
+    ASSERT_NE(app.GetCutSceneBoard(), nullptr);
+    EXPECT_EQ(app.GetCutSceneBoard()->GetName(), "PX_intro");
+    EXPECT_EQ(app.GetMainScreen(), nullptr);
+}
+
+TEST_F(DeveloperCommandsTest, ReadingTheIndex)
+{
+    const struct {
+        const char* text;
+        int index;
+    } cases[] = { { " 3", 3 }, { "\t12x", 12 }, { "", -1 }, { "x", -1 }, { " -1", -1 }, { "-7", -1 },
+        { "99999999999", -1 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeveloperCommands::ReadIndex(c.text), c.index) << c.text;
+}
+
+// The location list shows the game's steps, cut-scenes marked; the console command shows it and
+// hides it again, and it is built once.
+TEST_F(DeveloperCommandsTest, TheLocationListShowsThenHides)
+{
+    ASSERT_TRUE(app.InitResources());
+    Send("cm:app.console");
+    Fw::Widget* list = app.GetLocationList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->mParent, app.GetWidgetManager());
+    Fw::ListWidget* lines = nullptr;
+    for (Fw::Widget* child = list->FirstChild(); child && !lines; child = list->NextChild(child))
+        lines = dynamic_cast<Fw::ListWidget*>(child);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetLineCount(), 2);
+    EXPECT_EQ(lines->GetLine(0), "----------PX_intro");
+    EXPECT_EQ(lines->GetLine(1), "lighthouse");
+    Send("cm:app.locations_list");
+    EXPECT_EQ(list->mParent, nullptr);
+    Send("cm:app.console");
+    EXPECT_EQ(app.GetLocationList(), list);
+    EXPECT_EQ(list->mParent, app.GetWidgetManager());
+}
+
+// The assertion test reports the expression in developer mode and goes on when ignored.
+TEST_F(DeveloperCommandsTest, TheAssertionTest)
+{
+    Send("cm:app.assert");
+    EXPECT_TRUE(boxes.Boxes().empty()) << "outside developer mode";
+    Velk::gDeveloperMode = true;
+    Send("cm:app.assert");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("!Velk::gDeveloperMode"), std::string::npos)
+        << boxes.Boxes()[0].text;
+    EXPECT_NE(Log().find("AssertionFailed  Test"), std::string::npos);
+    Send("cm:app.assert");
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "ignored from now on";
+}
+
+} // namespace
