@@ -15,7 +15,8 @@ Fw::ImagePtr Load(const std::string& path, const char* what)
         files->GetImage(image, path, nullptr);
     }
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0) {
-        GameApp::ReportError(std::string("Cannot load the ") + what + " \"" + path + "\" of a visual mode", false);
+        GameApp::ReportError(
+            std::string("Cannot load the ") + what + " \"" + path + "\" of a visual mode", false);
         return nullptr;
     }
     return image;
@@ -25,10 +26,10 @@ Fw::ImagePtr LoadMask(const std::string& path)
 {
     Fw::ImagePtr mask = Load(path, "mask");
     if (mask && (mask->GetWidth() > kMaxMaskWidth || mask->GetHeight() > kMaxMaskHeight)) {
-        GameApp::ReportError("The mask \"" + path + "\" of a visual mode is " + std::to_string(mask->GetWidth())
-                + " x " + std::to_string(mask->GetHeight()) + ": masks larger than "
-                + std::to_string(kMaxMaskWidth) + " x " + std::to_string(kMaxMaskHeight)
-                + " are not used, the window stays closed",
+        GameApp::ReportError("The mask \"" + path + "\" of a visual mode is "
+                + std::to_string(mask->GetWidth()) + " x " + std::to_string(mask->GetHeight())
+                + ": masks larger than " + std::to_string(kMaxMaskWidth) + " x "
+                + std::to_string(kMaxMaskHeight) + " are not used, the window stays closed",
             false);
         return nullptr;
     }

@@ -15,7 +15,13 @@ namespace {
 constexpr const char* kActiveLevel = "_ACTIVE_LEVEL_";
 
 enum Command : std::int32_t { showHide = 1, playAnima = 2, showPart = 3, changeImage = 4 };
-enum ShowBits : std::int32_t { lensBit = 1, windowBit = 2, frontImageBit = 4, lightOnBit = 8, lightOffBit = 16 };
+enum ShowBits : std::int32_t {
+    lensBit = 1,
+    windowBit = 2,
+    frontImageBit = 4,
+    lightOnBit = 8,
+    lightOffBit = 16
+};
 
 std::string ModeName(const std::string& levelName, const std::string& name)
 {
@@ -71,7 +77,8 @@ void VisualMode::ReadAttributes(
             mSound = sounds->GetSound("./sounds/" + sound);
         }
         if (!mSound) {
-            GameApp::ReportError(mName + ": VisualMode -> cannot load the sound \"./sounds/" + sound + "\"", false);
+            GameApp::ReportError(
+                mName + ": VisualMode -> cannot load the sound \"./sounds/" + sound + "\"", false);
         }
     }
 }
@@ -186,7 +193,8 @@ GameEvent_VisualMode VisualMode::GetStateCommand(std::int32_t type) const
     } else if (type == changeImage) {
         if (const ClippedImage* image = mOverlay.GetImage()) {
             const std::string& path = image->GetFrontImagePath();
-            record.str_param = path.compare(0, mDirectory.size(), mDirectory) == 0 ? path.substr(mDirectory.size()) : path;
+            record.str_param
+                = path.compare(0, mDirectory.size(), mDirectory) == 0 ? path.substr(mDirectory.size()) : path;
             record.int_param = static_cast<std::int32_t>(image->mDepth * 1000);
         }
     }
@@ -276,7 +284,8 @@ GameEvent_VisualMode OrbMode::GetStateCommand(std::int32_t type) const
 {
     GameEvent_VisualMode record { mName, type, 0, "" };
     if (type == showHide) {
-        record.int_param = (mOverlay.IsWindowShown() ? windowBit : 0) | (mOverlay.IsFrontImageOn() ? frontImageBit : 0);
+        record.int_param
+            = (mOverlay.IsWindowShown() ? windowBit : 0) | (mOverlay.IsFrontImageOn() ? frontImageBit : 0);
     }
     return record;
 }

@@ -3,12 +3,12 @@
 #include "game/AppTitles.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
-#include "game/Profile/LevelRecord.h"
 #include "game/Hints/VisualMode.h"
+#include "game/Profile/LevelRecord.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
-#include "velk/framework/resources/XmlParser.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/resources/XmlParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "game/Hints/ClippedImage.h"
 
+#include "OverlayFixtures.h"
 #include "game/Hints/OverlayImages.h"
 #include "support/RecordingRender.h"
-#include "OverlayFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ protected:
         space.WritePicture("pics/front.png", width, height, Picture);
         space.WritePicture(std::string(kMask) + ".png", maskWidth, maskHeight, Mask);
     }
-    boost::intrusive_ptr<ClippedImage> Make(int blend = ClippedImage::blendNormal, float x = 100, float y = 100)
+    boost::intrusive_ptr<ClippedImage> Make(
+        int blend = ClippedImage::blendNormal, float x = 100, float y = 100)
     {
         boost::intrusive_ptr<ClippedImage> node(new ClippedImage("pics/front.png", kMask, x, y, -100, blend));
         node->LoadImages();

@@ -24,7 +24,8 @@ inline std::string PngOf(int width, int height, const PixelFunction& pixel)
         for (int x = 0; x < width; ++x) {
             const std::uint32_t argb = pixel(x, y);
             f.rows.insert(f.rows.end(),
-                { std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), std::uint8_t(argb >> 24) });
+                { std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb),
+                    std::uint8_t(argb >> 24) });
         }
     }
     return TestSupport::WritePngBytes(f);
@@ -33,8 +34,8 @@ inline std::string PngOf(int width, int height, const PixelFunction& pixel)
 // A picture whose every pixel differs: colour from the position, alpha 1 + (x + y) % 255.
 inline std::uint32_t Picture(int x, int y)
 {
-    return std::uint32_t(1 + (x + y) % 255) << 24 | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8
-        | std::uint32_t((x * 7 + y * 3) & 0xFF);
+    return std::uint32_t(1 + (x + y) % 255) << 24 | std::uint32_t(x & 0xFF) << 16
+        | std::uint32_t(y & 0xFF) << 8 | std::uint32_t((x * 7 + y * 3) & 0xFF);
 }
 
 // A mask of grey levels (the lowest byte is what counts), opaque.
