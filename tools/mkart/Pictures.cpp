@@ -328,6 +328,12 @@ const std::vector<Picture>& AllPictures()
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
         { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
+        { "locations/lighthouse/cellar/pics/cellar.jpg", "the flooded cellar", DrawCellar },
+        { "locations/lighthouse/cellar/pics/dark.png", "the cellar's darkness", DrawCellarDark },
+        { "locations/!Orb/Orb/mask.png", "window mask of the picture overlays", DrawOrbMask },
+        { "locations/!Orb/Orb/color_orb.png", "window mask of the colour overlays", DrawColorOrb },
+        { "locations/!Orb/ray.png", "the flash light's beam", DrawRay },
+        { "locations/!Orb/Orb/orb.png", "the flash light's orb", DrawOrb },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;
