@@ -45,12 +45,13 @@ void ComposeFaded(const Pixels& front, float fade, std::uint32_t* out)
 void ComposeWindow(const Pixels& front, const Pixels& mask, int wx, int wy, std::uint32_t* out)
 {
     ForEachInsideRow(front, mask, wx, wy, [&](int v, int u0, int u1, const std::uint32_t* picture) {
-        const std::uint32_t* m = mask.bits + static_cast<std::ptrdiff_t>(v) * mask.width;
-        std::uint32_t* o = out + static_cast<std::ptrdiff_t>(v) * mask.width;
+        // Rows of three distinct images: the loop is free to run several pixels at once.
+        const std::uint32_t* __restrict m = mask.bits + static_cast<std::ptrdiff_t>(v) * mask.width;
+        const std::uint32_t* __restrict p = picture;
+        std::uint32_t* __restrict o = out + static_cast<std::ptrdiff_t>(v) * mask.width;
         for (int u = u0; u < u1; ++u) {
-            const std::uint32_t p = picture[u];
-            const std::uint32_t alpha = Div255((m[u] & 0xFF) * (p >> 24));
-            o[u] = alpha << 24 | (p & 0x00FFFFFFu);
+            const std::uint32_t alpha = Div255((m[u] & 0xFF) * (p[u] >> 24));
+            o[u] = alpha << 24 | (p[u] & 0x00FFFFFFu);
         }
     });
 }
