@@ -10,6 +10,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/DeviceFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/OffscreenVideo.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/scene/SGxWidget.h"
@@ -20,7 +21,6 @@
 #include "velk/framework/render/SoftwareRender.h"
 #include "velk/framework/resources/XmlParser.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,17 +35,7 @@ constexpr float kLightX = 600; // where the light points: on the floating key
 constexpr float kLightY = 450;
 const char* const kLevelDir = "locations/lighthouse/cellar/";
 
-// Offscreen video for the device part (see the device tests).
-class OffscreenVideo : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_GL_LoadLibrary(nullptr);
-    }
-};
-const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new OffscreenVideo);
+const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
 // The root-level OrbMode element of the level's gameobjects.xml.
 bool FindOrbModeElement(const std::string& path, Fw::XMLElement& found)

@@ -35,6 +35,23 @@ void StoneWall(ArtCanvas& canvas, double height, Random& random)
     }
 }
 
+struct Stop {
+    Colour colour;
+    double alpha;
+};
+
+// Paints the whole picture with a radial gradient about (cx, cy): inner up to r0, outer from r1.
+void PaintRadial(
+    cairo_t* cr, double cx, double cy, double r0, double r1, const Stop& inner, const Stop& outer)
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
+    AddStop(pattern, 0, inner.colour, inner.alpha);
+    AddStop(pattern, 1, outer.colour, outer.alpha);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 } // namespace
 
 bool DrawCellar(const std::string& path)
@@ -105,44 +122,26 @@ bool DrawCellar(const std::string& path)
 bool DrawCellarDark(const std::string& path)
 {
     ArtCanvas canvas(1024, 768);
-    cairo_t* cr = canvas.Cr();
     // Near black, a little less dense in the middle, where the eyes make out the shapes.
-    cairo_pattern_t* dark = cairo_pattern_create_radial(512, 420, 80, 512, 420, 700);
-    cairo_pattern_add_color_stop_rgba(dark, 0, 0.02, 0.03, 0.06, 0.93);
-    cairo_pattern_add_color_stop_rgba(dark, 1, 0.0, 0.0, 0.02, 0.98);
-    cairo_set_source(cr, dark);
-    cairo_paint(cr);
-    cairo_pattern_destroy(dark);
+    PaintRadial(canvas.Cr(), 512, 420, 80, 700, { { 0.02, 0.03, 0.06 }, 0.93 }, { { 0, 0, 0.02 }, 0.98 });
     return canvas.WritePng(path);
 }
 
 bool DrawOrbMask(const std::string& path)
 {
     ArtCanvas canvas(128, 128);
-    cairo_t* cr = canvas.Cr();
     canvas.SetColour({ 1, 1, 1 });
-    cairo_paint(cr);
+    cairo_paint(canvas.Cr());
     // Black opens the window: a round hole with a soft rim.
-    cairo_pattern_t* hole = cairo_pattern_create_radial(64, 64, 30, 64, 64, 63);
-    cairo_pattern_add_color_stop_rgba(hole, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(hole, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, hole);
-    cairo_paint(cr);
-    cairo_pattern_destroy(hole);
+    PaintRadial(canvas.Cr(), 64, 64, 30, 63, { { 0, 0, 0 }, 1 }, { { 0, 0, 0 }, 0 });
     return canvas.WritePng(path);
 }
 
 bool DrawColorOrb(const std::string& path)
 {
     ArtCanvas canvas(128, 128);
-    cairo_t* cr = canvas.Cr();
     // White (tinted by the overlay's colour when drawn), see-through in a soft round hole.
-    cairo_pattern_t* rim = cairo_pattern_create_radial(64, 64, 30, 64, 64, 64);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 1, 1, 1, 1);
-    cairo_set_source(cr, rim);
-    cairo_paint(cr);
-    cairo_pattern_destroy(rim);
+    PaintRadial(canvas.Cr(), 64, 64, 30, 64, { { 1, 1, 1 }, 0 }, { { 1, 1, 1 }, 1 });
     return canvas.WritePng(path);
 }
 

@@ -39,14 +39,28 @@ void ClippedColor::ReleaseImages()
 
 void ClippedColor::ShowFrontImage(bool on)
 {
+    const std::lock_guard<std::mutex> lock(mFadeLock);
     mFrontImageOn = on;
     mFade.Start(on);
 }
 
+bool ClippedColor::IsFrontImageOn() const
+{
+    const std::lock_guard<std::mutex> lock(mFadeLock);
+    return mFrontImageOn;
+}
+
 void ClippedColor::SetFadeTimes(float fadeIn, float fadeOut)
 {
+    const std::lock_guard<std::mutex> lock(mFadeLock);
     mFade.mFadeInTime = fadeIn;
     mFade.mFadeOutTime = fadeOut;
+}
+
+OverlayFade ClippedColor::GetFade() const
+{
+    const std::lock_guard<std::mutex> lock(mFadeLock);
+    return mFade;
 }
 
 void ClippedColor::FollowCursor(float x, float y)
@@ -57,6 +71,7 @@ void ClippedColor::FollowCursor(float x, float y)
 
 void ClippedColor::OnEvent(Game_Update& event)
 {
+    const std::lock_guard<std::mutex> lock(mFadeLock);
     mFade.Advance(event.dt);
 }
 
@@ -72,7 +87,7 @@ void ClippedColor::Render(Velk::RenderInterface& renderer, const Tesk::SGxContex
     if (mMaskImage) {
         Graphics g(&renderer);
         g.SetDrawMode(0);
-        g.SetColor(Tesk::Color(mColor.r, mColor.g, mColor.b, mFade.Alpha()));
+        g.SetColor(Tesk::Color(mColor.r, mColor.g, mColor.b, GetFade().Alpha()));
         if (mWindowShown) {
             const int side = std::max(mMaskImage->GetWidth(), mMaskImage->GetHeight());
             const int x0 = static_cast<int>(mCursorX) - side / 2;

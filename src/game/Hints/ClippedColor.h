@@ -7,13 +7,16 @@
 #include "velk/core/Events.h"
 #include "velk/framework/image/Image.h"
 
+#include <mutex>
 #include <string>
 
 // A plain colour laid over the screen with a window around the pointer: the screen is filled
 // around a square of the mask's larger side, and the mask image (authored with a soft transparent
 // hole) is drawn into the square in the node's colour. Unlike ClippedImage it draws in every
 // state and vanishes gradually. A scene leaf sorted by (cursor, depth); it fades with the
-// process-wide Game_Update. Main thread, except that a loading thread may construct and destroy it.
+// process-wide Game_Update from its construction on. Main thread, except that a loading thread may
+// construct it, set its fade and show it (while the main thread's updates already reach it: the
+// fade lock guards the fade) and destroy it.
 class ClippedColor : public Tesk::SGxUserNode, public Tesk::Subscriber<Game_Update> {
 public:
     ClippedColor(std::string maskPath, const Tesk::Color& color, float depth);
@@ -31,9 +34,10 @@ public:
 
     void SetWindowShown(bool shown) { mWindowShown = shown; }
     bool IsWindowShown() const { return mWindowShown; }
-    bool IsFrontImageOn() const { return mFrontImageOn; }
+    bool IsFrontImageOn() const;
     void SetFadeTimes(float fadeIn, float fadeOut);
-    const OverlayFade& GetFade() const { return mFade; }
+    // A copy of the fade as it is now.
+    OverlayFade GetFade() const;
     Fw::Image* GetMaskImage() const { return mMaskImage.get(); }
     float mDepth;
 
@@ -51,5 +55,6 @@ private:
     Tesk::Color mColor;
     bool mFrontImageOn = false;
     bool mWindowShown = false;
+    mutable std::mutex mFadeLock; // guards mFade and mFrontImageOn; nothing is called while held
     OverlayFade mFade;
 };

@@ -28,6 +28,15 @@ std::string ModeName(const std::string& levelName, const std::string& name)
     return name.empty() ? levelName : levelName + "." + name;
 }
 
+// The mode hears the process-wide commands from the end of its reading on (once, however often it
+// reads): the location-loading thread reads it while the main thread may send commands, which
+// then find a mode whose name and overlay are complete.
+void SubscribeToCommands(Tesk::Subscriber<GameEvent_VisualMode>& mode)
+{
+    mode.UnsubscribeAll();
+    Tesk::Generator<GameEvent_VisualMode>::Instance().Subscribe(&mode, 0);
+}
+
 bool SoundsSkipped()
 {
     const Velk::AppProps* props = GetAppProps();
@@ -36,10 +45,7 @@ bool SoundsSkipped()
 
 } // namespace
 
-VisualMode::VisualMode()
-{
-    Tesk::Generator<GameEvent_VisualMode>::Instance().Subscribe(this, 0);
-}
+VisualMode::VisualMode() = default;
 
 VisualMode::~VisualMode()
 {
@@ -81,6 +87,7 @@ void VisualMode::ReadAttributes(
                 mName + ": VisualMode -> cannot load the sound \"./sounds/" + sound + "\"", false);
         }
     }
+    SubscribeToCommands(*this);
 }
 
 void VisualMode::AttachToGroup(const Tesk::SGxVecGroupPtr& group)
@@ -204,7 +211,6 @@ GameEvent_VisualMode VisualMode::GetStateCommand(std::int32_t type) const
 OrbMode::OrbMode(Orb* orb)
     : mOrb(orb)
 {
-    Tesk::Generator<GameEvent_VisualMode>::Instance().Subscribe(this, 0);
 }
 
 OrbMode::~OrbMode()
@@ -218,6 +224,7 @@ void OrbMode::ReadAttributes(
 {
     mName = ModeName(levelName, element.GetAttribute("name")) + ".Orb";
     mOverlay.Read(element, directory);
+    SubscribeToCommands(*this);
 }
 
 void OrbMode::AttachToGroup(const Tesk::SGxVecGroupPtr& group)

@@ -29,7 +29,7 @@ class Orb;
 //     relative to the level directory.
 // The level owns it, subscribes it to its own GameEvent_InActiveLevel generator and saves its
 // state as the records of GetStateCommand. Main thread, except that the location-loading thread
-// builds it.
+// builds it: it hears the commands once it has read its element.
 class VisualMode : public Tesk::GCRefable,
                    public Tesk::Subscriber<GameEvent_VisualMode>,
                    public Tesk::Subscriber<GameEvent_InActiveLevel> {
@@ -44,7 +44,8 @@ public:
 
     // Reads the level's VisualMode element: the overlay (ModeOverlay::Read), "linza_path" (the
     // lens scene: directory + value + ".xml"; a file that does not open is reported), "show",
-    // "block_click", "hide_cursor" and "sound" (below "./sounds/").
+    // "block_click", "hide_cursor" and "sound" (below "./sounds/"). The commands reach the mode
+    // from then on.
     virtual void ReadAttributes(
         const Fw::XMLElement& element, const std::string& levelName, const std::string& directory);
     // Adds the overlay's node to the level's scene group and keeps the group.
@@ -103,7 +104,8 @@ public:
     OrbMode(const OrbMode&) = delete;
     OrbMode& operator=(const OrbMode&) = delete;
 
-    // Reads the level's OrbMode element: the overlay only (ModeOverlay::Read).
+    // Reads the level's OrbMode element: the overlay only (ModeOverlay::Read); the commands reach
+    // the mode from then on.
     virtual void ReadAttributes(
         const Fw::XMLElement& element, const std::string& levelName, const std::string& directory);
     void AttachToGroup(const Tesk::SGxVecGroupPtr& group);

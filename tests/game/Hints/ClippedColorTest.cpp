@@ -5,17 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
-constexpr const char* kMask = "locations/!Orb/Orb/color_orb";
+using OverlayFixtures::Covered;
+using OverlayFixtures::Step;
 
-// The screen rectangle a recorded quad covers.
-Fw::TRect<int> Covered(const TestSupport::RecordingRender::Call& call)
-{
-    const auto a = call.Target(0);
-    const auto c = call.Target(2);
-    return { int(a.x), int(a.y), int(c.x - a.x), int(c.y - a.y) };
-}
+constexpr const char* kMask = "locations/!Orb/Orb/color_orb";
 
 class ClippedColorTest : public ::testing::Test {
 protected:
@@ -25,11 +23,6 @@ protected:
         boost::intrusive_ptr<ClippedColor> node(new ClippedColor(kMask, Tesk::Color(10, 20, 30, 200), -50));
         node->LoadImages();
         return node;
-    }
-    static void Step(float dt)
-    {
-        Game_Update update { dt };
-        Tesk::Generator<Game_Update>::Instance().Emit(update);
     }
     static std::vector<TestSupport::RecordingRender::Call> Draw(ClippedColor& node)
     {
@@ -107,6 +100,23 @@ TEST_F(ClippedColorTest, WithoutItsMaskNothingIsDrawn)
     Step(0.02f);
     EXPECT_TRUE(Draw(*node).empty());
     EXPECT_NE(space.Log().find("Cannot load the mask \"locations/!Orb/Orb/color_orb\""), std::string::npos);
+}
+
+TEST_F(ClippedColorTest, BuiltOnALoadingThreadWhileTheMainThreadUpdates)
+{
+    std::atomic<bool> done { false };
+    std::thread loading([&done] {
+        for (int i = 0; i < 200; ++i) {
+            boost::intrusive_ptr<ClippedColor> node(new ClippedColor(kMask, Tesk::Color(0, 0, 0, 255), 0));
+            node->SetFadeTimes(0.5f, 0.5f);
+            node->ShowFrontImage(true);
+        }
+        done = true;
+    });
+    while (!done) {
+        Step(0.01f);
+    }
+    loading.join();
 }
 
 } // namespace

@@ -10,18 +10,13 @@
 
 namespace {
 
+using OverlayFixtures::Covered;
+using OverlayFixtures::Step;
+
 using OverlayFixtures::Mask;
 using OverlayFixtures::Picture;
 
 constexpr const char* kMask = "locations/!Orb/Orb/mask";
-
-// The screen rectangle a recorded quad covers.
-Fw::TRect<int> Covered(const TestSupport::RecordingRender::Call& call)
-{
-    const auto a = call.Target(0);
-    const auto c = call.Target(2);
-    return { int(a.x), int(a.y), int(c.x - a.x), int(c.y - a.y) };
-}
 
 class ClippedImageTest : public ::testing::Test {
 protected:
@@ -40,11 +35,6 @@ protected:
         boost::intrusive_ptr<ClippedImage> node(new ClippedImage("pics/front.png", kMask, x, y, -100, blend));
         node->LoadImages();
         return node;
-    }
-    static void Step(float dt)
-    {
-        Game_Update update { dt };
-        Tesk::Generator<Game_Update>::Instance().Emit(update);
     }
     std::vector<TestSupport::RecordingRender::Call> Draw(ClippedImage& node)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/GAME/GameEvents.h"
 #include "support/ImageFixtures.h"
+#include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/core/Debug.h"
@@ -43,6 +45,21 @@ inline std::uint32_t Mask(int x, int y)
 {
     const std::uint32_t level = std::uint32_t((x * 16 + y * 5) & 0xFF);
     return 0xFF000000u | level << 16 | level << 8 | level;
+}
+
+// The screen rectangle a recorded quad covers.
+inline Fw::TRect<int> Covered(const TestSupport::RecordingRender::Call& call)
+{
+    const auto a = call.Target(0);
+    const auto c = call.Target(2);
+    return { int(a.x), int(a.y), int(c.x - a.x), int(c.y - a.y) };
+}
+
+// One update of the in-level screen, as the overlays hear it.
+inline void Step(float dt)
+{
+    Game_Update update { dt };
+    Tesk::Generator<Game_Update>::Instance().Emit(update);
 }
 
 struct Workspace {

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -260,6 +262,26 @@ TEST_F(VisualModeTest, BadInputIsReportedAndTheModeStaysOff)
     bare->FollowCursor(1, 2);
     EXPECT_EQ(group->GetChildCount(), 0);
     EXPECT_EQ(bare->GetStateCommand(1).int_param, 1);
+}
+
+TEST_F(VisualModeTest, ReadOnALoadingThreadWhileCommandsArrive)
+{
+    std::atomic<bool> done { false };
+    std::thread loading([&done] {
+        for (int i = 0; i < 100; ++i) {
+            boost::intrusive_ptr<VisualMode> visual(new VisualMode);
+            visual->ReadAttributes(
+                Element({ { "color", "0,0,0,255" }, { "show", "true" } }), "hall", "hall/");
+            boost::intrusive_ptr<OrbMode> orb(new OrbMode);
+            orb->ReadAttributes(Element({ { "color", "0,0,0,255" } }), "hall", "hall/");
+        }
+        done = true;
+    });
+    while (!done) {
+        Send("hall", 1, 6);
+        Send("hall.Orb", 1, 4);
+    }
+    loading.join();
 }
 
 class OrbModeTest : public VisualModeTest {
