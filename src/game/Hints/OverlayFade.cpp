@@ -11,31 +11,21 @@ void OverlayFade::Start(bool show)
 
 OverlayFade::Step OverlayFade::Advance(float dt)
 {
-    if (mFadingIn) {
-        if (mFadeInTime > 0) {
-            mTimer = std::clamp(mTimer + dt, 0.0f, mFadeInTime);
-            mFade = mTimer / mFadeInTime * 255;
-            if (mTimer < mFadeInTime) {
-                return Step::running;
-            }
-        } else {
-            mFade = 255;
-        }
-        mFadingIn = false;
-        return Step::endedIn;
+    if (!mFadingIn && !mFadingOut) {
+        return Step::idle;
     }
-    if (mFadingOut) {
-        if (mFadeOutTime > 0) {
-            mTimer = std::clamp(mTimer + dt, 0.0f, mFadeOutTime);
-            mFade = 255 - mTimer / mFadeOutTime * 255;
-            if (mTimer < mFadeOutTime) {
-                return Step::running;
-            }
-        } else {
-            mFade = 0;
-        }
-        mFadingOut = false;
-        return Step::endedOut;
+    const bool in = mFadingIn;
+    const float time = in ? mFadeInTime : mFadeOutTime;
+    float part = 1; // how far the fade has come, 0 to 1
+    if (time > 0) {
+        mTimer = std::clamp(mTimer + dt, 0.0f, time);
+        part = mTimer / time;
     }
-    return Step::idle;
+    mFade = in ? part * 255 : 255 - part * 255;
+    if (time > 0 && mTimer < time) {
+        return Step::running;
+    }
+    mFadingIn = false;
+    mFadingOut = false;
+    return in ? Step::endedIn : Step::endedOut;
 }
