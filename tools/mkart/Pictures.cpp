@@ -337,6 +337,12 @@ const std::vector<Picture>& AllPictures()
         { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
         { "locations/lighthouse/yard/yard.jpg", "the yard below the lighthouse", DrawYard },
         { "images/title/maker_logo.png", "the maker's logo of the title screen", DrawMakerLogo },
+        { "locations/lighthouse/cellar/pics/cellar.jpg", "the flooded cellar", DrawCellar },
+        { "locations/lighthouse/cellar/pics/dark.png", "the cellar's darkness", DrawCellarDark },
+        { "locations/!Orb/Orb/mask.png", "window mask of the picture overlays", DrawOrbMask },
+        { "locations/!Orb/Orb/color_orb.png", "window mask of the colour overlays", DrawColorOrb },
+        { "locations/!Orb/ray.png", "the flash light's beam", DrawRay },
+        { "locations/!Orb/Orb/orb.png", "the flash light's orb", DrawOrb },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
     };
     return pictures;

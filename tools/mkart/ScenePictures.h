@@ -19,4 +19,18 @@ bool DrawYard(const std::string& path);
 // 1024 x 768, opaque.
 bool DrawMakerLogo(const std::string& path);
 
+// The flooded cellar, 1024 x 768, opaque (JPEG): stone walls, the tank with the floating key, the
+// net and the stairs.
+bool DrawCellar(const std::string& path);
+// The cellar's darkness laid over it until the flash light shines, 1024 x 768, nearly opaque.
+bool DrawCellarDark(const std::string& path);
+// The window mask of the picture overlays: white with a soft black round hole, 128 x 128.
+bool DrawOrbMask(const std::string& path);
+// The window mask of the colour overlays: white, see-through in a soft round hole, 128 x 128.
+bool DrawColorOrb(const std::string& path);
+// The flash light's beam, 96 x 512, vertical, brightest along its axis.
+bool DrawRay(const std::string& path);
+// The glowing orb at the end of the beam, 64 x 64.
+bool DrawOrb(const std::string& path);
+
 } // namespace Mkart

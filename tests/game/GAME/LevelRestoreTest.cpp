@@ -8,6 +8,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/resources/XmlParser.h"
 
 #include <gtest/gtest.h>
 
@@ -146,19 +147,19 @@ TEST_F(LevelRestoreTest, OnlyANormalLoadReadsVisibilityHere)
 
 TEST_F(LevelRestoreTest, OrbRecordOfAnotherModeIsIgnored)
 {
+    Fw::XMLElement element;
+    element.mAttributes = { { "name", "lamp" }, { "color", "0,0,0,255" } };
     level.mOrbMode = std::make_unique<OrbMode>();
-    level.mOrbMode->mName = "lamp.Orb";
-    record.OrbMode.name = "torch.Orb";
+    level.mOrbMode->ReadAttributes(element, "cellar", location.Directory + "cellar/");
+    record.OrbMode.name = "cellar.torch.Orb";
     record.OrbMode.command = GameEvent_VisualMode::set_flags;
     record.OrbMode.int_param = 2;
     level.PreStartCheckLinks(record);
-    EXPECT_TRUE(level.mOrbMode->mCommands.empty());
-    EXPECT_FALSE(level.mOrbMode->mFlashLight);
+    EXPECT_EQ(level.mOrbMode->GetStateCommand(1).int_param, 0);
 
-    record.OrbMode.name = "lamp.Orb";
+    record.OrbMode.name = "cellar.lamp.Orb";
     level.PreStartCheckLinks(record);
-    EXPECT_EQ(level.mOrbMode->mCommands.size(), 1u);
-    EXPECT_TRUE(level.mOrbMode->mFlashLight);
+    EXPECT_EQ(level.mOrbMode->GetStateCommand(1).int_param, 2); // the window is open again
 }
 
 } // namespace

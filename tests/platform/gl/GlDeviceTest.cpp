@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeClock.h"
 #include "support/DeviceFixtures.h"
+#include "support/OffscreenVideo.h"
 #include "support/TempDir.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
@@ -47,19 +48,7 @@ int RgbDistance(std::uint32_t a, std::uint32_t b)
     return std::max({ std::abs(R(a) - R(b)), std::abs(G(a) - G(b)), std::abs(B(a) - B(b)) });
 }
 
-// Offscreen video and the OpenGL library for the whole run. Unloading Mesa's driver when a
-// device's window goes loses memory the driver never frees, which the leak checker of sanitizer
-// builds would report; kept loaded, the driver still holds it.
-class OffscreenVideo : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_GL_LoadLibrary(nullptr);
-    }
-};
-const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new OffscreenVideo);
+const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
 class GlDeviceTest : public testing::Test {
 protected:
