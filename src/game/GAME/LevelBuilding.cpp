@@ -466,10 +466,10 @@ void Level_Board::LoadVisualModes()
         }
         if (element.mValue == "VisualMode") {
             mVisualMode = std::make_unique<VisualMode>();
-            mVisualMode->mName = QualifiedName(element.GetAttribute("name"));
+            mVisualMode->ReadAttributes(element, mName, mSettings.directory);
         } else if (element.mValue == "OrbMode") {
             mOrbMode = std::make_unique<OrbMode>();
-            mOrbMode->mName = QualifiedName(element.GetAttribute("name"));
+            mOrbMode->ReadAttributes(element, mName, mSettings.directory);
         }
     }
 }

@@ -419,7 +419,7 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
 
     // Only the top-level visual mode counts.
     ASSERT_NE(level->mVisualMode, nullptr);
-    EXPECT_EQ(level->mVisualMode->mName, "cove.lens");
+    EXPECT_EQ(level->mVisualMode->GetName(), "cove.lens");
 }
 
 TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFirstUse)
