@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velk/_tesk/scene/SGxNode.h"
+
 #include <string>
 
 namespace Fw {
@@ -35,4 +37,10 @@ struct SGxObjectInfo {
     float y = 0.0f;
     float z = 0.0f;
     std::string parent;
+
+    // Loads the scene file folder + path + ".xml" once, placed at pos; true when the node exists.
+    // A file that does not open or read is reported and leaves the node null.
+    bool Load(const std::string& folder);
+
+    Tesk::SGxNodePtr node;
 };

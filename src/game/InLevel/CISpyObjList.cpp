@@ -159,7 +159,7 @@ void CISpyObjList::Build()
                 Note(mLevel->GetSettings().directory + "ISpy.xml: group \"" + group->name + "\" names \""
                     + entry.name + "\", which the level does not have; it counts as found");
             }
-            if (entry.object == nullptr || entry.object->mDone) {
+            if (entry.object == nullptr || entry.object->IsDone()) {
                 entry.found = true;
                 ++foundCount;
             } else {
@@ -183,7 +183,7 @@ void CISpyObjList::Build()
         int reachable = 0;
         int found = 0;
         for (ISpyEntry& entry : group->entries) {
-            if (entry.object != nullptr && !entry.object->mDone) {
+            if (entry.object != nullptr && !entry.object->IsDone()) {
                 EnterList(entry.object);
                 reachable += IsReachable(*entry.object) ? 1 : 0;
             } else {

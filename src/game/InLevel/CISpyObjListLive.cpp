@@ -165,7 +165,7 @@ void CISpyObjList::Update(float dt)
         int found = 0;
         int reachable = 0;
         for (ISpyEntry& entry : row.group.entries) {
-            if (entry.object == nullptr || entry.found || entry.object->mDone) {
+            if (entry.object == nullptr || entry.found || entry.object->IsDone()) {
                 entry.found = true;
                 ++found;
             } else if (IsReachable(*entry.object)) {

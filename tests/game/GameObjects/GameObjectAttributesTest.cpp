@@ -5,6 +5,7 @@
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
+#include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/PropertyHelpers.h"
 #include "game/Settings/GameSettings.h"

@@ -84,7 +84,7 @@ protected:
 
     static void Find(CISpyObj& object)
     {
-        object.mDone = true;
+        object.BecomeDone();
         Tesk::EmitGlobal(GameEvent_CISpyObj_isDone { object.GetName() });
     }
 

@@ -115,7 +115,7 @@ TEST_F(CISpyObjListTest, MissingDoneAndEmptyGroupsAreNeverShown)
   <Group name="g3" Priority="2"/>
   <Group name="g4" Priority="1"><Object name="o2"/></Group>
 </GameObjects>)");
-    Object(1).mDone = true;
+    Object(1).BecomeDone();
     list->Build();
     EXPECT_EQ(list->totalCount, 5);
     EXPECT_EQ(list->foundCount, 3); // gone, o1, nowhere
