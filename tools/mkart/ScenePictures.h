@@ -12,5 +12,7 @@ bool DrawLampRoom(const std::string& path);
 bool DrawLens(const std::string& path);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
+// Two gulls' wing beat as a strip of three 64 x 40 cels with alpha (wings up, level, down).
+bool DrawGulls(const std::string& path);
 
 } // namespace Mkart
