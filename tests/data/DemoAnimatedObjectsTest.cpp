@@ -45,14 +45,24 @@ protected:
             object->Load(&level);
         }
     }
-    static GameObject* Find(Level_Board& level, const std::string& name)
+    // The one anima of the named object of the loaded level, with its own container; null (failed)
+    // otherwise. owner, when given, receives the object.
+    static GameAnimaPtr OnlyAnima(
+        Level_Board& level, const std::string& name, const std::string& id, GameObject** owner = nullptr)
     {
-        for (const GameObjectPtr& object : level.GetObjects()) {
-            if (object->GetName() == name) {
-                return object.get();
-            }
+        const auto object = std::find_if(level.GetObjects().begin(), level.GetObjects().end(),
+            [&name](const GameObjectPtr& object) { return object->GetName() == name; });
+        if (object == level.GetObjects().end() || (*object)->GetAnimas().size() != 1) {
+            ADD_FAILURE() << name << " is missing or has not one anima";
+            return nullptr;
         }
-        return nullptr;
+        if (owner) {
+            *owner = object->get();
+        }
+        const GameAnimaPtr anima = (*object)->GetAnimas().front();
+        EXPECT_EQ(anima->GetId(), id);
+        EXPECT_TRUE(anima->container);
+        return anima->container ? anima : nullptr;
     }
     // Advances the anima clock by steps of 0.1 s, then draws the node into a 1024 x 160 picture.
     MemoryImagePtr DrawAfter(const Tesk::SGxNodePtr& root, int steps)
@@ -85,12 +95,9 @@ TEST_F(DemoAnimatedObjectsTest, TheGullsFlyFromTheirAnimaContainerFile)
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     Level_Board level("yard", nullptr);
     LoadLevel(level, "yard");
-    GameObject* gulls = Find(level, "yard.gulls");
-    ASSERT_NE(gulls, nullptr);
-    ASSERT_EQ(gulls->GetAnimas().size(), 1u);
-    const GameAnimaPtr flight = gulls->GetAnimas().front();
-    EXPECT_EQ(flight->GetId(), "flight");
-    ASSERT_TRUE(flight->container);
+    GameObject* gulls = nullptr;
+    const GameAnimaPtr flight = OnlyAnima(level, "yard.gulls", "flight", &gulls);
+    ASSERT_TRUE(flight);
     EXPECT_TRUE(flight->IsRunning()); // auto_play
 
     Fw::ImagePtr strip(new Fw::MemoryImage);
@@ -119,12 +126,8 @@ TEST_F(DemoAnimatedObjectsTest, TheLampHoldsItsBeamSweepUntilItIsDone)
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     Level_Board level("lamp_room", nullptr);
     LoadLevel(level, "lamp_room");
-    GameObject* lamp = Find(level, "lamp_room.lamp");
-    ASSERT_NE(lamp, nullptr);
-    ASSERT_EQ(lamp->GetAnimas().size(), 1u);
-    const GameAnimaPtr beam = lamp->GetAnimas().front();
-    EXPECT_EQ(beam->GetId(), "beam");
-    ASSERT_TRUE(beam->container);
+    const GameAnimaPtr beam = OnlyAnima(level, "lamp_room.lamp", "beam");
+    ASSERT_TRUE(beam);
     EXPECT_EQ(beam->container->animas.size(), 2u);
     EXPECT_FALSE(beam->IsRunning());
 }

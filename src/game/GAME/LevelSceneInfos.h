@@ -8,6 +8,10 @@ namespace Fw {
 struct XMLElement;
 }
 
+namespace VFS {
+class ResMap;
+}
+
 // A particle system of a level or of one of its objects (PSystem element).
 struct PSystemInfo {
     // id, name, parent, path; rect (up to four integers); z when it parses; switchable when the
@@ -39,8 +43,9 @@ struct SGxObjectInfo {
     std::string parent;
 
     // Loads the scene file folder + path + ".xml" once, placed at pos; true when the node exists.
+    // Resources the file names by id come from resources (the application's resource manager).
     // A file that does not open or read is reported and leaves the node null.
-    bool Load(const std::string& folder);
+    bool Load(const std::string& folder, VFS::ResMap* resources = nullptr);
 
     Tesk::SGxNodePtr node;
 };

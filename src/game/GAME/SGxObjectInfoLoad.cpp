@@ -5,7 +5,7 @@
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 
-bool SGxObjectInfo::Load(const std::string& folder)
+bool SGxObjectInfo::Load(const std::string& folder, VFS::ResMap* resources)
 {
     if (node) {
         return true;
@@ -19,7 +19,7 @@ bool SGxObjectInfo::Load(const std::string& folder)
     }
     VFS::LoaderXml loader(stream, file);
     Tesk::SGxNodePtr scene;
-    if (loader.HasError() || !VFS::Load(loader, scene, nullptr) || !scene) {
+    if (loader.HasError() || !VFS::Load(loader, scene, resources) || !scene) {
         Tesk::LogContentError("Scene object " + name + ": " + file + " holds no readable scene");
         return false;
     }

@@ -254,6 +254,24 @@ TEST(SGxObjContainerTest, NeverHitOffBoardAndMovesOnlyALoadedNode)
     EXPECT_FLOAT_EQ(x, 1.0f); // the loaded position
 }
 
+TEST(SGxObjectInfoTest, TheSceneIsPlacedAtPosOnce)
+{
+    ResourceWorkspace work { "SGxObjectInfoTest" };
+    work.Write("objects/crate.xml", "<SceneGraph><Resources/><Group name=\"Crate\"/></SceneGraph>");
+    SGxObjectInfo entry;
+    entry.path = "objects/crate";
+    entry.x = 5.0f;
+    entry.z = 2.0f;
+    ASSERT_TRUE(entry.Load(work.Folder()));
+    const auto* position = dynamic_cast<Tesk::SGxPosition*>(entry.node.get());
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->position, Vector3(5, 0, 2));
+    EXPECT_NE(position->child, nullptr);
+    const Tesk::SGxNodePtr first = entry.node;
+    EXPECT_TRUE(entry.Load(work.Folder()));
+    EXPECT_EQ(entry.node, first);
+}
+
 TEST(SGxObjectInfoTest, AMissingSceneFileLeavesTheNodeNull)
 {
     ResourceWorkspace work { "SGxObjectInfoTest" };
