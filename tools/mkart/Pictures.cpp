@@ -329,6 +329,7 @@ const std::vector<Picture>& AllPictures()
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
         { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
+        { "images/scenes/gulls.png", "a gull's wing beat, 3 cels", DrawGulls },
         { "images/items/key.png", "inventory: the keeper's brass key", DrawKeyItem },
         { "images/items/gear.png", "inventory: the clock's gear", DrawGearItem },
         { "images/items/oil_can.png", "inventory: the oil can", DrawOilCanItem },

@@ -32,5 +32,7 @@ bool DrawColorOrb(const std::string& path);
 bool DrawRay(const std::string& path);
 // The glowing orb at the end of the beam, 64 x 64.
 bool DrawOrb(const std::string& path);
+// Two gulls' wing beat as a strip of three 64 x 40 cels with alpha (wings up, level, down).
+bool DrawGulls(const std::string& path);
 
 } // namespace Mkart

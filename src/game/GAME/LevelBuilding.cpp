@@ -368,7 +368,7 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
         if (!Step(progress, 1)) {
             return;
         }
-        const std::string file = info.directory + info.path;
+        const std::string& file = info.path; // the level's folder is in it already
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
             GameApp::ReportError(

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "velk/_tesk/scene/SGxNode.h"
+
 #include <string>
 
 namespace Fw {
 struct XMLElement;
+}
+
+namespace VFS {
+class ResMap;
 }
 
 // A particle system of a level or of one of its objects (PSystem element).
@@ -35,4 +41,11 @@ struct SGxObjectInfo {
     float y = 0.0f;
     float z = 0.0f;
     std::string parent;
+
+    // Loads the scene file folder + path + ".xml" once, placed at pos; true when the node exists.
+    // Resources the file names by id come from resources (the application's resource manager).
+    // A file that does not open or read is reported and leaves the node null.
+    bool Load(const std::string& folder, VFS::ResMap* resources = nullptr);
+
+    Tesk::SGxNodePtr node;
 };

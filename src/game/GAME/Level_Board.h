@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GAME/BoardAnima.h"
+#include "game/ME/BoardAnima.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/GameObj_SelectionManager.h"

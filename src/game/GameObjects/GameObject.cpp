@@ -87,6 +87,7 @@ void GameObject::Load(Level_Board* level)
     if (mInfo.states.empty()) {
         mInfo.states.emplace_back(new GameObjectState(mInfo.stateTemplate));
     }
+    LoadAnimas();
 }
 
 void GameObject::Update(float dt)

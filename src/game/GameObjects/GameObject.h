@@ -192,6 +192,8 @@ private:
     void OnGenVirtEvent(const GameEvent_GenVirtEvent& event);
     // Orders from the object's own reactions always reach it; from others only while it receives.
     bool Accepts(const std::string& sender) const;
+    // Makes a GameAnima of every anima description that loads; the others are reported and left out.
+    void LoadAnimas();
 
     Tesk::SGxVecGroupPtr mSceneGroup;
     Tesk::SGxVecGroupPtr mRoot;
