@@ -76,7 +76,7 @@ void BeltPackDeveloperWidget::Draw(Graphics& g)
         g.SetFont(mFont);
         g.SetColor(Tesk::Color(255, 255, 255, 255));
         DrawTextLine(g, id.c_str(), static_cast<int>(id.size()), { mWidth / 2, kTextY },
-            Fw::TextAlignCentre | Fw::TextTop, 0, nullptr);
+            TextAlignCentre | TextTop, 0, nullptr);
     }
 }
 

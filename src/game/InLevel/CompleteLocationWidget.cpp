@@ -31,7 +31,7 @@ void WriteCentred(Graphics& g, Fw::Font* font, const std::string& text, int widt
     g.SetFont(font);
     const int textWidth = font->StringWidth(text.c_str(), static_cast<int>(text.size()), 0);
     DrawTextLine(g, text.c_str(), static_cast<int>(text.size()), { width / 2 - textWidth / 2, y },
-        Fw::TextAlignLeft | Fw::TextTop, 0, nullptr);
+        TextAlignLeft | TextTop, 0, nullptr);
 }
 
 } // namespace

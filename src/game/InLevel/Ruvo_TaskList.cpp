@@ -82,10 +82,8 @@ bool Ruvo_TaskList::IsOpaqueAt(int /*x*/, int /*y*/)
 void Ruvo_TaskList::AddTask(const std::string& id)
 {
     for (TaskEntry& task : mTasks) {
-        if (task.die == id && task.state != TaskVanishing && task.state != TaskDone) {
-            task.state = TaskDone;
-            --openCount;
-            ++doneCount;
+        if (task.die == id) {
+            Complete(task, TaskDone);
         }
         if (task.born == id && task.state == TaskHidden) {
             task.state = TaskShown;

@@ -80,6 +80,17 @@ void TaskList::GiveOrder(TaskEntry& task)
     ++openCount;
 }
 
+void TaskList::Complete(TaskEntry& task, TaskState to)
+{
+    if (task.state == TaskVanishing || task.state == TaskDone) {
+        return;
+    }
+    // A task that was never given was not counted as open.
+    openCount -= task.state != TaskHidden ? 1 : 0;
+    ++doneCount;
+    task.state = to;
+}
+
 void TaskList::AddTask(const std::string& id)
 {
     int line = 0;
@@ -87,10 +98,8 @@ void TaskList::AddTask(const std::string& id)
         if (task.state >= TaskAppearing && task.state <= TaskVanishing) {
             ++line;
         }
-        if (task.die == id && task.state != TaskVanishing && task.state != TaskDone) {
-            task.state = TaskVanishing;
-            --openCount;
-            ++doneCount;
+        if (task.die == id) {
+            Complete(task, TaskVanishing);
         }
         if (task.born == id && task.state == TaskHidden) {
             task.state = TaskAppearing;
@@ -172,7 +181,7 @@ void TaskList::Draw(Graphics& g)
         g.SetColor(Tesk::Color(mColor.r, mColor.g, mColor.b, alpha));
         const int y = static_cast<int>((static_cast<float>(line) + 0.5f) * static_cast<float>(mLineHeight)
             - static_cast<float>(spacing / 2));
-        const int height = DrawTextWrapped(g, task->text.c_str(), { 0, y }, Fw::TextAlignLeft | Fw::TextTop, mWidth);
+        const int height = DrawTextWrapped(g, task->text.c_str(), { 0, y }, TextAlignLeft | TextTop, mWidth);
         line += std::max(1, height / spacing);
     }
 }

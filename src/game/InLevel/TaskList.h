@@ -86,6 +86,8 @@ public:
 protected:
     // Stable by order: tasks never given (-1) first.
     void SortTasks();
+    // A die event for the task: it goes to state to, unless it is vanishing or done already.
+    void Complete(TaskEntry& task, TaskState to);
     // Gives the task its order number after every task given before.
     void GiveOrder(TaskEntry& task);
 

@@ -44,7 +44,13 @@ bool TaskList::Load(const std::string& folder, const std::string& locationName, 
     bool restored = false;
     Fw::XMLElement element;
     while (reader.NextStart(element)) {
-        if (element.mSection.GetPath() != "TaskList" || element.mValue != "Task") {
+        const std::string section = element.mSection.GetPath();
+        if (section.empty() && element.mValue == "TaskList") {
+            continue;
+        }
+        // Names are compared exactly; only tasks directly inside the root count.
+        if (section != "TaskList" || element.mValue != "Task") {
+            reader.ReportUnknown(element);
             continue;
         }
         reader.CheckAttributes(element, { "text", "born", "die", "NeedSave" });

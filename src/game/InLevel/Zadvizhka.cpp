@@ -86,10 +86,11 @@ void Zadvizhka::MouseUp(int x, int y, int button, int clicks)
     if (mHook != nullptr && mHook->OnMouse(x + mX, y + mY, button, clicks, HookInterface::kSourcePanel)) {
         return;
     }
-    if (!IsFullyOpen()) {
+    // A second click before the location's next SetBackLevel has no level left to go to.
+    if (!IsFullyOpen() || mBackLevel.empty()) {
         return;
     }
-    // The open flag stays for the location's next SetBackLevel.
+    // The open flag stays for that SetBackLevel.
     Tesk::EmitGlobal(GameEvent_JumpLevel(mBackLevel, false, 0, -1.0f, 0.0f));
     mBackLevel.clear();
 }
