@@ -39,7 +39,11 @@ public:
         Tesk::BeltPackItemNodePtr carried = packs.GetTakenItem();
         if (carried == nullptr) {
             if (mItem != nullptr) {
-                hand.Deselect();
+                // Only the hand that holds this item lets go: a hand that refused it may carry
+                // a game object of the player's.
+                if (mSelected) {
+                    hand.Deselect();
+                }
                 Forget();
             }
             mSelected = false;

@@ -33,8 +33,8 @@ BeltPackDeveloperWidget::BeltPackDeveloperWidget(std::string locationName)
         if (items[index].location != mLocationName) {
             continue;
         }
-        mCells.push_back(Cell { static_cast<std::int32_t>(penX) - half, static_cast<std::int32_t>(penY) - half,
-            mCellSize, mCellSize, penX, penY, kDepth, index });
+        mCells.push_back(Cell { static_cast<std::int32_t>(penX) - half,
+            static_cast<std::int32_t>(penY) - half, mCellSize, mCellSize, penX, penY, kDepth, index });
         penX += size;
         if (penX >= static_cast<float>(mWidth) - kMargin) {
             penX = kMargin;

@@ -90,7 +90,8 @@ void Ruvo_TaskList::AddTask(const std::string& id)
             GiveOrder(task);
         }
     }
-    std::sort(mTasks.begin(), mTasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.order < b.order; });
+    std::sort(mTasks.begin(), mTasks.end(),
+        [](const TaskEntry& a, const TaskEntry& b) { return a.order < b.order; });
     if (!mShown) {
         RebuildText();
     }

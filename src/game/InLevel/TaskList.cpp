@@ -42,8 +42,8 @@ TaskList::TaskList()
     SetBounds(rect.mX, rect.mY, rect.mWidth, rect.mHeight);
     if (mLineCount < 1) {
         // The line height divides by the count.
-        GameApp::ReportError("The application properties: TaskList_MaxNumLines is " + std::to_string(mLineCount)
-                + "; the task list needs at least 1 and uses 1",
+        GameApp::ReportError("The application properties: TaskList_MaxNumLines is "
+                + std::to_string(mLineCount) + "; the task list needs at least 1 and uses 1",
             false);
         mLineCount = 1;
     }
@@ -199,7 +199,8 @@ void TaskList::SaveState()
 
 void TaskList::SaveTask(const std::string& id, bool done)
 {
-    std::vector<TaskRecord>& tasks = GetCurrentProfileForWrite().Progress.GetLocationRecord(mLocationName).Tasks;
+    std::vector<TaskRecord>& tasks
+        = GetCurrentProfileForWrite().Progress.GetLocationRecord(mLocationName).Tasks;
     const auto found
         = std::find_if(tasks.begin(), tasks.end(), [&id](const TaskRecord& entry) { return entry.ID == id; });
     if (found == tasks.end()) {

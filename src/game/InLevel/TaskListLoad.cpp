@@ -18,7 +18,8 @@ void TaskList::LoadLocation(const std::string& locationName)
 bool TaskList::Load(const std::string& folder, const std::string& locationName)
 {
     const GameApp* app = GameApp::Instance();
-    return Load(folder, locationName, app != nullptr ? app->GetGameStructure().FindLocation(locationName) : nullptr);
+    return Load(
+        folder, locationName, app != nullptr ? app->GetGameStructure().FindLocation(locationName) : nullptr);
 }
 
 bool TaskList::Load(const std::string& folder, const std::string& locationName, const LocationInfo* location)
@@ -26,8 +27,9 @@ bool TaskList::Load(const std::string& folder, const std::string& locationName, 
     mLocationName = locationName;
     mDescriptionName = location != nullptr ? location->Name : std::string();
     // A copy: the table must outlive a reload of the location's description.
-    std::shared_ptr<const StringTable> strings
-        = location != nullptr && location->Strings ? std::make_shared<StringTable>(*location->Strings) : nullptr;
+    std::shared_ptr<const StringTable> strings = location != nullptr && location->Strings
+        ? std::make_shared<StringTable>(*location->Strings)
+        : nullptr;
     const std::string path = VFS::AddSlash(folder) + locationName + "/TaskList.xml";
 
     const LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(locationName);

@@ -30,7 +30,8 @@ Zadvizhka::Zadvizhka(std::string locationName, Fw::Image* image, int mainX, int 
     const int halfH = image != nullptr ? image->GetHeight() / 2 : 0;
     const int left = std::min(mainX, spyX);
     const int top = std::min(mainY, spyY) - halfH;
-    SetBounds(left - halfW, top, halfW * 2 + std::max(mainX, spyX) - left, std::max(mainY, spyY) + halfH - top);
+    SetBounds(
+        left - halfW, top, halfW * 2 + std::max(mainX, spyX) - left, std::max(mainY, spyY) + halfH - top);
     mStartX = static_cast<float>(mainX - left);
     mStartY = static_cast<float>(mainY - halfH - top);
     mDeltaX = static_cast<float>(spyX - mainX);

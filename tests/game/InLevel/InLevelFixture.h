@@ -6,9 +6,9 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/RecordingRender.h"
 #include "support/ScopedLog.h"
 #include "velk/framework/font/Font.h"
-#include "support/RecordingRender.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ public:
         float px = static_cast<float>(x);
         float py = static_cast<float>(y);
         renderer.GetTransform().TransformPoint(px, py);
-        drawn.push_back({ std::string(text, Fw::TextLength(text, length)), px, py, renderer.mDrawState.color });
+        drawn.push_back(
+            { std::string(text, Fw::TextLength(text, length)), px, py, renderer.mDrawState.color });
         return 0;
     }
     std::vector<std::string> Texts() const

@@ -2,8 +2,10 @@
 
 #include "InLevelFixture.h"
 #include "game/GAME/LocationInfo.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"
 
@@ -39,7 +41,8 @@ protected:
     void WriteAbc(const std::string& extraOfB = "")
     {
         WriteTasks(R"(<Task text="a" born="a+" die="a-"/>
-<Task text="b" born="b+" die="b-" )" + extraOfB + R"(/>
+<Task text="b" born="b+" die="b-" )"
+            + extraOfB + R"(/>
 <Task text="c" born="c+" die="c-"/>
 )");
     }
@@ -51,7 +54,10 @@ protected:
         made->Load(log.Dir().Str() + "/locations", "loc", &location);
         return made;
     }
-    static void Send(const std::string& id, float delay = 0.0f) { Tesk::EmitGlobal(GameEvent_TaskList { delay, id }); }
+    static void Send(const std::string& id, float delay = 0.0f)
+    {
+        Tesk::EmitGlobal(GameEvent_TaskList { delay, id });
+    }
     // Frames of 1/64 s until seconds have passed.
     static void Run(TaskList& target, float seconds)
     {
@@ -215,8 +221,11 @@ TEST_F(TaskListTest, BadContentIsReportedOrClampedWithoutACrash)
     EXPECT_EQ(list->taskCount, 10001) << "only Task elements directly inside TaskList count";
     Debug::FlushLog();
     const std::string logged = log.Content();
-    EXPECT_NE(logged.find("TaskList.xml\": element TaskList/Other (line 2): unknown element"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("element TaskList/Group/Task (line 3): unknown element"), std::string::npos) << logged;
+    EXPECT_NE(
+        logged.find("TaskList.xml\": element TaskList/Other (line 2): unknown element"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("element TaskList/Group/Task (line 3): unknown element"), std::string::npos)
+        << logged;
     EXPECT_NE(logged.find("\"nope\" is not in the location's string table"), std::string::npos);
     EXPECT_NE(logged.find("colour"), std::string::npos);
 
@@ -227,6 +236,23 @@ TEST_F(TaskListTest, BadContentIsReportedOrClampedWithoutACrash)
     EXPECT_EQ(list->doneCount, 10000);
     list->SaveState();
     EXPECT_EQ(Record().Tasks.size(), 1u) << "one record per task name";
+}
+
+TEST_F(TaskListTest, TheDemoStudyGivesItsTwoTasks)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    VFS::MP files { true };
+    LocationInfo lighthouse { 0 };
+    ASSERT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
+    TaskList list;
+    list.mFont = &font;
+    ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
+    EXPECT_EQ(list.taskCount, 2);
+    Send("study_tasks");
+    EXPECT_EQ(Drawn(list), (std::vector<std::string> { "Oil the lamp", "Find the lamp's missing gear" }));
+    Send("gear_found");
+    Send("lamp_oiled");
+    EXPECT_EQ(list.doneCount, 2);
 }
 
 } // namespace

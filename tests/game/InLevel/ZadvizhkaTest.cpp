@@ -53,10 +53,7 @@ TestSupport::MemoryImagePtr PanelPicture()
 
 class ZadvizhkaTest : public InLevelFixture {
 protected:
-    ZadvizhkaTest()
-    {
-        panel.mSlideLength = 0.4f;
-    }
+    ZadvizhkaTest() { panel.mSlideLength = 0.4f; }
     // One step of that many seconds (the panel takes steps in units of 10 ms, which are not exact
     // in floats: a slide is finished with a step of a little more).
     static void Run(Zadvizhka& target, float seconds) { target.Advance(seconds * 100.0f); }
