@@ -33,11 +33,8 @@ Ruvo_TaskList::Ruvo_TaskList()
     mPage.SetBounds(0, 0, 1024, 768);
 }
 
-Ruvo_TaskList::~Ruvo_TaskList()
-{
-    mTextNode = nullptr;
-    mOpenControl = nullptr;
-}
+// The members go in reverse order: the text node, the open control, then the page widget.
+Ruvo_TaskList::~Ruvo_TaskList() = default;
 
 void Ruvo_TaskList::BuildPage()
 {

@@ -141,7 +141,7 @@ void TaskList::Advance(float units)
 {
     Tesk::SGxWidget<Fw::Widget>::Advance(units);
     const float dt = units * 0.01f;
-    // AddTask may queue nothing (events arrive through OnEvent), so the queue is stable here.
+    // AddTask sends no events, so the queue does not change while it is walked.
     for (GameEvent_TaskList& event : mQueue) {
         event.delay -= dt;
         if (event.delay <= 0.0f) {
