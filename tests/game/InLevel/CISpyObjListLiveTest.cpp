@@ -1,6 +1,7 @@
 #include "game/InLevel/CISpyObjList.h"
 
 #include "ISpyLevelFixture.h"
+#include "RecordingFont.h"
 #include "support/RecordingRender.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
@@ -38,36 +39,7 @@ public:
     std::map<std::string, std::unique_ptr<Tesk::particle_system_definition>> definitions;
 };
 
-// Ten pixels a character; records each text with its baseline position and colour.
-class TestFont : public Fw::Font {
-public:
-    struct Text {
-        std::string text;
-        float x = 0;
-        float y = 0;
-        Tesk::Color color;
-    };
-
-    TestFont()
-    {
-        mAscent = 16;
-        mHeight = 20;
-        mLineSpacing = 4;
-    }
-    Fw::FontPtr Duplicate() const override { return new TestFont(); }
-    int CharWidthAfter(int, int) override { return 10; }
-    int DrawString(Velk::RenderInterface& renderer, const char* text, int length, int x, int y, int*) override
-    {
-        float px = static_cast<float>(x);
-        float py = static_cast<float>(y);
-        renderer.GetTransform().TransformPoint(px, py);
-        drawn.push_back(
-            { std::string(text, Fw::TextLength(text, length)), px, py, renderer.mDrawState.color });
-        return 0;
-    }
-
-    std::vector<Text> drawn;
-};
+using TestFont = RecordingFont;
 
 class CISpyObjListLiveTest : public ISpyLevelFixture {
 protected:
