@@ -72,7 +72,7 @@ bool Zadvizhka::IsOpaqueAt(int x, int y)
     if (mSlideTime > 0.0f && mSlideTime < mSlideLength) {
         return true;
     }
-    return ImageAlphaHitTest(mImage, x - mDrawX, y - mDrawY, 0);
+    return ImageAlphaHitTest(mImage, { x - mDrawX, y - mDrawY }, 0);
 }
 
 void Zadvizhka::MouseEnter()

@@ -170,15 +170,15 @@ TEST(CMovingWidgetTest, KeepsItsDurationAndReversesFromWhereItIs)
 TEST(ImageAlphaHitTestTest, ThresholdIsClampedAndCellsBoundThePoint)
 {
     const TestSupport::MemoryImagePtr image = PanelPicture();
-    EXPECT_TRUE(ImageAlphaHitTest(image.get(), 0, 0, 0));
-    EXPECT_FALSE(ImageAlphaHitTest(image.get(), 0, 0, 300));
-    EXPECT_TRUE(ImageAlphaHitTest(image.get(), 0, 0, -5));
-    EXPECT_FALSE(ImageAlphaHitTest(image.get(), 5, 5, -5));
-    EXPECT_FALSE(ImageAlphaHitTest(image.get(), 64, 0, 0));
-    EXPECT_FALSE(ImageAlphaHitTest(image.get(), 0, -1, 0));
+    EXPECT_TRUE(ImageAlphaHitTest(image.get(), { 0, 0 }, 0));
+    EXPECT_FALSE(ImageAlphaHitTest(image.get(), { 0, 0 }, 300));
+    EXPECT_TRUE(ImageAlphaHitTest(image.get(), { 0, 0 }, -5));
+    EXPECT_FALSE(ImageAlphaHitTest(image.get(), { 5, 5 }, -5));
+    EXPECT_FALSE(ImageAlphaHitTest(image.get(), { 64, 0 }, 0));
+    EXPECT_FALSE(ImageAlphaHitTest(image.get(), { 0, -1 }, 0));
     image->mCols = 2;
-    EXPECT_FALSE(ImageAlphaHitTest(image.get(), 32, 0, 0));
-    EXPECT_FALSE(ImageAlphaHitTest(nullptr, 0, 0, 0));
+    EXPECT_FALSE(ImageAlphaHitTest(image.get(), { 32, 0 }, 0));
+    EXPECT_FALSE(ImageAlphaHitTest(nullptr, { 0, 0 }, 0));
 }
 
 } // namespace
