@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/GameObjects/BaseAnimaSoundable.h"
+#include "game/InLevel/Pauseable.h"
+#include "velk/_tesk/scene/SGxWidget.h"
+#include "velk/framework/widgets/Widget.h"
+
+#include <string>
+
+class GuiParent;
+class HookInterface;
+
+namespace VFS {
+class IOArchive;
+}
+
+// A HUD button drawn as a scene object, read from one "Button" element of the HUD's buttons file.
+// Entering, leaving, pressing and releasing it play the entries "MouseEnter", "MouseLeave",
+// "MouseDown" and "MouseUp"; a release (any mouse button) tells the owner the button's name. Only
+// the collision rectangle takes the pointer. Main thread, except Load during the HUD's building.
+class GuiNodeButton : public Tesk::SGxWidget<Fw::Widget>, public BaseAnimaSoundable, public Pauseable {
+public:
+    // owner (not owned) may be null: releases then only play their entry.
+    explicit GuiNodeButton(GuiParent* owner);
+
+    // Reads the element the caller has entered: "id", "rect" and "collision_rect" (centre x,
+    // centre y, width, height; "rect" 0, 0, 0, 0 and "collision_rect" the rect when missing or not
+    // four integers), then the kind's own attributes and entries; then plays "Init".
+    void Load(VFS::IOArchive& element);
+    // The kind's own attributes; the plain button reads only its entries.
+    virtual void ReadAttributes(VFS::IOArchive& element);
+    // Sets the bounds and the collision rectangle (relative to the bounds' corner), then plays
+    // "Init".
+    void Init(const Fw::TRect<int>& bounds, const Fw::TRect<int>& collision);
+
+    bool IsOpaqueAt(int x, int y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseDown(int x, int y, int button, int clicks) override;
+    void MouseUp(int x, int y, int button, int clicks) override;
+
+    const std::string& GetName() const { return mName; }
+    const Fw::TRect<int>& GetCollisionRect() const { return mCollision; }
+
+    HookInterface* mHook = nullptr; // not owned; may be null
+
+private:
+    std::string mName;
+    GuiParent* mOwner;
+    Fw::TRect<int> mCollision { -1, -1, -1, 1 };
+};
