@@ -1,0 +1,102 @@
+#include "game/Hints/LocationHint.h"
+
+#include "OverlayFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using NameList = std::vector<std::string>;
+
+class LocationHintTest : public ::testing::Test {
+protected:
+    void WriteHints(const std::string& xml) { space.work.Write("locations/yard/Hint.xml", xml); }
+
+    OverlayFixtures::Workspace space;
+};
+
+TEST_F(LocationHintTest, ReadsTheStatesAndMakesTheFirstCurrent)
+{
+    WriteHints(R"(<Hint>
+  <Dialog path="stray.xml"/>
+  <State name="start" level="yard" spend_hint="False">
+    <Dialog path="d1.xml"/><Dialog path="d2.xml"/>
+    <Object name="Key"/><Object name="study.Drawer"/>
+    <Deep><Object name="nested"/></Deep>
+  </State>
+  <State name="later" level="study" spend_hint="false"/>
+  <State level="cellar" spend_hint="0"/>
+  <State name="start" level="ignored" spend_hint="false"><Object name="Extra"/></State>
+</Hint>)");
+    LocationHint hint("./locations/yard");
+
+    const std::vector<LocationHintState>& states = hint.GetStates();
+    ASSERT_EQ(states.size(), 3u);
+    ASSERT_EQ(hint.GetCurrentState(), &states[0]);
+    EXPECT_EQ(states[0].level, "yard");
+    EXPECT_TRUE(states[0].spend_hint) << "only the exact text false spends nothing";
+    EXPECT_EQ(states[0].dialogs, (NameList { "d1.xml", "d2.xml" }));
+    EXPECT_EQ(states[1].name, "later");
+    EXPECT_FALSE(states[1].spend_hint);
+    EXPECT_TRUE(states[2].name.empty());
+    EXPECT_TRUE(states[2].spend_hint);
+    // The repeated "start" creates nothing; its children go to the most recently created state.
+    EXPECT_EQ(states[0].objects, (NameList { "Key", "study.Drawer" }));
+    EXPECT_EQ(states[2].objects, (NameList { "Extra" }));
+}
+
+TEST_F(LocationHintTest, EventsMoveTheCurrentStateAndRecordTheLastHint)
+{
+    WriteHints(R"(<Hint><State name="a"/><State name="b"/><State/></Hint>)");
+    LocationHint hint("./locations/yard");
+
+    Tesk::EmitGlobal(GameEvent_HintState { "b" });
+    EXPECT_EQ(hint.GetCurrentState()->name, "b");
+    Tesk::EmitGlobal(GameEvent_HintState { "missing" });
+    EXPECT_EQ(hint.GetCurrentState()->name, "b");
+    Tesk::EmitGlobal(GameEvent_HintState { "" });
+    EXPECT_EQ(hint.GetCurrentState(), &hint.GetStates()[2]);
+    hint.SelectState("A");
+    EXPECT_EQ(hint.GetCurrentState(), &hint.GetStates()[2]) << "names are case-sensitive";
+
+    Tesk::EmitGlobal(GameEvent_Success_Hint { { "yard.Key", "yard.Box" } });
+    EXPECT_EQ(hint.GetLastSuccessHint(), (NameList { "yard.Key", "yard.Box" }));
+    Tesk::EmitGlobal(GameEvent_Success_Hint {});
+    EXPECT_TRUE(hint.GetLastSuccessHint().empty());
+}
+
+TEST_F(LocationHintTest, MissingEmptyOrBrokenFilesGiveWhatWasRead)
+{
+    {
+        LocationHint hint("./locations/none");
+        EXPECT_EQ(hint.GetCurrentState(), nullptr);
+        hint.SelectState("");
+        EXPECT_EQ(hint.GetCurrentState(), nullptr);
+    }
+    {
+        WriteHints("<Hint></Hint>");
+        LocationHint hint("./locations/yard");
+        EXPECT_EQ(hint.GetCurrentState(), nullptr);
+    }
+    {
+        WriteHints(R"(<Hint><State name="kept"/><State name="x" <broken</Hint>)");
+        LocationHint hint("./locations/yard");
+        ASSERT_EQ(hint.GetStates().size(), 1u);
+        EXPECT_EQ(hint.GetCurrentState()->name, "kept");
+    }
+    {
+        std::string many = "<Hint>";
+        for (int i = 0; i < 1000; ++i)
+            many += "<State name=\"s" + std::to_string(i) + "\"><Object name=\"o\"/></State>";
+        WriteHints(many + "</Hint>");
+        LocationHint hint("./locations/yard");
+        ASSERT_EQ(hint.GetStates().size(), 1000u);
+        hint.SelectState("s999");
+        EXPECT_EQ(hint.GetCurrentState(), &hint.GetStates().back());
+    }
+}
+
+} // namespace
