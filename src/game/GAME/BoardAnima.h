@@ -22,6 +22,8 @@ public:
     Fw::TRect<int> GetRect() const;
 
     const AnimaInfo& GetInfo() const { return mInfo; }
+    // Other nodes were hung under it.
+    bool HasChildren() const { return mChildren != nullptr; }
     const Fw::ImagePtr& GetImage() const { return mImage; }
     BoardAnima* mParent = nullptr;
     bool mOwnedByObject = false;
