@@ -4,6 +4,7 @@
 
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
+#include "game/GameApp.h"
 #include "game/GameObjects/Selectable.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
@@ -116,6 +117,11 @@ void Level_Board::OnEvent(Game_Update& event)
         return;
     }
     if (mLocation != nullptr && mLocation->GetActiveLevel() == this) {
+        const GameApp* app = GameApp::Instance();
+        if (mBeginDialogPending && (app == nullptr || !app->HasDialog(true))) {
+            mBeginDialogPending = false;
+            Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_begin.xml", 0.0f, false, false));
+        }
         Game_Update step = event;
         Tesk::Generator<Game_Update>::Emit(step);
         Update(event.dt);

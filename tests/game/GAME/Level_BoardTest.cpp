@@ -238,6 +238,18 @@ TEST_F(Level_BoardTest, QuickMisclicksTakeTheCursorAndDisableTheBackToLevelPanel
     board.mZadvizhka = nullptr;
 }
 
+TEST_F(Level_BoardTest, TheActiveLevelSendsItsBeginDialogOnce)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    Send(Game_Update { 0.02f }); // not the active level
+    EXPECT_TRUE(journal.lines.empty());
+    location.active = level.get();
+    Send(Game_Update { 0.02f });
+    Send(Game_Update { 0.02f });
+    EXPECT_EQ(journal.lines, std::vector<std::string> { "dialog dialog_begin.xml" });
+    location.active = nullptr;
+}
+
 TEST_F(Level_BoardTest, ARightReleaseOverNothingDropsWhatTheHandCarries)
 {
     std::unique_ptr<Level_Board> level = Build(pier);
