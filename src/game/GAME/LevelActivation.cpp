@@ -75,7 +75,15 @@ void Level_Board::OnEvent(GameEvent_SkipPoint& event)
 
 void Level_Board::OnEvent(GameEvent_Destroy& event)
 {
-    if (!event.is_object && event.name == mName) {
+    const std::string scope = event.name.substr(0, event.name.find('.'));
+    if (event.is_object) {
+        if (scope == mName) {
+            const auto object = FindGameObject(event.name);
+            if (object != mObjects.end()) {
+                DeleteGameObject(object);
+            }
+        }
+    } else if (MatchesName(event.name)) {
         mDestroyed = true;
     }
 }

@@ -360,6 +360,7 @@ void Level_Board::BuildParticleSystems(std::list<std::pair<std::string, Tesk::SG
             mParticleGroup->AddChild(node);
         }
     }
+    ApplyFinishedParticleSystems();
 }
 
 void Level_Board::BuildAnimas(LoadProgress* progress)

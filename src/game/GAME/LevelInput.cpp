@@ -4,10 +4,12 @@
 
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
+#include "game/GameApp.h"
 #include "game/GameObjects/Selectable.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "velk/framework/render/Graphics.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
 
@@ -74,8 +76,11 @@ void Level_Board::OnMouseUpEvent(const GameEvent_OnMouseUp& record)
         return;
     }
     const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
-    mMisclick.OnClick(board != nullptr ? board->mMouseX : static_cast<float>(record.x),
+    const bool started = mMisclick.OnClick(board != nullptr ? board->mMouseX : static_cast<float>(record.x),
         board != nullptr ? board->mMouseY : static_cast<float>(record.y));
+    if (started && board != nullptr && board->mZadvizhka != nullptr) {
+        board->mZadvizhka->SetDisabled(true);
+    }
 }
 
 void Level_Board::MouseEnter()
@@ -112,6 +117,11 @@ void Level_Board::OnEvent(Game_Update& event)
         return;
     }
     if (mLocation != nullptr && mLocation->GetActiveLevel() == this) {
+        const GameApp* app = GameApp::Instance();
+        if (mBeginDialogPending && (app == nullptr || !app->HasDialog(true))) {
+            mBeginDialogPending = false;
+            Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_begin.xml", 0.0f, false, false));
+        }
         Game_Update step = event;
         Tesk::Generator<Game_Update>::Emit(step);
         Update(event.dt);
@@ -125,6 +135,7 @@ void Level_Board::Update(float dt)
     if (mLocation != nullptr && mLocation->IsPaused()) {
         return;
     }
+    UpdateMisclickPenalty(dt);
     if (const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr) {
         const int x = static_cast<int>(board->mMouseX) - mX;
         const int y = static_cast<int>(board->mMouseY) - mY;
@@ -140,6 +151,22 @@ void Level_Board::Update(float dt)
     UpdatePointer();
     UpdateCursorId();
     InvalidateAll();
+}
+
+void Level_Board::UpdateMisclickPenalty(float dt)
+{
+    mMisclick.Update(dt);
+    Fw::WidgetManager* manager = mManager;
+    if (!mMisclick.IsRunning() || manager == nullptr) {
+        return;
+    }
+    int x = manager->mPointerX;
+    int y = manager->mPointerY;
+    const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
+    if (mMisclick.ApplyToCursor(x, y) && board != nullptr && board->mZadvizhka != nullptr) {
+        board->mZadvizhka->SetDisabled(false);
+    }
+    manager->SetMousePos(x, y);
 }
 
 void Level_Board::UpdatePointer()

@@ -52,6 +52,7 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
         mPuzzle->RestoreState(record);
     }
     mFinishedPSys = record.PSys;
+    ApplyFinishedParticleSystems();
     int index = 0;
     for (const GameObjectRecord& saved : record.GameObjects) {
         if (saved.Deleted) {

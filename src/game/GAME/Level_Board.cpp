@@ -132,6 +132,7 @@ void Level_Board::OnAttachedToManager(Fw::WidgetManager* manager)
 void Level_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
     Tesk::SGxWidget<Fw::Widget>::OnDetachedFromManager(manager);
+    DeletePendingObjects();
     if (mLocation != nullptr && mLocation->mBoard != nullptr && mLocation->mBoard->mCursor != nullptr) {
         mLocation->mBoard->mCursor->GetSelectedObj().mVisible = true;
     }

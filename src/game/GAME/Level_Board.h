@@ -116,6 +116,16 @@ public:
     // The first object of that name, or the end of the object list.
     GameObjectList::iterator FindGameObject(const std::string& name);
 
+    // Writes the level into its record of the current profile; compact turns the record of a
+    // destroyed level into a completed one holding only its name.
+    void SaveLevelState(bool compact);
+    // Removes the object when it allows it now and no anima hangs under its own, recording it as
+    // deleted; answers the position that follows it (position itself when it stays).
+    GameObjectList::iterator DeleteGameObject(GameObjectList::iterator position);
+    // Removes every object that allows its removal now (run when the level is hidden).
+    void DeletePendingObjects();
+    bool IsDestroyed() const { return mDestroyed; }
+
     // Activation: Leave runs while the objects still see the level active, Enter after they were
     // told.
     void SetActive(bool active, bool runReactions);
@@ -151,6 +161,8 @@ public:
     void OnMouseUpEvent(const GameEvent_OnMouseUp& record);
     // The selection manager follows the pointer while it is over the level.
     void UpdatePointer();
+    // Advances the misclick penalty and, while it runs, moves the system pointer along its path.
+    void UpdateMisclickPenalty(float dt);
     // The cursor the level asks for: -1 none, else an index of the in-level screen's cursors.
     void UpdateCursorId();
     int GetCursorId() const { return mCursorId; }
@@ -232,6 +244,10 @@ private:
     static GameObjectPro* AsPro(GameObject& object);
     void BuildParticleSystems(std::list<std::pair<std::string, Tesk::SGxNodePtr>>& byParent);
     void BuildAnimas(LoadProgress* progress);
+    // The level's record of the current profile, looked up for writing.
+    LevelRecord& GetRecordForWrite() const;
+    // The particle systems listed as finished in the saved record start stopped.
+    void ApplyFinishedParticleSystems();
     // An object given a second visual: the diagnostic report, then the game ends.
     void ReportSecondVisual(const std::string& objectName) const;
 
@@ -254,4 +270,5 @@ private:
     int mCursorId = -1;
     bool mActive = false;
     bool mHookTookLastDown = false;
+    bool mSaving = false; // SaveLevelState is writing the record
 };

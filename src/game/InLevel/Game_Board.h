@@ -29,6 +29,8 @@ public:
     float mMouseY = 0.0f;
     // The cursor that carries the location's hand; null until the location is built.
     Level_Cursor* mCursor = nullptr;
+    // The back-to-level panel; may be null. Disabled while a misclick penalty runs.
+    Fw::Widget* mZadvizhka = nullptr;
     // Developer display: the dialog information is shown.
     bool mShowDlgInfo = false;
 

@@ -26,6 +26,8 @@ public:
     void AddChildAnima(BoardAnima& child);
     // Adds node to the child group (created on first use).
     void AttachNode(Tesk::SGxNodePtr node);
+    // Something hangs under it (a child anima or a particle system).
+    bool HasChildren() const { return mChildren != nullptr && mChildren->GetChildCount() > 0; }
     // The root (position) node, with a new reference.
     Tesk::SGxNodePtr GetNode() const { return mPosition; }
     Tesk::SGxSprite& GetSprite() const { return *mSprite; }

@@ -134,7 +134,8 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     Click(screen, 300, 420);
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled()->GetName(), "yard.rope");
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
-    Click(screen, 390, 420);
+    Click(screen, 390, 420); // opens the misclick window
+    Click(screen, 390, 420); // counted
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 1);
     Click(screen, 480, 430);

@@ -196,8 +196,10 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
     EXPECT_EQ(level->GetSelectionManager().GetHoveredIfEnabled(), &shell);
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
 
-    Click(*level, 100, 100); // beside it
+    Click(*level, 100, 100); // beside it: opens the counting window
     EXPECT_FALSE(shell.mHovered);
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+    Click(*level, 100, 100); // within its second: counted
     EXPECT_EQ(level->mMisclick.GetClickCount(), 1);
     Click(*level, 100, 100, 1); // a right release is no misclick
     EXPECT_EQ(level->mMisclick.GetClickCount(), 1);
@@ -208,6 +210,44 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
     location.hookTakes = true;
     Click(*level, 100, 100);
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+}
+
+TEST_F(Level_BoardTest, QuickMisclicksTakeTheCursorAndDisableTheBackToLevelPanelForFourSeconds)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    Fw::Widget panel;
+    board.mZadvizhka = &panel;
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(level.get());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(level->mMisclick.IsRunning()) << i;
+        Click(*level, 100, 100);
+    }
+    EXPECT_TRUE(level->mMisclick.IsRunning());
+    EXPECT_TRUE(panel.mDisabled);
+
+    int steps = 0;
+    while (level->mMisclick.IsRunning() && steps < 1000) {
+        level->Update(0.02f);
+        ++steps;
+    }
+    EXPECT_NEAR(steps, 201, 1); // 4 s of 20 ms steps, then the step that ends it
+    EXPECT_FALSE(panel.mDisabled);
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+    screen.RemoveChild(level.get());
+    board.mZadvizhka = nullptr;
+}
+
+TEST_F(Level_BoardTest, TheActiveLevelSendsItsBeginDialogOnce)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    Send(Game_Update { 0.02f }); // not the active level
+    EXPECT_TRUE(journal.lines.empty());
+    location.active = level.get();
+    Send(Game_Update { 0.02f });
+    Send(Game_Update { 0.02f });
+    EXPECT_EQ(journal.lines, std::vector<std::string> { "dialog dialog_begin.xml" });
+    location.active = nullptr;
 }
 
 TEST_F(Level_BoardTest, ARightReleaseOverNothingDropsWhatTheHandCarries)
