@@ -34,20 +34,12 @@ protected:
         : InventoryFixture("BeltPackWidgetTest")
     {
         for (const char* id : { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" })
-            AddItem(id, 1);
+            AddLighthouseItem(id, 1);
         GetBeltPackItems()[2].count = 3;
         pack.SetBounds(100, 680, 480, 60);
         pack.SetLocation("lighthouse");
     }
 
-    static void AddItem(const std::string& id, int count)
-    {
-        BeltPackItemInfo& info = GetBeltPackItems().emplace_back();
-        info.id = id;
-        info.count = count;
-        info.location = "lighthouse";
-        info.node = new BeltPackItemNode(static_cast<int>(GetBeltPackItems().size()) - 1, {}, nullptr);
-    }
     static void Hold(std::vector<BeltPackItemEntry> entries)
     {
         Record("lighthouse").LiveBeltPackItems = std::move(entries);

@@ -18,24 +18,15 @@ protected:
         : InventoryFixture("ItemAnimationsTest")
     {
         // 0 the lens, made of 1 and 2, its halves of two units each.
-        AddItem("lens", 1);
-        AddItem("lens_left", 2);
-        AddItem("lens_right", 2);
+        AddLighthouseItem("lens", 1);
+        AddLighthouseItem("lens_left", 2);
+        AddLighthouseItem("lens_right", 2);
         std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
         items[1].child_index = items[2].child_index = 0;
         items[0].parent_count = 2;
         EngineRandom().seed = 1;
     }
     ~ItemAnimationsTest() override { EngineRandom().seed = 1; }
-
-    static void AddItem(const std::string& id, int count)
-    {
-        BeltPackItemInfo& info = GetBeltPackItems().emplace_back();
-        info.id = id;
-        info.count = count;
-        info.location = "lighthouse";
-        info.node = new BeltPackItemNode(static_cast<int>(GetBeltPackItems().size()) - 1, {}, nullptr);
-    }
 
     static float Angle(const BeltPackItemNode& node) { return std::atan2(node.oriNode->s, node.oriNode->c); }
     static float Scale(const BeltPackItemNode& node) { return node.scaleNode->scale.x; }
