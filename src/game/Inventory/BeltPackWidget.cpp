@@ -194,6 +194,7 @@ void BeltPackWidget::Advance(float units)
     impl.UpdateHover();
     if (impl.hoveredSlot != hoveredBefore && impl.hoveredSlot != -1 && impl.hoveredSlot != impl.takenSlot)
         PlayBeltPackSound("SOUND_BELTPACK_APPLY_OVER");
+    SendVirtualHover();
 
     for (GameEvent_BeltPack& event : mDelayedEvents)
         event.delay -= t;

@@ -84,11 +84,16 @@ public:
     void RecordNodeChange(int item, const std::string& subGroup, bool show);
     void AddNodeChange(const BeltPackNodeChange& change) { mNodeChanges.push_back(change); }
 
-    // Takes a unit of the slot into the hand (-1: puts the unit in the hand back).
+    // Takes a unit of the slot into the hand (-1: puts the unit in the hand back), with the item's
+    // taken or dropped sound and its "Selected" or "Normal" look.
     void TakeSlot(int slot);
+    // Makes the slot the hovered one (-1: none); a newly hovered item that is not in the hand
+    // plays the hover sound.
     void SetHoveredSlot(int slot);
-    // Plays an item's sound: "NO" is silent, anything else plays defaultId for now.
-    void PlayItemSound(const std::string& sound, const std::string& defaultId);
+    // Plays an item's sound, panned by the pointer: "NO" is silent; any other file name is the
+    // sound "./sounds/<fileName>"; the empty name, or a file that does not load, plays the sound
+    // resource resourceId (nothing for an empty or unknown id).
+    void PlayItemSound(const std::string& resourceId, const std::string& fileName);
 
     // The counters of the drawn slots: units present, and "/" and the item's count when that is
     // above 1; none for a single unit of a single-piece item.
@@ -123,6 +128,9 @@ private:
     void RemoveSlot(int slot);
     void AppendSlot(const BeltPackItemEntry& entry, bool firstFill);
     void AnimateItem(const GameEvent_BeltPack& event);
+    // Items linked to a level object act on it: the pointer leaving or entering such an item's
+    // slot sends that object a leave or an enter, the leave first.
+    void SendVirtualHover();
     // The slot holding the item of that id, -1 when none.
     int FindSlot(const std::string& id) const;
 
@@ -135,6 +143,7 @@ private:
     std::deque<GameEvent_BeltPack> mDelayedEvents;
     std::deque<GameEvent_BeltPack> mAnimationEvents;
     std::string mLocationName;
+    int mEnteredItem = -1; // the hovered item as the virtual events last told it
     int mPackNumber;
     bool mAutoHide = false;
     Fw::ButtonWidget* mLockButton = nullptr; // owned; a child widget

@@ -58,11 +58,10 @@ void BeltPackWidget::ApplyEvent(const GameEvent_BeltPack& event)
         AddBeltPackItem(GetBeltPackLocationRecord(mLocationName), event.bp_number, item);
         if (info.node)
             info.node->position = Vector3(event.x, event.y, kBornDepth);
-        PlayItemSound(info.sound_born, "SOUND_BELTPACK_APPLY_BORN");
+        PlayItemSound("SOUND_BELTPACK_APPLY_BORN", info.sound_born);
         break;
     case GameEvent_BeltPack::die: {
-        if (!info.sound_appled.empty())
-            PlayItemSound(info.sound_appled, "");
+        PlayItemSound("", info.sound_appled);
         const int slot = FindSlot(event.id);
         if (slot == -1)
             break;

@@ -265,6 +265,18 @@ bool BeltPackWidgetManager::IsOpaqueAt(int x, int y)
 
 bool BeltPackWidgetManager::OnMouse(int x, int y, int button, int clicks, int)
 {
+    const auto carrying = std::find_if(mPacks.begin(), mPacks.end(),
+        [](const std::shared_ptr<BeltPackWidget>& pack) { return pack->HasTakenItem(); });
+    // The third pack belongs to the popup levels: while one is open its clicks are ignored.
+    if (mPacks.size() >= 3 && mPacks[2]->Contains(x, y) && mNextHook != nullptr
+        && mNextHook->HasOpenPopupLevel())
+        return true;
+    // A click anywhere but in the carrying pack puts the carried unit back, and does nothing else.
+    if (carrying != mPacks.end() && !(*carrying)->Contains(x, y)) {
+        (*carrying)->TakeSlot(-1);
+        return true;
+    }
+    // Without a location hook the packs handle their clicks themselves.
     return mNextHook != nullptr && mNextHook->OnMouse(x, y, button, clicks, kSourceBeltPack);
 }
 

@@ -22,4 +22,6 @@ public:
     virtual const std::string& GetLocationName() = 0;
     // True when no hover highlighting should happen now.
     virtual bool IsHoverBlocked(Fw::Widget* asker) = 0;
+    // True while the location shows a popup level.
+    virtual bool HasOpenPopupLevel() { return false; }
 };

@@ -20,6 +20,7 @@ public:
     }
     const std::string& GetLocationName() override { return name; }
     bool IsHoverBlocked(Fw::Widget*) override { return blockHover; }
+    bool HasOpenPopupLevel() override { return popupOpen; }
 
     struct Click {
         int x, y, button, source;
@@ -29,6 +30,7 @@ public:
     std::string name = "lighthouse";
     bool takeClicks = false;
     bool blockHover = false;
+    bool popupOpen = false;
 };
 
 class BeltPackWidgetManagerTest : public InventoryFixture {
@@ -308,6 +310,72 @@ TEST_F(BeltPackWidgetManagerTest, ClicksAndHoverGoThroughTheManagerToTheLocation
     EXPECT_TRUE(manager->IsHoverBlocked(&pack));
     pack.MouseEnter();
     EXPECT_FALSE(pack.GetImpl().mouseInside);
+}
+
+// The key rests in the first pack, the gear (two units) in the second.
+TEST_F(BeltPackWidgetManagerTest, ACarriedUnitShowsSelectedAndAClickElsewhereOnlyPutsItBack)
+{
+    props.Set("BP3_Rect", Fw::TRect<int>(0, 0, 60, 300));
+    Record("lighthouse").BeltPackItems = { { 0, 0, 1 }, { 1, 4, 2 }, { 2, 2, 1 } };
+    const auto manager = MakeManager();
+    Update(*manager);
+    BeltPackWidget& first = *manager->GetPacks()[0];
+    BeltPackWidget& second = *manager->GetPacks()[1];
+    const BeltPackItemNodePtr key = GetBeltPackItem(0).node;
+    const auto shown = [&](const char* group) { return key->Find<SGxVisibility>(group)->visibility; };
+
+    second.OnMouseMove(30, 30);
+    second.MouseEnter();
+    first.TakeSlot(0);
+    EXPECT_EQ(manager->GetTakenItem(), key);
+    EXPECT_EQ(shown("Selected"), 1.0f);
+    EXPECT_EQ(shown("Normal"), 0.0f);
+
+    // A click into the second pack puts the key back; the second pack takes nothing with it.
+    second.MouseUp(30, 30, 0, 1);
+    EXPECT_FALSE(first.HasTakenItem());
+    EXPECT_FALSE(second.HasTakenItem());
+    EXPECT_EQ(shown("Selected"), 0.0f);
+    EXPECT_EQ(shown("Normal"), 1.0f);
+    EXPECT_TRUE(hook.clicks.empty());
+    manager->DropCarriedItems(); // nothing in the hand: nothing changes
+    EXPECT_EQ(shown("Normal"), 1.0f);
+
+    // A unit of the gear in the hand is still counted when the location is saved.
+    Update(*manager);
+    second.MouseUp(30, 30, 0, 1);
+    ASSERT_TRUE(second.HasTakenItem());
+    EXPECT_EQ(manager->GetTakenItem(), GetBeltPackItem(4).node);
+    manager->SaveState();
+    EXPECT_EQ(Record("lighthouse").BeltPackItems[1].count, 2);
+    manager->DropCarriedItems();
+    EXPECT_FALSE(second.HasTakenItem());
+
+    // While a popup level is open, clicks on the third pack are ignored, even with a unit in the hand.
+    first.TakeSlot(0);
+    hook.popupOpen = true;
+    EXPECT_TRUE(manager->OnMouse(30, 30, 0, 1, HookInterface::kSourceBeltPack));
+    EXPECT_TRUE(first.HasTakenItem());
+    hook.popupOpen = false;
+    EXPECT_TRUE(manager->OnMouse(30, 30, 0, 1, HookInterface::kSourceBeltPack));
+    EXPECT_FALSE(first.HasTakenItem());
+    // Without a unit in the hand the location's hook decides.
+    EXPECT_FALSE(manager->OnMouse(30, 30, 0, 1, HookInterface::kSourceBeltPack));
+    EXPECT_EQ(hook.clicks.size(), 2u);
+}
+
+TEST_F(BeltPackWidgetManagerTest, ASubGroupHiddenAndShownAgainLeavesNoChangeToSave)
+{
+    Record("lighthouse").BeltPackItems = { { 0, 0, 1 } };
+    const auto manager = MakeManager();
+    Update(*manager);
+    Send(GameEvent_BeltPack::group_hide, "key", -1, "Normal");
+    manager->SaveState();
+    ASSERT_EQ(Record("lighthouse").BPINodeChanges.size(), 1u);
+    EXPECT_EQ(Record("lighthouse").BPINodeChanges[0].Show, 0);
+    Send(GameEvent_BeltPack::group_show, "key", -1, "Normal");
+    manager->SaveState();
+    EXPECT_TRUE(Record("lighthouse").BPINodeChanges.empty());
 }
 
 } // namespace

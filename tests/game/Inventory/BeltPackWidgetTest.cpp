@@ -21,7 +21,10 @@ public:
 class GenVirtListener final : public Tesk::Subscriber<GameEvent_GenVirtEvent> {
 public:
     GenVirtListener() { Tesk::Generator<GameEvent_GenVirtEvent>::Instance().Subscribe(this, 0); }
-    void OnEvent(GameEvent_GenVirtEvent& event) override { events.push_back(event.obj_name); }
+    void OnEvent(GameEvent_GenVirtEvent& event) override
+    {
+        events.push_back(event.obj_name + ":" + std::to_string(event.kind));
+    }
     std::vector<std::string> events;
 };
 
@@ -31,20 +34,12 @@ protected:
         : InventoryFixture("BeltPackWidgetTest")
     {
         for (const char* id : { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" })
-            AddItem(id, 1);
+            AddLighthouseItem(id, 1);
         GetBeltPackItems()[2].count = 3;
         pack.SetBounds(100, 680, 480, 60);
         pack.SetLocation("lighthouse");
     }
 
-    static void AddItem(const std::string& id, int count)
-    {
-        BeltPackItemInfo& info = GetBeltPackItems().emplace_back();
-        info.id = id;
-        info.count = count;
-        info.location = "lighthouse";
-        info.node = new BeltPackItemNode(static_cast<int>(GetBeltPackItems().size()) - 1, {}, nullptr);
-    }
     static void Hold(std::vector<BeltPackItemEntry> entries)
     {
         Record("lighthouse").LiveBeltPackItems = std::move(entries);
@@ -94,8 +89,8 @@ TEST_F(BeltPackWidgetTest, TheFirstUpdateFillsSilentlyAndLaterChangesAnimate)
     pack.Advance(1);
     EXPECT_EQ(SlotItems(), (std::vector<std::string> { "a1/1", "c2/3", "d0/1" }));
     EXPECT_EQ(pack.GetImpl().slots[2].running, 1);
-    pack.Advance(1);
-    pack.Advance(1);
+    for (int step = 0; step < 160; ++step) // the appear and the flight in: at most 1.5 s
+        pack.Advance(1);
     EXPECT_EQ(SlotItems(), (std::vector<std::string> { "a1/1", "c3/3", "d1/1" }));
     EXPECT_EQ(Counters(), (std::vector<std::string> { "1:3/3" }));
 }
@@ -112,8 +107,9 @@ TEST_F(BeltPackWidgetTest, RemovingAnEntryInTheMiddleMovesTheLaterItemsDown)
     EXPECT_EQ(pack.GetSlotPosition(1), secondPlace); // places stay, contents move
     EXPECT_EQ(pack.GetImpl().takenSlot, 1); // the hand still holds d
     EXPECT_EQ(pack.GetTakenNode(), GetBeltPackItem(3).node);
-    pack.TakeSlot(-1);
-    pack.Advance(1);
+    pack.TakeSlot(-1); // d flies from its old place into the slot it moved to
+    for (int step = 0; step < 15; ++step) // 60 pixels: 0.1 s
+        pack.Advance(1);
     EXPECT_EQ(SlotItems(), (std::vector<std::string> { "a1/1", "d1/1" }));
 
     // The unit in the hand goes back when its own slot is removed.
@@ -181,11 +177,13 @@ TEST_F(BeltPackWidgetTest, ClickingAnItemTakesItOrTellsItsLinkedObject)
     pack.Advance(1);
     ASSERT_NE(pack.GetHoveredNode(), nullptr);
     pack.MouseUp(90, 30, 0, 1);
-    EXPECT_EQ(listener.events, (std::vector<std::string> { "hall.chest" }));
+    // enter (1), then the click (0) instead of taking
+    EXPECT_EQ(listener.events, (std::vector<std::string> { "hall.chest:1", "hall.chest:0" }));
     EXPECT_EQ(pack.GetImpl().takenSlot, -1);
 
     pack.OnMouseMove(30, 30);
     pack.Advance(1);
+    EXPECT_EQ(listener.events.back(), "hall.chest:2");
     pack.MouseUp(30, 30, 1, 1); // right button outside developer mode: nothing
     EXPECT_EQ(pack.GetImpl().takenSlot, -1);
     pack.MouseUp(30, 30, 0, 1);
@@ -194,6 +192,15 @@ TEST_F(BeltPackWidgetTest, ClickingAnItemTakesItOrTellsItsLinkedObject)
     pack.MouseUp(300, 30, 0, 1); // a click anywhere puts it back
     EXPECT_EQ(pack.GetImpl().takenSlot, -1);
     EXPECT_EQ(SlotItems(), (std::vector<std::string> { "a1/1", "b1/1" }));
+
+    // From one linked item straight to another in one update: the leave goes first.
+    GetBeltPackItems()[0].link_game_obj = "hall.door";
+    pack.OnMouseMove(90, 30);
+    pack.Advance(1);
+    listener.events.clear();
+    pack.OnMouseMove(30, 30);
+    pack.Advance(1);
+    EXPECT_EQ(listener.events, (std::vector<std::string> { "hall.chest:2", "hall.door:1" }));
 }
 
 TEST_F(BeltPackWidgetTest, OpaqueInsideThePackOnTheScreenAndOnItsBackground)

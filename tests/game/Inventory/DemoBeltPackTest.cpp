@@ -70,7 +70,7 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     BeltPackWidget& pack = *manager.GetPacks()[0];
     EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(272, 700, 480, 60)));
     const auto update = [&] {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 20; ++i) // an appear and a flight in take at most 1.5 s
             pack.Advance(10);
     };
     update();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Inventory/BeltPackItemInfo.h"
+#include "game/Inventory/BeltPackItemNode.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Profile/LocationRecord.h"
 #include "game/Profile/ProfileManager.h"
@@ -53,6 +54,16 @@ protected:
         return log.Content();
     }
     static LocationRecord& Record(const std::string& location) { return GetBeltPackLocationRecord(location); }
+    // An item of the location "lighthouse" with a node and no picture.
+    static BeltPackItemInfo& AddLighthouseItem(const std::string& id, int count)
+    {
+        BeltPackItemInfo& info = GetBeltPackItems().emplace_back();
+        info.id = id;
+        info.count = count;
+        info.location = "lighthouse";
+        info.node = new Tesk::BeltPackItemNode(static_cast<int>(GetBeltPackItems().size()) - 1, {}, nullptr);
+        return info;
+    }
     // The working list as "pack:id×count" entries.
     static std::vector<std::string> Held(const std::string& location)
     {

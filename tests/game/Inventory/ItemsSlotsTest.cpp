@@ -143,7 +143,10 @@ TEST_F(ItemsSlotsTest, TakingAndPuttingBackMoveOneUnit)
     slots.SetTakenSlot(-1);
     EXPECT_EQ(gears.present, 2);
     EXPECT_EQ(gears.running, 1);
-    slots.AdvanceSlots(0.01f);
+    slots.AdvanceSlots(0.1f); // 598 pixels at 2000 per second: 0.3 s
+    EXPECT_EQ(gears.present, 2);
+    slots.AdvanceSlots(0.1f);
+    slots.AdvanceSlots(0.1f);
     EXPECT_EQ(gears.present, 3);
     EXPECT_EQ(gears.running, 0);
     EXPECT_TRUE(slots.HasArrived(gears));
@@ -180,7 +183,8 @@ TEST_F(ItemsSlotsTest, PiecesMergeOnlyWhenEveryPieceRests)
 
     // The halves arrive: the lens is born once, in the pack of the halves, and the halves go.
     Record("lighthouse").LiveBeltPackItems = { { 0, 1, 1 }, { 0, 3, 2 }, { 0, 2, 1 } };
-    slots.AdvanceSlots(0.01f);
+    for (int step = 0; step < 100; ++step) // each flight takes at most a second
+        slots.AdvanceSlots(0.0101f);
     EXPECT_EQ(slots.mergeTarget, -1);
     EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:gearx2", "0:lensx1" }));
     EXPECT_EQ(GetBeltPackItem(0).node->position, (Vector3(190, 530, -10)));
