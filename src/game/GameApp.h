@@ -128,9 +128,10 @@ public:
     const std::string& GetEntryLevel() const { return mEntryLevel; }
     bool IsStartUpFailed() const { return mStartUpFailed.load(); }
 
-    // Developer display mode 0..3 that the in-level drawing reads; each call moves to the next.
-    int GetHideObjectsMode() const { return mHideObjectsMode; }
-    void CycleHideObjectsMode() { mHideObjectsMode = (mHideObjectsMode + 1) % 4; }
+    // Developer display mode 0..3 that the in-level drawing reads (the widgets' developer view
+    // level); each call moves to the next.
+    int GetHideObjectsMode() const;
+    void CycleHideObjectsMode();
     // Shows the developer's list of the game's steps, or hides it when it shows.
     void ToggleLocationList();
     Fw::Widget* GetLocationList() const { return mLocationList.get(); }
@@ -235,7 +236,6 @@ protected:
     bool mQuitPending = false;
     std::string mCurrentStepName;
     std::string mEntryLevel;
-    int mHideObjectsMode = 0;
     Tesk::SGxVecGroupPtr mSceneGroup;
     // Seconds of play since the scene group was last drawn.
     float mTimeSinceDraw = 0.0f;

@@ -1,6 +1,7 @@
 // The game application's developer tools: its commands and the list of the game's steps.
 #include "game/DeveloperCommands.h"
 #include "game/GameApp.h"
+#include "game/InLevel/WidgetResources.h"
 #include "velk/_tesk/input/GameCPU.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
@@ -56,4 +57,14 @@ void GameApp::ToggleLocationList()
         }
     }
     GetWidgetManager()->AddChild(mLocationList.get());
+}
+
+int GameApp::GetHideObjectsMode() const
+{
+    return GetDeveloperViewLevel();
+}
+
+void GameApp::CycleHideObjectsMode()
+{
+    SetDeveloperViewLevel((GetDeveloperViewLevel() + 1) % 4);
 }

@@ -15,7 +15,8 @@ Fw::Font* FindWidgetFont(const std::string& id);
 // (GameApp::PlaySound without cursor panning); nothing for none or without the application.
 void PlayWidgetSound(Fw::SoundSource* sound);
 
-// The application's developer view level, 0 .. 3 (0 at start). The developer command that cycles
-// it sets it; widgets draw their developer overlays while it is at least 1.
+// The application's developer view level, 0 .. 3 (0 at start), the one store of it: the developer
+// command "cm:location.hideObjects" cycles it through GameApp; widgets draw their developer
+// overlays while it is at least 1.
 int GetDeveloperViewLevel();
 void SetDeveloperViewLevel(int level);
