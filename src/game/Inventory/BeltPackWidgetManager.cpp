@@ -59,6 +59,16 @@ void RestoreWorkingList(LocationRecord& record)
         }
         if (entry.item < 0 || entry.item >= static_cast<int>(GetBeltPackItems().size()))
             continue;
+        if (entry.count < 1 || entry.count > BeltPackItemEntry::kMaxCount) {
+            const std::int32_t mended = std::clamp(entry.count, 0, BeltPackItemEntry::kMaxCount);
+            GameApp::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
+                    + GetBeltPackItem(entry.item).id + "' has " + std::to_string(entry.count) + " units; "
+                    + (mended == 0 ? "it is dropped" : "it keeps " + std::to_string(mended)),
+                false);
+            if (mended == 0)
+                continue;
+            entry.count = mended;
+        }
         record.LiveBeltPackItems.push_back(entry);
     }
 }

@@ -6,6 +6,8 @@
 #include "velk/_tesk/anima/AnimaControl.h"
 #include "velk/core/DeveloperMode.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace Tesk;
@@ -247,21 +249,57 @@ TEST_F(BeltPackWidgetManagerTest, TheHintsRevealRequestAnswersTheSlideTime)
 
 TEST_F(BeltPackWidgetManagerTest, DelayedEventsWaitTheirTimeAndSurviveLeaving)
 {
-    auto manager = MakeManager();
-    GameEvent_BeltPack born;
-    born.id = "gear";
-    born.delay = 1.5f;
-    Tesk::EmitGlobal(born);
-    Update(*manager, 140);
-    EXPECT_TRUE(Held("lighthouse").empty());
-    manager->SaveState();
-    manager.reset();
+    // Update units are hundredths of a second.
+    const struct {
+        float delay;
+        float unitsBeforeLeaving;
+        float secondsLeft;
+    } cases[] = { { 1.5f, 140, 0.1f }, { 5.0f, 200, 3.0f } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        LocationRecord& record = Record("lighthouse");
+        record.BeltPackItems.clear();
+        record.BeltPackItemIds.clear();
+        record.LiveBeltPackItems.clear();
+        record.GE_BeltPackItems.clear();
+        auto manager = MakeManager();
+        GameEvent_BeltPack born;
+        born.id = "gear";
+        born.delay = c.delay;
+        Tesk::EmitGlobal(born);
+        Update(*manager, c.unitsBeforeLeaving);
+        EXPECT_TRUE(Held("lighthouse").empty());
+        manager->SaveState();
+        manager.reset();
 
-    manager = MakeManager();
-    ASSERT_EQ(manager->GetPacks()[0]->GetDelayedEvents().size(), 1u);
-    EXPECT_NEAR(manager->GetPacks()[0]->GetDelayedEvents()[0].delay, 0.1f, 1e-5f);
-    Update(*manager, 20);
-    EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:gearx1" }));
+        manager = MakeManager();
+        ASSERT_EQ(manager->GetPacks()[0]->GetDelayedEvents().size(), 1u);
+        EXPECT_NEAR(manager->GetPacks()[0]->GetDelayedEvents()[0].delay, c.secondsLeft, 1e-5f);
+        Update(*manager, c.secondsLeft * 100 - 5);
+        EXPECT_TRUE(Held("lighthouse").empty());
+        Update(*manager, 10);
+        EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:gearx1" }));
+    }
+}
+
+TEST_F(BeltPackWidgetManagerTest, SavedCountsAndEventsOutsideTheirRangesAreMendedAndReported)
+{
+    LocationRecord& record = Record("lighthouse");
+    record.BeltPackItems = { { 0, 0, 40 }, { 0, 4, 0 }, { 0, 2, 3 } };
+    record.BeltPackItemIds = { "key", "gear", "empty_can" };
+    GameEvent_BeltPack lost;
+    lost.id = "oil_can";
+    lost.delay = std::nanf("");
+    lost.x = std::nanf("");
+    record.GE_BeltPackItems = { lost };
+    auto manager = MakeManager();
+    EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:keyx25", "0:empty_canx3" }));
+    EXPECT_NE(Log().find("the saved item 'key' has 40 units; it keeps 25"), std::string::npos);
+    EXPECT_NE(Log().find("the saved item 'gear' has 0 units; it is dropped"), std::string::npos);
+    EXPECT_NE(Log().find("the saved event of item 'oil_can' had a delay or place that is not a number"),
+        std::string::npos);
+    Update(*manager, 1);
+    EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:keyx25", "0:empty_canx3", "0:oil_canx1" }));
 }
 
 TEST_F(BeltPackWidgetManagerTest, SavedItemsFollowTheirIdsAndOlderSavesTheirIndices)

@@ -1,7 +1,10 @@
 #include "InventoryFixture.h"
 
 #include "game/GAME/GameEvents.h"
+#include "game/GameApp.h"
 #include "game/Inventory/BeltPackWidget.h"
+#include "support/FakeSoundManager.h"
+#include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/widgets/ButtonWidget.h"
@@ -220,6 +223,51 @@ TEST_F(BeltPackWidgetTest, OpaqueInsideThePackOnTheScreenAndOnItsBackground)
     EXPECT_TRUE(pack.IsOpaqueAt(0, 0));
     EXPECT_FALSE(pack.IsOpaqueAt(1, 0));
     EXPECT_FALSE(pack.IsOpaqueAt(4, 0)); // beyond the picture
+}
+
+// The application the pack plays its sounds through, with the game's resources.
+class SoundingApp : public GameApp {
+public:
+    explicit SoundingApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
+};
+
+TEST_F(BeltPackWidgetTest, AnItemSoundIsItsFileThenTheDefaultResourceAndNoIsSilent)
+{
+    TestSupport::FakeSoundManager sounds;
+    Tesk::ResourceManager resources { &sounds };
+    Write("sounds/taken.ogg", "sound");
+    Write("default.ogg", "sound");
+    Write("resources.xml",
+        "<ResourceManifest><Resources id=\"G\">"
+        "<Sound path=\"default.ogg\" id=\"SOUND_BELTPACK_APPLY_TAKEN\"/></Resources></ResourceManifest>");
+    ASSERT_TRUE(resources.ParseResourcesFile("resources.xml")) << resources.GetErrorText();
+    ASSERT_TRUE(resources.LoadResources("G")) << resources.GetErrorText();
+    SoundingApp app(&resources);
+    const Fw::SoundSourcePtr file = sounds.GetSound("./sounds/taken.ogg");
+    const Fw::SoundSourcePtr fallback = resources.GetSound("SOUND_BELTPACK_APPLY_TAKEN");
+    ASSERT_TRUE(file && fallback);
+
+    const struct {
+        const char* resourceId;
+        const char* fileName;
+        int filePlays;
+        int fallbackPlays;
+    } cases[] = {
+        { "SOUND_BELTPACK_APPLY_TAKEN", "taken.ogg", 1, 0 },
+        { "SOUND_BELTPACK_APPLY_TAKEN", "", 0, 1 },
+        { "SOUND_BELTPACK_APPLY_TAKEN", "missing.ogg", 0, 1 },
+        { "SOUND_BELTPACK_APPLY_TAKEN", "NO", 0, 0 },
+        { "", "missing.ogg", 0, 0 },
+        { "SOUND_UNKNOWN", "", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.resourceId) + "/" + c.fileName);
+        const int fileBefore = file->GetInstanceCount();
+        const int fallbackBefore = fallback->GetInstanceCount();
+        pack.PlayItemSound(c.resourceId, c.fileName);
+        EXPECT_EQ(file->GetInstanceCount() - fileBefore, c.filePlays);
+        EXPECT_EQ(fallback->GetInstanceCount() - fallbackBefore, c.fallbackPlays);
+    }
 }
 
 } // namespace
