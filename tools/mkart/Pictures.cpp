@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "ArtCanvas.h"
+#include "HudPictures.h"
 #include "ItemPictures.h"
 #include "ScenePictures.h"
 
@@ -345,6 +346,11 @@ const std::vector<Picture>& AllPictures()
         { "locations/!Orb/ray.png", "the flash light's beam", DrawRay },
         { "locations/!Orb/Orb/orb.png", "the flash light's orb", DrawOrb },
         { "main/IDI_MAIN_ICON.png", "the window's icon: a small brass ring", DrawIcon },
+        { "images/hud/menu.png", "the HUD's menu button", DrawMenuButton },
+        { "images/hud/menu_hover.png", "the HUD's menu button, hovered", DrawMenuButtonHover },
+        { "images/hud/menu_down.png", "the HUD's menu button, pressed", DrawMenuButtonDown },
+        { "images/hud/hint.png", "the HUD's hint lamp, empty", DrawHintButton },
+        { "images/hud/hint_filled.png", "the glow that fills the hint lamp", DrawHintButtonFilled },
     };
     return pictures;
 }

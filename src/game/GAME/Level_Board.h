@@ -224,6 +224,11 @@ public:
     std::array<Fw::ImagePtr, kBorderPartCount> mFrameImageRefs; // hold the frame images
     BorderOffsets mFrameOffsets {};
     bool mFrameRead = false;
+    // Dialog hint: the level shows no hint effects, and a hint request while it is the open popup
+    // plays its opening dialog again instead of searching for a hint.
+    bool mDialogHint = false;
+    // The level's hidden-object count is not shown.
+    bool mHideISpyCount = false;
 
 private:
     // The skip fill-up time for a difficulty: the level's own value, else the game setting grown

@@ -55,3 +55,18 @@ void LocationBoard::JumpToLevel(const std::string& levelName, bool open, int, fl
     Debug::GetTraceStream() << "LocationBoard::JumpToLevel( " << levelName << ", " << open
                             << " ): no levels to move between yet\n";
 }
+
+void LocationBoard::UseHint()
+{
+    Note("LocationBoard::UseHint: no hint search yet");
+}
+
+void LocationBoard::TakePhoto()
+{
+    Note("LocationBoard::TakePhoto: no photos yet");
+}
+
+void LocationBoard::Pause(bool pause)
+{
+    Note(std::string("LocationBoard::Pause( ") + (pause ? "true" : "false") + " ): no levels to pause yet");
+}

@@ -6,6 +6,7 @@
 
 class Game_Board;
 class Level_Board;
+class Orb;
 struct GameEvent_JumpLevel;
 
 // The location: holds its levels and moves the player between them. For now only what the levels
@@ -48,6 +49,17 @@ public:
     virtual void StepLevel(bool forward);
     virtual void SwitchPopupLevel(int step);
     virtual void ShowLevelsList(bool show);
+
+    // What the HUD asks of the location: the current normal level and the open popup level (each
+    // may be null); the hint request; taking a photo; pausing (true) or resuming its levels around
+    // the in-game menu. For now the requests are only logged.
+    virtual Level_Board* GetCurrentLevel() const { return nullptr; }
+    virtual Level_Board* GetOpenPopupLevel() const { return nullptr; }
+    virtual void UseHint();
+    virtual void TakePhoto();
+    virtual void Pause(bool pause);
+    // The location's flash light; null until the location builds it.
+    Orb* mOrb = nullptr;
 
 private:
     std::string mName;

@@ -19,7 +19,17 @@ Game_Board::Game_Board() = default;
 
 Game_Board::~Game_Board()
 {
+    DeleteHud();
     delete mLocationBoard;
+}
+
+void Game_Board::DeleteHud()
+{
+    if (mHud != nullptr && mHud->mParent == this) {
+        RemoveChild(mHud);
+        delete mHud;
+        mHud = nullptr;
+    }
 }
 
 bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
@@ -28,6 +38,10 @@ bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
     progress.SetText(locationName);
     delete mLocationBoard;
     mLocationBoard = new LocationBoard(locationName);
+    DeleteHud();
+    mHud = new Gui_Board(this, mLocationBoard->mNumber, &progress, nullptr);
+    mHud->SetBounds(0, 0, 1024, 768);
+    AddChild(mHud);
     return progress.Advance(1);
 }
 
@@ -45,6 +59,8 @@ void Game_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
 
 void Game_Board::SaveGameState(int flag)
 {
+    if (mHud != nullptr)
+        mHud->SaveHintPercent();
     Note("Game_Board::SaveGameState( " + std::to_string(flag) + " ): no location state yet");
 }
 
@@ -67,4 +83,14 @@ void Game_Board::ToggleDiary()
 void Game_Board::TogglePhotoAlbum()
 {
     Note("Game_Board::TogglePhotoAlbum: no photo album yet");
+}
+
+void Game_Board::BeginExit(int action)
+{
+    Note("Game_Board::BeginExit( " + std::to_string(action) + " ): no closing fade yet");
+}
+
+void Game_Board::OpenTaskListPage()
+{
+    Note("Game_Board::OpenTaskListPage: no task list page yet");
 }

@@ -7,6 +7,7 @@
 
 class Gui_Board;
 class Level_Cursor;
+class TaskList;
 class LoadProgress;
 class LocationBoard;
 
@@ -18,7 +19,7 @@ public:
 
     // 0 while the player stays, 1 when the board goes back to the main menu.
     int mExitRequest = 0;
-    // The HUD; may be null.
+    // The HUD; may be null. Init builds it as the board's child, which the board then owns.
     Gui_Board* mHud = nullptr;
     // The location; owned, null until Init has built it.
     LocationBoard* mLocationBoard = nullptr;
@@ -43,7 +44,7 @@ public:
     void OnDetachedFromManager(Fw::WidgetManager* manager) override;
 
     // Writes the running location into the current profile (flag: 1 from the application, 0 from
-    // the level code); for now only logged.
+    // the level code); for now only the HUD's hint share, the rest is logged.
     virtual void SaveGameState(int flag);
     // Unless the HUD is paused, disables (true) or re-enables (false) its buttons.
     void DisableHudButtons(bool disable);
@@ -53,4 +54,19 @@ public:
     virtual void FillHintButtons();
     virtual void ToggleDiary();
     virtual void TogglePhotoAlbum();
+
+    // What the HUD asks of the board: leaving the location (1 to the main menu, 3 restarting it)
+    // after the closing fade; opening the task list's page; whether the level is in front of the
+    // diary and the photo album. For now BeginExit and OpenTaskListPage are only logged.
+    virtual void BeginExit(int action);
+    virtual void OpenTaskListPage();
+    virtual bool IsLevelInFront() const { return true; }
+    // The plain task list whose progress the HUD shows; may be null.
+    TaskList* mTaskList = nullptr;
+    // Where the HUD centres the progress text ("GUI_ProgressTextPos").
+    Fw::TPoint<int> mProgressTextPos { 512, 700 };
+
+private:
+    // Deletes the HUD that Init built; a HUD given from outside stays.
+    void DeleteHud();
 };

@@ -1,10 +1,42 @@
 #include "game/InLevel/Gui_Board.h"
 
-#include "game/GAME/GameEvents.h"
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/Hints/Orb.h"
+#include "game/InGameMenu.h"
+#include "game/InLevel/CFillingButton.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/InLevel/GuiNodeButton.h"
+#include "game/InLevel/Ruvo_HintButton.h"
+#include "game/InLevel/Zadvizhka.h"
 #include "game/Misc/TwoNumberFormat.h"
-#include "velk/core/Events.h"
+#include "game/Profile/PendingEvents.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
 
 #include <algorithm>
+
+Gui_Board::~Gui_Board()
+{
+    Tesk::Subscriber<GameEvent_Hint>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_ChangeDifficulty>::UnsubscribeAll();
+    if (mMenuButton != nullptr)
+        RemoveChild(mMenuButton);
+    if (mHintButton != nullptr)
+        RemoveChild(mHintButton);
+    for (GuiNodeButton*& button : mNodeButtons) {
+        RemoveChild(button);
+        delete button;
+        button = nullptr;
+    }
+    mNodeButtons.clear();
+    if (mManager != nullptr && mInGameMenu != nullptr)
+        mInGameMenu->Hide(mManager);
+    delete mMenuButton;
+    delete mHintButton;
+    RemoveAllChildren(false, false);
+}
 
 float Gui_Board::HintFillTime(const GameSettings& settings, int difficulty, int locationIndex)
 {
@@ -34,6 +66,65 @@ std::string Gui_Board::ProgressText(std::string_view format, int done, int total
     return FormatTwoNumbers(format, done, total);
 }
 
+void Gui_Board::InitHintMeter(int locationIndex)
+{
+    int difficulty = 0;
+    unsigned percent = 100;
+    if (GetProfileManager() != nullptr) {
+        difficulty = GetCurrentProfile().Progress.Difficulty;
+        percent = std::min(GetCurrentProfile().Progress.HintPercent, 100u);
+    }
+    const float fillTime = HintFillTime(GameSettings::Current(), difficulty, locationIndex);
+    SetHintMeter({ fillTime * float(percent) / 100.0f, fillTime });
+}
+
+HintMeter Gui_Board::GetHintMeter() const
+{
+    HintMeter meter { 0.0f, 1.0f };
+    if (mNodeHintButton != nullptr)
+        mNodeHintButton->GetFill(meter.fill, meter.fillTime);
+    else if (mHintButton != nullptr)
+        meter = { mHintButton->GetFill(), mHintButton->GetFillTime() };
+    return meter;
+}
+
+void Gui_Board::SetHintMeter(const HintMeter& meter)
+{
+    if (mNodeHintButton != nullptr) {
+        mNodeHintButton->SetFill(meter.fill, meter.fillTime);
+    } else if (mHintButton != nullptr) {
+        mHintButton->SetFillTime(meter.fillTime);
+        mHintButton->SetFill(meter.fill);
+    }
+}
+
+void Gui_Board::SaveHintPercent()
+{
+    if ((mNodeHintButton == nullptr && mHintButton == nullptr) || GetProfileManager() == nullptr)
+        return;
+    GetCurrentProfileForWrite().Progress.HintPercent = SavedHintPercent(GetHintMeter());
+}
+
+void Gui_Board::SuspendHint(bool suspend)
+{
+    if (mHintButton != nullptr && suspend != mHintButton->IsPaused())
+        mHintButton->Pause(suspend);
+    if (mNodeHintButton != nullptr)
+        mNodeHintButton->SetDisabled(suspend);
+}
+
+void Gui_Board::OnEvent(GameEvent_Hint& event)
+{
+    if (mHintButton != nullptr)
+        mHintButton->LockEnabled(event.suspend);
+}
+
+void Gui_Board::OnEvent(GameEvent_ChangeDifficulty& event)
+{
+    SetHintMeter(
+        Rescale(GetHintMeter(), HintFillTime(GameSettings::Current(), event.difficulty, mLocationIndex)));
+}
+
 void Gui_Board::Pause()
 {
     ShowInGameMenu(true);
@@ -42,6 +133,10 @@ void Gui_Board::Pause()
 void Gui_Board::DisableButtons(bool disable)
 {
     mButtonsEnabled = !disable;
+    if (mInGameMenu != nullptr)
+        mInGameMenu->mShown = disable;
+    for (PSButtonWidget* button : mPlainButtons)
+        button->SetEnabled(!disable);
 }
 
 void Gui_Board::ButtonDepress(int id)
@@ -56,7 +151,11 @@ void Gui_Board::ButtonDepress(int id)
     case kQuitToMainMenu:
     case kRestartLocation:
         // The board's closing fade runs next; the buttons stay disabled until it replaces the HUD.
+        if (mInGameMenu != nullptr && mManager != nullptr)
+            mInGameMenu->Hide(mManager);
         BeginExit(id == kQuitToMainMenu ? 1 : 3);
+        if (LocationBoard* location = Location())
+            location->Pause(false);
         Pauseable::Pause(false);
         break;
     case kContinue:
@@ -89,15 +188,106 @@ void Gui_Board::OnGuiButton(const std::string& name)
 
 void Gui_Board::ShowInGameMenu(bool show)
 {
-    if (show == IsPaused())
+    if (show) {
+        if (!IsPaused()) {
+            Tesk::EmitGlobal(GameEvent_SetDeselect { 0.0f, "" });
+            if (mInGameMenu != nullptr)
+                mInGameMenu->mShown = false;
+            Pauseable::Pause(true);
+            PauseTheRest(true);
+            Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+        }
+        if (mInGameMenu != nullptr && mManager != nullptr && !mInGameMenu->IsConfirmationOpen())
+            mInGameMenu->Show(mManager);
         return;
-    if (show)
-        Tesk::EmitGlobal(GameEvent_SetDeselect { 0.0f, "" });
-    Pauseable::Pause(show);
-    Tesk::EmitGlobal(GameEvent_OnPause { 0, show });
+    }
+    if (!IsPaused())
+        return;
+    if (mInGameMenu != nullptr && mManager != nullptr)
+        mInGameMenu->Hide(mManager);
+    PauseTheRest(false);
+    Pauseable::Pause(false);
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, false });
 }
 
-bool Gui_Board::IsOpaqueAt(int, int)
+void Gui_Board::PauseTheRest(bool pause)
 {
-    return IsPaused();
+    for (PSButtonWidget* button : mPlainButtons)
+        button->SetEnabled(!pause);
+    if (mBoard != nullptr) {
+        if (auto* panel = dynamic_cast<Zadvizhka*>(mBoard->mZadvizhka))
+            panel->mLocked = pause;
+    }
+    if (LocationBoard* location = Location()) {
+        if (Level_Board* level = location->GetActiveLevel()) {
+            if (CFillingButton* skip = level->GetSkipButton())
+                skip->SetEnabled(!pause);
+        }
+        location->Pause(pause);
+    }
+}
+
+void Gui_Board::OnStrategyGuideClosed()
+{
+    ShowInGameMenu(false);
+}
+
+LocationBoard* Gui_Board::Location() const
+{
+    return mBoard != nullptr ? mBoard->mLocationBoard : nullptr;
+}
+
+void Gui_Board::RequestHint()
+{
+    LocationBoard* location = Location();
+    if (location == nullptr)
+        return;
+    Level_Board* popup = location->GetOpenPopupLevel();
+    if (popup != nullptr && popup->mDialogHint) {
+        GameEvent_Dialog dialog(
+            popup->GetSettings().directory + "Dialogs/dialog_begin.xml", 0.0f, false, false);
+        Tesk::EmitGlobal(dialog);
+        return;
+    }
+    location->UseHint();
+}
+
+void Gui_Board::BeginExit(int mode)
+{
+    if (mBoard != nullptr)
+        mBoard->BeginExit(mode);
+}
+
+void Gui_Board::TakePhoto()
+{
+    if (LocationBoard* location = Location())
+        location->TakePhoto();
+}
+
+void Gui_Board::ToggleDiary()
+{
+    if (mBoard != nullptr)
+        mBoard->ToggleDiary();
+}
+
+void Gui_Board::TogglePhotoAlbum()
+{
+    if (mBoard != nullptr)
+        mBoard->TogglePhotoAlbum();
+}
+
+void Gui_Board::OpenTaskListPage()
+{
+    if (mBoard != nullptr)
+        mBoard->OpenTaskListPage();
+}
+
+void Gui_Board::SwitchFlashLight()
+{
+    LocationBoard* location = Location();
+    if (location == nullptr || location->mOrb == nullptr)
+        return;
+    location->mOrb->SwitchFlashLight();
+    if (Level_Board* level = location->GetActiveLevel())
+        level->SetOrbMode(location->mOrb->IsFlashLightOn());
 }

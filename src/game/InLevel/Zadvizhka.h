@@ -39,6 +39,8 @@ public:
     // At the hidden-object end and at rest there.
     bool IsFullyOpen() const { return mSlideTime == mSlideLength; }
     bool IsOpen() const { return mOpen; }
+    // 0 at the main position (closed).
+    float GetSlideTime() const { return mSlideTime; }
     const std::string& GetBackLevel() const { return mBackLevel; }
     Fw::TPoint<int> GetDrawPos() const { return { mDrawX, mDrawY }; }
 

@@ -3,7 +3,10 @@
 #include "ButtonWorld.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/Inventory/HookInterface.h"
+#include "support/ScopedLog.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,27 @@ TEST(GuiNodeButtonTest, AReleaseWithAnyButtonTellsTheOwnerTheName)
     manager.MouseUp(20, 20, Fw::ClickLeft);
     EXPECT_EQ(owner.names.size(), 3u) << "the hook consumed the release";
     manager.RemoveChild(&button);
+}
+
+TEST(GuiNodeButtonTest, TheSceneFileBesideTheButtonsFileIsCentredInTheButton)
+{
+    TestSupport::ScopedLog log("GuiNodeButtonTest");
+    log.Dir().Write(
+        "guis/game_menu/buttons/lamp.xml", "<SceneGraph><Resources/><Group name=\"Lamp\"/></SceneGraph>");
+    const TestSupport::WorkingDirectory folder(log.Dir().Str());
+    VFS::MP files(true);
+
+    GuiNodeButton lamp(nullptr);
+    LoadButton(lamp, "<Button id=\"hint\" obj_path=\"buttons/lamp\" rect=\"100,50,41,20\"/>");
+    ASSERT_NE(lamp.GetScene(), nullptr);
+    EXPECT_EQ(lamp.GetScene()->position.x, 20.0f);
+    EXPECT_EQ(lamp.GetScene()->position.y, 10.0f);
+
+    GuiNodeButton missing(nullptr);
+    LoadButton(missing, "<Button id=\"photo\" obj_path=\"buttons/camera\" rect=\"100,50,41,20\"/>");
+    EXPECT_EQ(missing.GetScene(), nullptr);
+    EXPECT_EQ(missing.GetRect(), Fw::TRect<int>(80, 40, 41, 20)) << "no look, the same rectangles";
+    EXPECT_TRUE(missing.IsOpaqueAt(0, 0));
 }
 
 } // namespace

@@ -1,0 +1,100 @@
+#include "HudPictures.h"
+
+#include "ArtCanvas.h"
+
+#include <cmath>
+
+namespace Mkart {
+
+using namespace Palette;
+
+namespace {
+
+// A plank with a brass rim; light adds the lamp's warm glow, pressed darkens it and moves the
+// light edge to the bottom.
+bool DrawPlank(const std::string& path, bool lit, bool pressed)
+{
+    ArtCanvas canvas(120, 40);
+    cairo_t* cr = canvas.Cr();
+    Random random(38);
+    canvas.WoodBoard(2, 2, 116, 36, 10, random);
+    if (lit)
+        canvas.Glow(60, 20, 56, LampGlow, 0.45);
+    if (pressed) {
+        canvas.RoundedRectPath(2, 2, 116, 36, 10);
+        canvas.SetColour(Ink, 0.35);
+        cairo_fill(cr);
+    }
+    canvas.RoundedRectPath(2, 2, 116, 36, 10);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    canvas.SetColour(LampGlow, 0.6);
+    cairo_set_line_width(cr, 1);
+    const double edge = pressed ? 35.5 : 5.5;
+    cairo_move_to(cr, 12, edge);
+    cairo_line_to(cr, 108, edge);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+// The lamp glass: a round bulb on a brass foot.
+void LampPath(cairo_t* cr)
+{
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 42, 30, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_rectangle(cr, 30, 72, 36, 16);
+}
+
+} // namespace
+
+bool DrawMenuButton(const std::string& path)
+{
+    return DrawPlank(path, false, false);
+}
+
+bool DrawMenuButtonHover(const std::string& path)
+{
+    return DrawPlank(path, true, false);
+}
+
+bool DrawMenuButtonDown(const std::string& path)
+{
+    return DrawPlank(path, true, true);
+}
+
+bool DrawHintButton(const std::string& path)
+{
+    ArtCanvas canvas(96, 96);
+    cairo_t* cr = canvas.Cr();
+    LampPath(cr);
+    canvas.SetColour(SeaDeep, 0.85);
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    canvas.SetColour(SeaLight, 0.5);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, 48, 42, 22, 3.6, 4.6);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawHintButtonFilled(const std::string& path)
+{
+    ArtCanvas canvas(96, 96);
+    cairo_t* cr = canvas.Cr();
+    LampPath(cr);
+    cairo_clip(cr);
+    canvas.FillVerticalGradient(0, 0, 96, 96, LampGlow, LampAmber);
+    canvas.Glow(48, 42, 30, LampGlow, 0.9);
+    cairo_reset_clip(cr);
+    LampPath(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+} // namespace Mkart

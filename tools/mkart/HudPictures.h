@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The pictures of the in-level HUD's buttons. Each draws its picture and writes it to path; false
+// when it cannot be written.
+namespace Mkart {
+
+// The menu button, 120 x 40 with alpha: a wooden plank at rest, lit by the lamp when hovered,
+// pressed in when held.
+bool DrawMenuButton(const std::string& path);
+bool DrawMenuButtonHover(const std::string& path);
+bool DrawMenuButtonDown(const std::string& path);
+// The hint button, 96 x 96 with alpha: an empty glass lamp, and the glow that fills it from the
+// bottom as the hint recharges.
+bool DrawHintButton(const std::string& path);
+bool DrawHintButtonFilled(const std::string& path);
+
+} // namespace Mkart
