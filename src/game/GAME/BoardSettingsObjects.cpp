@@ -94,6 +94,7 @@ void BoardSettings::ApplyMouseClickCursor(const LocationInfo& location, GameObje
             return;
         }
         info.jumpTargetIsPopup = entry->Popup;
+        info.hint = entry->Popup; // the flag of the object's hint points
         if (info.visibility.cursor_id == -1) {
             info.visibility.cursor_id = entry->Popup ? kCursorPuzzle : kCursorJump;
         }

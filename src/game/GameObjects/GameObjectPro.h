@@ -2,12 +2,15 @@
 
 #include "game/GameObjects/GameObject.h"
 #include "game/GameObjects/Selectable.h"
+#include "game/Hints/HintPoint.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Geometry.h"
 
+#include <set>
 #include <string>
 
 class Container;
+struct HintQuery;
 
 // ClickObj, AnimaObj and FreeObj: a game object the player can point at, and the base of every
 // special kind. It is hit on its collision shape, or else on its visual's rectangle; its level
@@ -55,6 +58,21 @@ public:
     Fw::TRect<int> GetRect() override;
     void MouseEnter(GameObj_SelectionManager& manager) override;
     void MouseLeave(GameObj_SelectionManager& manager, bool quiet) override;
+
+    // Hint candidates (GameObjectHints.cpp).
+    //
+    // Appends the object's hint points for query to points: none while it has no hint rectangle
+    // or when IsCoveredForHint says so; covering are the level's objects that may lie in front.
+    virtual void CollectHintPoints(
+        HintPointDeque& points, const GameObjectList& covering, const HintQuery& query);
+    // The rectangle (left, top, width, height) a hint points at: its own, moved by the frame of
+    // the open container popup that shows it, or, inside a closed one, its opener's. Each open
+    // popup passed joins containers and adds 1 to count. False when there is nothing to point at
+    // (disabled, no opener, or openers that lead round in a circle).
+    bool GetHintRect(Fw::TRect<int>& rect, std::set<std::string>& containers, int& count);
+    // True when rect's centre lies outside the hint area ("GUI_HINT_Rect") or an object of
+    // covering strictly in front is under all four corners of rect.
+    bool IsCoveredForHint(const Fw::TRect<int>& rect, const GameObjectList& covering);
 
     bool mCarried = false; // in the hand; set by the kinds that can be carried
     bool mHovered = false;

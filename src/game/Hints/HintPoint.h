@@ -47,7 +47,12 @@ public:
     void SetKind(int kind) { mKind = kind; }
     bool GetFlag() const { return mFlag; }
     const std::set<std::string>& GetContainers() const { return mNames; }
-    void SetContainers(const std::set<std::string>& names) { mNames = names; }
+    // The open container popups passed on the way to the point; their count is its priority.
+    void SetContainers(const std::set<std::string>& names, int count)
+    {
+        mNames = names;
+        mPriority = count;
+    }
     int GetOwnPriority() const { return mPriority; }
     void SetPriority(int priority) { mPriority = priority; }
 

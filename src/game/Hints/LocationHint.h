@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+class Graphics;
+namespace Fw {
+class Font;
+}
+
 // The scripted hint states of a location, read once from its "Hint.xml", and the one that is
 // current. Reactions move the location from state to state with GameEvent_HintState; the hint
 // request and the level's hint search read the current state. Main thread.
@@ -31,6 +36,13 @@ public:
     const std::vector<LocationHintState>& GetStates() const { return mStates; }
     // The point names of the last hint the level search showed (developer mode).
     const std::vector<std::string>& GetLastSuccessHint() const { return mLastSuccessHint; }
+
+    // The developer overlay (developer mode only): the screen darkened, the current state with
+    // its dialogs and objects, and the names of the last hint shown, in "FONT_DEVELOP_TEXT_12"
+    // (LocationHintOverlay.cpp).
+    void DrawDebugInfo(Graphics& g) const;
+    // The same in font; without a font only the screen is darkened.
+    void DrawDebugInfo(Graphics& g, Fw::Font* font) const;
 
 private:
     void Read(const std::string& fileName);

@@ -47,7 +47,7 @@ TEST(HintPointTest, TwoPointHintResolvesItsItemByExactName)
     boost::intrusive_ptr<TwoHintPoints> two(new TwoHintPoints("Drawer", 1, 2, 3, 4));
     two->SetSecondName("BeltPack.key");
     two->SetPriority(1);
-    two->SetContainers({ "Desk" });
+    two->SetContainers({ "Desk" }, 1);
     EXPECT_EQ(two->GetKind(), HintPoint::kTwoPoints);
 
     two->ResolveSecond({ Point("beltpack.key", 0, 7) });
@@ -58,7 +58,7 @@ TEST(HintPointTest, TwoPointHintResolvesItsItemByExactName)
     EXPECT_EQ(second, nullptr);
 
     HintPointPtr item = Point("BeltPack.key", 0, 7);
-    item->SetContainers({ "Bag" });
+    item->SetContainers({ "Bag" }, 7);
     two->ResolveSecond({ Point("Other", 0), item, Point("BeltPack.key", 0, 9) });
     EXPECT_TRUE(two->HasKind());
     EXPECT_EQ(two->GetPriority(), 7);

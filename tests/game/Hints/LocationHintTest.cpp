@@ -1,6 +1,10 @@
 #include "game/Hints/LocationHint.h"
 
 #include "OverlayFixtures.h"
+#include "game/InLevel/RecordingFont.h"
+#include "support/RecordingRender.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/framework/render/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,52 @@ TEST_F(LocationHintTest, MissingEmptyOrBrokenFilesGiveWhatWasRead)
         hint.SelectState("s999");
         EXPECT_EQ(hint.GetCurrentState(), &hint.GetStates().back());
     }
+}
+
+// The overlay's texts with their baselines; lines are 24 pixels apart in the recording font.
+TEST_F(LocationHintTest, TheDeveloperOverlayShowsTheStateAndTheLastHint)
+{
+    WriteHints(R"(<Hint><State name="start" level="yard">
+  <Dialog path="d1.xml"/><Dialog path="d2.xml"/><Object name="Key"/>
+</State></Hint>)");
+    LocationHint hint("./locations/yard");
+    Tesk::EmitGlobal(GameEvent_Success_Hint { { "yard.Key", "BeltPack.key" } });
+    TestSupport::RecordingRender render;
+    Graphics graphics(&render);
+    RecordingFont font;
+
+    hint.DrawDebugInfo(graphics, &font);
+    EXPECT_TRUE(render.calls.empty() && font.drawn.empty()) << "nothing outside developer mode";
+
+    struct DeveloperMode {
+        DeveloperMode() { Velk::gDeveloperMode = true; }
+        ~DeveloperMode() { Velk::gDeveloperMode = false; }
+    } developerMode;
+    hint.DrawDebugInfo(graphics, &font);
+    ASSERT_FALSE(render.calls.empty());
+    EXPECT_EQ(render.calls[0].Color(0), 0x96000000u);
+    struct Line {
+        std::string text;
+        float x, y;
+    };
+    const Line expected[] = { { "Hint state: name = 'start'", 15, 15 }, { "Dialogs ", 15, 50 },
+        { "Objects: ", 512, 50 }, { "d1.xml", 15, 70 }, { "d2.xml", 15, 94 }, { "Key", 512, 70 },
+        { "LastSuccessHint: yard.Key", 15, 200 }, { "LastSuccessHint: BeltPack.key", 15, 224 } };
+    ASSERT_EQ(font.drawn.size(), std::size(expected));
+    for (std::size_t i = 0; i < font.drawn.size(); ++i) {
+        EXPECT_EQ(font.drawn[i].text, expected[i].text);
+        EXPECT_EQ(font.drawn[i].x, expected[i].x) << expected[i].text;
+        EXPECT_EQ(font.drawn[i].y, expected[i].y) << expected[i].text;
+        EXPECT_EQ(font.drawn[i].color, Tesk::Color::White);
+    }
+
+    // Without states only the last hint is listed.
+    LocationHint empty("./locations/nowhere");
+    Tesk::EmitGlobal(GameEvent_Success_Hint { { "yard.Box" } });
+    font.drawn.clear();
+    empty.DrawDebugInfo(graphics, &font);
+    ASSERT_EQ(font.drawn.size(), 1u);
+    EXPECT_EQ(font.drawn[0].text, "LastSuccessHint: yard.Box");
 }
 
 } // namespace
