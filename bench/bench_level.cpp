@@ -14,10 +14,19 @@
 // BM_LoadLevelSettings reads it into the settings and creates the objects; BM_ParseOnly runs the
 // streaming parser over the same file without building anything.
 // Goal: BM_LoadLevelSettings under 3 × the time of BM_ParseOnly.
+//
+// Dragging a jigsaw group, as the level does on every mouse move while a piece is held: a level of
+// 80 pieces in two assembled groups of 40; one piece at the edge of the first group is dragged
+// along 1000 pointer positions on a circle that never comes near the second group.
+// BM_JigsawDrag moves the group and runs the snap test after every move; BM_JigsawMoveOnly only
+// moves the group. Items per second count moves.
+// Goal: BM_JigsawDrag under 2 × the time of BM_JigsawMoveOnly.
 
 #include "game/GAME/BoardSettings.h"
+#include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GAME/ObjCollision.h"
+#include "game/GameObjects/JigsawPuzzle_Obj.h"
 #include "support/TempDir.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
@@ -26,6 +35,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,10 +147,10 @@ std::string LevelFile()
 
 // The pak with the level file, mounted for the benchmark's lifetime.
 struct LevelPak {
-    LevelPak()
+    explicit LevelPak(const std::string& levelFile = LevelFile())
     {
         VFS::ZipWriter pak(dir.Str() + "/data.pak");
-        made = pak.Add(std::string(kLevelDir) + "gameobjects.xml", LevelFile()) && pak.Finish();
+        made = pak.Add(std::string(kLevelDir) + "gameobjects.xml", levelFile) && pak.Finish();
         made = made && files.Mount("data.pak", "");
     }
 
@@ -189,5 +200,116 @@ void BM_ParseOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+constexpr int kColumns = 10; // the first five columns are one group, the last five the other
+constexpr int kRows = 8;
+constexpr int kPieceSize = 60;
+constexpr int kMoves = 1000;
+
+std::string PieceName(int column, int row)
+{
+    return "p" + std::to_string(column) + "_" + std::to_string(row);
+}
+
+// The second group lies 400 pixels right of and below where it belongs.
+std::string JigsawFile()
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<GameObjects>\n";
+    for (int column = 0; column < kColumns; ++column) {
+        for (int row = 0; row < kRows; ++row) {
+            const int shift = column < kColumns / 2 ? 0 : 400;
+            xml += "  <GameObject name=\"" + PieceName(column, row) + "\" type=\"JigsawPuzzleObj\">"
+                + "<State name=\"loose\"/><Collision><CollisionRect rect=\""
+                + std::to_string(100 + column * kPieceSize + shift) + ","
+                + std::to_string(100 + row * kPieceSize + shift) + ",60,60\"/></Collision>";
+            const int steps[4][2] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } };
+            for (const auto& step : steps) {
+                const int c = column + step[0];
+                const int r = row + step[1];
+                if (c >= 0 && c < kColumns && r >= 0 && r < kRows) {
+                    xml += "<Neighboor name=\"" + PieceName(c, r) + "\" point=\""
+                        + std::to_string(step[0] * kPieceSize) + "," + std::to_string(step[1] * kPieceSize)
+                        + "\"/>";
+                }
+            }
+            xml += "</GameObject>\n";
+        }
+    }
+    return xml
+        + "</GameObjects>\n<JigsawPuzzleMode delta=\"12\" speed=\"400\" auto_solve_obj_name=\"p0_0\" "
+          "auto_solve_obj_pos=\"100,100,0\"/>\n";
+}
+
+// The level with both groups joined; the piece to drag sits at the right edge of the first group.
+struct JigsawLevel {
+    JigsawLevel()
+        : pak(JigsawFile())
+    {
+        LocationInfo location(0);
+        location.Directory = "locations/bench/";
+        if (!pak.made
+            || !level.GetSettings().Init(location, { "level", "", false, false, true }, level.GetObjects())) {
+            return;
+        }
+        for (const GameObjectPtr& object : level.GetObjects()) {
+            object->Load(&level);
+            level.GetSelectionManager().AddSelectable(dynamic_cast<JigsawPuzzle_Obj*>(object.get()));
+        }
+        for (const GameObjectPtr& object : level.GetObjects()) {
+            dynamic_cast<JigsawPuzzle_Obj&>(*object).SnapTest(level.GetSelectionManager());
+        }
+        dragged = dynamic_cast<JigsawPuzzle_Obj*>(
+            level.GetSelectionManager().FindByName("level." + PieceName(kColumns / 2 - 1, kRows / 2)));
+        made = dragged != nullptr && dragged->GetConnected().size() == kColumns * kRows / 2 - 1;
+    }
+
+    LevelPak pak;
+    Level_Board level { "level", nullptr };
+    JigsawPuzzle_Obj* dragged = nullptr;
+    bool made = false;
+};
+
+template <class Step> void RunDrag(benchmark::State& state, Step step)
+{
+    JigsawLevel jigsaw;
+    if (!jigsaw.made) {
+        state.SkipWithError("cannot build the jigsaw level");
+        return;
+    }
+    // Pointer steps along a circle of radius 100 pixels, back where it started after kMoves.
+    std::vector<std::pair<float, float>> moves;
+    float x = 100;
+    float y = 0;
+    for (int i = 1; i <= kMoves; ++i) {
+        const float a = 6.2831855f * static_cast<float>(i) / kMoves;
+        moves.emplace_back(100 * std::cos(a) - x, 100 * std::sin(a) - y);
+        x = 100 * std::cos(a);
+        y = 100 * std::sin(a);
+    }
+    for (auto _ : state) {
+        for (const auto& [dx, dy] : moves) {
+            step(jigsaw, dx, dy);
+        }
+    }
+    if (jigsaw.dragged->GetConnected().size() != kColumns * kRows / 2 - 1) {
+        state.SkipWithError("the dragged group snapped to the other");
+    }
+    state.SetItemsProcessed(state.iterations() * kMoves);
+}
+
+void BM_JigsawDrag(benchmark::State& state)
+{
+    RunDrag(state, [](JigsawLevel& jigsaw, float dx, float dy) {
+        jigsaw.dragged->MoveBy(dx, dy);
+        jigsaw.dragged->SnapTest(jigsaw.level.GetSelectionManager());
+    });
+}
+BENCHMARK(BM_JigsawDrag)->Unit(benchmark::kMicrosecond);
+
+void BM_JigsawMoveOnly(benchmark::State& state)
+{
+    RunDrag(state, [](JigsawLevel& jigsaw, float dx, float dy) { jigsaw.dragged->MoveBy(dx, dy); });
+}
+BENCHMARK(BM_JigsawMoveOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
+#include "LensJigsawPictures.h"
 #include "ScenePictures.h"
 
 #include <cmath>
@@ -351,6 +352,19 @@ const std::vector<Picture>& AllPictures()
         { "images/hud/menu_down.png", "the HUD's menu button, pressed", DrawMenuButtonDown },
         { "images/hud/hint.png", "the HUD's hint lamp, empty", DrawHintButton },
         { "images/hud/hint_filled.png", "the glow that fills the hint lamp", DrawHintButtonFilled },
+        { "locations/lighthouse/workbench/pics/lens_1.png", "workbench jigsaw: the lens's upper left quarter",
+            [](const std::string& path) { return DrawLensPiece(path, 0, 0); } },
+        { "locations/lighthouse/workbench/pics/lens_2.png",
+            "workbench jigsaw: the lens's upper right quarter",
+            [](const std::string& path) { return DrawLensPiece(path, 1, 0); } },
+        { "locations/lighthouse/workbench/pics/lens_3.png", "workbench jigsaw: the lens's lower left quarter",
+            [](const std::string& path) { return DrawLensPiece(path, 0, 1); } },
+        { "locations/lighthouse/workbench/pics/lens_4.png",
+            "workbench jigsaw: the lens's lower right quarter",
+            [](const std::string& path) { return DrawLensPiece(path, 1, 1); } },
+        { "locations/lighthouse/study/pics/key_b.png", "drawer lock: the key's outline in its slot",
+            DrawKeySlotOutline },
+        { "locations/lighthouse/study/pics/key_bc.png", "drawer lock: the key in its slot", DrawKeyItem },
     };
     return pictures;
 }

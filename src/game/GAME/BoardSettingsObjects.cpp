@@ -3,6 +3,7 @@
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
 #include "game/GameObjects/GameObjectKinds.h"
+#include "game/GameObjects/Key_Obj.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"

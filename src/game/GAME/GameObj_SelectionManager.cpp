@@ -36,6 +36,27 @@ void GameObj_SelectionManager::Detach()
 void GameObj_SelectionManager::AddSelectable(Selectable* selectable)
 {
     mState->registered.emplace(selectable->GetPos().z, selectable);
+    const auto [entry, first] = mByName.try_emplace(selectable->GetName(), selectable);
+    if (!first) {
+        entry->second = nullptr;
+    }
+}
+
+void GameObj_SelectionManager::IndexName(const std::string& name)
+{
+    Selectable* only = nullptr;
+    int count = 0;
+    for (const auto& [z, selectable] : mState->registered) {
+        if (selectable->GetName() == name) {
+            only = selectable;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        mByName.erase(name);
+    } else {
+        mByName[name] = count == 1 ? only : nullptr;
+    }
 }
 
 bool GameObj_SelectionManager::RemoveSelectable(const std::string& name)
@@ -54,6 +75,7 @@ bool GameObj_SelectionManager::RemoveSelectable(const std::string& name)
     for (auto it = mState->registered.begin(); it != mState->registered.end(); ++it) {
         if (it->second == found) {
             mState->registered.erase(it);
+            IndexName(name);
             return true;
         }
     }
@@ -62,6 +84,13 @@ bool GameObj_SelectionManager::RemoveSelectable(const std::string& name)
 
 Selectable* GameObj_SelectionManager::FindByName(const std::string& name) const
 {
+    const auto indexed = mByName.find(name);
+    if (indexed == mByName.end()) {
+        return nullptr;
+    }
+    if (indexed->second != nullptr) {
+        return indexed->second;
+    }
     for (const auto& [z, selectable] : mState->registered) {
         if (selectable->GetName() == name) {
             return selectable;
@@ -137,8 +166,11 @@ void GameObj_SelectionManager::MouseDown()
 
 void GameObj_SelectionManager::MouseDrag(float x, float y)
 {
+    const float dx = mOffsetX + x - mState->x;
+    const float dy = mOffsetY + y - mState->y;
+    MouseMove(x, y);
     if (mState->pressed != nullptr) {
-        mState->pressed->MoveBy(x, y);
+        mState->pressed->MoveBy(dx, dy);
     }
 }
 

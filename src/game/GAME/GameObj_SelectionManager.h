@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class Graphics;
 class Selectable;
@@ -63,6 +64,8 @@ public:
     // Points are in the board's parent coordinates; the offset turns them into board points.
     void MouseMove(float x, float y);
     void MouseDown();
+    // The pointer, held down, moved to (x, y): the pressed selectable is dragged by the movement
+    // since the previous pointer position, which becomes (x, y).
     void MouseDrag(float x, float y);
     // True when the release was taken (a click handled, or a carried thing dropped).
     bool MouseUp(float x, float y, int button);
@@ -89,8 +92,14 @@ public:
     const std::string& GetName() const { return mName; }
 
 private:
+    // Brings the name's index entry up to date with the registrations.
+    void IndexName(const std::string& name);
+
     bool mEnabled = false;
     std::unique_ptr<SelectionPointerState> mState;
+    // Registered names: the one selectable of that name, or null when several share it (they are
+    // searched in registration order). Names do not change while registered.
+    std::unordered_map<std::string, Selectable*> mByName;
     Selected_Obj* mHand = nullptr;
     float mOffsetX = 0;
     float mOffsetY = 0;

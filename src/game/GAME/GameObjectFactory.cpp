@@ -4,6 +4,8 @@
 #include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/GameObjectRegistries.h"
+#include "game/GameObjects/JigsawPuzzle_Obj.h"
+#include "game/GameObjects/Key_Obj.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/LevelRecord.h"
 #include "velk/core/Debug.h"

@@ -89,6 +89,8 @@ public:
 
     // Runs one of the level's reactions (RunLevelReaction with this level's name and location).
     void RunReaction(GameObjectProperties& reaction);
+    // The reaction of a completed jigsaw, run by its pieces.
+    void RunJigsawPuzzleDoneReaction() { RunReaction(mSettings.JigsawPuzzleDone); }
 
     // Building (on the loading thread): the scene, the objects' places, the frame and buttons of a
     // popup, the skip-puzzle button, the level's bounds and origin. A progress that asks to stop

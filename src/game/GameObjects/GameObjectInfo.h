@@ -18,6 +18,7 @@ struct GameObjectInfo {
         std::string name;
         int x = 0;
         int y = 0;
+        bool connected = false; // a jigsaw piece has been joined to this neighbour
     };
 
     GameObjectInfo();

@@ -11,13 +11,6 @@
 // An object collected into the inventory.
 class Collect_Obj : public GameObjectPro { };
 
-// An object that opens a ring of slots for the items it takes.
-class Key_Obj : public Collect_Obj {
-public:
-    // Item full name -> the picture of the item in its slot (Objects/Object with a path).
-    std::map<std::string, std::string> mItemImages;
-};
-
 // An object taken into the hand and applied to another.
 class Apply_Obj : public GameObjectPro {
 public:
@@ -27,6 +20,3 @@ public:
 
 // An object carried and put onto another to capture it.
 class Capture_Obj : public GameObjectPro { };
-
-// A piece of the level's jigsaw.
-class JigsawPuzzle_Obj : public GameObjectPro { };

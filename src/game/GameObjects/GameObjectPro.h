@@ -4,6 +4,7 @@
 #include "game/GameObjects/Selectable.h"
 #include "game/Hints/HintPoint.h"
 #include "velk/_tesk/scene/SGxNode.h"
+#include "velk/core/Color.h"
 #include "velk/core/Geometry.h"
 
 #include <set>
@@ -83,4 +84,14 @@ public:
 protected:
     Container* mContainer = nullptr; // the popup that shows it; null on the level itself
     Visual mVisual;
+
+public:
+    // What the key and jigsaw kinds use of the interactive object (GameObjectProKindParts.cpp).
+    // One step of the visibility fade, run by the object's update.
+    virtual void UpdateFade(float dt);
+    // Developer mode with "RightClickKillObject" set: the object becomes done.
+    virtual void DebugKill();
+    // Moves the visual container and the collision shape (each when present).
+    void SetPos(float x, float y, float z) override;
+    Tesk::Color mDebugColour { 0, 0, 255, 255 }; // the developer frame's colour; each kind its own
 };

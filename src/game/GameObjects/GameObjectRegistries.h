@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameObjects/GameObjectKinds.h"
+#include "game/GameObjects/Key_Obj.h"
 
 #include <map>
 #include <string>

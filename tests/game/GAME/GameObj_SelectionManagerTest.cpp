@@ -47,6 +47,10 @@ public:
         journal.push_back(name + ".drop:" + (target != nullptr ? target->GetName() : "null"));
     }
     std::string GetCapturedName() override { return captured; }
+    void MoveBy(float dx, float dy) override
+    {
+        journal.push_back(name + ".move:" + std::to_string(int(dx)) + "," + std::to_string(int(dy)));
+    }
 
     std::string name;
     float z;
@@ -251,6 +255,36 @@ TEST_F(GameObj_SelectionManagerTest, RestoreCapturesDropsEachCapturerOnWhatItHel
     stray.captured = "nobody";
     manager.RestoreCaptures();
     EXPECT_EQ(journal, (std::vector<std::string> { "net.select", "net.drop:fish" }));
+}
+
+TEST_F(GameObj_SelectionManagerTest, DragsMoveThePressedByEachStepAndCarryThePointerAlong)
+{
+    Add("piece", 2);
+    manager.SetOffset(10, 0);
+    manager.MouseMove(90, 100); // board point (100, 100)
+    Hover();
+    manager.MouseDown();
+    manager.MouseDrag(95, 97);
+    manager.MouseDrag(95, 90);
+    EXPECT_EQ(journal, (std::vector<std::string> { "piece.move:5,-3", "piece.move:0,-7" }));
+    EXPECT_EQ(manager.GetState().x, 105.0f);
+    EXPECT_EQ(manager.GetState().y, 90.0f);
+}
+
+TEST_F(GameObj_SelectionManagerTest, NamesFindTheFirstRegisteredOfThatNameUntilItIsRemoved)
+{
+    Probe& back = Add("twin", 2);
+    Probe& front = Add("twin", 8); // larger z: first in the registration order
+    Probe& single = Add("single", 4);
+    EXPECT_EQ(manager.FindByName("twin"), &front);
+    EXPECT_EQ(manager.FindByName("single"), &single);
+    EXPECT_EQ(manager.FindByName("none"), nullptr);
+    EXPECT_TRUE(manager.RemoveSelectable("twin"));
+    EXPECT_EQ(manager.FindByName("twin"), &back);
+    EXPECT_TRUE(manager.RemoveSelectable("twin"));
+    EXPECT_EQ(manager.FindByName("twin"), nullptr);
+    Add("twin", 1);
+    EXPECT_NE(manager.FindByName("twin"), nullptr);
 }
 
 } // namespace
