@@ -3,44 +3,15 @@
 #include "game/Hints/TwoHintPoints.h"
 #include "game/Profile/PendingEvents.h"
 #include "game/Settings/GameSettings.h"
-#include "velk/_tesk/particles/PSystemResourceSource.h"
-#include "velk/_tesk/particles/ParticleSystemDefinition.h"
-#include "velk/_tesk/particles/ParticleSystemDesc.h"
+#include "support/RateDefinitions.h"
 #include "velk/core/Events.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Definitions told apart by their emission rates: the defaults by id, and four more that a
-// level would hand over.
-class Definitions : public PSystemResourceSource {
-public:
-    Definitions()
-    {
-        for (const auto& [id, rate] : { std::pair<const char*, float> { "PS_HINT_TRACK", 1 },
-                 { "PS_HINT_SIMPLE", 2 }, { "PS_HINT_KEY", 3 }, { "PS_HINT_JUMP", 4 }, { "track", 11 },
-                 { "start", 12 }, { "end", 13 }, { "jump", 14 } }) {
-            ParticleSystemDesc desc;
-            desc.EmitTime = -1;
-            desc.Rate = rate;
-            definitions[id] = std::make_unique<Tesk::particle_system_definition>(desc);
-        }
-    }
-    Tesk::particle_system_definition* GetParticleSystem(const std::string& id) override
-    {
-        const auto found = definitions.find(id);
-        return found != definitions.end() ? found->second.get() : nullptr;
-    }
-    VFS::ResMap* GetResMap() override { return nullptr; }
-
-    std::map<std::string, std::unique_ptr<Tesk::particle_system_definition>> definitions;
-};
 
 // A belt pack that answers the hint's reveal request with a fixed wait.
 class BeltPack : public Tesk::Subscriber<GameEvent_BeltPack> {
@@ -110,7 +81,12 @@ protected:
         }
     }
 
-    Definitions definitions;
+    // The defaults by id, and four more that a level would hand over; endless until finished.
+    TestSupport::RateDefinitions definitions {
+        { { "PS_HINT_TRACK", 1 }, { "PS_HINT_SIMPLE", 2 }, { "PS_HINT_KEY", 3 }, { "PS_HINT_JUMP", 4 },
+            { "track", 11 }, { "start", 12 }, { "end", 13 }, { "jump", 14 } },
+        -1
+    };
     PSystemResourceSource* previous = nullptr;
 };
 

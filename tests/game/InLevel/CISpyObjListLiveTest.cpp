@@ -2,42 +2,15 @@
 
 #include "ISpyLevelFixture.h"
 #include "RecordingFont.h"
+#include "support/RateDefinitions.h"
 #include "support/RecordingRender.h"
-#include "velk/_tesk/particles/PSystemResourceSource.h"
-#include "velk/_tesk/particles/ParticleSystemDefinition.h"
-#include "velk/_tesk/particles/ParticleSystemDesc.h"
 #include "velk/framework/font/Font.h"
 #include "velk/framework/render/Graphics.h"
 
 #include "velk/core/DeveloperMode.h"
-#include <map>
-
 #include <optional>
 
 namespace {
-
-// Definitions of the list's three effects, told apart by their emission rates.
-class Effects : public PSystemResourceSource {
-public:
-    Effects()
-    {
-        const std::pair<const char*, float> kinds[]
-            = { { "PS_ISPY", 11 }, { "PS_ISPY_TRACK", 12 }, { "PS_NEW_TASK", 13 } };
-        for (const auto& [id, rate] : kinds) {
-            ParticleSystemDesc desc;
-            desc.Rate = rate;
-            definitions[id] = std::make_unique<Tesk::particle_system_definition>(desc);
-        }
-    }
-    Tesk::particle_system_definition* GetParticleSystem(const std::string& id) override
-    {
-        const auto found = definitions.find(id);
-        return found != definitions.end() ? found->second.get() : nullptr;
-    }
-    VFS::ResMap* GetResMap() override { return nullptr; }
-
-    std::map<std::string, std::unique_ptr<Tesk::particle_system_definition>> definitions;
-};
 
 using TestFont = RecordingFont;
 
@@ -82,7 +55,9 @@ protected:
     }
 
     static constexpr float kStep = 1.0f / 64.0f;
-    ::Effects effects;
+    // Definitions of the list's three effects, told apart by their emission rates.
+    TestSupport::RateDefinitions effects { { "PS_ISPY", 11 }, { "PS_ISPY_TRACK", 12 },
+        { "PS_NEW_TASK", 13 } };
     PSystemResourceSource* previous = nullptr;
     TestFont font;
 };

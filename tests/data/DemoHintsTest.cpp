@@ -1,0 +1,120 @@
+// The demo's scripted hints: the lighthouse's Hint.xml and the hint candidates of its levels,
+// read from the staged demo files by the game's own readers.
+
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/GAME/LocationInfo.h"
+#include "game/GameObjects/CISpyObj.h"
+#include "game/GameObjects/GameObjectPro.h"
+#include "game/Hints/HintQuery.h"
+#include "game/Hints/LocationHint.h"
+#include "game/Hints/TwoHintPoints.h"
+#include "game/InLevel/Game_Board.h"
+#include "support/ResourceFixtures.h"
+#include "support/WorkingDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+class DemoHintsTest : public ::testing::Test {
+protected:
+    DemoHintsTest()
+    {
+        work.files.SetExternalSearch(true);
+        location.mBoard = &board;
+    }
+
+    // The level of that name, built as a location builds it.
+    std::unique_ptr<Level_Board> Build(const std::string& name)
+    {
+        for (const LocationLevelEntry& entry : info.Levels) {
+            if (entry.Path == name) {
+                auto level = std::make_unique<Level_Board>(&location, info, entry, nullptr);
+                level->Load(nullptr);
+                return level;
+            }
+        }
+        ADD_FAILURE() << "no level " << name;
+        return nullptr;
+    }
+
+    // Every object's candidates for query, the level's objects covering.
+    static HintPointDeque Collect(Level_Board& level, const HintQuery& query)
+    {
+        HintPointDeque points;
+        for (const GameObjectPtr& object : level.GetObjects()) {
+            if (auto* pro = dynamic_cast<GameObjectPro*>(object.get())) {
+                pro->CollectHintPoints(points, level.GetObjects(), query);
+            }
+        }
+        return points;
+    }
+
+    TestSupport::ResourceWorkspace work { "DemoHintsTest" };
+    TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
+    LocationBoard location;
+    Game_Board board;
+    LocationInfo info { 0 };
+};
+
+TEST_F(DemoHintsTest, TheYardHintPointsAtTheThingsStillHidden)
+{
+    ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+    const LocationHint hints("./locations/lighthouse");
+    const LocationHintState* state = hints.GetCurrentState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->name, "yard_search");
+    EXPECT_EQ(state->level, "yard");
+
+    const std::unique_ptr<Level_Board> yard = Build("yard");
+    ASSERT_NE(yard, nullptr);
+    // Every hidden object is on the hidden-object list, as once the location has started.
+    for (const GameObjectPtr& object : yard->GetObjects()) {
+        if (auto* spy = dynamic_cast<CISpyObj*>(object.get())) {
+            spy->mInList = true;
+        }
+    }
+    HintQuery query;
+    query.objects = false;
+    for (const std::string& name : state->objects) {
+        query.targetNames.insert(state->level + "." + name);
+    }
+    std::set<std::string> pointed;
+    for (const HintPointPtr& point : Collect(*yard, query)) {
+        EXPECT_EQ(point->GetKind(), HintPoint::kTarget);
+        EXPECT_EQ(point->GetPriority(), 0);
+        pointed.insert(point->GetName());
+    }
+    EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
+}
+
+// The drawer names the item that opens it; its hint is a two-point hint from that item.
+TEST_F(DemoHintsTest, TheStudyDrawerOffersAHintForTheItemThatOpensIt)
+{
+    ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+    const std::unique_ptr<Level_Board> study = Build("study");
+    ASSERT_NE(study, nullptr);
+    const auto object = study->FindGameObject("study.drawer");
+    ASSERT_NE(object, study->GetObjects().end());
+    auto& drawer = dynamic_cast<GameObjectPro&>(**object);
+    ASSERT_FALSE(drawer.GetInfo().appliedObjs.empty());
+
+    const HintPointDeque points = Collect(*study, {});
+    const auto hint = std::find_if(points.begin(), points.end(), [](const HintPointPtr& point) {
+        return point->GetName() == "study.drawer" && point->GetKind() == HintPoint::kTwoPoints;
+    });
+    ASSERT_NE(hint, points.end());
+    const Fw::TRect<int> rect = drawer.GetRect();
+    EXPECT_EQ((*hint)->GetX(), static_cast<float>(rect.mX + rect.mWidth / 2));
+    EXPECT_EQ((*hint)->GetY(), static_cast<float>(rect.mY + rect.mHeight / 2));
+    EXPECT_EQ(static_cast<const TwoHintPoints&>(**hint).GetSecondName(),
+        drawer.GetInfo().appliedObjs.front()->name);
+}
+
+} // namespace
