@@ -1,6 +1,7 @@
 // The demo's animated objects: the yard's gulls load their flight from an anima-container file of
 // the level, and their picture strip, bound to it, is drawn by the software renderer at two clock
-// times; the lamp room's lamp holds its beam sweep, still until the lamp is done.
+// times; the lamp room's lamp holds its beam sweep, still until the lamp is done. Built as the
+// location builds its levels, both show on their level's scene.
 
 #include "game/AppTitles.h"
 #include "game/GAME/Level_Board.h"
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,28 @@ protected:
         for (const GameObjectPtr& object : level.GetObjects()) {
             object->Load(&level);
         }
+    }
+    // The level as the location builds it, with its objects' visuals.
+    static std::unique_ptr<Level_Board> BuildLevel(const std::string& path)
+    {
+        LocationInfo lighthouse { 0 };
+        EXPECT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
+        const auto entry = std::find_if(lighthouse.Levels.begin(), lighthouse.Levels.end(),
+            [&path](const LocationLevelEntry& level) { return level.Path == path; });
+        auto level = std::make_unique<Level_Board>(nullptr, lighthouse, *entry, nullptr);
+        level->Load(nullptr);
+        return level;
+    }
+    // The named object of the level, which has that one anima, with its root on the level's scene.
+    static GameAnimaPtr ShownAnima(
+        Level_Board& level, const std::string& name, const std::string& id, GameObject*& owner)
+    {
+        GameAnimaPtr anima = OnlyAnima(level, name, id, &owner);
+        const auto& children = level.GetSceneGroup()->GetChildren();
+        EXPECT_TRUE(owner == nullptr
+            || std::find(children.begin(), children.end(), owner->GetRoot()) != children.end())
+            << name << " is not on the scene";
+        return anima;
     }
     // The one anima of the named object of the loaded level, with its own container; null (failed)
     // otherwise. owner, when given, receives the object.
@@ -130,6 +156,44 @@ TEST_F(DemoAnimatedObjectsTest, TheLampHoldsItsBeamSweepUntilItIsDone)
     ASSERT_TRUE(beam);
     EXPECT_EQ(beam->container->animas.size(), 2u);
     EXPECT_FALSE(beam->IsRunning());
+}
+
+TEST_F(DemoAnimatedObjectsTest, TheYardShowsTheGullsFlyingOnTheirPictureStrip)
+{
+    SetAppTitle("Yard");
+    GameApp app;
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    const std::unique_ptr<Level_Board> level = BuildLevel("yard");
+    GameObject* gulls = nullptr;
+    const GameAnimaPtr flight = ShownAnima(*level, "yard.gulls", "flight", gulls);
+    ASSERT_TRUE(flight);
+    flight->SetTime(0.0f);
+    TestSupport::ExpectMatchesGolden(*DrawAfter(gulls->GetRoot(), 0), "scenes/yard_gulls_0s.png");
+    TestSupport::ExpectMatchesGolden(*DrawAfter(gulls->GetRoot(), 24), "scenes/yard_gulls_2.5s.png");
+}
+
+TEST_F(DemoAnimatedObjectsTest, TheLampRoomShowsTheBeamTurningOnceTheLampIsDone)
+{
+    SetAppTitle("Lamp room");
+    GameApp app;
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    const std::unique_ptr<Level_Board> level = BuildLevel("lamp_room");
+    GameObject* lamp = nullptr;
+    ASSERT_TRUE(ShownAnima(*level, "lamp_room.lamp", "beam", lamp));
+    // The beam's band of the screen (y 256 to 384) moved up into the picture drawn.
+    const Tesk::SGxNodePtr band(new Tesk::SGxPosition(lamp->GetRoot(), 0.0f, -240.0f, 0.0f));
+    const auto pixels = [](const MemoryImagePtr& image) {
+        const std::uint32_t* bits = image->LockBits(true);
+        std::vector<std::uint32_t> copy(bits, bits + 1024 * 160);
+        image->UnlockBits();
+        return copy;
+    };
+    const auto still = pixels(DrawAfter(band, 0));
+    EXPECT_NE(std::count(still.begin(), still.end(), 0u), 1024 * 160); // the beam shows
+    EXPECT_EQ(still, pixels(DrawAfter(band, 3)));
+    lamp->BecomeDone(); // its Done reaction plays the beam
+    const auto turning = pixels(DrawAfter(band, 0));
+    EXPECT_NE(turning, pixels(DrawAfter(band, 3)));
 }
 
 } // namespace

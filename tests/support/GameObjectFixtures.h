@@ -38,4 +38,19 @@ public:
     bool IsVisible() const override { return false; }
 };
 
+// Hears what an object announces on its own generator.
+class RightListener : public Tesk::Subscriber<GameEvent_setRight> {
+public:
+    explicit RightListener(GameObject& object)
+    {
+        static_cast<Tesk::Generator<GameEvent_setRight>&>(object).Subscribe(this, 0);
+    }
+    void OnEvent(GameEvent_setRight& event) override
+    {
+        heard.push_back(event.obj_name + (event.right ? " right" : " wrong"));
+    }
+
+    std::vector<std::string> heard;
+};
+
 } // namespace TestSupport

@@ -39,8 +39,9 @@ void BoardSettings::ShareKeyLinks()
                 continue;
             }
             Apply_Obj& apply = *found->second;
-            apply.GetInfo().links.names.insert(
-                key->GetInfo().links.names.begin(), key->GetInfo().links.names.end());
+            for (const Links::Link& link : key->GetInfo().links.list) {
+                apply.GetInfo().links.Add(link.name);
+            }
             if (apply.GetInfo().glow_period <= 0.0f) {
                 apply.GetInfo().glow_period = key->GetInfo().glow_period;
             }

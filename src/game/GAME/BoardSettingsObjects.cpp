@@ -228,7 +228,7 @@ bool BoardSettings::ReadGameObjectElement(const Fw::XMLElement& element, const s
                 GameApp::ReportError(owner + ": Link -> can't find attribute 'obj_name'", false);
             }
             QualifyName(linked, levelName);
-            if (!info.links.names.insert(linked).second) {
+            if (!info.links.Add(linked)) {
                 GameApp::ReportError(owner + " -> Link -> more than 1 object :" + linked, false);
             }
         }

@@ -3,6 +3,8 @@
 #include "game/Misc/GameHelpers.h"
 #include "velk/framework/resources/XmlParser.h"
 
+#include <algorithm>
+
 namespace {
 
 void ReadFlag(const Fw::XMLElement& element, const char* name, bool& flag)
@@ -70,4 +72,20 @@ void Links::ReadAttributes(const Fw::XMLElement& element)
     if (TryStringToFloat(element.GetAttribute("delay"), value)) {
         delay = value;
     }
+}
+
+bool Links::Add(const std::string& name)
+{
+    if (Find(name) != nullptr) {
+        return false;
+    }
+    list.push_back({ name, false });
+    return true;
+}
+
+Links::Link* Links::Find(const std::string& name)
+{
+    const auto found
+        = std::find_if(list.begin(), list.end(), [&name](const Link& link) { return link.name == name; });
+    return found != list.end() ? &*found : nullptr;
 }

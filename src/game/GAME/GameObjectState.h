@@ -3,8 +3,8 @@
 #include "game/GAME/GameObjectProperties.h"
 
 #include <list>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace Fw {
 struct XMLElement;
@@ -53,16 +53,27 @@ public:
 
 using AppliedObjPtr = boost::intrusive_ptr<AppliedObj>;
 
-// The objects whose right state an object waits for, the state it then takes and the delay.
+// The objects whose right flag an object waits for, the flags it shows while it waits and the
+// delay before it wakes once all of them are right.
 class Links {
 public:
+    // One linked object and the right flag it announced last.
+    struct Link {
+        std::string name; // qualified
+        bool right = false;
+    };
+
     virtual ~Links() = default;
     // The links state's flags (GameObjectState::ReadFlags), then delay as a float.
     virtual void ReadAttributes(const Fw::XMLElement& element);
+    // Appends a link to that name; false (nothing added) when the list has one already.
+    bool Add(const std::string& name);
+    // The first link of that name, or null.
+    Link* Find(const std::string& name);
 
-    float delay = 0.0f; // seconds
-    GameObjectState state;
-    std::set<std::string> names; // qualified
+    float delay = 0.0f; // seconds; counted down in place once all links are right
+    GameObjectState state; // only its flags are used: its actions never run
+    std::vector<Link> list; // in document order
 };
 
 // The pointer reactions of a game object. MouseEnter also holds one reaction per item that may be

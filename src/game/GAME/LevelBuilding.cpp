@@ -1,4 +1,4 @@
-// Building a level's content on the location-loading thread: its scene nodes, the places of its
+// Building a level's content on the location-loading thread: its scene nodes, the visuals of its
 // objects, the frame and buttons of a popup and the skip-puzzle button.
 
 #include "game/GAME/Level_Board.h"
@@ -6,7 +6,10 @@
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
+#include "game/GameObjects/BoardAnimaContainer.h"
 #include "game/GameObjects/GameObjectPro.h"
+#include "game/GameObjects/PSysContainer.h"
+#include "game/GameObjects/SGxObjContainer.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
@@ -97,6 +100,12 @@ int AnchorOfCode(const std::string& code)
         align |= code[1] == 'C' ? AnchorCenterY : code[1] == 'B' ? AnchorBottom : 0;
     }
     return align;
+}
+
+// Gives the object its visual container: its animas bind to it and its root shows it.
+void InstallVisual(GameObjectPro& object, Object_Container* visual)
+{
+    static_cast<GameObject&>(object).SetVisual(visual);
 }
 
 // Sizes the button to its image and centres it on (x, y), taken toward zero.
@@ -262,6 +271,8 @@ std::string Level_Board::QualifiedName(const std::string& name) const
 void Level_Board::AttachObjects()
 {
     for (const GameObjectPtr& object : mObjects) {
+        // Its kind's fix-ups, a state for an object without one, and its animas.
+        object->Load(this);
         SubscribeObject(*object);
         if (!PlaceInContainer(*object)) {
             if (GameObjectPro* pro = AsPro(*object)) {
@@ -337,8 +348,9 @@ void Level_Board::BuildParticleSystems(std::list<std::pair<std::string, Tesk::SG
             definition->emitter.shape->SetSize(
                 { static_cast<float>(placement.w), static_cast<float>(placement.h) });
         }
-        const Tesk::SGxNodePtr node(new Tesk::SGxPSys(*definition,
+        const Tesk::SGxPSysPtr system(new Tesk::SGxPSys(*definition,
             { static_cast<float>(placement.x), static_cast<float>(placement.y) }, placement.z, { 0, 0 }));
+        const Tesk::SGxNodePtr node = system;
         mParticleSystems[i] = node;
         bool taken = false;
         const auto object
@@ -351,6 +363,7 @@ void Level_Board::BuildParticleSystems(std::list<std::pair<std::string, Tesk::SG
                     { placement.x - placement.w / 2, placement.y - placement.h / 2, placement.w,
                         placement.h },
                     placement.z });
+                InstallVisual(*pro, new PSysContainer(system, !placement.parent.empty()));
                 taken = true;
             }
         }
@@ -386,6 +399,9 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
             ReportSecondVisual(pro->GetName());
         } else {
             pro->SetVisual({ anima.GetNode(), anima.GetRect(), 0.0f });
+            // The level's list holds its animas by value: the visual gets its own handle on the
+            // same nodes.
+            InstallVisual(*pro, new BoardAnimaContainer(BoardAnimaPtr(new BoardAnima(anima))));
         }
     }
 }
@@ -395,7 +411,7 @@ void Level_Board::BuildObjects(LoadProgress* progress)
     std::list<std::pair<std::string, Tesk::SGxNodePtr>> byParent;
     BuildParticleSystems(byParent);
     BuildAnimas(progress);
-    for (const SGxObjectInfo& placement : mSettings.sceneObjects) {
+    for (SGxObjectInfo& placement : mSettings.sceneObjects) {
         const std::string file = mSettings.directory + placement.path;
         VFS::LoaderXml loader(file);
         Tesk::SGxNodePtr scene;
@@ -404,6 +420,7 @@ void Level_Board::BuildObjects(LoadProgress* progress)
                 mName + ": can't load the scene object " + placement.name + ": " + file, false);
         }
         const Tesk::SGxNodePtr node(new Tesk::SGxPosition(scene, placement.x, placement.y, placement.z));
+        placement.node = node;
         const auto object = FindGameObject(QualifiedName(placement.name));
         if (GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr) {
             if (pro->HasVisual()) {
@@ -411,6 +428,7 @@ void Level_Board::BuildObjects(LoadProgress* progress)
             } else {
                 pro->SetVisual({ node, { static_cast<int>(placement.x), static_cast<int>(placement.y), 0, 0 },
                     placement.z });
+                InstallVisual(*pro, new SGxObjContainer(placement));
             }
         } else if (!AttachNodeToContainer(placement.name, node)) {
             mSceneGroup->AddChild(node);
@@ -450,6 +468,13 @@ void Level_Board::BuildObjects(LoadProgress* progress)
         } else {
             mSceneGroup->AddChild(it->GetNode());
             ++it;
+        }
+    }
+    // The objects show their visuals through their roots; those of container popups are shown
+    // by their popups.
+    for (const GameObjectPtr& object : mObjects) {
+        if (!IsContainerObjectName(object->GetName())) {
+            object->AttachToGroup(mSceneGroup);
         }
     }
 }

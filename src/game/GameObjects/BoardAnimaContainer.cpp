@@ -89,3 +89,12 @@ void BoardAnimaContainer::RestoreSnapshot(const GameObjectRecord& record)
         colour->color.a = record.CP_a;
     }
 }
+
+int BoardAnimaContainer::GetCelCount() const
+{
+    const Tesk::SGxSprite& sprite = mAnima->GetSprite();
+    if (sprite.GetCelWidth() <= 0 || sprite.GetCelHeight() <= 0) {
+        return 0;
+    }
+    return sprite.GetCelCount();
+}

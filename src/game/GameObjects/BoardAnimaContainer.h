@@ -24,6 +24,8 @@ public:
     Tesk::AnimaControlPtr BindAnimations(const std::shared_ptr<Tesk::AnimaContainer>& animas) override;
     void RestoreSnapshot(const GameObjectRecord& record) override;
     bool SaveSnapshot(GameObjectRecord& record) override;
+    // The picture's cels; 0 without a picture or when its grid leaves a cel no pixel wide or high.
+    int GetCelCount() const override;
 
 private:
     BoardAnimaPtr mAnima;

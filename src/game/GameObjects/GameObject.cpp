@@ -1,6 +1,5 @@
 #include "game/GameObjects/GameObject.h"
 
-#include "game/Profile/GameObjectRecord.h"
 #include "velk/_tesk/properties/AppProps.h"
 
 namespace {
@@ -94,7 +93,7 @@ void GameObject::Update(float dt)
 {
     StepPendingMouseEnter(dt);
     mSounds->Update(dt);
-    if (mLinksPending && mInfo.links.names.empty()) {
+    if (mLinksPending && mInfo.links.list.empty()) {
         if (mInfo.links.delay > 0.0f) {
             mInfo.links.delay -= dt;
         } else {
@@ -110,23 +109,6 @@ void GameObject::Update(float dt)
     mPendingDone.delay -= dt;
     if (mPendingDone.delay <= 0.0f) {
         BecomeDone();
-    }
-}
-
-void GameObject::SaveState(GameObjectRecord& record) const
-{
-    record.Name = mInfo.name;
-    record.State = mDone ? GameObjectRecord::kDone : mState;
-}
-
-void GameObject::LoadState(const GameObjectRecord& record)
-{
-    // A restored state does not replay its actions.
-    mInfo.first_state_execute = false;
-    if (record.State == GameObjectRecord::kDone) {
-        BecomeDone();
-    } else {
-        SetStateIndex(record.State);
     }
 }
 
@@ -227,6 +209,10 @@ void GameObject::SetVisual(const boost::intrusive_ptr<Object_Container>& contain
         float z = 0.0f;
         mVisual->GetPos(x, y, z);
         mInfo.collision->SetPos(x, y, z);
+    }
+    const int cels = mVisual->GetCelCount();
+    if (cels >= 0) {
+        LeaveOutMisfitAnimas(cels);
     }
     for (const GameAnimaPtr& anima : mAnimas) {
         if (anima->container) {

@@ -6,15 +6,16 @@
 #include "game/GameObjects/GameObjectInfo.h"
 #include "game/GameObjects/Object_Container.h"
 #include "game/GameObjects/Sound_GameObject.h"
+#include "game/Profile/GameObjectRecord.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Events.h"
 #include "velk/core/GCRefable.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
-class GameObjectRecord;
 class Level_Board;
 class StringTable;
 
@@ -22,6 +23,8 @@ class GameObject;
 using GameObjectPtr = boost::intrusive_ptr<GameObject>;
 // A level's objects in creation order.
 using GameObjectList = std::vector<GameObjectPtr>;
+// The objects of a location by qualified name, for connecting links; not owned.
+using GameObjectsByName = std::map<std::string, GameObject*>;
 
 // A particle command of a state: start (play) or stop the visual's particles; nothing unless set.
 struct PSysCommand {
@@ -72,7 +75,15 @@ public:
     virtual void Update(float dt);
     // By reference: the factory qualifies it in place.
     virtual std::string& GetName() { return mInfo.name; }
+    // The object's progress into record (GameObjectSaving.cpp): its state (kDone, or
+    // kWaitingForLinks with the outstanding links or the links delay left), the animas played, the
+    // visual's snapshot, the item entries used up and every delayed thing still running. Only the
+    // name and the Deleted flag of record are kept. Kinds save their fields after the base.
     virtual void SaveState(GameObjectRecord& record) const;
+    // Takes back what SaveState wrote, once at location start after PreStart, with the actions
+    // muted: a restored state applies its flags but runs no actions. Bad values (a state index
+    // outside the list, delays that are not numbers or negative, unknown names) are logged and left
+    // out; the object then keeps what its settings gave it. Kinds load their fields after the base.
     virtual void LoadState(const GameObjectRecord& record);
     // The element's own attributes (GameObjectAttributes.cpp); strings looks up the tooltip and may
     // be null; directory is the level's folder.
@@ -108,8 +119,9 @@ public:
     // Stores the level's scene group and appends the root to it.
     void AttachToGroup(const Tesk::SGxVecGroupPtr& group);
     // Installs the visual: wraps its node in a white colour node under the root (unless the visual
-    // has a parent of its own), takes the collision position from it when none was given, and binds
-    // the animas that have an anima container of their own.
+    // has a parent of its own), takes the collision position from it when none was given, leaves
+    // out the animas whose frame tracks do not fit the visual's cels and binds the animas that
+    // have an anima container of their own.
     void SetVisual(const boost::intrusive_ptr<Object_Container>& container);
     void SetNodeColour(const Tesk::Color& colour);
     // At level start: the links state while links are pending, else state 0; then the visual's
@@ -145,6 +157,18 @@ public:
     // Plays, stops or retimes the first anima of the action's id, now or after its delay.
     void RunAnimationAction(const AnimationAction& action);
 
+    // Links (GameObjectLinks.cpp). Listens to the right flag of every linked object found in
+    // objects, which then makes links pending; a name not found stays in the list and is reported
+    // in developer mode when report is set and the linked object's level is not completed in
+    // locationName.
+    void ConnectLinks(const GameObjectsByName& objects, const std::string& locationName, bool report);
+    // The right flag of a linked object: once all links are right the object wakes into state 0,
+    // at once or, with a links delay, on the first update after it has run out.
+    void OnSetRight(const GameEvent_setRight& event);
+    // The last step of LoadState: the saved animas are replayed onto the object's animas, then the
+    // visual takes back its snapshot.
+    void RestoreAnimas();
+
     // The animas, in play order (the last played at the back).
     std::list<GameAnimaPtr>& GetAnimas() { return mAnimas; }
     Level_Board* GetLevel() const { return mLevel; }
@@ -157,12 +181,15 @@ public:
     bool IsIncoming() const { return mIncoming; }
     bool IsEnabledToHint() const { return mEnableToHint; }
     bool IsLevelActive() const { return mLevelActive; }
+    // A SetDone for this object that waits for its delay (seconds left), or 0.
+    float GetPendingDoneDelay() const;
+    const DelayedEvents<GameEvent_ChangeState>& GetQueuedStateChanges() const { return mQueuedStateChanges; }
+    const DelayedEvents<AnimationAction>& GetDelayedAnimations() const { return mDelayedAnimations; }
 
     void OnEvent(GameEvent_InActiveLevel& event) override;
     void OnEvent(GameEvent_ChangeState& event) override;
     void OnEvent(GameEvent_setDone& event) override;
-    // The links' own handler comes with the links.
-    void OnEvent(GameEvent_setRight&) override { }
+    void OnEvent(GameEvent_setRight& event) override { OnSetRight(event); }
     void OnEvent(Game_Update& event) override;
     void OnEvent(GameEvent_GenVirtEvent& event) override;
     void OnEvent(GameEvent_OnPhoto& event) override;
@@ -194,6 +221,15 @@ private:
     bool Accepts(const std::string& sender) const;
     // Makes a GameAnima of every anima description that loads; the others are reported and left out.
     void LoadAnimas();
+    // Drops, with a content-error line naming the file and the anima, each anima whose frame
+    // tracks cannot show a picture of that many cels (0: none fits), with the animas sharing its
+    // clock.
+    void LeaveOutMisfitAnimas(int cels);
+    // LoadState's steps (GameObjectSaving.cpp).
+    void LoadSavedState(const GameObjectRecord& record);
+    void LoadSavedQueues(const GameObjectRecord& record);
+    // Stops waiting for links: leaves every linked object's generator and forgets the links.
+    void DropLinks();
 
     Tesk::SGxVecGroupPtr mSceneGroup;
     Tesk::SGxVecGroupPtr mRoot;
@@ -216,7 +252,13 @@ private:
     bool mLevelActive = false;
     bool mDone = false;
     GameObjectProperties* mHeldMouseLeave = nullptr;
+    GameObjectRecord mRestored; // the record LoadState took, for RestoreAnimas
 };
+
+// Connects the links of every object of a location's levels, each level's objects in creation
+// order (GameObject::ConnectLinks).
+void ConnectLocationLinks(
+    const std::vector<GameObjectList*>& levels, const std::string& locationName, bool report);
 
 // Runs reaction for object: sends its actions as game events in a fixed order of the lists, plays
 // the object's animations and sounds, and sends its SetDone orders last. Nothing while the object's

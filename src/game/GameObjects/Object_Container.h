@@ -36,6 +36,9 @@ public:
     virtual void RestoreSnapshot(const GameObjectRecord& record);
     // Fills the record's snapshot; false (and CP_Save false) when the visual keeps none.
     virtual bool SaveSnapshot(GameObjectRecord& record);
+    // The cels of the visual's picture, for the frame tracks bound to it: 0 when its picture holds
+    // no whole cel; -1 for a visual without a cel picture (nothing to check).
+    virtual int GetCelCount() const { return -1; }
 
     // The visual hangs under a parent of its own, not under the object's root.
     bool parented = false;

@@ -190,3 +190,13 @@ bool Sound_GameObject::HasLooped() const
         || std::any_of(mPending.begin(), mPending.end(),
             [](const ObjectSoundInfo& descriptor) { return descriptor.state != 0 && descriptor.looped; });
 }
+
+void Sound_GameObject::RestoreLists(
+    std::vector<ObjectSoundInfo> pending, const std::vector<ObjectSoundInfo>& looped)
+{
+    mPending = std::move(pending);
+    mLooped.clear();
+    for (const ObjectSoundInfo& descriptor : looped) {
+        mLooped.push_back(std::make_shared<ObjectSoundInfo>(descriptor));
+    }
+}

@@ -55,6 +55,8 @@ public:
     void HandOverLoopedSounds(std::vector<SoundHandover>& handovers, SoundDescriptorList& newLevel);
     // A handed-over sound that goes on playing for this object.
     void AdoptSound(SoundContPtr sound);
+    // A restored game: the saved waiting and looped descriptors replace the lists.
+    void RestoreLists(std::vector<ObjectSoundInfo> pending, const std::vector<ObjectSoundInfo>& looped);
 
     // For the object's deletion checks.
     bool IsAnyPlaying();

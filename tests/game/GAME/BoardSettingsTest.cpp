@@ -21,6 +21,15 @@
 
 namespace {
 
+std::vector<std::string> LinkNames(const Links& links)
+{
+    std::vector<std::string> names;
+    for (const Links::Link& link : links.list) {
+        names.push_back(link.name);
+    }
+    return names;
+}
+
 // A level file of the level "cellar" that goes through every rule of the reader once. The saved
 // record of the tests flags the second GameObject ("gone") deleted.
 const char kEveryRule[] = R"(<?xml version="1.0"?>
@@ -318,7 +327,7 @@ TEST_F(BoardSettingsTest, ObjectsTheirKindsAndElements)
     EXPECT_EQ(door.collision->GetRects().size(), 1u);
     EXPECT_TRUE(door.jumpTargetIsPopup);
     EXPECT_EQ(door.visibility.cursor_id, 14);
-    EXPECT_EQ(door.links.names, (std::set<std::string> { "", "cellar.key" }));
+    EXPECT_EQ(LinkNames(door.links), (std::vector<std::string> { "cellar.key", "" }));
     EXPECT_FLOAT_EQ(door.links.delay, 1.5f);
     EXPECT_TRUE(door.links.state.right);
     EXPECT_EQ(door.links.state.mSetDones.size(), 1u);
@@ -534,7 +543,8 @@ TEST_F(BoardSettingsTest, InitSharesKeyLinksWithTheApplyObjectsTheyTake)
     EXPECT_EQ(fresh.directory, location.Directory + "cellar\\");
     EXPECT_EQ(GetGameObjectRegistries().applyObjects.count("stale.entry"), 0u);
     const GameObject& pick = Object("cellar.pick");
-    EXPECT_EQ(pick.GetInfo().links.names, (std::set<std::string> { "cellar.a", "cellar.b" }));
+    // Its own links first, then those of the key that are new to it.
+    EXPECT_EQ(LinkNames(pick.GetInfo().links), (std::vector<std::string> { "cellar.b", "cellar.a" }));
     EXPECT_FLOAT_EQ(pick.GetInfo().glow_period, 2.5f);
     EXPECT_FALSE(BoardSettings().Init(location, location.Levels[1], objects)); // box has no file
 }

@@ -123,7 +123,7 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     loader.join();
     progress.Unbind();
     EXPECT_EQ(progress.done.load(), progress.total.load());
-    EXPECT_EQ(progress.total.load(), 5 + 2 + 2); // two animas
+    EXPECT_EQ(progress.total.load(), 5 + 2 + 3); // three animas
 
     screen.RemoveChild(&loading);
     location.active = yard.get();

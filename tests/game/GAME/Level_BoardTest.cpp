@@ -292,6 +292,8 @@ TEST_F(Level_BoardTest, TheCursorIdComesFromTheLevelThenTheCarriedThenTheHovered
 {
     std::unique_ptr<Level_Board> level = Build(pier);
     GameObjectPro& net = Object(*level, "pier.net");
+    // Loaded, a hidden object drops the cursor its element gives it: give the shell one back.
+    Object(*level, "pier.shell").GetInfo().visibility.cursor_id = GetCursorIdByName("QUEST");
     level->MouseEnter();
     Step(*level, 300, 400);
     Step(*level, 300, 400);
@@ -414,7 +416,8 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     }
     EXPECT_NE(reports.find("sky.png"), std::string::npos) << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 2); // the particle group and the empty sky
+    // The particle group, the empty sky and the gull's root.
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 3);
 }
 
 TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
@@ -436,9 +439,9 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     std::unique_ptr<Level_Board> level = Build({ "cove", "", false, false, false });
 
     // The free particle system goes into the particle group, the other hangs under the rock,
-    // which was read after it; the crab's picture is the crab object's and is not on the scene.
+    // which was read after it; the crab's picture is the crab object's and shows under its root.
     Tesk::SGxVecGroup& scene = *level->GetSceneGroup();
-    ASSERT_EQ(scene.GetChildCount(), 2);
+    ASSERT_EQ(scene.GetChildCount(), 3);
     const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*scene.GetChildren()[0]);
     ASSERT_EQ(particles.GetChildCount(), 1);
     EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(particles.GetChildren()[0].get()), nullptr);
@@ -451,6 +454,10 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(hanging.GetChildren()[0].get()), nullptr);
 
     GameObjectPro& crab = Object(*level, "cove.crab");
+    EXPECT_EQ(scene.GetChildren()[2].get(), crab.GetRoot().get());
+    ASSERT_EQ(crab.GetRoot()->GetChildCount(), 1);
+    const auto& crabColour = dynamic_cast<Tesk::SGxColor&>(*crab.GetRoot()->GetChildren()[0]);
+    EXPECT_EQ(crabColour.child, static_cast<GameObject&>(crab).GetVisual()->GetNode());
     ASSERT_TRUE(crab.HasVisual());
     EXPECT_EQ(crab.GetVisual().rect, Fw::TRect<int>(290, 195, 20, 10));
     EXPECT_TRUE(crab.HitTest(290, 195));

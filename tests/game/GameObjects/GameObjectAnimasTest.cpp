@@ -1,8 +1,10 @@
 #include "game/GameObjects/GameObject.h"
 
+#include "game/GameObjects/BoardAnimaContainer.h"
 #include "support/ResourceFixtures.h"
 #include "velk/_tesk/anima/AnimaContainer.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,12 @@ namespace {
 
 using TestSupport::ResourceWorkspace;
 
-std::string Track(const std::string& type = "Float.KeyFramed")
+std::string Track(const std::string& type = "Float.KeyFramed", const std::string& slot = "./Visibility",
+    const std::string& keys = "(0, 1),(1, 0)")
 {
-    return "<Anima slot=\"./Visibility\" TypeId=\"" + type
-        + "\"><Clamp>Const , Const</Clamp><Range>0 , 2</Range><KeyFrames><Keys>(0, 1),(1, 0)</Keys>"
+    return "<Anima slot=\"" + slot + "\" TypeId=\"" + type
+        + "\"><Clamp>Const , Const</Clamp><Range>0 , 2</Range><KeyFrames><Keys>" + keys
+        + "</Keys>"
           "</KeyFrames></Anima>";
 }
 
@@ -113,6 +117,53 @@ TEST_F(GameObjectAnimasTest, BadAnimasAreLeftOutAndReported)
     EXPECT_NE(log.find("anims/empty.xml"), std::string::npos) << log;
     EXPECT_NE(log.find("\"loopA\" refers to \"loopB\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"loopB\" refers to \"loopA\""), std::string::npos) << log;
+}
+
+struct FramerCase {
+    const char* what;
+    int cols; // of a picture 96 pixels wide
+    const char* keys; // of the frame track of "wings"
+    std::vector<std::string> ids; // the animas kept
+    const char* logged; // in the line naming anims/wings.xml and "wings"; null: no line
+};
+
+// Once the visual is installed, an anima whose frame track cannot show the visual's picture is
+// left out with the animas sharing its clock; the others are bound, and the object stays.
+TEST_F(GameObjectAnimasTest, FrameTracksThatOverrunThePictureAreLeftOutWhenTheVisualIsInstalled)
+{
+    const FramerCase cases[] = {
+        { "keys up to the cel count", 3, "(0, 0),(1, 3)", { "glide", "wings", "echo" }, nullptr },
+        { "a key past the cels", 3, "(0, 0),(1, 4)", { "glide" }, "runs past the 3 cels" },
+        { "a negative key", 3, "(0, -1),(1, 2)", { "glide" }, "runs past the 3 cels" },
+        { "cels no pixel wide", 100000, "(0, 0),(1, 2)", { "glide" }, "holds no whole cel" },
+    };
+    work.Write(
+        "anims/glide.xml", ContainerFile(Track("Vec3.KeyFramed", "./Position", "(0, 1 2 0),(1, 3 4 0)")));
+    for (const FramerCase& c : cases) {
+        work.Write("anims/wings.xml", ContainerFile(Track("Float.KeyFramed", "./Framer", c.keys)));
+        object = new GameObject;
+        Describe("glide", "anims/glide");
+        Describe("wings", "anims/wings");
+        Describe("echo", "!ref:wings");
+        Load();
+        const std::size_t logged = work.log.Content().size();
+        Fw::ImagePtr picture(new Fw::MemoryImage);
+        static_cast<Fw::MemoryImage&>(*picture).Create(96, 32);
+        AnimaInfo info;
+        info.cols = c.cols;
+        object->SetVisual(new BoardAnimaContainer(new BoardAnima(info, picture)));
+        Debug::FlushLog();
+        EXPECT_EQ(Ids(), c.ids) << c.what;
+        const std::string log = work.log.Content().substr(logged);
+        if (c.logged == nullptr) {
+            EXPECT_EQ(log.find("left out"), std::string::npos) << c.what << log;
+            continue;
+        }
+        EXPECT_NE(log.find("anims/wings.xml: animation \"wings\" of object yard.gull is left out"),
+            std::string::npos)
+            << c.what << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << log;
+    }
 }
 
 } // namespace

@@ -237,9 +237,9 @@ TEST(GameObjectDemoTest, TheYardsObjectsLoadAsGameObjectsWithoutAReport)
         shell->RunMouseClick();
         EXPECT_TRUE(shell->IsDone());
         const GameObjectPtr door = *level.FindGameObject("yard.door");
-        EXPECT_EQ(door->GetInfo().states.size(), 2u);
-        EXPECT_EQ(door->GetInfo().links.names.size(), 10u);
-        EXPECT_FALSE(door->GetInfo().states[0]->enable);
+        EXPECT_EQ(door->GetInfo().states.size(), 1u);
+        EXPECT_EQ(door->GetInfo().links.list.size(), 10u);
+        EXPECT_FALSE(door->GetInfo().links.state.enable);
     }
     EXPECT_TRUE(TestSupport::ReadLines(log.Dir().Str() + "/error_list.txt").empty());
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -30,21 +30,6 @@ GameEvent_setDone SetDone(
     return done;
 }
 
-// Hears what an object announces on its own generator.
-class RightListener : public Tesk::Subscriber<GameEvent_setRight> {
-public:
-    explicit RightListener(GameObject& object)
-    {
-        static_cast<Tesk::Generator<GameEvent_setRight>&>(object).Subscribe(this, 0);
-    }
-    void OnEvent(GameEvent_setRight& event) override
-    {
-        heard.push_back(event.obj_name + (event.right ? " right" : " wrong"));
-    }
-
-    std::vector<std::string> heard;
-};
-
 // A visual that records the particle commands it is given.
 class RecordingVisual : public Object_Container {
 public:
