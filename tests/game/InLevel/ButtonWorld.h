@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameApp.h"
+#include "game/Inventory/HookInterface.h"
 #include "support/FontFixtures.h"
 #include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
@@ -65,6 +66,22 @@ struct ClickRecorder : Fw::ButtonListener {
     void ButtonDepress(int id) override { clicks.push_back(id); }
 
     std::vector<int> clicks;
+};
+
+// A click filter that writes down the kinds of the clicks it is offered and takes them when take
+// is set.
+struct RecordingHook : HookInterface {
+    bool OnMouse(int, int, int, int, int kind) override
+    {
+        kinds.push_back(kind);
+        return take;
+    }
+    const std::string& GetLocationName() override { return location; }
+    bool IsHoverBlocked(Fw::Widget*) override { return false; }
+
+    std::string location = "yard";
+    bool take = false;
+    std::vector<int> kinds;
 };
 
 // One image drawn: where (the top-left corner in target pixels), which part of it and with which

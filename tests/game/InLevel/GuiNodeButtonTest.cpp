@@ -2,7 +2,6 @@
 
 #include "ButtonWorld.h"
 #include "game/InLevel/Gui_Board.h"
-#include "game/Inventory/HookInterface.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/LoaderXml.h"
@@ -70,27 +69,13 @@ TEST(GuiNodeButtonTest, OnlyTheCollisionRectTakesThePointer)
     EXPECT_FALSE(empty.IsOpaqueAt(0, 0)) << "no rect: cannot be hit";
 }
 
-struct Hook : HookInterface {
-    bool OnMouse(int, int, int, int, int kind) override
-    {
-        kinds.push_back(kind);
-        return take;
-    }
-    const std::string& GetLocationName() override { return location; }
-    bool IsHoverBlocked(Fw::Widget*) override { return false; }
-
-    std::string location = "yard";
-    bool take = false;
-    std::vector<int> kinds;
-};
-
 TEST(GuiNodeButtonTest, AReleaseWithAnyButtonTellsTheOwnerTheName)
 {
     NameRecorder owner;
     InLevelTest::ScreenManager manager;
     GuiNodeButton button(&owner);
     LoadButton(button, "<Button id=\"diary\" rect=\"35,35,50,50\"><MouseUp/></Button>");
-    Hook hook;
+    InLevelTest::RecordingHook hook;
     button.mHook = &hook;
     manager.AddChild(&button);
     for (const int code : { Fw::ClickLeft, Fw::ClickRight, Fw::ClickMiddle }) {

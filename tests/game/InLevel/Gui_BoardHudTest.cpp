@@ -10,7 +10,6 @@
 #include "game/InLevel/Ruvo_HintButton.h"
 #include "game/InLevel/Ruvo_StateButtons.h"
 #include "game/InLevel/TaskList.h"
-#include "game/Inventory/HookInterface.h"
 #include "game/Profile/PendingEvents.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
@@ -47,19 +46,6 @@ struct DialogRecorder : Tesk::Subscriber<GameEvent_Dialog> {
     void OnEvent(GameEvent_Dialog& event) override { paths.push_back(event.path); }
 
     std::vector<std::string> paths;
-};
-
-struct PressHook : HookInterface {
-    bool OnMouse(int, int, int, int, int kind) override
-    {
-        kinds.push_back(kind);
-        return true;
-    }
-    const std::string& GetLocationName() override { return name; }
-    bool IsHoverBlocked(Fw::Widget*) override { return false; }
-
-    std::string name = "loc";
-    std::vector<int> kinds;
 };
 
 // The HUD's resources (button images, an opaque and a clear picture, the fonts and the common
@@ -331,7 +317,8 @@ TEST_F(Gui_BoardHudTest, OpaquePicturePixelsAndPlainButtonsTakeThePointerAndTheH
     props.Set("GUI_Image2_ResID", std::string("IMAGE_GLASS"));
     props.Set("GUI_Image2_Pos", Fw::TPoint<int>(300, 100));
     props.Set("GUI_BtnMenuPos", Fw::TPoint<int>(500, 100));
-    PressHook hook;
+    InLevelTest::RecordingHook hook;
+    hook.take = true;
     const auto hud = MakeHud(3, &hook);
     EXPECT_TRUE(hud->IsOpaqueAt(100, 100));
     EXPECT_FALSE(hud->IsOpaqueAt(121, 100));

@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -73,28 +75,40 @@ TEST(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
     tasks.taskCount = 4;
     board.mTaskList = &tasks;
 
-    Gui_Board hud(&board, 0, nullptr, nullptr);
+    Fw::WidgetManager screen(nullptr);
+    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    screen.AddChild(&yard);
+    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(1024, 768, 0);
+    const auto Draw = [&] {
+        Fw::MemoryImageRender render(*target);
+        Graphics g(&render);
+        screen.DrawWidgets(g);
+    };
+    // Built on a loading thread, as the board builds it, while the main thread keeps drawing.
+    std::unique_ptr<Gui_Board> built;
+    std::atomic<bool> done { false };
+    std::thread loader([&] {
+        built = std::make_unique<Gui_Board>(&board, 0, nullptr, nullptr);
+        done = true;
+    });
+    while (!done)
+        Draw();
+    loader.join();
+    Gui_Board& hud = *built;
     hud.SetBounds(0, 0, 1024, 768);
     ASSERT_NE(hud.GetMenuButton(), nullptr);
     ASSERT_NE(hud.GetHintButton(), nullptr);
     EXPECT_GT(hud.GetHintButton()->GetFillTime(), 0.0f);
     EXPECT_EQ(hud.CurrentProgressText(), "Tasks done: 1 of 4");
 
-    Fw::WidgetManager screen(nullptr);
-    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
-    screen.AddChild(&yard);
     screen.AddChild(&hud);
-    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(1024, 768, 0);
-    {
-        Fw::MemoryImageRender render(*target);
-        Graphics g(&render);
-        screen.DrawWidgets(g);
-    }
+    Draw();
     EXPECT_FALSE(hud.GetLevelName().empty());
     TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*target), "hud_yard_golden.png");
 
     screen.RemoveChild(&hud);
     screen.RemoveChild(&yard);
+    built.reset();
     board.mTaskList = nullptr;
     GameSettings::SetCurrent(GameSettings());
     SetAppProps(nullptr);
