@@ -5,6 +5,8 @@
 #include <vector>
 
 class Game_Board;
+class LocationHint;
+class Orb;
 class Level_Board;
 struct GameEvent_JumpLevel;
 
@@ -48,6 +50,22 @@ public:
     virtual void StepLevel(bool forward);
     virtual void SwitchPopupLevel(int step);
     virtual void ShowLevelsList(bool show);
+
+    // Used by the levels' update and hint search.
+    // The flash-light orb; null when the location has none.
+    virtual Orb* GetOrb() const { return nullptr; }
+    // The location hint; null when the location has none.
+    virtual const LocationHint* GetLocationHint() const { return nullptr; }
+    // The levels, normal ones first, then the popups.
+    virtual std::vector<Level_Board*> GetLevels() const { return {}; }
+    // The close-tutorial question: asked once the tutorial timer reaches 1.5 s while the tutorial
+    // is not done.
+    virtual bool IsTutorialCloseDialogShown() const { return true; }
+    virtual void ShowTutorialCloseDialog() { }
+    bool mTutorialDone = false;
+    // A level was destroyed: the location releases it.
+    bool mReleaseLevels = false;
+    float mTutorialTimer = 0; // seconds
 
 private:
     std::string mName;

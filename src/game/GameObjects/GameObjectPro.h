@@ -2,12 +2,14 @@
 
 #include "game/GameObjects/GameObject.h"
 #include "game/GameObjects/Selectable.h"
+#include "game/Hints/HintPoint.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Geometry.h"
 
 #include <string>
 
 class Container;
+struct HintFilter;
 
 // ClickObj, AnimaObj and FreeObj: a game object the player can point at, and the base of every
 // special kind. It is hit on its collision shape, or else on its visual's rectangle; its level
@@ -61,6 +63,14 @@ public:
     bool mEnabled = true;
     bool mGlowReady = false;
     bool mCaptured = false;
+
+    // Container popups: the level offers each of its popups to each object; an object whose states
+    // open or close the popup becomes the popup's container object.
+    virtual void OfferContainer(Container& container);
+    // Hint search: appends the object's hint points for the filter to points; hidden are the
+    // level's enabled hidden objects.
+    virtual void CollectHintPoints(
+        HintPointDeque& points, const GameObjectList& hidden, const HintFilter& filter);
 
 protected:
     Container* mContainer = nullptr; // the popup that shows it; null on the level itself

@@ -4,11 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Gui_Board;
 class Level_Cursor;
 class LoadProgress;
 class LocationBoard;
+
+namespace Tesk {
+class BeltPackWidget;
+}
 
 // The in-level screen of the loaded location. For now only what the application calls of it.
 class Game_Board : public Fw::Widget {
@@ -53,4 +58,10 @@ public:
     virtual void FillHintButtons();
     virtual void ToggleDiary();
     virtual void TogglePhotoAlbum();
+
+    // Used by the levels' update and hint search.
+    // The level is in front: no screen of the HUD covers it. True until the HUD's screens exist.
+    virtual bool IsLevelInFront() const { return true; }
+    // The belt packs, in order (not owned).
+    std::vector<Tesk::BeltPackWidget*> mBeltPacks;
 };
