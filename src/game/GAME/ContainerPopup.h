@@ -49,10 +49,7 @@ public:
     // The scene group of the container's objects.
     Tesk::SGxVecGroupPtr GetNode() const { return mSceneGroup; }
     GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
-    const ContainerInfo& GetRecord() const { return *mRecord; }
     PSButtonWidget* GetCloseButton() const { return mCloseButton.get(); }
-    // The frame thickness halves: left, top, right, bottom.
-    const std::array<int, 4>& GetFrameHalves() const { return mFrameHalves; }
 
     // Fw::Widget
     void OnAttachedToManager(Fw::WidgetManager* manager) override;

@@ -105,12 +105,6 @@ Container* Level_Board::FindContainer(const std::string& name) const
     return found != mContainers.end() ? found->get() : nullptr;
 }
 
-bool Level_Board::HasOpenContainer() const
-{
-    return std::any_of(mContainers.begin(), mContainers.end(),
-        [this](const std::unique_ptr<Container>& c) { return IsParentOf(c.get()); });
-}
-
 void Level_Board::ShowContainer(Container& container, bool open)
 {
     if (open) {

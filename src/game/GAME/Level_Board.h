@@ -122,7 +122,6 @@ public:
     // The first popup of that name, or null.
     Container* FindContainer(const std::string& name) const;
     const std::vector<std::unique_ptr<Container>>& GetContainers() const { return mContainers; }
-    bool HasOpenContainer() const;
     void LoadVisualModes();
 
     // The application property LocationLoadType is "Normal" (or absent): levels are built whole

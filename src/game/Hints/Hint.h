@@ -30,18 +30,15 @@ public:
     // Goes straight to the end phase at the target.
     void ShowAtTarget();
 
-    // 0 idle, 1 start, 2 flight, 3 end.
-    int GetState() const { return mState; }
     bool IsIdle() const { return mState == 0; }
     const Rect& GetTarget() const { return mTarget; }
-    const Rect& GetSource() const { return mSource; }
 
 protected:
     static constexpr float kPhaseTime = 0.5f; // seconds of the start and the end phase
 
     Rect mSource;
     Rect mTarget;
-    int mState = 0;
+    int mState = 0; // 0 idle, 1 start, 2 flight, 3 end
     float mTimer = 0;
     bool mFromSpot;
 };
