@@ -7,4 +7,9 @@ bool DialogManager::HasDialog(bool) const
     return false;
 }
 
+bool DialogManager::EndDialogs(bool)
+{
+    return true;
+}
+
 } // namespace GameDialog

@@ -10,6 +10,9 @@ class DialogManager : public Fw::Widget {
 public:
     // With currentOnly whether a dialog is showing; else whether one is showing or waiting.
     bool HasDialog(bool currentOnly) const;
+    // Ends the showing dialog when it agrees, or always with force; true when none is showing
+    // afterwards.
+    bool EndDialogs(bool force);
 };
 
 } // namespace GameDialog

@@ -2,6 +2,7 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/Hints/VisualMode.h"
@@ -55,12 +56,6 @@ bool Level_Board::MatchesName(const std::string& name) const
     return name == mName || (mActive && name == kActiveLevelName);
 }
 
-void Level_Board::OnEvent(GameEvent_Container&)
-{
-    // The level's container popups answer these once they exist; a level without popups has
-    // nothing to open or close.
-}
-
 void Level_Board::OnEvent(GameEvent_SkipPoint& event)
 {
     if (!MatchesName(event.level_name)) {
@@ -85,6 +80,13 @@ void Level_Board::OnEvent(GameEvent_Destroy& event)
         }
     } else if (MatchesName(event.name)) {
         mDestroyed = true;
+        if (mLocation != nullptr) {
+            mLocation->mReleaseLevels = true;
+        }
+    } else if (scope == mName) {
+        if (Container* container = FindContainer(event.name)) {
+            container->mDestroyRequested = true;
+        }
     }
 }
 
@@ -195,11 +197,6 @@ void Level_Board::OnEvent(GameEvent_OnDlgTxtFinish& event)
 void Level_Board::OnEvent(GameEvent_SwitchTutorial& event)
 {
     RunReaction(event.on ? mSettings.TutorialOn : mSettings.TutorialOff);
-}
-
-void Level_Board::OnEvent(GameEvent_stateHaseBeenChanged&)
-{
-    // The level's hint candidates follow the objects' states once the hint search exists.
 }
 
 void Level_Board::SetOrbMode(bool on)

@@ -3,6 +3,7 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/GAME/LevelWidgetParts.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
@@ -10,6 +11,8 @@
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/GameObjects/PSysContainer.h"
 #include "game/GameObjects/SGxObjContainer.h"
+#include "game/Hints/Hint.h"
+#include "game/Hints/Tupac.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
@@ -50,22 +53,6 @@ int CurrentDifficulty()
     return std::max(GetCurrentProfile().Progress.Difficulty, 0);
 }
 
-// The image resource of that id, or null; a missing one is logged by its id.
-Fw::ImagePtr FindImage(const std::string& id)
-{
-    Fw::AppBase* app = Fw::AppBase::Instance();
-    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
-    if (resources == nullptr) {
-        return nullptr;
-    }
-    Fw::ImagePtr image = resources->GetImage(id);
-    if (!image) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << "Level_Board: no image resource " << id << "\n";
-    }
-    return image;
-}
-
 // A picture file through the shared image cache; null when it cannot be loaded.
 Fw::ImagePtr LoadPicture(const std::string& path)
 {
@@ -78,44 +65,10 @@ Fw::ImagePtr LoadPicture(const std::string& path)
     return image;
 }
 
-// An application property of two integers; fallback when absent or not two numbers.
-Fw::TPoint<int> PropertyPoint(const std::string& key)
-{
-    const Velk::AppProps* props = GetAppProps();
-    int values[2] = { 0, 0 };
-    if (props != nullptr && ParseIntList(props->Get<std::string>(key, ""), values, 2) != 2) {
-        values[0] = values[1] = 0;
-    }
-    return { values[0], values[1] };
-}
-
-// The anchor of an alignment code such as "LT", "CB" or "RC" (empty: "LT").
-int AnchorOfCode(const std::string& code)
-{
-    int align = 0;
-    if (code.size() >= 1) {
-        align |= code[0] == 'C' ? AnchorCenterX : code[0] == 'R' ? AnchorRight : 0;
-    }
-    if (code.size() >= 2) {
-        align |= code[1] == 'C' ? AnchorCenterY : code[1] == 'B' ? AnchorBottom : 0;
-    }
-    return align;
-}
-
 // Gives the object its visual container: its animas bind to it and its root shows it.
 void InstallVisual(GameObjectPro& object, Object_Container* visual)
 {
     static_cast<GameObject&>(object).SetVisual(visual);
-}
-
-// Sizes the button to its image and centres it on (x, y), taken toward zero.
-void PlaceButton(Fw::ButtonWidget& button, Fw::ImagePtr normal, Fw::ImagePtr over, float x, float y)
-{
-    const int w = normal ? normal->GetWidth() : 0;
-    const int h = normal ? normal->GetHeight() : 0;
-    button.mNormalImage = std::move(normal);
-    button.mOverImage = std::move(over);
-    button.SetBounds(static_cast<int>(x) - w / 2, static_cast<int>(y) - h / 2, w, h);
 }
 
 } // namespace
@@ -127,6 +80,7 @@ void Level_Board::SetTipTimes(int difficulty)
         * static_cast<float>(LocationNumber());
     mFirstTipTime = GameSettings::ForDifficulty(settings.FirstTipTime, difficulty) + step;
     mTipTime = GameSettings::ForDifficulty(settings.TipTime, difficulty) + step;
+    mTupac->SetTipTimes(mFirstTipTime, mTipTime);
 }
 
 int Level_Board::LocationNumber() const
@@ -235,13 +189,7 @@ void Level_Board::LoadContent(LoadProgress* progress)
         mSelection.AttachToHand(&mLocation->mBoard->mCursor->GetSelectedObj());
     }
     mSelection.SetName(mName);
-    // Container popups come with the containers; until then their object names are qualified as
-    // a destroyed container's would be, and their objects stay on the level.
-    for (ContainerInfo& container : mSettings.containers) {
-        for (std::string& objectName : container.objectNames) {
-            QualifyName(objectName, mName);
-        }
-    }
+    BuildContainers();
     AttachObjects();
     if (IsNormalLoadType()) {
         BuildObjects(progress);
@@ -295,24 +243,6 @@ void Level_Board::SubscribeObject(GameObject& object)
             Tesk::Generator<Game_Update>::Subscribe(update, 0);
         }
     }
-}
-
-bool Level_Board::PlaceInContainer(GameObject&)
-{
-    return false; // no container popups yet
-}
-
-bool Level_Board::AttachNodeToContainer(const std::string&, const Tesk::SGxNodePtr&)
-{
-    return false; // no container popups yet
-}
-
-bool Level_Board::IsContainerObjectName(const std::string& name) const
-{
-    const std::string qualified = QualifiedName(name);
-    return std::any_of(mSettings.containers.begin(), mSettings.containers.end(), [&](const ContainerInfo& c) {
-        return std::find(c.objectNames.begin(), c.objectNames.end(), qualified) != c.objectNames.end();
-    });
 }
 
 void Level_Board::ReportSecondVisual(const std::string& objectName) const

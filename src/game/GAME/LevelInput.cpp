@@ -1,4 +1,4 @@
-// A level's mouse input, its per-step update, the cursor it asks for and its drawing.
+// A level's mouse input, the cursor it asks for and its drawing.
 
 #include "game/GAME/Level_Board.h"
 
@@ -8,29 +8,11 @@
 #include "game/GameObjects/Selectable.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
-
-namespace {
-
-// Counts every queued record down by dt and acts on each that runs out, then removes those. A
-// record that acting appends waits for the next step.
-template <class Record, class Act> void RunQueue(std::vector<Record>& queue, float dt, Act act)
-{
-    const std::size_t count = queue.size();
-    for (std::size_t i = 0; i < count && i < queue.size(); ++i) {
-        queue[i].delay -= dt;
-        if (queue[i].delay <= 0) {
-            act(Record(queue[i]));
-        }
-    }
-    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Record& r) { return r.delay <= 0; }),
-        queue.end());
-}
-
-} // namespace
 
 void Level_Board::MouseDown(int x, int y, int button, int clicks)
 {
@@ -52,6 +34,10 @@ void Level_Board::MouseUp(int x, int y, int button, int)
     if (mHookTookLastDown) {
         return;
     }
+    const Velk::AppProps* props = GetAppProps();
+    if (props != nullptr && props->Get<bool>("AutoCloseContainer", false)) {
+        CloseAllContainers(false);
+    }
     if (IsPopup() && !IsInsideFrame(x, y)) {
         if (mClicksEnabled && mLocation != nullptr) {
             mLocation->JumpToLevel(mName, false, 0, -1.0f, 0.0f);
@@ -62,6 +48,9 @@ void Level_Board::MouseUp(int x, int y, int button, int)
         return;
     }
     const bool handled = mSelection.MouseUp(static_cast<float>(x), static_cast<float>(y), button);
+    if (!handled) {
+        CloseAllContainers(false);
+    }
     OnMouseUpEvent({ x, y, button, handled });
 }
 
@@ -109,64 +98,6 @@ bool Level_Board::IsInsideFrame(int x, int y) const
         return true;
     }
     return mSkipButton && mSkipButton->Contains(x, y);
-}
-
-void Level_Board::OnEvent(Game_Update& event)
-{
-    if (mLocation != nullptr && mLocation->IsPaused()) {
-        return;
-    }
-    if (mLocation != nullptr && mLocation->GetActiveLevel() == this) {
-        const GameApp* app = GameApp::Instance();
-        if (mBeginDialogPending && (app == nullptr || !app->HasDialog(true))) {
-            mBeginDialogPending = false;
-            Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_begin.xml", 0.0f, false, false));
-        }
-        Game_Update step = event;
-        Tesk::Generator<Game_Update>::Emit(step);
-        Update(event.dt);
-    }
-    Game_Update background = event;
-    mBackgroundUpdate.Emit(background);
-}
-
-void Level_Board::Update(float dt)
-{
-    if (mLocation != nullptr && mLocation->IsPaused()) {
-        return;
-    }
-    UpdateMisclickPenalty(dt);
-    if (const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr) {
-        const int x = static_cast<int>(board->mMouseX) - mX;
-        const int y = static_cast<int>(board->mMouseY) - mY;
-        if (x >= 0 && x <= mWidth && y >= 0 && y <= mHeight) {
-            mPointerX = static_cast<float>(x);
-            mPointerY = static_cast<float>(y);
-        }
-    }
-    RunQueue(mPendingSkips, dt, [this](const GameEvent_SkipPoint&) { CompleteSkip(true); });
-    // Run-out container requests name popups that a level without container popups lacks.
-    RunQueue(mPendingContainers, dt, [](const GameEvent_Container&) {});
-    mSelection.UpdateHover();
-    UpdatePointer();
-    UpdateCursorId();
-    InvalidateAll();
-}
-
-void Level_Board::UpdateMisclickPenalty(float dt)
-{
-    mMisclick.Update(dt);
-    Fw::WidgetManager* manager = mManager;
-    if (!mMisclick.IsRunning() || manager == nullptr) {
-        return;
-    }
-    int x = manager->mPointerX;
-    int y = manager->mPointerY;
-    const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
-    if (mMisclick.ApplyToCursor(x, y) && board != nullptr && board->mZadvizhka != nullptr) {
-        board->mZadvizhka->SetDisabled(false);
-    }
-    manager->SetMousePos(x, y);
 }
 
 void Level_Board::UpdatePointer()

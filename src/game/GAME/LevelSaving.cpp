@@ -1,7 +1,9 @@
 #include "game/GAME/Level_Board.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GameObjects/GameObject.h"
+#include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/LevelRecord.h"
@@ -125,7 +127,14 @@ GameObjectList::iterator Level_Board::DeleteGameObject(GameObjectList::iterator 
     if (anima != mAnimas.end() && anima->HasChildren()) {
         return position;
     }
-    mSelection.RemoveSelectable(object->GetName());
+    if (!mSelection.RemoveSelectable(object->GetName())) {
+        ForgetContainedObject(*object);
+    }
+    for (const std::unique_ptr<Container>& container : mContainers) {
+        if (container->mContainerObject == object.get()) {
+            container->mContainerObject = nullptr;
+        }
+    }
     LevelRecord& record = GetRecordForWrite();
     if (GameObjectRecord* entry = ObjectEntry(
             record, *object, mObjects.size(), "Level_Board::DeleteGameObject: bad index deleted object")) {
@@ -136,6 +145,21 @@ GameObjectList::iterator Level_Board::DeleteGameObject(GameObjectList::iterator 
     }
     mRemovedObjects.push_back(object);
     return mObjects.erase(position);
+}
+
+void Level_Board::ForgetContainedObject(GameObject& object)
+{
+    GameObjectPro* pro = AsPro(object);
+    Container* container = pro != nullptr ? pro->GetContainer() : nullptr;
+    if (container == nullptr) {
+        return;
+    }
+    GameObjectList& objects = container->mObjects;
+    const auto held = std::find(objects.begin(), objects.end(), GameObjectPtr(&object));
+    if (held != objects.end()) {
+        container->GetSelectionManager().RemoveSelectable(object.GetName());
+        objects.erase(held);
+    }
 }
 
 void Level_Board::DeletePendingObjects()

@@ -1,10 +1,13 @@
 #include "game/GAME/Level_Board.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GAME/ReactionExecution.h"
 #include "game/GameObjects/GameObjectPro.h"
+#include "game/Hints/Hint.h"
+#include "game/Hints/Tupac.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/CISpyObjList.h"
@@ -18,6 +21,8 @@
 
 Level_Board::Level_Board(std::string name, LocationBoard* location)
     : Tesk::SGxWidget<Fw::Widget>(-1)
+    , mHint(std::make_unique<Hint>(false))
+    , mTupac(std::make_unique<Tupac>())
     , mName(std::move(name))
     , mLocation(location)
 {
@@ -27,6 +32,8 @@ Level_Board::Level_Board(std::string name, LocationBoard* location)
 Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, const LocationLevelEntry& entry,
     LoadProgress* progress)
     : Tesk::SGxWidget<Fw::Widget>(-1)
+    , mHint(std::make_unique<Hint>(entry.ISpy))
+    , mTupac(std::make_unique<Tupac>())
     , mName(entry.Path)
     , mLocation(location)
 {
@@ -72,6 +79,9 @@ Level_Board::~Level_Board()
     Tesk::Subscriber<GameEvent_SetPuzzleMode>::UnsubscribeAll();
     Tesk::Subscriber<GameEvent_ChangeDifficulty>::UnsubscribeAll();
     mSelection.Detach();
+    for (const std::unique_ptr<Container>& container : mContainers) {
+        RemoveIfChild(container.get());
+    }
     RemoveIfChild(mCloseButton.get());
     RemoveIfChild(mHelpButton.get());
     RemoveIfChild(mSkipButton.get());

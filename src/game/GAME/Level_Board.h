@@ -1,12 +1,13 @@
 #pragma once
 
-#include "game/ME/BoardAnima.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/LevelFrame.h"
 #include "game/GAME/MisclickPenalty.h"
 #include "game/GameObjects/GameObject.h"
+#include "game/Hints/HintPoint.h"
+#include "game/ME/BoardAnima.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/particles/ParticleSystemManager.h"
 #include "velk/_tesk/scene/SGxWidget.h"
@@ -22,6 +23,9 @@
 
 class CFillingButton;
 class CISpyObjList;
+class Container;
+class Hint;
+class Tupac;
 class CPuzzleLogic;
 class GameObjectPro;
 class GameObjectProperties;
@@ -30,6 +34,8 @@ class LoadProgress;
 class LocationBoard;
 class OrbMode;
 class VisualMode;
+struct HintFilter;
+struct LocationHintState;
 struct LocationInfo;
 struct LocationLevelEntry;
 
@@ -104,6 +110,20 @@ public:
     bool PlaceInContainer(GameObject& object);
     bool AttachNodeToContainer(const std::string& name, const Tesk::SGxNodePtr& node);
     bool IsContainerObjectName(const std::string& name) const;
+
+    // Container popups. Opening adds the popup as a child (it runs its Open reaction) and plays
+    // the open sound; closing removes it (Close reaction, game saved), re-enters the level and
+    // plays the close sound; either stops both hint effects. A popup already shown (or not shown)
+    // is left as it is.
+    void ShowContainer(Container& container, bool open);
+    // ShowContainer on the first popup of that name; nothing when there is none.
+    void SetContainerOpen(const std::string& name, bool open);
+    // Closes every open popup in list order; immediate takes each out at once, without sound,
+    // re-entry or hint stop (its Close reaction still runs).
+    void CloseAllContainers(bool immediate);
+    // The first popup of that name, or null.
+    Container* FindContainer(const std::string& name) const;
+    const std::vector<std::unique_ptr<Container>>& GetContainers() const { return mContainers; }
     void LoadVisualModes();
 
     // The application property LocationLoadType is "Normal" (or absent): levels are built whole
@@ -169,6 +189,25 @@ public:
     void UpdateCursorId();
     int GetCursorId() const { return mCursorId; }
 
+    // Hint search. Points of every object for the filter, plus (with items) one plain point per
+    // belt-pack item; plain points are dropped.
+    void CollectHintPoints(HintPointDeque& points, const HintFilter& filter);
+    // Every point for tips, the location's level names and hint state included, kinds highest first.
+    void GetHintPoints(HintPointDeque& points);
+    // Points of objects named by the location hint's current state; unless a query, one is shown.
+    // False when there is none.
+    bool FindStateHint(const LocationHintState* state, bool queryOnly);
+    // The same for item-to-target points (kinds above 2).
+    bool FindItemHint(bool queryOnly);
+    // Starts the hint effect on one of the highest-priority points (chosen at random), resets the
+    // tip countdown and takes out open popups that the point does not lead through.
+    void ShowHint(HintPointDeque& points);
+    // Merges the current points into the candidates; unless mergeOnly, shows the next tip.
+    void RefreshHintCandidates(bool mergeOnly);
+    Hint* GetHint() const { return mHint.get(); }
+    Tupac* GetTupac() const { return mTupac.get(); }
+    const HintPointDeque& GetHintCandidates() const { return mHintCandidates; }
+
     // Fw::Widget
     void OnAttachedToManager(Fw::WidgetManager* manager) override;
     void OnDetachedFromManager(Fw::WidgetManager* manager) override;
@@ -203,6 +242,8 @@ public:
     std::unique_ptr<OrbMode> mOrbMode;
     std::unique_ptr<CPuzzleLogic> mPuzzle;
     std::unique_ptr<CISpyObjList> mISpyList;
+    std::unique_ptr<Hint> mHint;
+    std::unique_ptr<Tupac> mTupac;
     bool mAwaitingFirstDraw = false;
     bool mBeginDialogPending = true;
     bool mSkipped = false;
@@ -251,8 +292,26 @@ private:
     static GameObjectPro* AsPro(GameObject& object);
     void BuildParticleSystems(std::list<std::pair<std::string, Tesk::SGxNodePtr>>& byParent);
     void BuildAnimas(LoadProgress* progress);
+    // One popup for every container of the settings that the saved record does not list as
+    // destroyed; the object names of every container end up qualified.
+    void BuildContainers();
+    // Popups asked to go and no longer open are recorded as destroyed and deleted; the others
+    // check whether all their objects are done.
+    void UpdateContainers();
+    // The tip step of the update: the hint effect, and while idle the tip effect and its timer.
+    void UpdateHints(float dt);
+    // The state objects of the location hint's current state, when that state is about this level.
+    void CollectStateObjects(HintFilter& filter) const;
+    // Collects for the filter and keeps the wanted points; false when none is left. In developer
+    // mode the points found are announced; unless queryOnly one of them is shown.
+    bool FindHint(const HintFilter& filter, bool queryOnly, bool (*wanted)(const HintPoint&));
+    // Before the level's objects update: the begin dialog, the close-tutorial question and the
+    // orb and modes following the pointer.
+    void UpdateActiveLevel(float dt);
     // The level's record of the current profile, looked up for writing.
     LevelRecord& GetRecordForWrite() const;
+    // An object that a container popup holds leaves the popup's list and selection manager.
+    void ForgetContainedObject(GameObject& object);
     // The particle systems listed as finished in the saved record start stopped.
     void ApplyFinishedParticleSystems();
     // An object given a second visual: the diagnostic report, then the game ends.
@@ -278,4 +337,7 @@ private:
     bool mActive = false;
     bool mHookTookLastDown = false;
     bool mSaving = false; // SaveLevelState is writing the record
+    // Container popups, in settings order; their settings stay in mSettings.containers.
+    std::vector<std::unique_ptr<Container>> mContainers;
+    HintPointDeque mHintCandidates; // survives between tips; not saved
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Game_Board;
+class LocationHint;
 class Level_Board;
 class Orb;
 struct GameEvent_JumpLevel;
@@ -60,6 +61,21 @@ public:
     virtual void Pause(bool pause);
     // The location's flash light; null until the location builds it.
     Orb* mOrb = nullptr;
+    // Used by the levels' update and hint search.
+    // The flash-light orb; null when the location has none.
+    virtual Orb* GetOrb() const { return nullptr; }
+    // The location hint; null when the location has none.
+    virtual const LocationHint* GetLocationHint() const { return nullptr; }
+    // The levels, normal ones first, then the popups.
+    virtual std::vector<Level_Board*> GetLevels() const { return {}; }
+    // The close-tutorial question: asked once the tutorial timer reaches 1.5 s while the tutorial
+    // is not done.
+    virtual bool IsTutorialCloseDialogShown() const { return true; }
+    virtual void ShowTutorialCloseDialog() { }
+    bool mTutorialDone = false;
+    // A level was destroyed: the location releases it.
+    bool mReleaseLevels = false;
+    float mTutorialTimer = 0; // seconds
 
 private:
     std::string mName;

@@ -81,6 +81,10 @@ public:
     bool mGlowReady = false;
     bool mCaptured = false;
 
+    // Container popups: the level offers each of its popups to each object; an object whose states
+    // open or close the popup becomes the popup's container object.
+    virtual void OfferContainer(Container& container);
+
 protected:
     Container* mContainer = nullptr; // the popup that shows it; null on the level itself
     Visual mVisual;

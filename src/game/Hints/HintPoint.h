@@ -43,6 +43,12 @@ public:
     float GetY() const { return mY; }
     float GetWidth() const { return mWidth; }
     float GetHeight() const { return mHeight; }
+    // Shifts the rectangle (a popup level's points are made in level coordinates).
+    void Move(float dx, float dy)
+    {
+        mX += dx;
+        mY += dy;
+    }
     int GetKind() const { return mKind; }
     void SetKind(int kind) { mKind = kind; }
     bool GetFlag() const { return mFlag; }

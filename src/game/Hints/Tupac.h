@@ -17,6 +17,8 @@ public:
     bool TickTipTimer(float dt);
     // A hint request starts the count again; a tip already shown stays counted.
     void ResetTipTimer() { mTipTimer = 0; }
+    // Seconds counted since the last tip or request.
+    float GetTipTimer() const { return mTipTimer; }
 
 private:
     float mFirstDelay = 0;

@@ -4,12 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Gui_Board;
 class Level_Cursor;
 class TaskList;
 class LoadProgress;
 class LocationBoard;
+
+namespace Tesk {
+class BeltPackWidget;
+}
 
 // The in-level screen of the loaded location. For now only what the application calls of it.
 class Game_Board : public Fw::Widget {
@@ -65,6 +70,8 @@ public:
     TaskList* mTaskList = nullptr;
     // Where the HUD centres the progress text ("GUI_ProgressTextPos").
     Fw::TPoint<int> mProgressTextPos { 512, 700 };
+    // The belt packs, in order (not owned).
+    std::vector<Tesk::BeltPackWidget*> mBeltPacks;
 
 private:
     // Deletes the HUD that Init built; a HUD given from outside stays.

@@ -33,3 +33,8 @@ void CPuzzleLogic::RestoreState(const LevelRecord& record)
     Trace("Swap puzzle of level " + record.Name + ": " + std::to_string(record.PuzzleLogic.size())
         + " saved cells");
 }
+
+void CPuzzleLogic::Update(float)
+{
+    // The cells move once the puzzle itself exists.
+}

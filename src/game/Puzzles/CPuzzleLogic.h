@@ -15,4 +15,6 @@ public:
     void BindCellObjects();
     // Brings the cells back to their saved positions.
     void RestoreState(const LevelRecord& record);
+    // One update step of dt seconds.
+    void Update(float dt);
 };

@@ -12,6 +12,7 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/MemoryImageFactories.h"
+#include "game/Profile/LevelRecord.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
@@ -503,3 +504,29 @@ TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFir
 }
 
 } // namespace
+
+TEST_F(Level_BoardTest, ParticleSystemsSavedAsFinishedStartStoppedWhenEverTheyAreBuilt)
+{
+    std::string spray = TestSupport::ReadFile(QUORVIN_SOURCE_DIR "/data/demo/particles/sea_spray.xml");
+    spray.replace(spray.find("spray.png"), 9, QUORVIN_SOURCE_DIR "/data/demo/particles/spray.png");
+    log.Dir().Write("bay/reef/spray.xml", spray);
+    log.Dir().Write("bay/reef/gameobjects.xml", R"(<GameObjects>
+  <PSystem id="PS_LEFT" path="spray.xml" rect="5,5,10,10"/>
+  <PSystem id="PS_RIGHT" path="spray.xml" rect="50,5,10,10"/>
+</GameObjects>)");
+    LevelRecord record;
+    record.PSys = { 1, 5, -1 }; // indices that no system has are passed over
+    for (const char* loadType : { "Normal", "Fast" }) {
+        Velk::AppProps props;
+        props.Set("LocationLoadType", std::string(loadType));
+        SetAppProps(&props);
+        std::unique_ptr<Level_Board> level = Build({ "reef", "", false, false, false });
+        level->PreStartCheckLinks(record);
+        level->InitOnFirstUse(); // the deferred build of the other load type
+        const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*level->GetSceneGroup()->GetChildren()[0]);
+        ASSERT_EQ(particles.GetChildCount(), 2) << loadType;
+        EXPECT_FALSE(dynamic_cast<Tesk::SGxPSys&>(*particles.GetChildren()[0]).stopped) << loadType;
+        EXPECT_TRUE(dynamic_cast<Tesk::SGxPSys&>(*particles.GetChildren()[1]).stopped) << loadType;
+        SetAppProps(nullptr);
+    }
+}

@@ -1,0 +1,157 @@
+// A level's work of one update step: the active level's begin dialog, tutorial question and
+// pointer-following modes, its objects' step, the queued requests, its container popups, hints,
+// cursor, hidden-object list and puzzle.
+
+#include "game/GAME/Level_Board.h"
+
+#include "game/GAME/LocationBoard.h"
+#include "game/GameApp.h"
+#include "game/Hints/Hint.h"
+#include "game/Hints/Tupac.h"
+#include "game/Hints/Orb.h"
+#include "game/Hints/VisualMode.h"
+#include "game/InLevel/CISpyObjList.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/Puzzles/CPuzzleLogic.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kTutorialQuestionDelay = 1.5f; // seconds
+
+// Counts every queued record down by dt and acts on each that runs out, then removes those. A
+// record that acting appends waits for the next step.
+template <class Record, class Act> void RunQueue(std::vector<Record>& queue, float dt, Act act)
+{
+    const std::size_t count = queue.size();
+    for (std::size_t i = 0; i < count && i < queue.size(); ++i) {
+        queue[i].delay -= dt;
+        if (queue[i].delay <= 0) {
+            act(Record(queue[i]));
+        }
+    }
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Record& r) { return r.delay <= 0; }),
+        queue.end());
+}
+
+bool DialogShowing()
+{
+    const GameApp* app = GameApp::Instance();
+    return app != nullptr && app->HasDialog(true);
+}
+
+} // namespace
+
+void Level_Board::OnEvent(Game_Update& event)
+{
+    if (mLocation != nullptr && mLocation->IsPaused()) {
+        return;
+    }
+    if (mLocation != nullptr && mLocation->GetActiveLevel() == this) {
+        UpdateActiveLevel(event.dt);
+        Game_Update step = event;
+        Tesk::Generator<Game_Update>::Emit(step);
+        Update(event.dt);
+    }
+    Game_Update background = event;
+    mBackgroundUpdate.Emit(background);
+}
+
+void Level_Board::UpdateActiveLevel(float dt)
+{
+    if (!DialogShowing()) {
+        if (mBeginDialogPending) {
+            mBeginDialogPending = false;
+            Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_begin.xml", 0.0f, false, false));
+        } else if (!mLocation->mTutorialDone && !mLocation->IsTutorialCloseDialogShown()) {
+            mLocation->mTutorialTimer += dt;
+            if (mLocation->mTutorialTimer >= kTutorialQuestionDelay) {
+                mLocation->ShowTutorialCloseDialog();
+            }
+        }
+    }
+    const Game_Board* board = mLocation->mBoard;
+    if (IsPopup() || (board != nullptr && !board->IsLevelInFront()) || mManager == nullptr) {
+        return;
+    }
+    const float x = static_cast<float>(mManager->mPointerX);
+    const float y = static_cast<float>(mManager->mPointerY);
+    if (Orb* orb = mLocation->GetOrb()) {
+        orb->PointAt(x, y);
+    }
+    if (mOrbMode) {
+        mOrbMode->FollowCursor(x, y);
+    }
+    if (mVisualMode) {
+        mVisualMode->FollowCursor(x, y);
+    }
+}
+
+void Level_Board::Update(float dt)
+{
+    if (mLocation != nullptr && mLocation->IsPaused()) {
+        return;
+    }
+    UpdateMisclickPenalty(dt);
+    const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
+    if (board != nullptr) {
+        const int x = static_cast<int>(board->mMouseX) - mX;
+        const int y = static_cast<int>(board->mMouseY) - mY;
+        if (x >= 0 && x <= mWidth && y >= 0 && y <= mHeight) {
+            mPointerX = static_cast<float>(x);
+            mPointerY = static_cast<float>(y);
+        }
+    }
+    RunQueue(mPendingSkips, dt, [this](const GameEvent_SkipPoint&) { CompleteSkip(true); });
+    RunQueue(mPendingContainers, dt,
+        [this](const GameEvent_Container& record) { SetContainerOpen(record.name, record.open); });
+    UpdateContainers();
+    mSelection.UpdateHover();
+    if ((board == nullptr || board->IsLevelInFront()) && !mPuzzleMode) {
+        UpdateHints(dt);
+    }
+    UpdatePointer();
+    UpdateCursorId();
+    if (mISpyList) {
+        mISpyList->Update(dt);
+    }
+    if (mPuzzle) {
+        mPuzzle->Update(dt);
+    }
+    InvalidateAll();
+}
+
+void Level_Board::UpdateHints(float dt)
+{
+    mHint->Update(dt);
+    if (mISpyList || !mHint->IsIdle()) {
+        return;
+    }
+    mTupac->Update(dt);
+    if (!mTupac->TickTipTimer(dt)) {
+        return;
+    }
+    const Velk::AppProps* props = GetAppProps();
+    if ((props != nullptr && props->Get<bool>("Ruvo", false)) || !DialogShowing()) {
+        RefreshHintCandidates(false);
+    }
+}
+
+void Level_Board::UpdateMisclickPenalty(float dt)
+{
+    mMisclick.Update(dt);
+    Fw::WidgetManager* manager = mManager;
+    if (!mMisclick.IsRunning() || manager == nullptr) {
+        return;
+    }
+    int x = manager->mPointerX;
+    int y = manager->mPointerY;
+    const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
+    if (mMisclick.ApplyToCursor(x, y) && board != nullptr && board->mZadvizhka != nullptr) {
+        board->mZadvizhka->SetDisabled(false);
+    }
+    manager->SetMousePos(x, y);
+}
