@@ -11,12 +11,5 @@
 // An object collected into the inventory.
 class Collect_Obj : public GameObjectPro { };
 
-// An object taken into the hand and applied to another.
-class Apply_Obj : public GameObjectPro {
-public:
-    bool mHandCursor = false; // shows the hand over it
-    bool mHandCursorFixed = false; // its own data chose the cursor; a difficulty change keeps it
-};
-
-// An object carried and put onto another to capture it.
-class Capture_Obj : public GameObjectPro { };
+#include "game/GameObjects/Apply_Obj.h"
+#include "game/GameObjects/Capture_Obj.h"

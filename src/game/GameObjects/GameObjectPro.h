@@ -94,4 +94,11 @@ public:
     // Moves the visual container and the collision shape (each when present).
     void SetPos(float x, float y, float z) override;
     Tesk::Color mDebugColour { 0, 0, 255, 255 }; // the developer frame's colour; each kind its own
+
+public:
+    // Captures by a carried capturer (GameObjectCapture.cpp).
+    // Release (captured false): clears the captured flag and runs the Decapture reaction; true.
+    // Capture: refused (false) while captured; else runs the CaptureObjects entry of the captor's
+    // name when there is one and sets the captured flag; true. A null captor changes nothing.
+    bool SetCapturedBy(Selectable* captor, bool captured) override;
 };
