@@ -1,8 +1,25 @@
 #include "game/Dialogues/DialogManager.h"
 
+#include "game/Profile/PendingEvents.h"
+#include "velk/core/Debug.h"
+
 namespace GameDialog {
 
 bool DialogManager::HasDialog(bool) const
+{
+    return false;
+}
+
+void DialogManager::HandleDialogEvent(const GameEvent_Dialog& event)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Dialog \"" << event.path << "\" " << (event.hide ? "ended" : "asked for")
+                            << ": no dialogs yet\n";
+}
+
+void DialogManager::EndDialogs(bool) { }
+
+bool DialogManager::HitTest(int, int) const
 {
     return false;
 }

@@ -19,6 +19,8 @@ Game_Board::Game_Board() = default;
 
 Game_Board::~Game_Board()
 {
+    if (mLocationBoard != nullptr && IsParentOf(mLocationBoard))
+        RemoveChild(mLocationBoard);
     delete mLocationBoard;
 }
 
@@ -27,8 +29,10 @@ bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
     progress.total += 1;
     progress.SetText(locationName);
     delete mLocationBoard;
-    mLocationBoard = new LocationBoard(locationName);
-    return progress.Advance(1);
+    mLocationBoard = new LocationBoard(this, locationName, &progress);
+    mLocationBoard->SetBounds(0, 0, 1024, 768);
+    AddChild(mLocationBoard);
+    return progress.Advance(1) && mLocationBoard->Start(&progress);
 }
 
 void Game_Board::OnAttachedToManager(Fw::WidgetManager* manager)
@@ -45,7 +49,8 @@ void Game_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
 
 void Game_Board::SaveGameState(int flag)
 {
-    Note("Game_Board::SaveGameState( " + std::to_string(flag) + " ): no location state yet");
+    if (mLocationBoard != nullptr)
+        mLocationBoard->SaveState(flag == 1);
 }
 
 void Game_Board::DisableHudButtons(bool disable)
