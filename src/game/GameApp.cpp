@@ -359,6 +359,11 @@ void GameApp::RunFrameScript()
         Velk::AppCommand command { action };
         Tesk::Generator<Velk::AppCommand>::Instance().Emit(command);
     }
+    if (!actions.empty()) {
+        // Whoever drives the script reads the log.
+        Debug::FlushTrace();
+        Debug::FlushLog();
+    }
 }
 
 void GameApp::OnShutdown()

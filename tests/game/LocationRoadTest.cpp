@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::ExpectInOrder;
 using TestSupport::ReadFile;
 using TestSupport::TempDir;
 
@@ -32,9 +33,18 @@ struct Road {
     int exitCode = -1;
 };
 
-// Runs the game with the frame script until the log holds lastShot, then asks it to end.
-Road RunRoad(
-    const TempDir& home, const TempDir& shots, const std::string& script, const std::string& lastShot)
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Runs the game with the frame script until its log holds the awaited line that many times, then
+// asks it to end.
+Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& script, const std::string& awaited,
+    int times)
 {
     std::ofstream(shots.Path() / "script.txt") << script;
     TestSupport::GameLaunch launch;
@@ -42,25 +52,15 @@ Road RunRoad(
     launch.dataHome = home.Str();
     launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
     const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
-    const std::string awaited = "Frame shot \"" + lastShot + "\" written";
-    for (int i = 0; i < 9000 && !TestSupport::GameLogHolds(launch, awaited); ++i)
+    const fs::path logFile = home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log";
+    for (int i = 0; i < 9000 && Count(ReadFile(logFile.string()), awaited) < times; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(game.pid, SIGTERM);
     Road road;
     road.exitCode = TestSupport::WaitForGame(game.pid, 60000);
     road.output = ReadFile(game.outFile);
-    road.log = ReadFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log").string());
+    road.log = ReadFile(logFile.string());
     return road;
-}
-
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
-{
-    std::size_t at = 0;
-    for (const std::string& line : lines) {
-        const std::size_t found = text.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\nin\n" << text;
-        at = found + line.size();
-    }
 }
 
 boost::intrusive_ptr<Fw::MemoryImage> Shot(const TempDir& shots, const std::string& moment)
@@ -87,7 +87,7 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
         "level-lamp_room cm:location.showPopup\n"
         "level-clock cm:location.showPopup\n"
         "level-workbench cm:location.showPopup\n",
-        "level-workbench");
+        "Frame script: cm:location.showPopup\n", 3);
     EXPECT_EQ(road.exitCode, 0) << road.output;
     ExpectInOrder(road.log,
         { "Frame shot \"main-menu\" written", "Frame script: click 512 664",
