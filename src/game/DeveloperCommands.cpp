@@ -1,7 +1,10 @@
 #include "game/DeveloperCommands.h"
 
+#include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
+#include "game/Hints/Orb.h"
+#include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/DeveloperDisplay.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/MainScreen.h"
@@ -44,6 +47,12 @@ LocationBoard* Location(GameApp& app)
     return board ? board->mLocationBoard : nullptr;
 }
 
+Level_Board* ActiveLevel(GameApp& app)
+{
+    LocationBoard* location = Location(app);
+    return location ? location->GetActiveLevel() : nullptr;
+}
+
 void Flip(std::atomic<bool>& flag)
 {
     flag = !flag.load();
@@ -63,6 +72,10 @@ void RegisterLevelCommands(Tesk::GameCPU& registry, GameApp& app)
     Add(registry, app, "cm:level.jump", Mode::Developer, [](GameApp& a, const char* arguments) {
         if (const int index = ReadIndex(arguments); index >= 0)
             a.JumpToLevelIndex(index);
+    });
+    Add(registry, app, "cm:level.complete", Mode::Developer, [](GameApp& a, const char*) {
+        if (Level_Board* level = ActiveLevel(a))
+            level->SkipPuzzle();
     });
     Add(registry, app, "cm:level.showTooltips", Mode::Developer, [](GameApp& a, const char*) {
         if (Board(a))
@@ -97,8 +110,21 @@ void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)
     Add(registry, app, "cm:location.hideObjects", Mode::Developer,
         [](GameApp& a, const char*) { a.CycleHideObjectsMode(); });
     Add(registry, app, "cm:location.fillHint", Mode::Developer, [](GameApp& a, const char*) {
-        if (Game_Board* board = Board(a); board && board->mLocationBoard)
+        if (Game_Board* board = Board(a); board && board->mLocationBoard) {
             board->FillHintButtons();
+            Level_Board* level = board->mLocationBoard->GetActiveLevel();
+            if (CFillingButton* skip = level ? level->GetSkipButton() : nullptr)
+                skip->Fill();
+        }
+    });
+    Add(registry, app, "cm:location.switchOrb", Mode::Always, [](GameApp& a, const char*) {
+        LocationBoard* location = Location(a);
+        Orb* orb = location ? location->GetOrb() : nullptr;
+        if (!orb)
+            return;
+        orb->SwitchFlashLight();
+        if (Level_Board* level = location->GetActiveLevel())
+            level->SetOrbMode(orb->IsFlashLightOn());
     });
     Add(registry, app, "cm:location.reload", Mode::Always,
         [](GameApp& a, const char*) { a.ReloadLocation(false); });

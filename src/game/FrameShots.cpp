@@ -6,6 +6,7 @@
 #include "velk/framework/image/MemoryImage.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -25,12 +26,21 @@ FrameShots::FrameShots()
 {
     if (const char* folder = std::getenv("QUORVIN_FRAME_SHOTS"); folder && *folder)
         mFolder = std::string(folder) + "/";
+    if (mFolder.empty())
+        return;
+    std::ifstream script(mFolder + "script.txt");
+    std::string line;
+    while (std::getline(script, line)) {
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos)
+            mScript.emplace(line.substr(0, space), line.substr(space + 1));
+    }
 }
 
-void FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
+std::vector<std::string> FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
 {
     if (!IsOn() || !mTaken.insert(moment).second)
-        return;
+        return {};
     renderer.Flush();
     std::shared_ptr<Plat::Surface> backBuffer;
     Plat::LockedRect locked;
@@ -38,7 +48,7 @@ void FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
     if (!renderer.GetDevice() || Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer))
         || !backBuffer || Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly))) {
         Note("Frame shot \"" + moment + "\": the frame cannot be read back");
-        return;
+        return {};
     }
     std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y) {
@@ -56,4 +66,9 @@ void FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
     // Whoever waits for the picture reads the log.
     Debug::FlushTrace();
     Debug::FlushLog();
+    std::vector<std::string> actions;
+    const auto range = mScript.equal_range(moment);
+    for (auto it = range.first; it != range.second; ++it)
+        actions.push_back(it->second);
+    return actions;
 }

@@ -2,6 +2,7 @@
 
 #include "game/AppTitles.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/GAME/LocationBoard.h"
 #include "game/GameCursors.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
@@ -16,6 +17,7 @@
 #include "game/Settings/GameSettings.h"
 #include "game/TitleScreen.h"
 #include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/input/AppCommand.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/_tesk/resources/ResourceManager.h"
@@ -33,6 +35,7 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -307,7 +310,59 @@ void GameApp::TakeFrameShots()
         if (mTitleScreen->IsSceneShown() && !logos.HasImage() && logos.GetAlpha() == 255)
             mShots.Take(*renderer, "title-scene");
     } else if (mMainScreen && mMainScreen->mParent) {
-        mShots.Take(*renderer, "main-menu");
+        QueueFrameScript(mShots.Take(*renderer, "main-menu"));
+    } else if (LocationBoard* location
+        = mGameBoard && mGameBoard->mAttached ? mGameBoard->mLocationBoard : nullptr) {
+        TakeLocationShots(*renderer, *location);
+    }
+}
+
+void GameApp::TakeLocationShots(Fw::D3DInterface& renderer, LocationBoard& location)
+{
+    const std::string active = location.GetActiveLevelName();
+    if (!location.IsReady() || active.empty())
+        return;
+    const TransitionLevel& transition = location.GetTransition();
+    if (transition.IsRunning()) {
+        // The middle of the first transition.
+        if (transition.GetProgress() >= 0.4f && transition.GetProgress() <= 0.6f)
+            QueueFrameScript(mShots.Take(renderer, "transition"));
+        return;
+    }
+    // Once the fade behind a popup has settled.
+    const float fade = location.GetFade().GetPosition();
+    if (fade == 0.0f || fade == 1.0f)
+        QueueFrameScript(mShots.Take(renderer, "level-" + active));
+}
+
+void GameApp::QueueFrameScript(const std::vector<std::string>& actions)
+{
+    mFrameScript.insert(mFrameScript.end(), actions.begin(), actions.end());
+}
+
+void GameApp::RunFrameScript()
+{
+    const std::vector<std::string> actions = std::move(mFrameScript);
+    mFrameScript.clear();
+    for (const std::string& action : actions) {
+        Note("Frame script: " + action);
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(action.c_str(), "click %d %d", &x, &y) == 2) {
+            // A click on the window gives it the input focus, as the desktop would.
+            GetWidgetManager()->WindowFocusGained();
+            GetWidgetManager()->MouseMove(x, y);
+            GetWidgetManager()->MouseDown(x, y, Fw::ClickLeft);
+            GetWidgetManager()->MouseUp(x, y, Fw::ClickLeft);
+            continue;
+        }
+        Velk::AppCommand command { action };
+        Tesk::Generator<Velk::AppCommand>::Instance().Emit(command);
+    }
+    if (!actions.empty()) {
+        // Whoever drives the script reads the log.
+        Debug::FlushTrace();
+        Debug::FlushLog();
     }
 }
 

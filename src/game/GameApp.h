@@ -15,11 +15,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+namespace Fw {
+class D3DInterface;
+class ListWidget;
+} // namespace Fw
 
 namespace Tesk {
 class AmbientSoundManager;
 }
 class Game_Board;
+class LocationBoard;
 class LocationLoadingScreen;
 class LocationLoadingThread;
 class MainScreen;
@@ -60,6 +67,9 @@ public:
     // The game's steps and locations, loaded by the start-up loading thread: read it on the main
     // thread only once that thread has ended (OnLoadingDone).
     const GameStructure& GetGameStructure() const { return mGameStructure; }
+    GameStructure& GetGameStructure() { return mGameStructure; }
+    // Rebuilds every image's device copy (before drawing into a render target).
+    using AppBase::RebuildAllImages;
 
     // Reports a content error (a bad attribute, an unknown name in a level file) through the
     // published application: the text goes to "error_list.txt" in the user-data folder and, until
@@ -135,6 +145,9 @@ public:
     // Shows the developer's list of the game's steps, or hides it when it shows.
     void ToggleLocationList();
     Fw::Widget* GetLocationList() const { return mLocationList.get(); }
+    // A widget built from the GUI prototype, with the first list of its tree in list; null (logged)
+    // when the prototype or its list is missing.
+    std::shared_ptr<Fw::Widget> MakeListWidget(const std::string& protoName, Fw::ListWidget*& list) const;
 
     // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it; its script runs
     // from then on, so call it once the script API is registered. Nothing (logged) without the
@@ -260,6 +273,12 @@ private:
     void KeepQuitDialogInFront();
     // The moments of the title screen and the main menu that the frame shots take.
     void TakeFrameShots();
+    // The location's moments: each level once it shows settled, and the middle of a transition.
+    void TakeLocationShots(Fw::D3DInterface& renderer, LocationBoard& location);
+    // The frame script's actions of a moment run in the next update, as input would: clicks
+    // through the widget manager, else commands.
+    void QueueFrameScript(const std::vector<std::string>& actions);
+    void RunFrameScript();
     // Registers the developer commands with the program's command registry, when there is one.
     void RegisterDeveloperCommands();
 
@@ -281,4 +300,5 @@ private:
     MusicTrackPtr mMenuTrack;
     AfterExitList mAfterExitList;
     FrameShots mShots;
+    std::vector<std::string> mFrameScript; // actions waiting for the next update
 };

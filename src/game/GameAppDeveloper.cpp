@@ -40,23 +40,32 @@ void GameApp::ToggleLocationList()
         return;
     }
     if (!mLocationList) {
-        Tesk::ResourceManager* manager = mResources ? mResources->GetManager() : nullptr;
-        const Tesk::Gui::ProtoPtr proto = manager ? manager->GetGuiProto(kLocationListProto) : nullptr;
-        mLocationList = proto ? proto->CreateWidget(nullptr) : nullptr;
-        Fw::ListWidget* list = mLocationList ? FindList(*mLocationList) : nullptr;
-        if (!list) {
-            mLocationList.reset();
-            Debug::TraceScope trace(__FILE__, __LINE__);
-            Debug::GetTraceStream() << "The location list cannot be built: no prototype \""
-                                    << kLocationListProto << "\" with a list\n";
+        Fw::ListWidget* list = nullptr;
+        mLocationList = MakeListWidget(kLocationListProto, list);
+        if (!list)
             return;
-        }
         for (const GameStructureStep& step : mGameStructure.GetSteps()) {
             const std::string prefix = step.Kind == GameStructureStep::kParallax ? "----------" : "";
             list->AddLine(prefix + step.Name + (step.ExtraPlay ? "__[CE]" : ""), false);
         }
     }
     GetWidgetManager()->AddChild(mLocationList.get());
+}
+
+std::shared_ptr<Fw::Widget> GameApp::MakeListWidget(const std::string& protoName, Fw::ListWidget*& list) const
+{
+    list = nullptr;
+    Tesk::ResourceManager* manager = mResources ? mResources->GetManager() : nullptr;
+    const Tesk::Gui::ProtoPtr proto = manager ? manager->GetGuiProto(protoName) : nullptr;
+    std::shared_ptr<Fw::Widget> widget = proto ? proto->CreateWidget(nullptr) : nullptr;
+    list = widget ? FindList(*widget) : nullptr;
+    if (!list) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "The list cannot be built: no prototype \"" << protoName
+                                << "\" with a list\n";
+        return nullptr;
+    }
+    return widget;
 }
 
 int GameApp::GetHideObjectsMode() const

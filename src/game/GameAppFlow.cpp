@@ -264,6 +264,7 @@ void GameApp::VariableUpdate(float units)
 {
     if (UpdateQuitPending())
         return;
+    RunFrameScript();
     const float seconds = units * 0.01f;
     if (mLoadingThread && mLoadingThread->GetResult())
         mLoadingThread.reset();

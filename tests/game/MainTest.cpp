@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::ExpectInOrder;
 using TestSupport::ReadFile;
 using TestSupport::TempDir;
 
@@ -60,17 +61,6 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& dataHom
 std::string TitleLog(const TempDir& home, const std::string& title = kTitle)
 {
     return ReadFile((home.Path() / "Quorvin" / title / "quorvin.log").string());
-}
-
-// Each line appears, in this order.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
-{
-    std::size_t at = 0;
-    for (const std::string& line : lines) {
-        const std::size_t found = text.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\nin\n" << text;
-        at = found + line.size();
-    }
 }
 
 // A copy of the game in a folder of its own, so that a test can take its packs away or damage them.

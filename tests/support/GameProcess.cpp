@@ -3,6 +3,8 @@
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -100,6 +102,16 @@ GameRun RunGameProcess(const GameLaunch& launch)
     run.exitCode = WaitForGame(game.pid, 0);
     run.output = ReadFile(game.outFile);
     return run;
+}
+
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
+{
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\nin\n" << text;
+        at = found + line.size();
+    }
 }
 
 } // namespace TestSupport

@@ -39,5 +39,7 @@ StartedGame StartGameProcess(const GameLaunch& launch, const std::string& outFil
 bool GameLogHolds(const GameLaunch& launch, const std::string& text);
 // Waits for the child's end (at most timeoutMs, then kills it); its exit code, -1 when killed.
 int WaitForGame(int pid, int timeoutMs);
+// Fails the test unless each line appears in text, in this order.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines);
 
 } // namespace TestSupport

@@ -2,10 +2,12 @@
 
 #include "velk/framework/widgets/Widget.h"
 
+struct GameEvent_Dialog;
+
 namespace GameDialog {
 
 // The character dialogs of the running location: a widget the application holds for its whole
-// life. For now no dialog ever starts.
+// life. For now no dialog ever starts: requests are logged.
 class DialogManager : public Fw::Widget {
 public:
     // With currentOnly whether a dialog is showing; else whether one is showing or waiting.
@@ -13,6 +15,10 @@ public:
     // Ends the showing dialog when it agrees, or always with force; true when none is showing
     // afterwards.
     bool EndDialogs(bool force);
+    // Starts (or, with hide, ends) the dialog the record names.
+    void HandleDialogEvent(const GameEvent_Dialog& event);
+    // Whether the point lies over a dialog's text box.
+    bool HitTest(int x, int y) const;
 };
 
 } // namespace GameDialog

@@ -233,7 +233,7 @@ void Level_Board::ButtonDepress(int id)
         break;
     case kCloseButtonId:
         if (mLocation != nullptr) {
-            mLocation->JumpToLevel(mName, false, 0, -1.0f, 0.0f);
+            mLocation->JumpToLevel(GameEvent_JumpLevel(mName, false, 0, -1.0f, 0.0f));
         }
         break;
     case kSkipButtonId:

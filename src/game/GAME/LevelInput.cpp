@@ -40,7 +40,7 @@ void Level_Board::MouseUp(int x, int y, int button, int)
     }
     if (IsPopup() && !IsInsideFrame(x, y)) {
         if (mClicksEnabled && mLocation != nullptr) {
-            mLocation->JumpToLevel(mName, false, 0, -1.0f, 0.0f);
+            mLocation->JumpToLevel(GameEvent_JumpLevel(mName, false, 0, -1.0f, 0.0f));
         }
         return;
     }

@@ -1,59 +1,437 @@
 #include "game/GAME/LocationBoard.h"
 
-#include "game/Profile/PendingEvents.h"
+#include "game/Dialogues/DialogManager.h"
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/Level_Cursor.h"
+#include "game/GAME/LocationInfo.h"
+#include "game/GameApp.h"
+#include "game/Hints/Orb.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/LocalizedDir.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/resources/XmlParser.h"
+#include "velk/framework/widgets/ListWidget.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-void Note(const std::string& text)
+const Tesk::Color kFadeStart(0, 0, 0, 0);
+const Tesk::Color kFadeTarget(0, 0, 0, 150);
+constexpr float kFadeSeconds = 1.0f;
+
+// Progress steps of the location itself: 5 of its own, 7 more for every level it builds.
+constexpr int kOwnSteps = 5;
+constexpr int kStepsPerLevel = 7;
+
+bool PropertyIsTrue(const char* name)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << text << '\n';
+    const Velk::AppProps* props = GetAppProps();
+    return props != nullptr && props->Get<bool>(name, false);
+}
+
+bool Stopped(LoadProgress* progress, int steps)
+{
+    return progress != nullptr && !progress->Advance(steps);
+}
+
+void DeleteLevel(Level_Board* level)
+{
+    GameApp* app = GameApp::Instance();
+    if (app != nullptr)
+        app->DeferDeleteWidget(level);
+    else
+        delete level;
 }
 
 } // namespace
 
 LocationBoard::LocationBoard(std::string name)
-    : mName(std::move(name))
+    : Tesk::SGxWidget<Fw::Widget>(-1)
+    , mName(std::move(name))
+    , mHint("./locations/" + mName)
+    , mSceneGroup(new Tesk::SGxVecGroup)
 {
+    mTransition.mOwner = this;
+    mFade.SetColors(kFadeStart, kFadeTarget, kFadeSeconds);
+}
+
+LocationBoard::LocationBoard(Game_Board* board, const std::string& name, LoadProgress* progress)
+    : LocationBoard(name)
+{
+    mBoard = board;
+    if (progress != nullptr)
+        progress->total += kOwnSteps;
+    if (PropertyIsTrue("OrbMode"))
+        mOrb = std::make_unique<Orb>();
+    Tesk::Generator<GameEvent_JumpLevel>::Instance().Subscribe(this, 0);
+    Tesk::Generator<GameEvent_Dialog>::Instance().Subscribe(this, 0);
+    GameApp* app = GameApp::Instance();
+    mInfo = app != nullptr ? app->GetGameStructure().FindLocation(name) : nullptr;
+    if (mInfo == nullptr) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "The location \"" << name
+                                << "\" is not in the game structure: no levels\n";
+        return;
+    }
+    mNumber = mInfo->Index;
+    const bool noMusic = Velk::gDeveloperMode.load()
+        && (PropertyIsTrue("DontLoadMusics") || PropertyIsTrue("NoSoundNeeded"));
+    if (!noMusic) {
+        mMusic.SetManager(app->GetMusicManager());
+        mMusic.Setup(mInfo->AmbientMusic, mInfo->AwardMusic, mInfo->AmbientStartDelay, mInfo->AmbientPause);
+        mMusic.SetAmbientLists(&mInfo->AmbientLists);
+    }
+    mDialogStrings = std::make_unique<StringTable>();
+    Fw::XMLParser parser;
+    if (parser.OpenFile(GetLocalizedDir() + "strings/Dialogs/Location_" + name + ".str.xml"))
+        mDialogStrings->Load(parser);
+    if (Stopped(progress, 1))
+        return;
+
+    mPopupIndex = 0;
+    mCurrentIndex = GetCurrentProfileForWrite().Progress.GetLocationRecord(name).CurrentLevel;
+    for (const LocationLevelEntry& entry : mInfo->Levels) {
+        if (!IsLevelCompleted(name, entry.Path)) {
+            auto* level = new Level_Board(this, *mInfo, entry, progress);
+            (entry.Popup ? mPopupLevels : mNormalLevels).push_back(level);
+        }
+        if (Stopped(progress, 0))
+            return;
+    }
+    if (progress != nullptr)
+        progress->total += kStepsPerLevel * int(mNormalLevels.size() + mPopupLevels.size());
+    for (auto* levels : { &mPopupLevels, &mNormalLevels }) {
+        for (Level_Board* level : *levels) {
+            if (Stopped(progress, 1))
+                return;
+            level->Load(progress);
+        }
+    }
+    const std::string& entryLevel = app->GetEntryLevel();
+    if (!entryLevel.empty()) {
+        const auto found = std::find_if(mNormalLevels.begin(), mNormalLevels.end(),
+            [&entryLevel](const Level_Board* level) { return level->GetName() == entryLevel; });
+        if (found != mNormalLevels.end())
+            mCurrentIndex = int(found - mNormalLevels.begin());
+    }
+    if (mCurrentIndex < 0 || mCurrentIndex >= int(mNormalLevels.size()))
+        mCurrentIndex = 0;
+    if (Stopped(progress, 1))
+        return;
+    ConnectLevels(progress);
+}
+
+bool LocationBoard::ConnectLevels(LoadProgress* progress)
+{
+    // The objects find the objects they name through their own level lists; what is left here is
+    // one step per level, so that the progress bar moves as the levels are gone through.
+    for (std::size_t i = 0; i < mNormalLevels.size() + mPopupLevels.size(); ++i) {
+        if (Stopped(progress, 1))
+            return false;
+    }
+    return !Stopped(progress, 1);
+}
+
+LocationBoard::~LocationBoard()
+{
+    Tesk::Subscriber<GameEvent_JumpLevel>::UnsubscribeAll();
+    Tesk::Subscriber<GameEvent_Dialog>::UnsubscribeAll();
+    mSceneGroup->Clear();
+    mOrb.reset();
+    if (IsParentOf(&mFade))
+        RemoveChild(&mFade);
+    for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
+        for (Level_Board* level : *levels) {
+            DetachLevel(level, false);
+            DeleteLevel(level);
+        }
+        levels->clear();
+    }
+    if (mLevelsList && IsLevelsListShown())
+        ShowLevelsList(false);
+}
+
+bool LocationBoard::Start(LoadProgress* progress)
+{
+    LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
+    if (GameApp* app = GameApp::Instance()) {
+        for (const std::string& path : record.Dialogs) {
+            GameEvent_Dialog dialog(path, 0, false, false);
+            app->GetDialogManager().HandleDialogEvent(dialog);
+        }
+    }
+    record.Dialogs.clear();
+    if (Stopped(progress, 1))
+        return false;
+    mHint.SelectState(record.HintState);
+    for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
+        for (Level_Board* level : *levels) {
+            if (Stopped(progress, 5))
+                return false;
+            level->PreStartCheckLinks(record.GetLevelRecord(level->GetName()));
+        }
+    }
+    mDialogQueue.insert(mDialogQueue.end(), record.GE_Dialogs.begin(), record.GE_Dialogs.end());
+    mJumpQueue.insert(mJumpQueue.end(), record.GE_JumpLevels.begin(), record.GE_JumpLevels.end());
+    if (mOrb)
+        mOrb->SetFlashLight(record.OrbIsActive);
+    const bool saved = record.HasBeenSaved;
+    const int openPopup = record.OpenedPopupLevel;
+    if (Level_Board* current = GetCurrentLevel()) {
+        current->SetActive(true, !saved);
+        AttachLevel(current, nullptr);
+    }
+    AddChild(&mFade);
+    if (openPopup >= 0 && openPopup < int(mPopupLevels.size()))
+        JumpToLevel(GameEvent_JumpLevel(mPopupLevels[std::size_t(openPopup)]->GetName(), true, 0, -1.0f, 0));
+    return true;
+}
+
+void LocationBoard::SaveState(bool leaving)
+{
+    // The dialog manager keeps no deferred requests yet, so there is nothing to hold the save back
+    // or to carry into the record whether the location is left or not.
+    (void)leaving;
+    LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
+    record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
+    record.HasBeenSaved = true;
+    if (mOrb)
+        record.OrbIsActive = mOrb->IsFlashLightOn();
+    record.CurrentLevel = mCurrentIndex;
+    if (const LocationHintState* state = mHint.GetCurrentState())
+        record.HintState = state->name;
+    for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
+        for (Level_Board* level : *levels)
+            level->SaveLevelState(false);
+    }
+    record.GE_Dialogs.assign(mDialogQueue.begin(), mDialogQueue.end());
+    record.GE_JumpLevels.assign(mJumpQueue.begin(), mJumpQueue.end());
+}
+
+bool LocationBoard::IsReady() const
+{
+    return Level_Board::IsNormalLoadType() || mLevelsAwaitingDraw.load() <= 0;
+}
+
+Level_Board* LocationBoard::GetCurrentLevel() const
+{
+    if (mCurrentIndex < 0 || mCurrentIndex >= int(mNormalLevels.size()))
+        return nullptr;
+    return mNormalLevels[std::size_t(mCurrentIndex)];
+}
+
+Level_Board* LocationBoard::GetOpenPopupLevel() const
+{
+    if (!mPopupOpen || mPopupIndex < 0 || mPopupIndex >= int(mPopupLevels.size()))
+        return nullptr;
+    return mPopupLevels[std::size_t(mPopupIndex)];
+}
+
+Level_Board* LocationBoard::GetActiveLevel() const
+{
+    Level_Board* popup = GetOpenPopupLevel();
+    return popup != nullptr ? popup : GetCurrentLevel();
+}
+
+std::string LocationBoard::GetActiveLevelName() const
+{
+    const Level_Board* active = GetActiveLevel();
+    return active != nullptr ? active->GetName() : std::string();
+}
+
+std::vector<std::string> LocationBoard::GetLevelNames() const
+{
+    std::vector<std::string> names;
+    for (const auto* levels : { &mNormalLevels, &mPopupLevels }) {
+        for (const Level_Board* level : *levels)
+            names.push_back(level->GetName());
+    }
+    return names;
+}
+
+std::string LocationBoard::CurrentLevelName() const
+{
+    const Level_Board* current = GetCurrentLevel();
+    return current != nullptr ? current->GetName() : std::string();
 }
 
 void LocationBoard::PlayAwardMusic(const std::string& path)
 {
-    Note("LocationBoard::PlayAwardMusic( " + path + " ): no music yet");
+    mMusic.PlayAwardMusic(path);
 }
 
-void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
+void LocationBoard::Advance(float units)
 {
-    Note("LocationBoard::JumpToLevel( " + event.level_name + " ): no levels yet");
+    Tesk::SGxWidget<Fw::Widget>::Advance(units);
+    if (!IsReady())
+        return;
+    float seconds = units * 0.01f;
+    ReleaseDestroyedLevels();
+    mTransition.Update(seconds);
+    mMusic.Update(seconds);
+    WorkQueues(seconds);
+    GameApp* app = GameApp::Instance();
+    if (app != nullptr && app->HasDialog(false) && !app->HasDialog(true) && mBoard != nullptr)
+        mBoard->DisableHudButtons(false);
+    Invalidate();
 }
 
-void LocationBoard::StepLevel(bool forward)
+void LocationBoard::WorkQueues(float seconds)
 {
-    Note(
-        std::string("LocationBoard::StepLevel( ") + (forward ? "forward" : "backward") + " ): no levels yet");
+    // Starting a dialog or a jump may queue new records: walk only those that were there.
+    const std::size_t dialogs = mDialogQueue.size();
+    for (std::size_t i = 0; i < dialogs && i < mDialogQueue.size(); ++i) {
+        mDialogQueue[i].delay -= seconds;
+        if (mDialogQueue[i].delay <= 0)
+            StartQueuedDialog(mDialogQueue[i]);
+    }
+    std::erase_if(mDialogQueue, [](const GameEvent_Dialog& record) { return record.delay <= 0.0f; });
+    std::vector<GameEvent_JumpLevel> due;
+    for (GameEvent_JumpLevel& jump : mJumpQueue) {
+        jump.delay -= seconds;
+        if (jump.delay <= 0)
+            due.push_back(jump);
+    }
+    std::erase_if(mJumpQueue, [](const GameEvent_JumpLevel& record) { return record.delay <= 0.0f; });
+    for (const GameEvent_JumpLevel& jump : due)
+        JumpToLevel(jump);
 }
 
-void LocationBoard::SwitchPopupLevel(int step)
+void LocationBoard::StartQueuedDialog(GameEvent_Dialog event)
 {
-    Note("LocationBoard::SwitchPopupLevel( " + std::to_string(step) + " ): no popup levels yet");
+    if (GameApp* app = GameApp::Instance())
+        app->GetDialogManager().HandleDialogEvent(event);
 }
 
-void LocationBoard::ShowLevelsList(bool show)
+void LocationBoard::ReleaseDestroyedLevels()
 {
-    Note(std::string("LocationBoard::ShowLevelsList( ") + (show ? "true" : "false") + " ): no levels yet");
+    if (mTransition.IsRunning())
+        return;
+    const bool normal = ReleaseDestroyed(mNormalLevels, mCurrentIndex);
+    const bool popups = ReleaseDestroyed(mPopupLevels, mPopupIndex);
+    if (normal || popups) {
+        if (IsLevelsListShown())
+            ShowLevelsList(false);
+        mLevelsList.reset();
+    }
 }
 
-bool LocationBoard::MouseHook(int, int, int, int, int)
+bool LocationBoard::ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index)
+{
+    bool removed = false;
+    for (std::size_t i = 0; i < levels.size();) {
+        Level_Board* level = levels[i];
+        if (!level->IsDestroyed() || IsParentOf(level)) {
+            ++i;
+            continue;
+        }
+        level->SaveLevelState(true);
+        DeleteLevel(level);
+        levels.erase(levels.begin() + std::ptrdiff_t(i));
+        if (int(i) < index)
+            --index;
+        removed = true;
+    }
+    return removed;
+}
+
+void LocationBoard::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
+{
+    Tesk::SGxWidget<Fw::Widget>::DrawTree(flags, g);
+    if (IsReady())
+        mTransition.Draw(g);
+}
+
+bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
+{
+    (void)clicks;
+    bool answer = false;
+    Level_Board* current = GetCurrentLevel();
+    if (current != nullptr && current->mMisclick.IsRunning())
+        answer = true;
+    if (!IsReady() || mTransition.IsRunning())
+        answer = true;
+    if (answer) {
+        mLastHookAnswer = true;
+        return true;
+    }
+    Selected_Obj* hand
+        = mBoard != nullptr && mBoard->mCursor != nullptr ? &mBoard->mCursor->GetSelectedObj() : nullptr;
+    if (hand != nullptr && hand->GetSelected() != nullptr) {
+        const int px = int(std::lround(mBoard->mMouseX));
+        const int py = int(std::lround(mBoard->mMouseY));
+        Fw::Widget* hud = reinterpret_cast<Fw::Widget*>(mBoard->mHud);
+        if (button != 0 || (hud != nullptr && hud->Contains(px, py))) {
+            hand->mVisible = true;
+            hand->Deselect();
+            mLastHookAnswer = true;
+            return true;
+        }
+    }
+    GameApp* app = GameApp::Instance();
+    if (app != nullptr && app->HasDialog(true)) {
+        if (Velk::gDeveloperMode.load() && button != 0) {
+            if (mBoard != nullptr)
+                mBoard->DisableHudButtons(false);
+            app->GetDialogManager().EndDialogs(true);
+            mLastHookAnswer = true;
+            return true;
+        }
+        mLastHookAnswer = app->GetDialogManager().HitTest(x, y);
+        return mLastHookAnswer;
+    }
+    if ((button == 1 || (button == 0 && source != kLevel && source != kContainer)) && current != nullptr)
+        return current->CancelVisualMode();
+    mLastHookAnswer = false;
+    return false;
+}
+
+bool LocationBoard::IsHoverBlocked(const Fw::Widget*) const
 {
     return false;
 }
 
-void LocationBoard::JumpToLevel(const std::string& levelName, bool open, int, float, float)
+namespace {
+
+bool gLevelsListShown = false;
+
+} // namespace
+
+bool LocationBoard::IsLevelsListShown()
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "LocationBoard::JumpToLevel( " << levelName << ", " << open
-                            << " ): no levels to move between yet\n";
+    return gLevelsListShown;
+}
+
+void LocationBoard::ShowLevelsList(bool show)
+{
+    GameApp* app = GameApp::Instance();
+    Fw::WidgetManager* manager = app != nullptr ? app->GetWidgetManager() : nullptr;
+    if (gLevelsListShown || !show) {
+        if (gLevelsListShown && mLevelsList && mLevelsList->mParent != nullptr)
+            mLevelsList->mParent->RemoveChild(mLevelsList.get());
+        gLevelsListShown = false;
+        return;
+    }
+    if (!mLevelsList) {
+        Fw::ListWidget* list = nullptr;
+        mLevelsList = app != nullptr ? app->MakeListWidget("GUI_LEVELS_LIST", list) : nullptr;
+        if (list == nullptr)
+            return;
+        for (std::size_t i = 0; i < mNormalLevels.size(); ++i)
+            list->AddLine(std::to_string(i + 1) + ". " + mNormalLevels[i]->GetName(), false);
+    }
+    gLevelsListShown = true;
+    if (manager != nullptr)
+        manager->AddChild(mLevelsList.get());
 }
 
 void LocationBoard::UseHint()
@@ -66,7 +444,9 @@ void LocationBoard::TakePhoto()
     Note("LocationBoard::TakePhoto: no photos yet");
 }
 
-void LocationBoard::Pause(bool pause)
+std::vector<Level_Board*> LocationBoard::GetLevels() const
 {
-    Note(std::string("LocationBoard::Pause( ") + (pause ? "true" : "false") + " ): no levels to pause yet");
+    std::vector<Level_Board*> levels = mNormalLevels;
+    levels.insert(levels.end(), mPopupLevels.begin(), mPopupLevels.end());
+    return levels;
 }

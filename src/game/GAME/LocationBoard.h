@@ -1,39 +1,122 @@
 #pragma once
 
+#include "game/GAME/HookInterface.h"
+#include "game/GAME/LocationMusic.h"
+#include "game/GAME/TransitionLevel.h"
+#include "game/Hints/LocationHint.h"
+#include "game/InLevel/Pauseable.h"
+#include "game/ME/SceneFade.h"
+#include "game/Profile/PendingEvents.h"
+#include "velk/_tesk/scene/SGxWidget.h"
+#include "velk/core/Events.h"
+#include "velk/framework/widgets/Widget.h"
+
 #include <atomic>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Game_Board;
-class LocationHint;
 class Level_Board;
+class LoadProgress;
 class Orb;
-struct GameEvent_JumpLevel;
+class StringTable;
+struct LocationInfo;
 
-// The location: holds its levels and moves the player between them. For now only what the levels
-// and the application already call of it: a location without levels, always ready, whose level
-// moves are logged.
-class LocationBoard {
+// The location being played: it builds one level for every level of its description that the
+// player has not finished, shows one normal level at a time as its child (with at most one popup
+// level over it), moves the player between them with a transition, and owns what the levels share:
+// the hint states, the flash-light orb, the fade behind popups, the music and the queues of
+// delayed dialogs and jumps.
+//
+// Threads: the constructor and Start run on the location-loading thread while nothing else touches
+// the location; the loading progress is all they share with the main thread, and every progress
+// step returns early once a stop was asked (the caller then discards the partly built location).
+// Everything else runs on the main thread.
+class LocationBoard : public Tesk::SGxWidget<Fw::Widget>,
+                      public HookInterface,
+                      public Pauseable,
+                      public Tesk::Subscriber<GameEvent_JumpLevel>,
+                      public Tesk::Subscriber<GameEvent_Dialog> {
 public:
+    // A location outside any loading: no levels, no subscriptions, always ready.
     explicit LocationBoard(std::string name = std::string());
-    virtual ~LocationBoard() = default;
+    // Builds the location of that name (it must be in the game structure) with all its unfinished
+    // levels, adding its steps to progress; board may be null.
+    LocationBoard(Game_Board* board, const std::string& name, LoadProgress* progress);
+    ~LocationBoard() override;
+    LocationBoard(const LocationBoard&) = delete;
+    LocationBoard& operator=(const LocationBoard&) = delete;
 
     const std::string& GetName() const { return mName; }
 
-    // Plays the location's award music from path (without extension); for now only logged.
-    virtual void PlayAwardMusic(const std::string& path);
+    // Restores the saved state of the current profile and shows the current level. False when the
+    // progress asked to stop.
+    bool Start(LoadProgress* progress);
+    // Writes the location's state into the current profile; without leaving, nothing is written
+    // while the dialog manager holds deferred requests.
+    void SaveState(bool leaving);
 
-    // The click filter of the location, asked before a level handles a press (kind 2: from a level).
-    // x, y are screen coordinates; true when the location takes the click. Takes nothing for now.
-    virtual bool MouseHook(int x, int y, int button, int clicks, int kind);
-    // Moves to the named level (open false on a popup closes it); for now only logged.
-    virtual void JumpToLevel(
-        const std::string& levelName, bool open, int effectType, float effectTime, float delay);
+    // False only while levels of a location loaded lazily (LocationLoadType not "Normal") wait for
+    // their first drawing: update, drawing, jumps and input wait.
+    virtual bool IsReady() const;
+    Level_Board* GetCurrentLevel() const;
+    Level_Board* GetOpenPopupLevel() const;
     // The open popup level, else the current level; null while none is shown.
-    virtual Level_Board* GetActiveLevel() const { return nullptr; }
-    // False while levels still wait to be built: their update, drawing, time, jumps and input wait.
-    virtual bool IsReady() const { return true; }
-    virtual bool IsPaused() const { return false; }
+    virtual Level_Board* GetActiveLevel() const;
+    // Its name; empty while none is shown.
+    std::string GetActiveLevelName() const;
+    const std::vector<Level_Board*>& GetNormalLevels() const { return mNormalLevels; }
+    const std::vector<Level_Board*>& GetPopupLevels() const { return mPopupLevels; }
+    int GetCurrentIndex() const { return mCurrentIndex; }
+    int GetPopupIndex() const { return mPopupIndex; }
+    bool IsPopupOpen() const { return mPopupOpen; }
+    // The names of the location's levels in order (those of the normal levels, then the popups).
+    virtual std::vector<std::string> GetLevelNames() const;
+
+    virtual void PlayAwardMusic(const std::string& path);
+    // The developer list of the normal levels; show true toggles it.
+    virtual void ShowLevelsList(bool show);
+
+    // Moving between levels. OnJumpLevel hands a jump for another location to the application,
+    // queues a delayed one and runs the others at once.
+    void OnJumpLevel(const GameEvent_JumpLevel& event);
+    // Makes the named level current, or opens or closes the named popup level.
+    virtual void JumpToLevel(GameEvent_JumpLevel event);
+    // Developer moves: the next (forward) or previous normal level, wrapping; no transition.
+    virtual void StepLevel(bool forward);
+    // 0 toggles the selected popup; +1 or -1 moves to the next or previous one (past either end
+    // closes it and selects the one at the other end).
+    virtual void SwitchPopupLevel(int step);
+    void AttachLevel(Level_Board* level, Level_Board* previous);
+    void DetachLevel(Level_Board* level, bool runReactions);
+    void SetPopupFade(bool on);
+    void UpdateBackLevel(const std::string& previousName);
+    void OnDialog(const GameEvent_Dialog& event) { mDialogQueue.push_back(event); }
+    void StartQueuedDialog(GameEvent_Dialog event);
+
+    // HookInterface
+    bool MouseHook(int x, int y, int button, int clicks, int source) override;
+    std::string GetLocationName() const override { return mName; }
+    bool IsHoverBlocked(const Fw::Widget* widget) const override;
+
+    // Fw::Widget
+    void Advance(float units) override;
+    void DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g) override;
+    bool IsOpaqueAt(int, int) override { return false; }
+
+    void OnEvent(GameEvent_JumpLevel& event) override { OnJumpLevel(event); }
+    void OnEvent(GameEvent_Dialog& event) override { OnDialog(event); }
+
+    TransitionLevel& GetTransition() { return mTransition; }
+    LocationMusic& GetMusic() { return mMusic; }
+    LocationHint& GetHint() { return mHint; }
+    virtual Orb* GetOrb() const { return mOrb.get(); }
+    SceneFade& GetFade() { return mFade; }
+    const std::deque<GameEvent_Dialog>& GetDialogQueue() const { return mDialogQueue; }
+    const std::deque<GameEvent_JumpLevel>& GetJumpQueue() const { return mJumpQueue; }
+    Fw::Widget* GetLevelsList() const { return mLevelsList.get(); }
 
     // The in-level screen that owns the location; null outside one. Its cursor carries the hand.
     Game_Board* mBoard = nullptr;
@@ -41,33 +124,14 @@ public:
     int mNumber = 0;
     // Levels added to the screen and not drawn yet. Written by the main thread only.
     std::atomic<int> mLevelsAwaitingDraw { 0 };
-    // The names of the location's levels in order (those of the normal levels, then the popups).
-    virtual std::vector<std::string> GetLevelNames() const { return {}; }
-    // Makes the named level current, or opens or closes the named popup level.
-    virtual void JumpToLevel(GameEvent_JumpLevel event);
-    // Developer moves: the next (forward) or previous normal level; the popup level step
-    // (0 toggles the selected one, +1 or -1 the next or previous); the list of the levels.
-    virtual void StepLevel(bool forward);
-    virtual void SwitchPopupLevel(int step);
-    virtual void ShowLevelsList(bool show);
 
-    // What the HUD asks of the location: the current normal level and the open popup level (each
-    // may be null); the hint request; taking a photo; pausing (true) or resuming its levels around
-    // the in-game menu. For now the requests are only logged.
-    virtual Level_Board* GetCurrentLevel() const { return nullptr; }
-    virtual Level_Board* GetOpenPopupLevel() const { return nullptr; }
+    // What the HUD asks of the location: the hint request and taking a photo. For now only logged.
     virtual void UseHint();
     virtual void TakePhoto();
-    virtual void Pause(bool pause);
-    // The location's flash light; null until the location builds it.
-    Orb* mOrb = nullptr;
-    // Used by the levels' update and hint search.
-    // The flash-light orb; null when the location has none.
-    virtual Orb* GetOrb() const { return nullptr; }
-    // The location hint; null when the location has none.
-    virtual const LocationHint* GetLocationHint() const { return nullptr; }
+    // The location hint.
+    virtual const LocationHint* GetLocationHint() const { return &mHint; }
     // The levels, normal ones first, then the popups.
-    virtual std::vector<Level_Board*> GetLevels() const { return {}; }
+    virtual std::vector<Level_Board*> GetLevels() const;
     // The close-tutorial question: asked once the tutorial timer reaches 1.5 s while the tutorial
     // is not done.
     virtual bool IsTutorialCloseDialogShown() const { return true; }
@@ -78,5 +142,31 @@ public:
     float mTutorialTimer = 0; // seconds
 
 private:
+    // The last steps of the build, one per level; false on a stop.
+    bool ConnectLevels(LoadProgress* progress);
+    // Saves and lets go of the destroyed levels that are not shown.
+    void ReleaseDestroyedLevels();
+    // Those of one list; true when one was let go.
+    bool ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index);
+    void WorkQueues(float seconds);
+    std::string CurrentLevelName() const;
+    static bool IsLevelsListShown();
+
     std::string mName;
+    std::shared_ptr<Fw::Widget> mLevelsList;
+    LocationHint mHint;
+    std::unique_ptr<Orb> mOrb;
+    std::vector<Level_Board*> mNormalLevels; // owned
+    std::vector<Level_Board*> mPopupLevels; // owned
+    int mCurrentIndex = 0;
+    int mPopupIndex = 0;
+    bool mPopupOpen = false;
+    SceneFade mFade;
+    LocationInfo* mInfo = nullptr; // the game structure's; null outside one
+    std::deque<GameEvent_Dialog> mDialogQueue;
+    LocationMusic mMusic;
+    std::deque<GameEvent_JumpLevel> mJumpQueue;
+    std::unique_ptr<StringTable> mDialogStrings;
+    TransitionLevel mTransition;
+    Tesk::SGxVecGroupPtr mSceneGroup;
 };

@@ -20,6 +20,8 @@ Game_Board::Game_Board() = default;
 Game_Board::~Game_Board()
 {
     DeleteHud();
+    if (mLocationBoard != nullptr && IsParentOf(mLocationBoard))
+        RemoveChild(mLocationBoard);
     delete mLocationBoard;
 }
 
@@ -37,12 +39,14 @@ bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
     progress.total += 1;
     progress.SetText(locationName);
     delete mLocationBoard;
-    mLocationBoard = new LocationBoard(locationName);
+    mLocationBoard = new LocationBoard(this, locationName, &progress);
+    mLocationBoard->SetBounds(0, 0, 1024, 768);
+    AddChild(mLocationBoard);
     DeleteHud();
     mHud = new Gui_Board(this, mLocationBoard->mNumber, &progress, nullptr);
     mHud->SetBounds(0, 0, 1024, 768);
     AddChild(mHud);
-    return progress.Advance(1);
+    return progress.Advance(1) && mLocationBoard->Start(&progress);
 }
 
 void Game_Board::OnAttachedToManager(Fw::WidgetManager* manager)
@@ -61,7 +65,8 @@ void Game_Board::SaveGameState(int flag)
 {
     if (mHud != nullptr)
         mHud->SaveHintPercent();
-    Note("Game_Board::SaveGameState( " + std::to_string(flag) + " ): no location state yet");
+    if (mLocationBoard != nullptr)
+        mLocationBoard->SaveState(flag == 1);
 }
 
 void Game_Board::DisableHudButtons(bool disable)

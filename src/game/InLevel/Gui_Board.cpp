@@ -285,9 +285,9 @@ void Gui_Board::OpenTaskListPage()
 void Gui_Board::SwitchFlashLight()
 {
     LocationBoard* location = Location();
-    if (location == nullptr || location->mOrb == nullptr)
+    if (location == nullptr || location->GetOrb() == nullptr)
         return;
-    location->mOrb->SwitchFlashLight();
+    location->GetOrb()->SwitchFlashLight();
     if (Level_Board* level = location->GetActiveLevel())
-        level->SetOrbMode(location->mOrb->IsFlashLightOn());
+        level->SetOrbMode(location->GetOrb()->IsFlashLightOn());
 }

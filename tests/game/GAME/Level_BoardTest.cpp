@@ -36,9 +36,9 @@ namespace {
 class TestLocation : public LocationBoard {
 public:
     bool MouseHook(int, int, int, int, int) override { return hookTakes; }
-    void JumpToLevel(const std::string& level, bool open, int, float, float) override
+    void JumpToLevel(GameEvent_JumpLevel jump) override
     {
-        jumps.push_back(level + (open ? ":open" : ":close"));
+        jumps.push_back(jump.level_name + (jump.open ? ":open" : ":close"));
     }
     Level_Board* GetActiveLevel() const override { return active; }
 

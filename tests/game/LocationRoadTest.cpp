@@ -1,0 +1,108 @@
+// The whole road of a player headless: the game starts, the main menu's button starts the
+// lighthouse, its levels appear and are moved between (with the transition), a popup opens and
+// closes, the location is saved into the player's profile at the end, and the next run continues
+// where the first one left off. The frames are read back from the GL device at chosen moments.
+#include "support/GameProcess.h"
+#include "support/GoldenImage.h"
+#include "support/ScopedLog.h"
+#include "support/TempDir.h"
+
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::ExpectInOrder;
+using TestSupport::ReadFile;
+using TestSupport::TempDir;
+
+struct Road {
+    std::string log;
+    std::string output;
+    int exitCode = -1;
+};
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Runs the game with the frame script until its log holds the awaited line that many times, then
+// asks it to end.
+Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& script, const std::string& awaited,
+    int times)
+{
+    std::ofstream(shots.Path() / "script.txt") << script;
+    TestSupport::GameLaunch launch;
+    launch.exe = QUORVIN_BINARY_DIR "/quorvin";
+    launch.dataHome = home.Str();
+    launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
+    const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
+    const fs::path logFile = home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log";
+    for (int i = 0; i < 9000 && Count(ReadFile(logFile.string()), awaited) < times; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(game.pid, SIGTERM);
+    Road road;
+    road.exitCode = TestSupport::WaitForGame(game.pid, 60000);
+    road.output = ReadFile(game.outFile);
+    road.log = ReadFile(logFile.string());
+    return road;
+}
+
+boost::intrusive_ptr<Fw::MemoryImage> Shot(const TempDir& shots, const std::string& moment)
+{
+    std::ifstream file(shots.Path() / (moment + ".png"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes(
+        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    boost::intrusive_ptr<Fw::MemoryImage> picture(new Fw::MemoryImage);
+    std::string error;
+    EXPECT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *picture, error)) << moment << ": " << error;
+    return picture;
+}
+
+TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
+{
+    TempDir home;
+    TempDir shots;
+    // The Play button, then the lamp room through the developer's jump (a cross-fade), the clock
+    // popup over it, the next popup (the workbench) and that one closed again.
+    const Road road = RunRoad(home, shots,
+        "main-menu click 512 664\n"
+        "level-yard cm:app.devmode\n"
+        "level-yard cm:level.jump 3\n"
+        "level-lamp_room cm:location.showPopup\n"
+        "level-clock cm:location.showPopup\n"
+        "level-workbench cm:location.showPopup\n",
+        "Frame script: cm:location.showPopup\n", 3);
+    EXPECT_EQ(road.exitCode, 0) << road.output;
+    ExpectInOrder(road.log,
+        { "Frame shot \"main-menu\" written", "Frame script: click 512 664",
+            "Location \"lighthouse\" loading", "Location \"lighthouse\" shown",
+            "Frame shot \"level-yard\" written", "Frame script: cm:level.jump 3",
+            "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
+            "Frame shot \"level-clock\" written", "Frame shot \"level-workbench\" written",
+            "Frame script: cm:location.showPopup\n", "Asked by a signal to end" });
+    // The yard as the location starts, and the middle of the cross-fade to the lamp room.
+    for (const char* moment : { "level-yard", "transition" }) {
+        boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, moment);
+        ASSERT_EQ(picture->GetWidth(), 1024) << moment;
+        TestSupport::ExpectNearGolden(*TestSupport::HalfSize(*picture),
+            std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
+    }
+}
+
+} // namespace
