@@ -95,6 +95,11 @@ const std::string& Container::GetName() const
     return mRecord->name;
 }
 
+Fw::TRect<int> Container::GetContentRect() const
+{
+    return { mRecord->x, mRecord->y, mRecord->w, mRecord->h };
+}
+
 bool Container::HasObject(const std::string& name) const
 {
     return std::find(mRecord->objectNames.begin(), mRecord->objectNames.end(), name)

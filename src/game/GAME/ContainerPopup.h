@@ -40,6 +40,8 @@ public:
     // name is one of the record's (qualified) object names.
     bool HasObject(const std::string& name) const;
     bool IsOpen() const { return mOpen; }
+    // The content rectangle from its description (left, top, width, height), in board pixels.
+    Fw::TRect<int> GetContentRect() const;
     // Once an object placed in it since the last check is done and so are all the others (an
     // empty list counts as done), the container object gets its setDone.
     void CheckAllDone();
@@ -69,7 +71,9 @@ public:
     void ButtonDepress(int id) override;
 
     Tesk::Generator<GameEvent_OnMouseUp> mMouseUp; // the owning level subscribes
-    GameObject* mContainerObject = nullptr; // the level object that opens it; not owned
+    // The level object whose states open and close it; not owned. A hint at an object inside the
+    // closed popup points at it.
+    GameObject* mContainerObject = nullptr;
     GameObjectList mObjects; // the objects that live in it
     bool mDestroyRequested = false; // a GameEvent_Destroy named it; the level removes it once closed
     // An object was placed in it since the last CheckAllDone; set from the start, so that a popup

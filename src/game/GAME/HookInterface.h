@@ -7,7 +7,8 @@ class Widget;
 }
 
 // What the HUD, the belt packs, the back-to-level panel, the levels and the container popups ask
-// the location before they act on the pointer.
+// the location before they act on the pointer. The belt-pack manager implements it too: it takes
+// what concerns the packs and passes the rest on to the location.
 class HookInterface {
 public:
     // Where a click comes from: the HUD's press, a level's press, HUD buttons, the belt packs, a
@@ -29,6 +30,8 @@ public:
     virtual std::string GetLocationName() const = 0;
     // True when hovering the widget must show nothing now.
     virtual bool IsHoverBlocked(const Fw::Widget* widget) const = 0;
+    // True while the location shows a popup level.
+    virtual bool HasOpenPopupLevel() const { return false; }
 
 protected:
     bool mLastHookAnswer = false;

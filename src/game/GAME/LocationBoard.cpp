@@ -5,6 +5,7 @@
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
+#include "game/GameObjects/GameObject.h"
 #include "game/Hints/Orb.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/LocalizedDir.h"
@@ -132,12 +133,14 @@ LocationBoard::LocationBoard(Game_Board* board, const std::string& name, LoadPro
 
 bool LocationBoard::ConnectLevels(LoadProgress* progress)
 {
-    // The objects find the objects they name through their own level lists; what is left here is
-    // one step per level, so that the progress bar moves as the levels are gone through.
-    for (std::size_t i = 0; i < mNormalLevels.size() + mPopupLevels.size(); ++i) {
+    // Links may name objects of any level of the location; one progress step per level.
+    std::vector<GameObjectList*> objects;
+    for (Level_Board* level : GetLevels()) {
         if (Stopped(progress, 1))
             return false;
+        objects.push_back(&level->GetObjects());
     }
+    ConnectLocationLinks(objects, mName, true);
     return !Stopped(progress, 1);
 }
 
@@ -436,12 +439,14 @@ void LocationBoard::ShowLevelsList(bool show)
 
 void LocationBoard::UseHint()
 {
-    Note("LocationBoard::UseHint: no hint search yet");
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "LocationBoard::UseHint: no hint search yet\n";
 }
 
 void LocationBoard::TakePhoto()
 {
-    Note("LocationBoard::TakePhoto: no photos yet");
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "LocationBoard::TakePhoto: no photos yet\n";
 }
 
 std::vector<Level_Board*> LocationBoard::GetLevels() const

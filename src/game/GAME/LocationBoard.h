@@ -61,8 +61,8 @@ public:
     // False only while levels of a location loaded lazily (LocationLoadType not "Normal") wait for
     // their first drawing: update, drawing, jumps and input wait.
     virtual bool IsReady() const;
-    Level_Board* GetCurrentLevel() const;
-    Level_Board* GetOpenPopupLevel() const;
+    virtual Level_Board* GetCurrentLevel() const;
+    virtual Level_Board* GetOpenPopupLevel() const;
     // The open popup level, else the current level; null while none is shown.
     virtual Level_Board* GetActiveLevel() const;
     // Its name; empty while none is shown.
@@ -100,6 +100,7 @@ public:
     bool MouseHook(int x, int y, int button, int clicks, int source) override;
     std::string GetLocationName() const override { return mName; }
     bool IsHoverBlocked(const Fw::Widget* widget) const override;
+    bool HasOpenPopupLevel() const override { return mPopupOpen; }
 
     // Fw::Widget
     void Advance(float units) override;

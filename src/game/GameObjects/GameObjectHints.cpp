@@ -6,7 +6,7 @@
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/TwoHintPoints.h"
 #include "velk/_tesk/properties/AppProps.h"
-#include "velk/_tesk/scene/Container.h"
+#include "game/GAME/ContainerPopup.h"
 
 #include <list>
 
@@ -36,15 +36,16 @@ bool HintRectOf(GameObjectPro& object, Fw::TRect<int>& rect, std::set<std::strin
         rect = object.GetRect();
         return true;
     }
-    if (container->open) {
+    if (container->IsOpen()) {
         ++count;
-        containers.insert(container->name);
+        containers.insert(container->GetName());
         rect = object.GetRect();
-        rect.mX += container->rect.mX;
-        rect.mY += container->rect.mY;
+        rect.mX += container->GetContentRect().mX;
+        rect.mY += container->GetContentRect().mY;
         return true;
     }
-    return container->opener != nullptr && HintRectOf(*container->opener, rect, containers, count, visited);
+    auto* opener = dynamic_cast<GameObjectPro*>(container->mContainerObject);
+    return opener != nullptr && HintRectOf(*opener, rect, containers, count, visited);
 }
 
 // The item names of entries in name order, each once.

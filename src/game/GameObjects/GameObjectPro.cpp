@@ -9,7 +9,7 @@
 #include "game/Profile/ProfileServices.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/_tesk/properties/AppProps.h"
-#include "velk/_tesk/scene/Container.h"
+#include "game/GAME/ContainerPopup.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/framework/render/Graphics.h"
@@ -125,8 +125,8 @@ Fw::TPoint<float> GameObjectPro::ScreenPos(bool withLevel)
     const Position pos = GetPos();
     Fw::TPoint<float> at { pos.x, pos.y };
     if (mContainer != nullptr) {
-        at.mX += static_cast<float>(mContainer->rect.mX);
-        at.mY += static_cast<float>(mContainer->rect.mY);
+        at.mX += static_cast<float>(mContainer->GetContentRect().mX);
+        at.mY += static_cast<float>(mContainer->GetContentRect().mY);
     }
     if (withLevel && GetLevel() != nullptr) {
         at.mX += static_cast<float>(GetLevel()->mX);

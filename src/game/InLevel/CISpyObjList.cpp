@@ -7,7 +7,7 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/properties/AppProps.h"
-#include "velk/_tesk/scene/Container.h"
+#include "game/GAME/ContainerPopup.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/app/AppBase.h"
@@ -40,7 +40,7 @@ bool CISpyObjList::IsReachable(const GameObject& object)
 {
     const auto* spy = dynamic_cast<const CISpyObj*>(&object);
     return spy == nullptr
-        || (spy->IsEnabled() && (spy->GetContainer() == nullptr || spy->GetContainer()->open));
+        || (spy->IsEnabled() && (spy->GetContainer() == nullptr || spy->GetContainer()->IsOpen()));
 }
 
 ISpyRow::ISpyRow(const ISpyGroup& fromGroup)

@@ -3,7 +3,7 @@
 #include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
-#include "velk/_tesk/scene/Container.h"
+#include "game/GAME/ContainerPopup.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/font/ColorText.h"
@@ -34,8 +34,8 @@ TVector2<float> ScreenPosition(CISpyObj& object)
     const Selectable::Position pos = object.GetPos();
     TVector2<float> at { pos.x, pos.y };
     if (const Container* container = object.GetContainer()) {
-        at.x += static_cast<float>(container->rect.mX);
-        at.y += static_cast<float>(container->rect.mY);
+        at.x += static_cast<float>(container->GetContentRect().mX);
+        at.y += static_cast<float>(container->GetContentRect().mY);
     }
     return at;
 }

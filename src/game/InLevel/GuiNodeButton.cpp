@@ -4,7 +4,7 @@
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/SGxTextSTVisitor.h"
 #include "game/InLevel/WidgetResources.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/ValueText.h"
@@ -151,7 +151,7 @@ void GuiNodeButton::MouseUp(int x, int y, int button, int clicks)
 {
     if (mHook != nullptr) {
         const Fw::TPoint<int> screen = GetScreenPos();
-        if (mHook->OnMouse(screen.mX + x, screen.mY + y, button, clicks, kHookSourceRelease))
+        if (mHook->MouseHook(screen.mX + x, screen.mY + y, button, clicks, kHookSourceRelease))
             return;
     }
     Widget::MouseUp(x, y, button, clicks);

@@ -13,7 +13,7 @@
 #include "game/InLevel/TaskList.h"
 #include "game/InLevel/WidgetResources.h"
 #include "game/InLevel/Zadvizhka.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 
@@ -121,7 +121,7 @@ void Gui_Board::MouseDown(int x, int y, int button, int clicks)
 {
     if (mHook != nullptr) {
         const Fw::TPoint<int> screen = GetScreenPos();
-        if (mHook->OnMouse(screen.mX + x, screen.mY + y, button, clicks, kHookSourceHud))
+        if (mHook->MouseHook(screen.mX + x, screen.mY + y, button, clicks, kHookSourceHud))
             return;
     }
     Widget::MouseDown(x, y, button, clicks);

@@ -2,7 +2,7 @@
 
 #include "game/InLevel/ImageAlphaHitTest.h"
 #include "game/InLevel/WidgetResources.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 
@@ -144,7 +144,7 @@ bool PSButtonWidget::HookTakesRelease(int x, int y, int button, int clicks)
     if (mHook == nullptr)
         return false;
     const Fw::TPoint<int> screen = GetScreenPos();
-    return mHook->OnMouse(screen.mX + x, screen.mY + y, button, clicks, kHookSourceButton);
+    return mHook->MouseHook(screen.mX + x, screen.mY + y, button, clicks, kHookSourceButton);
 }
 
 void PSButtonWidget::PressRelease(int x, int y, int button, int clicks)

@@ -1,7 +1,7 @@
 #include "game/InLevel/Zadvizhka.h"
 
 #include "game/InLevel/ImageAlphaHitTest.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "game/Profile/PendingEvents.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -84,7 +84,7 @@ void Zadvizhka::MouseEnter()
 
 void Zadvizhka::MouseUp(int x, int y, int button, int clicks)
 {
-    if (mHook != nullptr && mHook->OnMouse(x + mX, y + mY, button, clicks, HookInterface::kSourcePanel)) {
+    if (mHook != nullptr && mHook->MouseHook(x + mX, y + mY, button, clicks, HookInterface::kBackPanel)) {
         return;
     }
     // A second click before the location's next SetBackLevel has no level left to go to.

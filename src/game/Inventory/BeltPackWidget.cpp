@@ -5,7 +5,7 @@
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackResources.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/core/DeveloperMode.h"
@@ -351,7 +351,7 @@ void BeltPackWidget::OnMouseMove(int x, int y)
 void BeltPackWidget::MouseUp(int x, int y, int button, int clicks)
 {
     if (mManagerHook != nullptr
-        && mManagerHook->OnMouse(x + mX, y + mY, button, clicks, HookInterface::kSourceBeltPack))
+        && mManagerHook->MouseHook(x + mX, y + mY, button, clicks, HookInterface::kBeltPacks))
         return;
     Impl& impl = *mImpl;
     if (impl.takenSlot != -1) {

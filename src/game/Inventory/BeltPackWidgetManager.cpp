@@ -273,7 +273,7 @@ bool BeltPackWidgetManager::IsOpaqueAt(int x, int y)
     });
 }
 
-bool BeltPackWidgetManager::OnMouse(int x, int y, int button, int clicks, int)
+bool BeltPackWidgetManager::MouseHook(int x, int y, int button, int clicks, int)
 {
     const auto carrying = std::find_if(mPacks.begin(), mPacks.end(),
         [](const std::shared_ptr<BeltPackWidget>& pack) { return pack->HasTakenItem(); });
@@ -287,10 +287,10 @@ bool BeltPackWidgetManager::OnMouse(int x, int y, int button, int clicks, int)
         return true;
     }
     // Without a location hook the packs handle their clicks themselves.
-    return mNextHook != nullptr && mNextHook->OnMouse(x, y, button, clicks, kSourceBeltPack);
+    return mNextHook != nullptr && mNextHook->MouseHook(x, y, button, clicks, kBeltPacks);
 }
 
-bool BeltPackWidgetManager::IsHoverBlocked(Fw::Widget*)
+bool BeltPackWidgetManager::IsHoverBlocked(const Fw::Widget*) const
 {
     const bool carrying = std::any_of(mPacks.begin(), mPacks.end(),
         [](const std::shared_ptr<BeltPackWidget>& pack) { return pack->HasTakenItem(); });

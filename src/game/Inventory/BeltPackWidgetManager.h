@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/Inventory/BeltPackWidget.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "velk/core/Events.h"
 #include "velk/framework/widgets/Widget.h"
 
@@ -41,9 +41,9 @@ public:
     bool SetDisabled(bool disabled) override;
     bool IsOpaqueAt(int x, int y) override;
 
-    bool OnMouse(int x, int y, int button, int clicks, int sourceKind) override;
-    const std::string& GetLocationName() override { return mLocationName; }
-    bool IsHoverBlocked(Fw::Widget* asker) override;
+    bool MouseHook(int x, int y, int button, int clicks, int sourceKind) override;
+    std::string GetLocationName() const override { return mLocationName; }
+    bool IsHoverBlocked(const Fw::Widget* asker) const override;
 
 private:
     std::shared_ptr<BeltPackWidget> MakePack(int number);

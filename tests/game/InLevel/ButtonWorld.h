@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameApp.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "support/FontFixtures.h"
 #include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
@@ -71,13 +71,13 @@ struct ClickRecorder : Fw::ButtonListener {
 // A click filter that writes down the kinds of the clicks it is offered and takes them when take
 // is set.
 struct RecordingHook : HookInterface {
-    bool OnMouse(int, int, int, int, int kind) override
+    bool MouseHook(int, int, int, int, int kind) override
     {
         kinds.push_back(kind);
         return take;
     }
-    const std::string& GetLocationName() override { return location; }
-    bool IsHoverBlocked(Fw::Widget*) override { return false; }
+    std::string GetLocationName() const override { return location; }
+    bool IsHoverBlocked(const Fw::Widget*) const override { return false; }
 
     std::string location = "yard";
     bool take = false;

@@ -33,7 +33,11 @@ struct RecordingLocation : LocationBoard {
     Level_Board* GetCurrentLevel() const override { return current; }
     Level_Board* GetOpenPopupLevel() const override { return popup; }
     void UseHint() override { requests.push_back("UseHint"); }
-    void Pause(bool pause) override { requests.push_back(pause ? "Pause" : "Resume"); }
+    int Pause(bool pause) override
+    {
+        requests.push_back(pause ? "Pause" : "Resume");
+        return LocationBoard::Pause(pause);
+    }
 
     Level_Board* current = nullptr;
     Level_Board* popup = nullptr;

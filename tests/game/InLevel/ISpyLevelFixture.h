@@ -12,7 +12,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/archive/StringTable.h"
-#include "velk/_tesk/scene/Container.h"
+#include "support/TestContainer.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/InLevel/PSButtonWidget.h"
 
 #include "ButtonWorld.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "platform/SysFontRasterizer.h"
 #include "support/ImageFixtures.h"
 #include "velk/_tesk/particles/ParticleSystemDesc.h"
@@ -21,14 +21,14 @@ using TestSupport::MakeFilled;
 // A click filter that takes releases when told to and writes down what it was asked.
 class RecordingHook : public HookInterface {
 public:
-    bool OnMouse(int x, int y, int button, int clicks, int sourceKind) override
+    bool MouseHook(int x, int y, int button, int clicks, int sourceKind) override
     {
         asked.push_back(std::to_string(x) + "," + std::to_string(y) + " b" + std::to_string(button) + " c"
             + std::to_string(clicks) + " k" + std::to_string(sourceKind));
         return take;
     }
-    const std::string& GetLocationName() override { return name; }
-    bool IsHoverBlocked(Fw::Widget*) override { return false; }
+    std::string GetLocationName() const override { return name; }
+    bool IsHoverBlocked(const Fw::Widget*) const override { return false; }
 
     bool take = false;
     std::string name = "lighthouse";

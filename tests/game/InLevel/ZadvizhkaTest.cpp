@@ -3,7 +3,7 @@
 #include "InLevelFixture.h"
 #include "game/InLevel/CMovingWidget.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
-#include "game/Inventory/HookInterface.h"
+#include "game/GAME/HookInterface.h"
 #include "support/ImageFixtures.h"
 #include "velk/core/Events.h"
 #include "velk/framework/widgets/ButtonListener.h"
@@ -13,13 +13,13 @@ namespace {
 // Takes the clicks when told to and records what it was offered.
 class RecordingHook : public HookInterface {
 public:
-    bool OnMouse(int x, int y, int, int, int sourceKind) override
+    bool MouseHook(int x, int y, int, int, int sourceKind) override
     {
         offered.push_back({ x, y, sourceKind });
         return consume;
     }
-    const std::string& GetLocationName() override { return name; }
-    bool IsHoverBlocked(Fw::Widget*) override { return false; }
+    std::string GetLocationName() const override { return name; }
+    bool IsHoverBlocked(const Fw::Widget*) const override { return false; }
 
     struct Offer {
         int x, y, kind;
@@ -114,7 +114,7 @@ TEST_F(ZadvizhkaTest, AClickOnTheOpenPanelJumpsUnlessTheHookTakesIt)
     ASSERT_EQ(hook.offered.size(), 2u);
     EXPECT_EQ(hook.offered[1].x, 278);
     EXPECT_EQ(hook.offered[1].y, 594);
-    EXPECT_EQ(hook.offered[1].kind, HookInterface::kSourcePanel);
+    EXPECT_EQ(hook.offered[1].kind, HookInterface::kBackPanel);
 
     hook.consume = false;
     panel.MouseUp(210, 10, 0, 1);

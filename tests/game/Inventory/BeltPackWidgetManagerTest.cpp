@@ -15,14 +15,14 @@ using namespace Tesk;
 // The location's click filter.
 class FakeLocationHook : public HookInterface {
 public:
-    bool OnMouse(int x, int y, int button, int, int sourceKind) override
+    bool MouseHook(int x, int y, int button, int, int sourceKind) override
     {
         clicks.push_back({ x, y, button, sourceKind });
         return takeClicks;
     }
-    const std::string& GetLocationName() override { return name; }
-    bool IsHoverBlocked(Fw::Widget*) override { return blockHover; }
-    bool HasOpenPopupLevel() override { return popupOpen; }
+    std::string GetLocationName() const override { return name; }
+    bool IsHoverBlocked(const Fw::Widget*) const override { return blockHover; }
+    bool HasOpenPopupLevel() const override { return popupOpen; }
 
     struct Click {
         int x, y, button, source;
@@ -341,7 +341,7 @@ TEST_F(BeltPackWidgetManagerTest, ClicksAndHoverGoThroughTheManagerToTheLocation
     hook.takeClicks = true;
     pack.MouseUp(10, 20, 0, 1);
     EXPECT_EQ(hook.clicks,
-        (std::vector<FakeLocationHook::Click> { { 110, 700, 0, HookInterface::kSourceBeltPack } }));
+        (std::vector<FakeLocationHook::Click> { { 110, 700, 0, HookInterface::kBeltPacks } }));
 
     EXPECT_FALSE(manager->IsHoverBlocked(&pack));
     hook.blockHover = true;
@@ -392,13 +392,13 @@ TEST_F(BeltPackWidgetManagerTest, ACarriedUnitShowsSelectedAndAClickElsewhereOnl
     // While a popup level is open, clicks on the third pack are ignored, even with a unit in the hand.
     first.TakeSlot(0);
     hook.popupOpen = true;
-    EXPECT_TRUE(manager->OnMouse(30, 30, 0, 1, HookInterface::kSourceBeltPack));
+    EXPECT_TRUE(manager->MouseHook(30, 30, 0, 1, HookInterface::kBeltPacks));
     EXPECT_TRUE(first.HasTakenItem());
     hook.popupOpen = false;
-    EXPECT_TRUE(manager->OnMouse(30, 30, 0, 1, HookInterface::kSourceBeltPack));
+    EXPECT_TRUE(manager->MouseHook(30, 30, 0, 1, HookInterface::kBeltPacks));
     EXPECT_FALSE(first.HasTakenItem());
     // Without a unit in the hand the location's hook decides.
-    EXPECT_FALSE(manager->OnMouse(30, 30, 0, 1, HookInterface::kSourceBeltPack));
+    EXPECT_FALSE(manager->MouseHook(30, 30, 0, 1, HookInterface::kBeltPacks));
     EXPECT_EQ(hook.clicks.size(), 2u);
 }
 

@@ -14,9 +14,9 @@ using namespace Tesk;
 
 class DemoHook : public HookInterface {
 public:
-    bool OnMouse(int, int, int, int, int) override { return false; }
-    const std::string& GetLocationName() override { return name; }
-    bool IsHoverBlocked(Fw::Widget*) override { return false; }
+    bool MouseHook(int, int, int, int, int) override { return false; }
+    std::string GetLocationName() const override { return name; }
+    bool IsHoverBlocked(const Fw::Widget*) const override { return false; }
     std::string name = "lighthouse";
 };
 
