@@ -60,7 +60,9 @@ public:
     void FindHiddenObjects(int count)
     {
         for (const GameObjectPtr& object : mLevels[0]->GetObjects()) {
-            if (count > 0 && dynamic_cast<CISpyObj*>(object.get()) != nullptr && !object->IsDone()) {
+            auto* spy = dynamic_cast<CISpyObj*>(object.get());
+            if (count > 0 && spy != nullptr && !object->IsDone()) {
+                spy->mInList = true; // found from the hidden-object list
                 object->RunMouseClick();
                 --count;
             }

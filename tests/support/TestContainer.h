@@ -7,41 +7,35 @@
 
 namespace TestSupport {
 
-// A container popup for tests of the objects that lie in it: its name and content rectangle, opened
-// and closed as the level does when it shows the popup or takes it away (without a screen).
-class TestContainer {
+struct TestContainerInfo {
+    ContainerInfo info;
+};
+
+// A container popup for tests of the objects that lie in it: its name and content rectangle, open
+// or closed as the test says (no screen to show it on).
+class TestContainer : private TestContainerInfo, public Container {
 public:
     explicit TestContainer(const std::string& name, Fw::TRect<int> rect = { 0, 0, 0, 0 })
-        : mInfo(MakeInfo(name, rect))
-        , popup(mInfo, "", nullptr)
+        : TestContainerInfo { MakeInfo(name, rect) }
+        , Container(info, "", nullptr)
     {
     }
 
-    void SetOpen(bool open)
-    {
-        if (open) {
-            popup.OnAttachedToManager(nullptr);
-        } else {
-            popup.OnDetachedFromManager(nullptr);
-        }
-    }
+    bool IsOpen() const override { return open; }
+
+    bool open = false;
 
 private:
     static ContainerInfo MakeInfo(const std::string& name, Fw::TRect<int> rect)
     {
-        ContainerInfo info;
-        info.name = name;
-        info.x = rect.mX;
-        info.y = rect.mY;
-        info.w = rect.mWidth;
-        info.h = rect.mHeight;
-        return info;
+        ContainerInfo made;
+        made.name = name;
+        made.x = rect.mX;
+        made.y = rect.mY;
+        made.w = rect.mWidth;
+        made.h = rect.mHeight;
+        return made;
     }
-
-    ContainerInfo mInfo;
-
-public:
-    Container popup;
 };
 
 } // namespace TestSupport

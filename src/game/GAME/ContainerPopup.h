@@ -39,7 +39,7 @@ public:
     bool HasName(const std::string& name) const { return GetName() == name; }
     // name is one of the record's (qualified) object names.
     bool HasObject(const std::string& name) const;
-    bool IsOpen() const { return mOpen; }
+    virtual bool IsOpen() const { return mOpen; }
     // The content rectangle from its description (left, top, width, height), in board pixels.
     Fw::TRect<int> GetContentRect() const;
     // Once an object placed in it since the last check is done and so are all the others (an

@@ -2,6 +2,7 @@
 // drawing, then shown through a widget manager, drawn by the software renderer and clicked.
 
 #include "game/GAME/Level_Board.h"
+#include "game/Profile/ProfileManager.h"
 
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
@@ -53,7 +54,11 @@ public:
 
 class LevelYardTest : public ::testing::Test {
 protected:
-    LevelYardTest() { work.files.SetExternalSearch(true); }
+    LevelYardTest()
+    {
+        work.files.SetExternalSearch(true);
+        profiles.Get().CreateProfile("Ann", true);
+    }
 
     TestSupport::MemoryImagePtr Draw(Fw::WidgetManager& screen)
     {
@@ -77,6 +82,8 @@ protected:
     }
 
     TestSupport::ResourceWorkspace work { "LevelYardTest" };
+    // The player whose level records the level writes.
+    ProfileManagerHolder profiles { "Profiles.xml" };
     Lighthouse location;
     Game_Board board;
     Level_Cursor cursor { "lighthouse" };
@@ -130,15 +137,18 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     screen.AddChild(yard.get());
     TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*Draw(screen)), "yard_level_golden.png");
 
-    // A click on the rope's pixels reaches the rope; one beside it is a misclick of the yard.
+    // A click on the rope's pixels finds the rope (done, it leaves the level); one beside it is a
+    // misclick of the yard.
     Click(screen, 300, 420);
-    EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled()->GetName(), "yard.rope");
+    const auto rope = yard->FindGameObject("yard.rope");
+    EXPECT_TRUE(rope == yard->GetObjects().end() || (*rope)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
     Click(screen, 390, 420); // opens the misclick window
     Click(screen, 390, 420); // counted
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 1);
     Click(screen, 480, 430);
+    ASSERT_NE(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled()->GetName(), "yard.oar");
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
 

@@ -1,4 +1,5 @@
 #include "game/GAME/Level_Board.h"
+#include "game/Profile/ProfileManager.h"
 
 #include "game/AppTitles.h"
 #include "game/GAME/Level_Cursor.h"
@@ -77,6 +78,7 @@ protected:
     {
         SetAppTitle("Level");
         files.SetExternalSearch(true);
+        profiles.Get().CreateProfile("Ann", true);
         log.Dir().Write("bay/pier/gameobjects.xml", R"(<GameObjects>
   <GameObject name="shell" type="SpyObj" cursor_id="QUEST">
     <Collision><CollisionEllipse center="300,400" axes="60,40"/></Collision>
@@ -154,6 +156,8 @@ protected:
     VFS::MP files { false }; // particle definitions are read through it
     Plat::FakeMessageBox boxes;
     GameApp app;
+    // The player whose level records the level writes.
+    ProfileManagerHolder profiles { "Profiles.xml" };
     LocationInfo info { 0 };
     TestLocation location;
     Game_Board board;
@@ -192,6 +196,7 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
 {
     std::unique_ptr<Level_Board> level = Build(pier);
     GameObjectPro& shell = Object(*level, "pier.shell");
+    dynamic_cast<CISpyObj&>(shell).mInList = true; // a hidden object takes clicks while listed
     Click(*level, 300, 400);
     EXPECT_TRUE(shell.mHovered);
     EXPECT_EQ(level->GetSelectionManager().GetHoveredIfEnabled(), &shell);

@@ -129,12 +129,12 @@ TEST(GameObjectHintsTest, ObjectsInContainersPointThroughOpenFramesOrAtTheOpener
     const ProPtr door = Box("study.shelf_door", { 760, 300, 200, 160 }, 0.0f);
     const ProPtr can = Box("study.oil_can", { 10, 20, 40, 60 }, 0.0f);
     TestSupport::TestContainer shelf("study.shelf", { 700, 200, 320, 260 });
-    can->SetContainer(&shelf.popup);
+    can->SetContainer(&shelf);
 
     // Closed without an opener: hidden from the hint.
     EXPECT_TRUE(Collect(*can).empty());
 
-    shelf.popup.mContainerObject = door.get();
+    shelf.mContainerObject = door.get();
     HintPointDeque points = Collect(*can);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->GetName(), "study.oil_can");
@@ -144,7 +144,7 @@ TEST(GameObjectHintsTest, ObjectsInContainersPointThroughOpenFramesOrAtTheOpener
     EXPECT_EQ(points[0]->GetPriority(), 0);
     EXPECT_TRUE(points[0]->GetContainers().empty());
 
-    shelf.SetOpen(true);
+    shelf.open = true;
     points = Collect(*can);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->GetX(), 730.0f); // 700 + 10 + 40 / 2
@@ -153,7 +153,7 @@ TEST(GameObjectHintsTest, ObjectsInContainersPointThroughOpenFramesOrAtTheOpener
     EXPECT_EQ(points[0]->GetContainers(), std::set<std::string> { "study.shelf" });
 
     // A disabled opener has nothing to point at.
-    shelf.SetOpen(false);
+    shelf.open = false;
     door->mEnabled = false;
     EXPECT_TRUE(Collect(*can).empty());
 }
@@ -164,11 +164,11 @@ TEST(GameObjectHintsTest, OpenersLeadOnThroughClosedContainersAndCirclesEnd)
     const ProPtr chest = Box("cellar.chest", { 200, 200, 40, 40 }, 0.0f);
     const ProPtr ring = Box("cellar.ring", { 0, 0, 4, 4 }, 0.0f);
     TestSupport::TestContainer inner("cellar.box_inside");
-    inner.popup.mContainerObject = box.get();
+    inner.mContainerObject = box.get();
     TestSupport::TestContainer outer("cellar.chest_inside");
-    outer.popup.mContainerObject = chest.get();
-    ring->SetContainer(&inner.popup);
-    box->SetContainer(&outer.popup);
+    outer.mContainerObject = chest.get();
+    ring->SetContainer(&inner);
+    box->SetContainer(&outer);
 
     Fw::TRect<int> rect;
     std::set<std::string> names;
@@ -176,15 +176,15 @@ TEST(GameObjectHintsTest, OpenersLeadOnThroughClosedContainersAndCirclesEnd)
     ASSERT_TRUE(ring->GetHintRect(rect, names, count));
     EXPECT_EQ(rect, Fw::TRect<int>(200, 200, 40, 40));
 
-    outer.SetOpen(true);
+    outer.open = true;
     ASSERT_TRUE(ring->GetHintRect(rect, names, count));
     EXPECT_EQ(rect, Fw::TRect<int>(100, 100, 20, 20));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(names, std::set<std::string> { "cellar.chest_inside" });
 
     // The chest lies in the box it is the key to: no rectangle, no endless search.
-    outer.SetOpen(false);
-    chest->SetContainer(&inner.popup);
+    outer.open = false;
+    chest->SetContainer(&inner);
     count = 0;
     EXPECT_FALSE(ring->GetHintRect(rect, names, count));
 }

@@ -173,10 +173,10 @@ TEST_F(CISpyObjListLiveTest, ColourApproachesTheOrdinaryOneWhenThePopupOpens)
 {
     TestSupport::TestContainer box("box");
     MakeLevel(1, R"(<GameObjects><Group name="g0"><Object name="o0"/></Group></GameObjects>)");
-    Object(0).SetContainer(&box.popup);
+    Object(0).SetContainer(&box);
     list->Build();
     EXPECT_EQ(list->mRows[0].color, (ISpyColor { 255, 208, 46, 255 }));
-    box.SetOpen(true);
+    box.open = true;
     list->Update(0.1f);
     EXPECT_FLOAT_EQ(list->mRows[0].color[0], 255.0f);
     EXPECT_FLOAT_EQ(list->mRows[0].color[1], 233.5f);

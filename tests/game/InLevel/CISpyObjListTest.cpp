@@ -227,13 +227,13 @@ TEST_F(CISpyObjListTest, RowColourTellsWhetherEveryObjectCanBeReached)
     MakeLevel(
         2, R"(<GameObjects><Group name="g0"><Object name="o0"/><Object name="o1"/></Group></GameObjects>)");
     TestSupport::TestContainer box("box");
-    Object(1).SetContainer(&box.popup);
+    Object(1).SetContainer(&box);
     list->Build();
     const ISpyColor ordinary { 255, 242, 226, 255 };
     const ISpyColor complex { 255, 208, 46, 255 };
     EXPECT_EQ(list->mRows[0].color, complex);
     EXPECT_EQ(list->RowColor(0, -1, 0), complex);
-    box.SetOpen(true);
+    box.open = true;
     EXPECT_EQ(list->RowColor(0, -1, -1), ordinary);
     Object(0).mEnabled = false;
     EXPECT_EQ(list->RowColor(0, -1, -1), complex);
