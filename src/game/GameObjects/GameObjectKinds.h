@@ -9,5 +9,12 @@
 // The kinds of objects the level factory makes, each a GameObjectPro. Those without a file of their
 // own hold only what reading the level file gives them.
 
-#include "game/GameObjects/Apply_Obj.h"
-#include "game/GameObjects/Capture_Obj.h"
+// An object taken into the hand and applied to another.
+class Apply_Obj : public GameObjectPro {
+public:
+    bool mHandCursor = false; // shows the hand over it
+    bool mHandCursorFixed = false; // its own data chose the cursor; a difficulty change keeps it
+};
+
+// An object carried and put onto another to capture it.
+class Capture_Obj : public GameObjectPro { };
