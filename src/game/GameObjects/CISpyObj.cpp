@@ -1,27 +1,17 @@
 #include "game/GameObjects/CISpyObj.h"
 
-CISpyObj::CISpyObj()
-{
-    mDebugColour = Tesk::Color(255, 255, 255, 255);
-}
+#include "game/GAME/ReactionExecution.h"
 
 void CISpyObj::EnterList()
 {
     mInList = true;
-    ExecuteState(*this, mInfo.spyList);
+    // Until objects run their own reactions, the level's executor sends it for the object's level.
+    const std::string& name = GetName();
+    const std::string level = name.substr(0, name.find('.'));
+    RunLevelReaction(mInfo.spyList, level, nullptr);
 }
 
 bool CISpyObj::IsEnabled() const
 {
     return mEnabled && mInList;
-}
-
-void CISpyObj::BecomeDone()
-{
-    if (mOwnParticle) {
-        BurstOwnParticles();
-    }
-    GameObject::BecomeDone();
-    mInList = false;
-    Send(GameEvent_CISpyObj_isDone { GetName() });
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "game/GameObjects/Collect_Obj.h"
 #include "game/GameObjects/GameObjectPro.h"
 
 #include <map>
 #include <string>
 
-// The kinds of objects the level factory makes, each a GameObjectPro. Those without a file of their
-// own hold only what reading the level file gives them.
+// The kinds of objects the level factory makes, each a GameObjectPro. Their behaviour comes with
+// the in-level play; for now each holds what reading the level file gives it.
+
+// An object collected into the inventory.
+class Collect_Obj : public GameObjectPro { };
 
 // An object taken into the hand and applied to another.
 class Apply_Obj : public GameObjectPro {

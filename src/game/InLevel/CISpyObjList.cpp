@@ -39,8 +39,7 @@ void Note(const std::string& text)
 bool CISpyObjList::IsReachable(const GameObject& object)
 {
     const auto* spy = dynamic_cast<const CISpyObj*>(&object);
-    return spy == nullptr
-        || (spy->IsEnabled() && (spy->GetContainer() == nullptr || spy->GetContainer()->IsOpen()));
+    return spy == nullptr || (spy->IsEnabled() && (spy->mContainer == nullptr || spy->mContainer->IsOpen()));
 }
 
 ISpyRow::ISpyRow(const ISpyGroup& fromGroup)

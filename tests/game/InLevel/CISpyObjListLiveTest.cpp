@@ -2,7 +2,6 @@
 
 #include "ISpyLevelFixture.h"
 #include "RecordingFont.h"
-#include "game/GAME/ObjCollision.h"
 #include "support/RateDefinitions.h"
 #include "support/RecordingRender.h"
 #include "velk/framework/font/Font.h"
@@ -28,8 +27,11 @@ protected:
         list->Build();
     }
 
-    // The object announces its find itself, again on every call.
-    static void Find(CISpyObj& object) { object.BecomeDone(); }
+    static void Find(CISpyObj& object)
+    {
+        object.BecomeDone();
+        Tesk::EmitGlobal(GameEvent_CISpyObj_isDone { object.GetName() });
+    }
 
     // Steps of 1/64 s (exact in floats) until seconds have passed.
     void Run(float seconds)
@@ -63,10 +65,8 @@ protected:
 TEST_F(CISpyObjListLiveTest, OneObjectRowFromItsFindToTheNextGroup)
 {
     Start(2, OneObjectGroups({ 2, 1 }, R"(<GUI_ISpyRow int="1"/><GUI_ISpyCol int="1"/>)"));
-    // Placed by a collision box of 40 x 30 centred on (310, 205), its position at (300, 200).
-    Object(0).GetInfo().collision = new ObjCollision;
-    Object(0).GetInfo().collision->AddRect(310, 205, 40, 30, 0.0f);
-    Object(0).GetInfo().collision->SetPos(300.0f, 200.0f, 0.0f);
+    Object(0).mPos = { 300.0f, 200.0f, 0.0f };
+    Object(0).mRect = { 290, 190, 40, 30 };
     Find(Object(0));
     EXPECT_EQ(list->foundCount, 1);
     EXPECT_EQ(list->mRows[0].state, RowFound);
@@ -173,7 +173,7 @@ TEST_F(CISpyObjListLiveTest, ColourApproachesTheOrdinaryOneWhenThePopupOpens)
 {
     TestSupport::TestContainer box("box");
     MakeLevel(1, R"(<GameObjects><Group name="g0"><Object name="o0"/></Group></GameObjects>)");
-    Object(0).SetContainer(&box);
+    Object(0).mContainer = &box;
     list->Build();
     EXPECT_EQ(list->mRows[0].color, (ISpyColor { 255, 208, 46, 255 }));
     box.open = true;
