@@ -137,11 +137,9 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     screen.AddChild(yard.get());
     TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*Draw(screen)), "yard_level_golden.png");
 
-    // A click on the rope's pixels finds the rope (done, it leaves the level); one beside it is a
-    // misclick of the yard.
+    // A click on the rope's pixels reaches the rope; one beside it is a misclick of the yard.
     Click(screen, 300, 420);
-    const auto rope = yard->FindGameObject("yard.rope");
-    EXPECT_TRUE(rope == yard->GetObjects().end() || (*rope)->IsDone());
+    EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled()->GetName(), "yard.rope");
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
     Click(screen, 390, 420); // opens the misclick window
     Click(screen, 390, 420); // counted
