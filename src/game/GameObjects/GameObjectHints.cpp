@@ -1,12 +1,12 @@
 // The hint candidates a game object offers to its level's hint search: where a hint points, when
 // the object is hidden from it, and which points it makes in which order.
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/TwoHintPoints.h"
 #include "velk/_tesk/properties/AppProps.h"
-#include "game/GAME/ContainerPopup.h"
 
 #include <list>
 

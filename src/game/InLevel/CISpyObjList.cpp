@@ -1,5 +1,6 @@
 #include "game/InLevel/CISpyObjList.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
@@ -7,7 +8,6 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/properties/AppProps.h"
-#include "game/GAME/ContainerPopup.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/app/AppBase.h"

@@ -1,9 +1,9 @@
 #include "game/InLevel/CISpyObjList.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
-#include "game/GAME/ContainerPopup.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/font/ColorText.h"

@@ -1,10 +1,10 @@
 #include "game/InLevel/GuiNodeButton.h"
 
+#include "game/GAME/HookInterface.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/SGxTextSTVisitor.h"
 #include "game/InLevel/WidgetResources.h"
-#include "game/GAME/HookInterface.h"
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/ValueText.h"

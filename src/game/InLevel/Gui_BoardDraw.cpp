@@ -3,6 +3,7 @@
 
 #include "game/InLevel/Gui_Board.h"
 
+#include "game/GAME/HookInterface.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/CFillingButton.h"
@@ -13,7 +14,6 @@
 #include "game/InLevel/TaskList.h"
 #include "game/InLevel/WidgetResources.h"
 #include "game/InLevel/Zadvizhka.h"
-#include "game/GAME/HookInterface.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 

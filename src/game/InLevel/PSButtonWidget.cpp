@@ -1,8 +1,8 @@
 #include "game/InLevel/PSButtonWidget.h"
 
+#include "game/GAME/HookInterface.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
 #include "game/InLevel/WidgetResources.h"
-#include "game/GAME/HookInterface.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 

@@ -1,7 +1,7 @@
 #include "game/InLevel/Zadvizhka.h"
 
-#include "game/InLevel/ImageAlphaHitTest.h"
 #include "game/GAME/HookInterface.h"
+#include "game/InLevel/ImageAlphaHitTest.h"
 #include "game/Profile/PendingEvents.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

@@ -1,11 +1,11 @@
 #include "game/Inventory/BeltPackWidget.h"
 
 #include "game/GAME/GameEvents.h"
+#include "game/GAME/HookInterface.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackResources.h"
-#include "game/GAME/HookInterface.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/core/DeveloperMode.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Inventory/BeltPackWidget.h"
 #include "game/GAME/HookInterface.h"
+#include "game/Inventory/BeltPackWidget.h"
 #include "velk/core/Events.h"
 #include "velk/framework/widgets/Widget.h"
 

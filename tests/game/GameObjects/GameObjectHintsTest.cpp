@@ -3,8 +3,8 @@
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/TwoHintPoints.h"
 #include "support/GameObjectFixtures.h"
-#include "velk/_tesk/properties/AppProps.h"
 #include "support/TestContainer.h"
+#include "velk/_tesk/properties/AppProps.h"
 
 #include <gtest/gtest.h>
 

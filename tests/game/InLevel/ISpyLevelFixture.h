@@ -11,8 +11,8 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
-#include "velk/_tesk/archive/StringTable.h"
 #include "support/TestContainer.h"
+#include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 
 #include <gtest/gtest.h>

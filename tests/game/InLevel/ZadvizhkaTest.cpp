@@ -1,9 +1,9 @@
 #include "game/InLevel/Zadvizhka.h"
 
 #include "InLevelFixture.h"
+#include "game/GAME/HookInterface.h"
 #include "game/InLevel/CMovingWidget.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
-#include "game/GAME/HookInterface.h"
 #include "support/ImageFixtures.h"
 #include "velk/core/Events.h"
 #include "velk/framework/widgets/ButtonListener.h"

@@ -340,8 +340,8 @@ TEST_F(BeltPackWidgetManagerTest, ClicksAndHoverGoThroughTheManagerToTheLocation
     BeltPackWidget& pack = *manager->GetPacks()[0];
     hook.takeClicks = true;
     pack.MouseUp(10, 20, 0, 1);
-    EXPECT_EQ(hook.clicks,
-        (std::vector<FakeLocationHook::Click> { { 110, 700, 0, HookInterface::kBeltPacks } }));
+    EXPECT_EQ(
+        hook.clicks, (std::vector<FakeLocationHook::Click> { { 110, 700, 0, HookInterface::kBeltPacks } }));
 
     EXPECT_FALSE(manager->IsHoverBlocked(&pack));
     hook.blockHover = true;
