@@ -4,7 +4,6 @@
 #include "game/GAME/Level_Board.h"
 
 #include "game/GAME/ContainerPopup.h"
-#include "game/GAME/HintFilter.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/Hint.h"
@@ -65,23 +64,9 @@ bool SameRect(const HintPoint& a, const HintPoint& b)
         && a.GetHeight() == b.GetHeight();
 }
 
-// What the objects read of the level's filter: the state objects are the targets, the levels the
-// links may lead to are the jumps' levels, extra targets put the object hints first.
-HintQuery ToObjectQuery(const HintFilter& filter)
-{
-    HintQuery query;
-    query.targetNames = filter.stateObjects;
-    query.levelNames = filter.levelNames;
-    query.objects = filter.items;
-    query.targets = filter.wantStateObjects;
-    query.jumps = filter.wantLinks;
-    query.itemsFirst = filter.extraTargets;
-    return query;
-}
-
 } // namespace
 
-void Level_Board::CollectHintPoints(HintPointDeque& points, const HintFilter& filter)
+void Level_Board::CollectHintPoints(HintPointDeque& points, const HintQuery& filter)
 {
     GameObjectList hidden;
     for (const GameObjectPtr& object : mObjects) {
@@ -90,11 +75,10 @@ void Level_Board::CollectHintPoints(HintPointDeque& points, const HintFilter& fi
             hidden.push_back(object);
         }
     }
-    const HintQuery query = ToObjectQuery(filter);
     const std::size_t first = points.size();
     for (const GameObjectPtr& object : mObjects) {
         if (GameObjectPro* pro = AsPro(*object)) {
-            pro->CollectHintPoints(points, hidden, query);
+            pro->CollectHintPoints(points, hidden, filter);
         }
     }
     if (IsPopup()) {
@@ -103,7 +87,7 @@ void Level_Board::CollectHintPoints(HintPointDeque& points, const HintFilter& fi
         }
     }
     const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
-    if (filter.items && board != nullptr) {
+    if (filter.objects && board != nullptr) {
         for (std::size_t pack = 0; pack < board->mBeltPacks.size(); ++pack) {
             const Tesk::BeltPackWidget& widget = *board->mBeltPacks[pack];
             const int width = SlotWidth(pack);
@@ -120,7 +104,7 @@ void Level_Board::CollectHintPoints(HintPointDeque& points, const HintFilter& fi
     KeepPoints(points, [](const HintPoint& point) { return point.HasKind(); });
 }
 
-void Level_Board::CollectStateObjects(HintFilter& filter) const
+void Level_Board::CollectStateObjects(HintQuery& filter) const
 {
     const LocationHint* locationHint = mLocation != nullptr ? mLocation->GetLocationHint() : nullptr;
     const LocationHintState* state = locationHint != nullptr ? locationHint->GetCurrentState() : nullptr;
@@ -129,14 +113,14 @@ void Level_Board::CollectStateObjects(HintFilter& filter) const
     }
     for (std::string name : state->objects) {
         QualifyName(name, state->level);
-        filter.stateObjects.insert(name);
+        filter.targetNames.insert(name);
     }
 }
 
 void Level_Board::GetHintPoints(HintPointDeque& points)
 {
-    HintFilter filter;
-    filter.extraTargets = true;
+    HintQuery filter;
+    filter.itemsFirst = true;
     if (mLocation != nullptr) {
         for (const Level_Board* level : mLocation->GetLevels()) {
             if (!level->IsPopup() || !level->mPuzzleMode) {
@@ -150,7 +134,7 @@ void Level_Board::GetHintPoints(HintPointDeque& points)
         [](const HintPointPtr& a, const HintPointPtr& b) { return a->GetKind() > b->GetKind(); });
 }
 
-bool Level_Board::FindHint(const HintFilter& filter, bool queryOnly, bool (*wanted)(const HintPoint&))
+bool Level_Board::FindHint(const HintQuery& filter, bool queryOnly, bool (*wanted)(const HintPoint&))
 {
     HintPointDeque points;
     CollectHintPoints(points, filter);
@@ -178,9 +162,9 @@ bool Level_Board::FindHint(const HintFilter& filter, bool queryOnly, bool (*want
 
 bool Level_Board::FindStateHint(const LocationHintState*, bool queryOnly)
 {
-    HintFilter filter;
-    filter.items = false;
-    filter.wantLinks = false;
+    HintQuery filter;
+    filter.objects = false;
+    filter.jumps = false;
     CollectStateObjects(filter);
     return FindHint(
         filter, queryOnly, [](const HintPoint& point) { return point.GetKind() == HintPoint::kTarget; });
@@ -188,9 +172,9 @@ bool Level_Board::FindStateHint(const LocationHintState*, bool queryOnly)
 
 bool Level_Board::FindItemHint(bool queryOnly)
 {
-    HintFilter filter;
-    filter.wantStateObjects = false;
-    filter.wantLinks = false;
+    HintQuery filter;
+    filter.targets = false;
+    filter.jumps = false;
     return FindHint(
         filter, queryOnly, [](const HintPoint& point) { return point.GetKind() > HintPoint::kTarget; });
 }

@@ -34,7 +34,7 @@ class LoadProgress;
 class LocationBoard;
 class OrbMode;
 class VisualMode;
-struct HintFilter;
+struct HintQuery; // the hint filter of the level's hint search
 struct LocationHintState;
 struct LocationInfo;
 struct LocationLevelEntry;
@@ -191,7 +191,7 @@ public:
 
     // Hint search. Points of every object for the filter, plus (with items) one plain point per
     // belt-pack item; plain points are dropped.
-    void CollectHintPoints(HintPointDeque& points, const HintFilter& filter);
+    void CollectHintPoints(HintPointDeque& points, const HintQuery& filter);
     // Every point for tips, the location's level names and hint state included, kinds highest first.
     void GetHintPoints(HintPointDeque& points);
     // Points of objects named by the location hint's current state; unless a query, one is shown.
@@ -301,10 +301,10 @@ private:
     // The tip step of the update: the hint effect, and while idle the tip effect and its timer.
     void UpdateHints(float dt);
     // The state objects of the location hint's current state, when that state is about this level.
-    void CollectStateObjects(HintFilter& filter) const;
+    void CollectStateObjects(HintQuery& filter) const;
     // Collects for the filter and keeps the wanted points; false when none is left. In developer
     // mode the points found are announced; unless queryOnly one of them is shown.
-    bool FindHint(const HintFilter& filter, bool queryOnly, bool (*wanted)(const HintPoint&));
+    bool FindHint(const HintQuery& filter, bool queryOnly, bool (*wanted)(const HintPoint&));
     // Before the level's objects update: the begin dialog, the close-tutorial question and the
     // orb and modes following the pointer.
     void UpdateActiveLevel(float dt);

@@ -1,4 +1,3 @@
-#include "game/GAME/HintFilter.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameObjects/GameObjectPro.h"
@@ -169,7 +168,7 @@ TEST_F(LevelHintsTest, BeltPackItemsAreFoundInTheirSlotsWithTheirPacksSlotWidth)
         [] { return ItemPoint("den.pike", "BeltPack.hook", 30); },
         [] { return ItemPoint("den.net", "BeltPack.float", 40); } }; // not held
     HintPointDeque points;
-    HintFilter filter;
+    HintQuery filter;
     level.CollectHintPoints(points, filter);
     std::vector<std::string> found;
     for (const HintPointPtr& point : points) {
