@@ -26,8 +26,10 @@ AppResources::AppResources(Fw::SoundManager* sounds)
 
 AppResources::~AppResources()
 {
-    if (mManager)
+    if (mManager) {
+        ClearMenuImages();
         SetPSystemResourceSource(mPreviousSource);
+    }
 }
 
 std::string AppResources::ManifestPath()
@@ -39,6 +41,7 @@ bool AppResources::InitResources()
 {
     if (mManager)
         SetPSystemResourceSource(mPreviousSource);
+    ClearMenuImages();
     mManager = std::make_unique<Tesk::ResourceManager>(mSounds);
     mPreviousSource = SetPSystemResourceSource(mManager.get());
     mManager->RegisterGuiProtoType("Gui.Widget");

@@ -56,16 +56,22 @@ public:
         }
         throw std::runtime_error("no object " + name);
     }
-    // Finds the hidden objects of the yard that are still there, at most count of them.
+    // Finds the hidden objects of the yard that are still there, at most count of them. A found
+    // object leaves the level's list, so the names are taken first.
     void FindHiddenObjects(int count)
     {
+        std::vector<std::string> names;
         for (const GameObjectPtr& object : mLevels[0]->GetObjects()) {
-            auto* spy = dynamic_cast<CISpyObj*>(object.get());
-            if (count > 0 && spy != nullptr && !object->IsDone()) {
-                spy->mInList = true; // found from the hidden-object list
-                object->RunMouseClick();
-                --count;
+            if (dynamic_cast<CISpyObj*>(object.get()) != nullptr && !object->IsDone()
+                && static_cast<int>(names.size()) < count) {
+                names.push_back(object->GetName());
             }
+        }
+        for (const std::string& name : names) {
+            auto& spy = dynamic_cast<CISpyObj&>(Object(name));
+            spy.mInList = true; // found from the hidden-object list
+            spy.RunMouseClick();
+            EXPECT_EQ(mLevels[0]->FindGameObject(name), mLevels[0]->GetObjects().end()) << name;
         }
     }
     void Save()

@@ -69,4 +69,24 @@ bool DrawYard(const std::string& path)
     return canvas.WriteJpeg(path, 90);
 }
 
+bool DrawYardFindGlow(const std::string& path)
+{
+    // A warm halo twice as wide as it is high, a little larger than a find's click shape.
+    ArtCanvas canvas(128, 88);
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, 64, 44);
+    cairo_scale(cr, 1.0, 0.68);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 20, 0, 0, 62);
+    cairo_pattern_add_color_stop_rgba(halo, 0, LampGlow.r, LampGlow.g, LampGlow.b, 0);
+    cairo_pattern_add_color_stop_rgba(halo, 0.35, LampGlow.r, LampGlow.g, LampGlow.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(halo, 1, LampYellow.r, LampYellow.g, LampYellow.b, 0);
+    cairo_set_source(cr, halo);
+    cairo_arc(cr, 0, 0, 62, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    cairo_restore(cr);
+    return canvas.WritePng(path);
+}
+
 } // namespace Mkart

@@ -1,7 +1,9 @@
 #include "game/GAME/BoardSettings.h"
 
 #include "game/GameApp.h"
+#include "game/GameObjects/Apply_Obj.h"
 #include "game/GameObjects/CISpyObj.h"
+#include "game/GameObjects/Capture_Obj.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/GameObjectRegistries.h"
 #include "game/GameObjects/JigsawPuzzle_Obj.h"

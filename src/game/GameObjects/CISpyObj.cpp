@@ -1,17 +1,27 @@
 #include "game/GameObjects/CISpyObj.h"
 
-#include "game/GAME/ReactionExecution.h"
+CISpyObj::CISpyObj()
+{
+    mDebugColour = Tesk::Color(255, 255, 255, 255);
+}
 
 void CISpyObj::EnterList()
 {
     mInList = true;
-    // Until objects run their own reactions, the level's executor sends it for the object's level.
-    const std::string& name = GetName();
-    const std::string level = name.substr(0, name.find('.'));
-    RunLevelReaction(mInfo.spyList, level, nullptr);
+    ExecuteState(*this, mInfo.spyList);
 }
 
 bool CISpyObj::IsEnabled() const
 {
     return mEnabled && mInList;
+}
+
+void CISpyObj::BecomeDone()
+{
+    if (mOwnParticle) {
+        BurstOwnParticles();
+    }
+    GameObject::BecomeDone();
+    mInList = false;
+    Send(GameEvent_CISpyObj_isDone { GetName() });
 }

@@ -39,7 +39,8 @@ void Note(const std::string& text)
 bool CISpyObjList::IsReachable(const GameObject& object)
 {
     const auto* spy = dynamic_cast<const CISpyObj*>(&object);
-    return spy == nullptr || (spy->IsEnabled() && (spy->mContainer == nullptr || spy->mContainer->IsOpen()));
+    return spy == nullptr
+        || (spy->IsEnabled() && (spy->GetContainer() == nullptr || spy->GetContainer()->IsOpen()));
 }
 
 ISpyRow::ISpyRow(const ISpyGroup& fromGroup)

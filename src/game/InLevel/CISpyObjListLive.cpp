@@ -29,13 +29,13 @@ constexpr float kParticleDepth = -200.0f;
 constexpr int kObjectKindSpy = 3;
 
 // Where a found object sits on the screen: its position, moved by its popup's corner.
-TVector2<float> ScreenPosition(const CISpyObj& object)
+TVector2<float> ScreenPosition(CISpyObj& object)
 {
-    const Vector3 pos = object.GetPos();
+    const Selectable::Position pos = object.GetPos();
     TVector2<float> at { pos.x, pos.y };
-    if (object.mContainer != nullptr) {
-        at.x += static_cast<float>(object.mContainer->GetContentRect().mX);
-        at.y += static_cast<float>(object.mContainer->GetContentRect().mY);
+    if (const Container* container = object.GetContainer()) {
+        at.x += static_cast<float>(container->GetContentRect().mX);
+        at.y += static_cast<float>(container->GetContentRect().mY);
     }
     return at;
 }

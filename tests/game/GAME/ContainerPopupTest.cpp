@@ -302,9 +302,9 @@ TEST_F(ContainerPopupTest, APopupAskedToGoWhileOpenStaysUntilItIsClosedAndIsNotB
     EXPECT_EQ(level->FindContainer("attic.box"), nullptr);
     EXPECT_NE(level->FindContainer("attic.empty"), nullptr);
     EXPECT_EQ(Record().DestroyConts, (std::vector<std::string> { "attic.box" }));
-    GameObject& key = Object(*level, "attic.key");
-    EXPECT_TRUE(key.IsDone()); // the popup's objects are finished with it
-    EXPECT_EQ(dynamic_cast<GameObjectPro&>(key).GetContainer(), nullptr);
+    // The popup's objects are finished with it: the key, done and with nothing left to show, is
+    // removed from the level.
+    EXPECT_EQ(level->FindGameObject("attic.key"), level->GetObjects().end());
     Record().DestroyConts.push_back("attic.empty");
     Record().DestroyConts.push_back("attic.empty"); // listed twice by some older save
     level->FindContainer("attic.empty")->mDestroyRequested = true;
@@ -312,12 +312,12 @@ TEST_F(ContainerPopupTest, APopupAskedToGoWhileOpenStaysUntilItIsClosedAndIsNotB
     EXPECT_EQ(
         Record().DestroyConts, (std::vector<std::string> { "attic.box", "attic.empty", "attic.empty" }));
 
-    // A level built again from the record has no such popups; their objects stay on the level.
+    // A level built again from the record has no such popups, and the finished key stays gone.
     screen.RemoveChild(level.get());
     location.active = nullptr;
     std::unique_ptr<Level_Board> again = Build();
     EXPECT_TRUE(again->GetContainers().empty());
-    EXPECT_NE(again->GetSelectionManager().FindByName("attic.key"), nullptr);
+    EXPECT_EQ(again->GetSelectionManager().FindByName("attic.key"), nullptr);
 }
 
 TEST_F(ContainerPopupTest, AnObjectRemovedFromAPopupLeavesItAndAnOwnerRemovedIsForgotten)

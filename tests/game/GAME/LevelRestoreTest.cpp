@@ -24,9 +24,13 @@ protected:
     {
         SetAppTitle("Level");
         log.Dir().Write("loc/cellar/gameobjects.xml", R"(<GameObjects>
-  <GameObject name="a" type="ClickObj"><State name="shown"/><State name="hidden" visible="false"/></GameObject>
-  <GameObject name="b" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
-  <GameObject name="c" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
+  <GameObject name="a" type="ClickObj"><Collision><CollisionRect rect="100,100,20,20"/></Collision>
+    <State name="shown"/><State name="hidden" visible="false"/>
+    <MouseClick><BeltPackItem id="coin" do="born"/></MouseClick></GameObject>
+  <GameObject name="b" type="ClickObj"><Collision><CollisionRect rect="200,100,20,20"/></Collision>
+    <State name="one"/><State name="two"/></GameObject>
+  <GameObject name="c" type="ClickObj"><Collision><CollisionRect rect="300,100,20,20"/></Collision>
+    <State name="one"/><State name="two"/></GameObject>
 </GameObjects>)");
         location.Name = "loc";
         location.Directory = log.Dir().Str() + "/loc/";
@@ -106,8 +110,8 @@ TEST_F(LevelRestoreTest, FlagsQueuesAndVisibility)
     EXPECT_EQ(level.mFinishedPSys, (std::vector<std::int32_t> { 2, 5 }));
     EXPECT_EQ(level.mPendingSkips.size(), 1u);
     EXPECT_EQ(level.mPendingContainers.size(), 2u);
-    // Visibility is read before the saved states are handed over (the first state shows).
-    EXPECT_TRUE(level.GetObjects()[0]->mVisible);
+    // The restored state's flags hold: its second state hides it.
+    EXPECT_FALSE(level.GetObjects()[0]->mVisible);
     EXPECT_EQ(level.GetObjects()[0]->GetCurrentState(), 1);
 }
 
@@ -133,14 +137,14 @@ TEST_F(LevelRestoreTest, SkippedPopupAndPuzzleMode)
 
 TEST_F(LevelRestoreTest, OnlyANormalLoadReadsVisibilityHere)
 {
-    for (const char* type : { "Normal", "Deferred" }) {
+    // Reading the visibility places the item that a's click gives at a (the board centre before).
+    for (const char* type : { "Deferred", "Normal" }) {
         Velk::AppProps props;
         props.Set("LocationLoadType", std::string(type));
         SetAppProps(&props);
-        GameObject& a = *level.GetObjects()[0];
-        a.mVisible = false;
         level.PreStartCheckLinks(record);
-        EXPECT_EQ(a.mVisible, std::string(type) == "Normal") << type;
+        const GameEvent_BeltPack& coin = level.GetObjects()[0]->GetInfo().mouseClick.mBeltPackItems.at(0);
+        EXPECT_EQ(coin.x, std::string(type) == "Normal" ? 100.0f : 512.0f) << type;
         SetAppProps(nullptr);
     }
 }

@@ -28,9 +28,12 @@ protected:
     {
         SetAppTitle("Level");
         log.Dir().Write("loc/cellar/gameobjects.xml", R"(<GameObjects>
-  <GameObject name="a" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
-  <GameObject name="b" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
-  <GameObject name="c" type="ClickObj"><State name="one"/><State name="two"/></GameObject>
+  <GameObject name="a" type="ClickObj"><Collision><CollisionRect rect="100,100,20,20"/></Collision>
+    <State name="one"/><State name="two"/></GameObject>
+  <GameObject name="b" type="ClickObj"><Collision><CollisionRect rect="200,100,20,20"/></Collision>
+    <State name="one"/><State name="two"/></GameObject>
+  <GameObject name="c" type="ClickObj"><Collision><CollisionRect rect="300,100,20,20"/></Collision>
+    <State name="one"/><State name="two"/></GameObject>
 </GameObjects>)");
         location.Name = "loc";
         location.Directory = log.Dir().Str() + "/loc/";

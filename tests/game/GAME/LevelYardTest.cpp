@@ -137,17 +137,19 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     screen.AddChild(yard.get());
     TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*Draw(screen)), "yard_level_golden.png");
 
-    // A click on the rope's pixels reaches the rope; one beside it is a misclick of the yard.
+    // A click on the rope's pixels finds the rope (done, it leaves the level); one beside it is a
+    // misclick of the yard.
     Click(screen, 300, 420);
-    EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled()->GetName(), "yard.rope");
+    const auto rope = yard->FindGameObject("yard.rope");
+    EXPECT_TRUE(rope == yard->GetObjects().end() || (*rope)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
     Click(screen, 390, 420); // opens the misclick window
     Click(screen, 390, 420); // counted
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 1);
-    Click(screen, 480, 430);
-    ASSERT_NE(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
-    EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled()->GetName(), "yard.oar");
+    Click(screen, 480, 430); // the oar is found: a hit starts the count again
+    const auto oar = yard->FindGameObject("yard.oar");
+    EXPECT_TRUE(oar == yard->GetObjects().end() || (*oar)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
 
     // The missing background picture was reported by its file, and the yard built without it.

@@ -196,10 +196,8 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
 {
     std::unique_ptr<Level_Board> level = Build(pier);
     GameObjectPro& shell = Object(*level, "pier.shell");
-    dynamic_cast<CISpyObj&>(shell).mInList = true; // a hidden object takes clicks while listed
-    Click(*level, 300, 400);
-    EXPECT_TRUE(shell.mHovered);
-    EXPECT_EQ(level->GetSelectionManager().GetHoveredIfEnabled(), &shell);
+    Click(*level, 300, 400); // a listed hidden object is found by a click on its shape
+    EXPECT_TRUE(shell.IsDone());
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
 
     Click(*level, 100, 100); // beside it: opens the counting window
@@ -209,7 +207,7 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
     EXPECT_EQ(level->mMisclick.GetClickCount(), 1);
     Click(*level, 100, 100, 1); // a right release is no misclick
     EXPECT_EQ(level->mMisclick.GetClickCount(), 1);
-    Click(*level, 300, 400); // a hit starts the count again
+    Click(*level, 700, 400); // a hit on the net starts the count again
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
 
     // A click the location's hook takes goes no further.
@@ -466,9 +464,11 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_EQ(crabColour.child, static_cast<GameObject&>(crab).GetVisual()->GetNode());
     ASSERT_TRUE(crab.HasVisual());
     EXPECT_EQ(crab.GetVisual().rect, Fw::TRect<int>(290, 195, 20, 10));
-    EXPECT_TRUE(crab.HitTest(290, 195));
+    // The picture's pixels answer, its left and top edges excluded; its position is its centre.
+    EXPECT_FALSE(crab.HitTest(290, 195));
+    EXPECT_TRUE(crab.HitTest(291, 196));
     EXPECT_FALSE(crab.HitTest(310, 200));
-    EXPECT_EQ(crab.GetPos().x, 290.0f);
+    EXPECT_EQ(crab.GetPos().x, 300.0f);
 
     // Only the top-level visual mode counts.
     ASSERT_NE(level->mVisualMode, nullptr);

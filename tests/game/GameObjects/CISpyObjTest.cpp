@@ -2,10 +2,13 @@
 
 #include "game/AppTitles.h"
 #include "game/GAME/GameEvents.h"
+#include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
+#include "game/GAME/ObjCollision.h"
 #include "game/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/GameObjectFixtures.h"
 #include "support/ScopedLog.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,45 @@ TEST(CISpyObjTest, FoundOnlyOnceOnTheListAndEveryEntryRunsItsSpyList)
     shell.mEnabled = false;
     EXPECT_FALSE(shell.IsEnabled());
     SetAppTitle("");
+}
+
+class Finds : public Tesk::Subscriber<GameEvent_CISpyObj_isDone> {
+public:
+    Finds() { Tesk::Generator<GameEvent_CISpyObj_isDone>::Instance().Subscribe(this, 0); }
+    void OnEvent(GameEvent_CISpyObj_isDone& event) override { names.push_back(event.obj_name); }
+
+    std::vector<std::string> names;
+};
+
+TEST(CISpyObjTest, HiddenFromThePointerUntilListedAndAnnouncedOnEveryDone)
+{
+    TestSupport::Log said;
+    TestSupport::Hear<GameEvent_HintState> hints(said);
+    Finds finds;
+    const auto shell = TestSupport::MakeObject<CISpyObj>("yard.shell", { "hidden" });
+    shell->GetInfo().collision = new ObjCollision;
+    shell->GetInfo().collision->AddEllipse(120, 420, 0.0f, 60, 40);
+    shell->PreStart();
+    SelectionPointerState pointer;
+    pointer.x = 120;
+    pointer.y = 420;
+    EXPECT_FALSE(shell->CanSelect(pointer)) << "visible and enabled, but not on the list yet";
+    shell->EnterList();
+    EXPECT_TRUE(shell->CanSelect(pointer));
+    EXPECT_EQ(shell->mDebugColour, Tesk::Color(255, 255, 255, 255));
+
+    said.clear();
+    shell->BecomeDone();
+    EXPECT_FALSE(shell->mInList);
+    EXPECT_FALSE(shell->CanSelect(pointer));
+    shell->BecomeDone();
+    EXPECT_EQ(finds.names, (std::vector<std::string> { "yard.shell", "yard.shell" }));
+    EXPECT_EQ(said, (TestSupport::Log { "HintState done" })) << "the Done state runs once";
+
+    // Destroyed before the list ever showed it: announced all the same.
+    const auto crab = TestSupport::MakeObject<CISpyObj>("yard.crab", { "hidden" });
+    crab->BecomeDone();
+    EXPECT_EQ(finds.names.back(), "yard.crab");
 }
 
 } // namespace

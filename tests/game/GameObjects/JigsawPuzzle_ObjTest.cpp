@@ -68,8 +68,14 @@ protected:
         return dynamic_cast<JigsawPuzzle_Obj&>(
             *levels.back()->GetSelectionManager().FindByName("bench." + name));
     }
-    // A release of the pointer on the piece: a left click.
-    void Drop(const std::string& name) { Get(name).OnClick(levels.back()->GetSelectionManager(), 0); }
+    // A release of the pointer on the piece: the hovered piece takes a left click.
+    void Drop(const std::string& name)
+    {
+        GameObj_SelectionManager& manager = levels.back()->GetSelectionManager();
+        manager.SetEnabled(true);
+        manager.SetHovered(&Get(name));
+        Get(name).OnClick(manager, 0);
+    }
     void Place(const std::string& name, float x, float y) { Get(name).SetPos(x, y, 0); }
     std::set<std::string> Group(const std::string& name)
     {

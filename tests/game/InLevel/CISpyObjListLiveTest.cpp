@@ -2,6 +2,7 @@
 
 #include "ISpyLevelFixture.h"
 #include "RecordingFont.h"
+#include "game/GAME/ObjCollision.h"
 #include "support/RateDefinitions.h"
 #include "support/RecordingRender.h"
 #include "velk/framework/font/Font.h"
@@ -27,11 +28,8 @@ protected:
         list->Build();
     }
 
-    static void Find(CISpyObj& object)
-    {
-        object.BecomeDone();
-        Tesk::EmitGlobal(GameEvent_CISpyObj_isDone { object.GetName() });
-    }
+    // The object announces its find itself, again on every call.
+    static void Find(CISpyObj& object) { object.BecomeDone(); }
 
     // Steps of 1/64 s (exact in floats) until seconds have passed.
     void Run(float seconds)
@@ -65,8 +63,10 @@ protected:
 TEST_F(CISpyObjListLiveTest, OneObjectRowFromItsFindToTheNextGroup)
 {
     Start(2, OneObjectGroups({ 2, 1 }, R"(<GUI_ISpyRow int="1"/><GUI_ISpyCol int="1"/>)"));
-    Object(0).mPos = { 300.0f, 200.0f, 0.0f };
-    Object(0).mRect = { 290, 190, 40, 30 };
+    // Placed by a collision box of 40 x 30 centred on (310, 205), its position at (300, 200).
+    Object(0).GetInfo().collision = new ObjCollision;
+    Object(0).GetInfo().collision->AddRect(310, 205, 40, 30, 0.0f);
+    Object(0).GetInfo().collision->SetPos(300.0f, 200.0f, 0.0f);
     Find(Object(0));
     EXPECT_EQ(list->foundCount, 1);
     EXPECT_EQ(list->mRows[0].state, RowFound);
@@ -173,7 +173,7 @@ TEST_F(CISpyObjListLiveTest, ColourApproachesTheOrdinaryOneWhenThePopupOpens)
 {
     TestSupport::TestContainer box("box");
     MakeLevel(1, R"(<GameObjects><Group name="g0"><Object name="o0"/></Group></GameObjects>)");
-    Object(0).mContainer = &box;
+    Object(0).SetContainer(&box);
     list->Build();
     EXPECT_EQ(list->mRows[0].color, (ISpyColor { 255, 208, 46, 255 }));
     box.open = true;

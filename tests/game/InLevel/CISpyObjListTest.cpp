@@ -227,7 +227,7 @@ TEST_F(CISpyObjListTest, RowColourTellsWhetherEveryObjectCanBeReached)
     MakeLevel(
         2, R"(<GameObjects><Group name="g0"><Object name="o0"/><Object name="o1"/></Group></GameObjects>)");
     TestSupport::TestContainer box("box");
-    Object(1).mContainer = &box;
+    Object(1).SetContainer(&box);
     list->Build();
     const ISpyColor ordinary { 255, 242, 226, 255 };
     const ISpyColor complex { 255, 208, 46, 255 };

@@ -1,0 +1,210 @@
+#include "CarriedObjectFixture.h"
+
+#include "game/Profile/GameObjectRecord.h"
+
+namespace {
+
+using CarriedObjects::LevelFixture;
+
+// A net lying at (100, 100) and a floating key at (400, 100) that the net can catch; a bird that
+// the level starts with caught by a trap.
+constexpr const char* kCellar = R"(<GameObjects>
+  <GameObject name="net" type="CaptureObj" pos_m="3,4">
+    <Collision><CollisionRect rect="100,100,50,50"/></Collision>
+    <State name="s"/>
+  </GameObject>
+  <GameObject name="key" type="ClickObj">
+    <Collision><CollisionRect rect="400,100,50,50"/></Collision>
+    <State name="s"/>
+    <CaptureObjects><Object name="net"><SetHintState name="key caught"/></Object></CaptureObjects>
+    <Decapture><SetHintState name="key free"/></Decapture>
+  </GameObject>
+  <GameObject name="trap" type="CaptureObj" captured_obj="bird" deselect="false"
+      deselect_on_last_captured="true" release_when_done="true" pos_c="7,8">
+    <Collision><CollisionRect rect="600,300,50,50"/></Collision>
+    <State name="s"/>
+  </GameObject>
+  <GameObject name="bird" type="ClickObj">
+    <Collision><CollisionRect rect="700,300,50,50"/></Collision>
+    <State name="s"/>
+    <Decapture><SetHintState name="bird free"/></Decapture>
+  </GameObject>
+</GameObjects>)";
+
+class Capture_ObjTest : public LevelFixture {
+protected:
+    Capture_ObjTest()
+    {
+        WritePicture("net_m", 8);
+        WritePicture("net_c", 20, false);
+        WritePicture("trap_c", 20, false);
+        Build(kCellar);
+    }
+    void Decapture(const std::string& name, float delay)
+    {
+        GameEvent_Decapture event;
+        event.obj_name = "yard." + name;
+        event.generator_name = "yard.key";
+        event.delay = delay;
+        Tesk::Generator<GameEvent_Decapture>::Instance().Emit(event);
+    }
+    // The net carried from its place and dropped on the key.
+    void CatchKey()
+    {
+        ASSERT_TRUE(Click(110, 110));
+        ASSERT_EQ(Carried(), "yard.net");
+        Click(410, 110);
+        ASSERT_EQ(Carried(), "");
+    }
+    std::size_t Count(const std::string& line) const
+    {
+        return std::count(events.begin(), events.end(), line);
+    }
+};
+
+TEST_F(Capture_ObjTest, TheNetCatchesTheKeyByMouseAndIsPickedUpAgain)
+{
+    Capture_Obj& net = Get<Capture_Obj>("net");
+    GameObjectPro& key = Get<GameObjectPro>("key");
+    CatchKey();
+    EXPECT_TRUE(net.mCapturing);
+    EXPECT_TRUE(key.mCaptured);
+    EXPECT_EQ(Count("HintState key caught"), 1U);
+    EXPECT_EQ(net.GetCapturedName(), "");
+    // The key can no longer be pointed at; the net's "_c" picture lies on it.
+    net.UpdateFade(0);
+    const Selectable::Position p = key.GetPos();
+    EXPECT_EQ(net.GetCapturePos().x, p.x);
+    EXPECT_FLOAT_EQ(net.GetCapturePos().z, p.z - 0.1f);
+    EXPECT_EQ(
+        net.GetRect(), (Fw::TRect<int> { static_cast<int>(p.x) - 10, static_cast<int>(p.y) - 10, 20, 20 }));
+    manager.MouseMove(p.x, p.y);
+    EXPECT_EQ(manager.HitTest(), &net);
+
+    // Picking it up ends the capture: one Decapture reaction.
+    EXPECT_TRUE(Click(p.x, p.y));
+    EXPECT_EQ(Carried(), "yard.net");
+    EXPECT_FALSE(net.mCapturing);
+    EXPECT_FALSE(key.mCaptured);
+    EXPECT_EQ(Count("HintState key free"), 1U);
+    EXPECT_EQ(net.GetRect(), (Fw::TRect<int> { 0, 0, 0, 0 }));
+}
+
+TEST_F(Capture_ObjTest, DecapturesEndTheCaptureNowOrAfterTheirDelayAcrossASave)
+{
+    Capture_Obj& net = Get<Capture_Obj>("net");
+    CatchKey();
+    Decapture("net", 2);
+    Decapture("key", 0); // names another object
+    net.Update(0.5f);
+    EXPECT_TRUE(net.mCapturing);
+
+    GameObjectRecord record;
+    net.SaveState(record);
+    ASSERT_EQ(record.GE_Decaptures.size(), 1U);
+    EXPECT_FLOAT_EQ(record.GE_Decaptures[0].delay, 1.5f);
+    EXPECT_EQ(record.CapturedObjName, "yard.key");
+
+    Capture_Obj restored;
+    restored.LoadState(record);
+    EXPECT_EQ(restored.GetCapturedName(), "yard.key");
+    ASSERT_EQ(restored.mDecaptures.size(), 1U);
+    EXPECT_FLOAT_EQ(restored.mDecaptures[0].delay, 1.5f);
+
+    net.Update(1.4f);
+    EXPECT_TRUE(net.mCapturing);
+    net.Update(0.2f);
+    EXPECT_FALSE(net.mCapturing);
+    EXPECT_TRUE(net.mDecaptures.empty());
+    EXPECT_EQ(Count("HintState key free"), 1U);
+}
+
+TEST_F(Capture_ObjTest, TwoDecapturesDueInOneUpdateEndOneCaptureAndKeepTheRestInOrder)
+{
+    Capture_Obj& net = Get<Capture_Obj>("net");
+    CatchKey();
+    Decapture("net", 0.2f);
+    Decapture("net", 3);
+    Decapture("net", 0.3f);
+    Decapture("net", 5);
+    net.Update(0.5f);
+    EXPECT_FALSE(net.mCapturing);
+    EXPECT_EQ(Count("HintState key free"), 1U);
+    ASSERT_EQ(net.mDecaptures.size(), 2U);
+    EXPECT_FLOAT_EQ(net.mDecaptures[0].delay, 2.5f);
+    EXPECT_FLOAT_EQ(net.mDecaptures[1].delay, 4.5f);
+
+    Decapture("net", 0); // nothing left to end
+    EXPECT_EQ(Count("HintState key free"), 1U);
+}
+
+TEST_F(Capture_ObjTest, TheLevelStartsWithItsCaptureAndLetsGoBackOntoIt)
+{
+    Capture_Obj& trap = Get<Capture_Obj>("trap");
+    GameObjectPro& bird = Get<GameObjectPro>("bird");
+    EXPECT_EQ(trap.GetCapturedName(), "yard.bird");
+    EXPECT_EQ(trap.mCapturePos[0], 7);
+    EXPECT_EQ(Get<Capture_Obj>("net").mCapturePos[0], 3); // pos_c defaults to pos_m
+    EXPECT_EQ(Get<Capture_Obj>("net").mCapturePos[1], 4);
+
+    manager.RestoreCaptures();
+    EXPECT_TRUE(trap.mCapturing);
+    EXPECT_TRUE(bird.mCaptured);
+    EXPECT_EQ(Carried(), "");
+
+    // Picked up and let go with a right click: back onto the bird.
+    trap.UpdateFade(0);
+    const Selectable::Position p = bird.GetPos();
+    ASSERT_TRUE(Click(p.x, p.y));
+    EXPECT_FALSE(bird.mCaptured);
+    Click(10, 10, 1);
+    EXPECT_EQ(Carried(), "");
+    EXPECT_TRUE(trap.mCapturing);
+    EXPECT_TRUE(bird.mCaptured);
+
+    // Done with release_when_done: released for good, the "_c" picture stays on the bird.
+    trap.BecomeDone();
+    EXPECT_FALSE(trap.mCapturing);
+    EXPECT_FALSE(bird.mCaptured);
+    EXPECT_EQ(trap.mCapturedObject, nullptr);
+    EXPECT_EQ(trap.GetCapturePos().x, p.x);
+    EXPECT_EQ(Count("HintState bird free"), 2U);
+}
+
+TEST_F(Capture_ObjTest, MissingPicturesAndNamesAreLoggedAndTheObjectStillWorks)
+{
+    // The trap has no "_m" picture: the hand shows nothing for it.
+    Capture_Obj& trap = Get<Capture_Obj>("trap");
+    EXPECT_NE(LogText().find("yard.trap : no picture"), std::string::npos);
+    ASSERT_TRUE(trap.GetNode());
+    EXPECT_FALSE(static_cast<Tesk::SGxSprite&>(*trap.GetNode()).image);
+
+    GameObjectRecord record;
+    record.CapturedObjName = "yard.gone";
+    trap.LoadState(record);
+    manager.RestoreCaptures(); // names nothing: no capture, no crash
+    EXPECT_FALSE(trap.mCapturing);
+    EXPECT_EQ(Carried(), "");
+}
+
+TEST_F(Capture_ObjTest, HitTestExaminesTheSevenBySevenWindowAfterTheSixBySixPreTest)
+{
+    Capture_Obj& net = Get<Capture_Obj>("net");
+    CatchKey();
+    net.UpdateFade(0);
+    ASSERT_TRUE(net.mCaptureSprite);
+    const int w = net.mCaptureSprite->GetCelWidth();
+    const int left = static_cast<int>(net.mCaptureSprite->position.x) - w / 2;
+    const int top = static_cast<int>(net.mCaptureSprite->position.y) - w / 2;
+    const float midY = static_cast<float>(top + w / 2);
+    // The picture is opaque to its edges. The window reaches 3 pixels either way, but the 6 x 6
+    // pre-test square ends 1 pixel short on the left and top: left - 3 misses, right + 3 hits.
+    for (const auto& [x, hit] : std::vector<std::pair<int, bool>> {
+             { left - 2, true }, { left - 3, false }, { left + w + 2, true }, { left + w + 3, false } }) {
+        EXPECT_EQ(net.HitTest(static_cast<float>(x), midY), hit) << "x = left + " << x - left;
+    }
+    EXPECT_TRUE(net.HitTest(static_cast<float>(left), static_cast<float>(top - 2)));
+    EXPECT_FALSE(net.HitTest(static_cast<float>(left), static_cast<float>(top - 3)));
+}
+
+} // namespace
