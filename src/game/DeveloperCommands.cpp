@@ -1,5 +1,6 @@
 #include "game/DeveloperCommands.h"
 
+#include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/InLevel/DeveloperDisplay.h"
@@ -75,6 +76,18 @@ void RegisterLevelCommands(Tesk::GameCPU& registry, GameApp& app)
     Add(registry, app, "cm:level.showDlgInfo", Mode::Developer, [](GameApp& a, const char*) {
         if (Game_Board* board = Board(a))
             board->mShowDlgInfo = !board->mShowDlgInfo;
+    });
+    Add(registry, app, "cm:level.showBeltPackItems", Mode::Developer, [](GameApp& a, const char*) {
+        if (Game_Board* board = Board(a))
+            board->ToggleBeltPackDeveloperWidget();
+    });
+    Add(registry, app, "cm:level.openAllContainers", Mode::Developer, [](GameApp& a, const char*) {
+        LocationBoard* location = Location(a);
+        Level_Board* level = location ? location->GetActiveLevel() : nullptr;
+        if (!level)
+            return;
+        Flip(DeveloperDisplay::gContainersShown);
+        level->ShowAllContainers(DeveloperDisplay::gContainersShown.load());
     });
 }
 

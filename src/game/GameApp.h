@@ -185,6 +185,7 @@ public:
     void PlayMenuMusic(bool loop);
     void FadeOutMusic();
     MusicManager* GetMusicManager() const { return mMusicManager.get(); }
+    Tesk::AmbientSoundManager* GetAmbientSounds() const { return mAmbientSounds.get(); }
     MusicTrack* GetMenuTrack() const { return mMenuTrack.get(); }
 
     // The current player's volumes, cursors and screen mode.

@@ -7,4 +7,9 @@ bool DialogManager::HasDialog(bool) const
     return false;
 }
 
+bool DialogManager::HitTest(int, int, bool) const
+{
+    return false;
+}
+
 } // namespace GameDialog

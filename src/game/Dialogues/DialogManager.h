@@ -10,6 +10,9 @@ class DialogManager : public Fw::Widget {
 public:
     // With currentOnly whether a dialog is showing; else whether one is showing or waiting.
     bool HasDialog(bool currentOnly) const;
+    // Whether (x, y) lies over the text box of the current dialog or, unless currentOnly, of any
+    // running one.
+    bool HitTest(int x, int y, bool currentOnly) const;
 };
 
 } // namespace GameDialog

@@ -1,7 +1,9 @@
 #include "game/GAME/LocationBoard.h"
 
+#include "game/InLevel/Game_Board.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/widgets/Widget.h"
 
 namespace {
 
@@ -54,4 +56,31 @@ void LocationBoard::JumpToLevel(const std::string& levelName, bool open, int, fl
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << "LocationBoard::JumpToLevel( " << levelName << ", " << open
                             << " ): no levels to move between yet\n";
+}
+
+void LocationBoard::Start(LoadProgress*)
+{
+    Note("LocationBoard::Start( " + mName + " ): no levels to restore yet");
+}
+
+void LocationBoard::SaveState(bool leaving)
+{
+    Note("LocationBoard::SaveState( " + mName + ", " + (leaving ? "leaving" : "staying")
+        + " ): no levels yet");
+}
+
+void LocationBoard::FinishLocation()
+{
+    if (mFinished)
+        return;
+    mFinished = true;
+    if (mBoard != nullptr)
+        mBoard->BeginExit(Game_Board::kExitContinue);
+}
+
+void LocationBoard::Resize(int x, int y, int w, int h)
+{
+    // The location is drawn as a widget once it holds its levels.
+    if (auto* widget = dynamic_cast<Fw::Widget*>(this))
+        widget->SetBounds(x, y, w, h);
 }

@@ -6,6 +6,7 @@
 
 class Game_Board;
 class Level_Board;
+class LoadProgress;
 struct GameEvent_JumpLevel;
 
 // The location: holds its levels and moves the player between them. For now only what the levels
@@ -49,6 +50,26 @@ public:
     virtual void SwitchPopupLevel(int step);
     virtual void ShowLevelsList(bool show);
 
+    // What the in-level screen needs of its location.
+    // Restores the location from the profile and activates its current level (loading thread);
+    // writes the location into the profile (leaving: the location is closed or left). For now
+    // only logged.
+    virtual void Start(LoadProgress* progress);
+    virtual void SaveState(bool leaving);
+    // The current normal level; null while none.
+    virtual Level_Board* GetCurrentLevel() const { return nullptr; }
+    // Acts once: the location is finished and the board starts its exit towards the next step.
+    virtual void FinishLocation();
+    bool IsFinished() const { return mFinished; }
+    // The location's rectangle on the screen follows the board's.
+    virtual void Resize(int x, int y, int w, int h);
+    // Not 0 while the location holds the screen for itself: no dialogs, the arrow cursor, no photo.
+    int mModalState = 0;
+    bool IsModal() const { return mModalState != 0; }
+    // The tutorial is over (or never offered here); while false the current level times it.
+    bool mTutorialDone = false;
+
 private:
+    bool mFinished = false;
     std::string mName;
 };

@@ -74,6 +74,17 @@ LocationInfo* GameStructure::FindLocation(const std::string& name)
     return const_cast<LocationInfo*>(static_cast<const GameStructure&>(*this).FindLocation(name));
 }
 
+int GameStructure::IndexOfLocation(const std::string& name) const
+{
+    int index = 0;
+    for (const LocationInfo& location : mLocations) {
+        if (location.Name == name)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 void GameStructure::ReadExtraContent()
 {
     DataFileReader file(GetLocalizedDir() + "!ce/CollectorsEdition.xml");

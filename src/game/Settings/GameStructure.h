@@ -36,6 +36,8 @@ public:
     // The first location of exactly that name, or null.
     const LocationInfo* FindLocation(const std::string& name) const;
     LocationInfo* FindLocation(const std::string& name);
+    // The position of the first location of exactly that name among the locations, -1 when none.
+    int IndexOfLocation(const std::string& name) const;
 
     std::string GetStrategyGuidePath() const { return mStrategyGuidePath; }
     const std::string& GetExtraContentPath() const { return mExtraContentPath; }
