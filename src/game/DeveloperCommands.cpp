@@ -89,6 +89,18 @@ void RegisterLevelCommands(Tesk::GameCPU& registry, GameApp& app)
         if (Game_Board* board = Board(a))
             board->mShowDlgInfo = !board->mShowDlgInfo;
     });
+    Add(registry, app, "cm:level.showBeltPackItems", Mode::Developer, [](GameApp& a, const char*) {
+        if (Game_Board* board = Board(a))
+            board->ToggleBeltPackDeveloperWidget();
+    });
+    Add(registry, app, "cm:level.openAllContainers", Mode::Developer, [](GameApp& a, const char*) {
+        LocationBoard* location = Location(a);
+        Level_Board* level = location ? location->GetActiveLevel() : nullptr;
+        if (!level)
+            return;
+        Flip(DeveloperDisplay::gContainersShown);
+        level->ShowAllContainers(DeveloperDisplay::gContainersShown.load());
+    });
 }
 
 void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)

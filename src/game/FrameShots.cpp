@@ -37,18 +37,14 @@ FrameShots::FrameShots()
     }
 }
 
-std::vector<std::string> FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
+boost::intrusive_ptr<Fw::MemoryImage> ReadBackFrame(Fw::D3DInterface& renderer)
 {
-    if (!IsOn() || !mTaken.insert(moment).second)
-        return {};
-    renderer.Flush();
     std::shared_ptr<Plat::Surface> backBuffer;
     Plat::LockedRect locked;
     const Plat::DeviceRect area { 0, 0, kWidth, kHeight };
     if (!renderer.GetDevice() || Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer))
         || !backBuffer || Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly))) {
-        Note("Frame shot \"" + moment + "\": the frame cannot be read back");
-        return {};
+        return nullptr;
     }
     std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y) {
@@ -60,6 +56,19 @@ std::vector<std::string> FrameShots::Take(Fw::D3DInterface& renderer, const std:
     backBuffer->UnlockRect();
     boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
     image->SetBits(pixels.data(), kWidth, kHeight, false);
+    return image;
+}
+
+std::vector<std::string> FrameShots::Take(Fw::D3DInterface& renderer, const std::string& moment)
+{
+    if (!IsOn() || !mTaken.insert(moment).second)
+        return {};
+    renderer.Flush();
+    const boost::intrusive_ptr<Fw::MemoryImage> image = ReadBackFrame(renderer);
+    if (!image) {
+        Note("Frame shot \"" + moment + "\": the frame cannot be read back");
+        return {};
+    }
     const std::string path = mFolder + moment + ".png";
     Note(ImageLib::WritePNG(path, *image) ? "Frame shot \"" + moment + "\" written to " + path
                                           : "Frame shot \"" + moment + "\" cannot be written to " + path);

@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <boost/intrusive_ptr.hpp>
+
 namespace Fw {
 class D3DInterface;
-}
+class MemoryImage;
+} // namespace Fw
+
+// The logical 1024 x 768 screen that renderer has drawn so far, read back from its back buffer
+// (opaque: the back buffer keeps no alpha); null when it cannot be read.
+boost::intrusive_ptr<Fw::MemoryImage> ReadBackFrame(Fw::D3DInterface& renderer);
 
 // A hook for the whole-program tests: when the environment variable QUORVIN_FRAME_SHOTS names a
 // folder, the game writes the frame it has drawn at chosen moments into that folder as

@@ -311,9 +311,10 @@ void GameApp::TakeFrameShots()
             mShots.Take(*renderer, "title-scene");
     } else if (mMainScreen && mMainScreen->mParent) {
         QueueFrameScript(mShots.Take(*renderer, "main-menu"));
-    } else if (LocationBoard* location
-        = mGameBoard && mGameBoard->mAttached ? mGameBoard->mLocationBoard : nullptr) {
-        TakeLocationShots(*renderer, *location);
+    } else if (mGameBoard && mGameBoard->mAttached && mGameBoard->mLocationBoard) {
+        // The location once the board's start veil has lifted.
+        if (mGameBoard->IsStartVeilOver())
+            TakeLocationShots(*renderer, *mGameBoard->mLocationBoard);
     }
 }
 

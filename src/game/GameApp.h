@@ -198,6 +198,7 @@ public:
     void PlayMenuMusic(bool loop);
     void FadeOutMusic();
     MusicManager* GetMusicManager() const { return mMusicManager.get(); }
+    Tesk::AmbientSoundManager* GetAmbientSounds() const { return mAmbientSounds.get(); }
     MusicTrack* GetMenuTrack() const { return mMenuTrack.get(); }
 
     // The current player's volumes, cursors and screen mode.

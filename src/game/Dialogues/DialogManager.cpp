@@ -22,7 +22,7 @@ void DialogManager::HandleDialogEvent(const GameEvent_Dialog& event)
                             << ": no dialogs yet\n";
 }
 
-bool DialogManager::HitTest(int, int) const
+bool DialogManager::HitTest(int, int, bool) const
 {
     return false;
 }

@@ -17,8 +17,9 @@ public:
     bool EndDialogs(bool force);
     // Starts (or, with hide, ends) the dialog the record names.
     void HandleDialogEvent(const GameEvent_Dialog& event);
-    // Whether the point lies over a dialog's text box.
-    bool HitTest(int x, int y) const;
+    // Whether (x, y) lies over the text box of the current dialog or, unless currentOnly, of any
+    // running one.
+    bool HitTest(int x, int y, bool currentOnly = false) const;
 };
 
 } // namespace GameDialog

@@ -173,6 +173,12 @@ public:
     Fw::ButtonWidget* GetHelpButton() const { return mHelpButton.get(); }
     Fw::ButtonWidget* GetCloseButton() const { return mCloseButton.get(); }
 
+    // What the in-level screen reads of its levels.
+    // The objects deleted from the level, for the developer's object list.
+    const GameObjectList& GetRemovedObjects() const { return mRemovedObjects; }
+    // Developer: adds every container widget of the level as its child (show) or removes them all.
+    void ShowAllContainers(bool show);
+
     // One step of the active level (dt seconds): queued skips and containers, hover, pointer and
     // cursor.
     void Update(float dt);

@@ -455,3 +455,17 @@ std::vector<Level_Board*> LocationBoard::GetLevels() const
     levels.insert(levels.end(), mPopupLevels.begin(), mPopupLevels.end());
     return levels;
 }
+
+void LocationBoard::FinishLocation()
+{
+    if (mFinished)
+        return;
+    mFinished = true;
+    if (mBoard != nullptr)
+        mBoard->BeginExit(Game_Board::kExitContinue);
+}
+
+void LocationBoard::Resize(int x, int y, int w, int h)
+{
+    SetBounds(x, y, w, h);
+}

@@ -53,10 +53,10 @@ public:
 
     // Restores the saved state of the current profile and shows the current level. False when the
     // progress asked to stop.
-    bool Start(LoadProgress* progress);
+    virtual bool Start(LoadProgress* progress);
     // Writes the location's state into the current profile; without leaving, nothing is written
     // while the dialog manager holds deferred requests.
-    void SaveState(bool leaving);
+    virtual void SaveState(bool leaving);
 
     // False only while levels of a location loaded lazily (LocationLoadType not "Normal") wait for
     // their first drawing: update, drawing, jumps and input wait.
@@ -142,6 +142,15 @@ public:
     bool mReleaseLevels = false;
     float mTutorialTimer = 0; // seconds
 
+    // Acts once: the location is finished and the board starts its exit towards the next step.
+    virtual void FinishLocation();
+    bool IsFinished() const { return mFinished; }
+    // The location's rectangle on the screen follows the board's.
+    virtual void Resize(int x, int y, int w, int h);
+    // Not 0 while the location holds the screen for itself: no dialogs, the arrow cursor, no photo.
+    int mModalState = 0;
+    bool IsModal() const { return mModalState != 0; }
+
 private:
     // The last steps of the build, one per level; false on a stop.
     bool ConnectLevels(LoadProgress* progress);
@@ -153,6 +162,7 @@ private:
     std::string CurrentLevelName() const;
     static bool IsLevelsListShown();
 
+    bool mFinished = false;
     std::string mName;
     std::shared_ptr<Fw::Widget> mLevelsList;
     LocationHint mHint;

@@ -10,5 +10,7 @@ namespace DeveloperDisplay {
 extern std::atomic<bool> gShowTooltips;
 extern std::atomic<int> gSoundInfoMode;
 extern std::atomic<int> gMusicInfoMode;
+// The container widgets of the active level are all shown ("cm:level.openAllContainers").
+extern std::atomic<bool> gContainersShown;
 
 } // namespace DeveloperDisplay

@@ -150,7 +150,9 @@ std::string GetProfileFolder(const std::string& name)
 
 void SetProfileSavingEnabled(bool enabled)
 {
-    Manager().SetProfileSavingEnabled(enabled);
+    // Without profiles there is no saving to switch.
+    if (ProfileManager* manager = GetProfileManager())
+        manager->SetProfileSavingEnabled(enabled);
 }
 
 ProfileRecord& AutosaveProfile()

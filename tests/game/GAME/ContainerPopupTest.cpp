@@ -238,6 +238,26 @@ TEST_F(ContainerPopupTest, OpeningAndClosingRunTheReactionsOnceAndAClosingSavesT
     EXPECT_TRUE(level->mPendingContainers.empty());
 }
 
+TEST_F(ContainerPopupTest, TheDeveloperShowsEveryPopupAtOnceAndTakesThemAllAway)
+{
+    std::unique_ptr<Level_Board> level = Show();
+    Container& box = *level->FindContainer("attic.box");
+    Container& empty = *level->FindContainer("attic.empty");
+    Send(GameEvent_Container { "attic.box", true, 0.0f });
+    journal.lines.clear();
+    level->ShowAllContainers(true);
+    EXPECT_TRUE(box.IsOpen());
+    EXPECT_TRUE(empty.IsOpen());
+    EXPECT_TRUE(level->IsParentOf(&empty));
+    EXPECT_TRUE(journal.lines.empty()) << "the open popup is not opened again";
+
+    level->ShowAllContainers(false);
+    EXPECT_FALSE(box.IsOpen());
+    EXPECT_FALSE(empty.IsOpen());
+    EXPECT_FALSE(level->IsParentOf(&box));
+    EXPECT_EQ(journal.lines, (std::vector<std::string> { "dialog box_close.xml" }));
+}
+
 TEST_F(ContainerPopupTest, TheCloseButtonSitsAtTheAnchorOfItsProperties)
 {
     struct Case {

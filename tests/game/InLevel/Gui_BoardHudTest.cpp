@@ -59,23 +59,6 @@ class Gui_BoardHudTest : public ::testing::Test {
 protected:
     Gui_BoardHudTest()
     {
-        SetAppTitle("InLevel");
-        const std::string images = Image("IMAGE_BUTTON_MENU", 60, 30, 0xFF204060)
-            + Image("IMAGE_BUTTON_MENU_HOVER", 60, 30, 0xFF3060A0)
-            + Image("IMAGE_BUTTON_MENU_ON", 60, 30, 0xFF102030)
-            + Image("IMAGE_BUTTON_HINT", 50, 50, 0xFF605020)
-            + Image("IMAGE_BUTTON_HINT_FILLED", 50, 50, 0xFFF0C040) + Image("IMAGE_FRAME", 40, 20, 0xFF808080)
-            + Image("IMAGE_GLASS", 40, 20, 0x00FFFFFF);
-        work.Write("common.str.xml",
-            R"(<StringTable><String id="STR_COMMON/TASK_LIST_PROGRESS" text="Tasks %d of %d"/>)"
-            R"(<String id="STR_COMMON/BUTTON_MENU" text="Menu"/></StringTable>)");
-        const std::string fonts = "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_GUI_LEVEL_NAME\" size=\"14\"/>"
-                                  "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_MENU_BUTTON\" size=\"12\"/>";
-        EXPECT_TRUE(resources->ParseResourcesFile(work.WriteManifest("m.xml",
-            "<Resources id=\"G\">" + images + fonts
-                + "<StringTable id=\"STR_COMMON\" path=\"common.str.xml\"/></Resources>")))
-            << resources->GetErrorText();
-        EXPECT_TRUE(resources->LoadResources("G")) << resources->GetErrorText();
         holder.Get().CreateProfile("Anna", true);
         GameSettings settings;
         settings.HintFillUpTime = { 30.0f, 20.0f };
@@ -89,6 +72,33 @@ protected:
         SetAppProps(nullptr);
         GameSettings::SetCurrent(GameSettings());
         SetAppTitle("");
+    }
+
+    // The resources are there before the board is built, as in the game.
+    bool LoadResources()
+    {
+        SetAppTitle("InLevel");
+        const std::string images = Image("IMAGE_BUTTON_MENU", 60, 30, 0xFF204060)
+            + Image("IMAGE_BUTTON_MENU_HOVER", 60, 30, 0xFF3060A0)
+            + Image("IMAGE_BUTTON_MENU_ON", 60, 30, 0xFF102030)
+            + Image("IMAGE_BUTTON_HINT", 50, 50, 0xFF605020)
+            + Image("IMAGE_BUTTON_HINT_FILLED", 50, 50, 0xFFF0C040) + Image("IMAGE_FRAME", 40, 20, 0xFF808080)
+            + Image("IMAGE_GLASS", 40, 20, 0x00FFFFFF);
+        work.Write("common.str.xml",
+            R"(<StringTable><String id="STR_COMMON/TASK_LIST_PROGRESS" text="Tasks %d of %d"/>)"
+            R"(<String id="STR_COMMON/BUTTON_MENU" text="Menu"/></StringTable>)");
+        const std::string fonts
+            = "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_GUI_LEVEL_NAME\" size=\"14\"/>"
+              "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_MENU_BUTTON\" size=\"12\"/>"
+              "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_LOCATION_END\" size=\"20\"/>"
+              "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_STAGE_COMPLETE_SKIP\" size=\"12\"/>"
+              "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_TASK_LIST\" size=\"12\"/>";
+        EXPECT_TRUE(resources->ParseResourcesFile(work.WriteManifest("m.xml",
+            "<Resources id=\"G\">" + images + fonts
+                + "<StringTable id=\"STR_COMMON\" path=\"common.str.xml\"/></Resources>")))
+            << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("G")) << resources->GetErrorText();
+        return true;
     }
 
     std::string Image(const std::string& id, int w, int h, std::uint32_t argb)
@@ -120,6 +130,7 @@ protected:
     InLevelTest::ButtonTestApp app { resources.get() };
     ProfileManagerHolder holder { "Profiles.xml" };
     Velk::AppProps props;
+    const bool resourcesLoaded = LoadResources();
     Game_Board board;
     RecordingLocation* location = new RecordingLocation; // owned by the board
 };
@@ -301,17 +312,16 @@ TEST_F(Gui_BoardHudTest, TheProgressTextCountsTheTaskListUnlessHidden)
 {
     Level_Board yard("yard", location);
     location->current = &yard;
-    TaskList tasks;
+    ASSERT_NE(board.mTaskList, nullptr);
+    TaskList& tasks = *board.mTaskList;
     tasks.doneCount = 3;
     tasks.taskCount = 7;
-    board.mTaskList = &tasks;
     EXPECT_EQ(MakeHud()->CurrentProgressText(), "Tasks 3 of 7");
     yard.GetSettings().hide_task_list_progress = true;
     EXPECT_EQ(MakeHud()->CurrentProgressText(), "");
     yard.GetSettings().hide_task_list_progress = false;
     props.Set("ShowGameProgress", false);
     EXPECT_EQ(MakeHud()->CurrentProgressText(), "");
-    board.mTaskList = nullptr;
 }
 
 TEST_F(Gui_BoardHudTest, OpaquePicturePixelsAndPlainButtonsTakeThePointerAndTheHookSeesPressesFirst)

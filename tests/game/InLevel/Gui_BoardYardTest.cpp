@@ -70,10 +70,10 @@ TEST(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
     Level_Board yard(lighthouse, info, info.Levels[0], nullptr);
     yard.Load(nullptr);
     lighthouse->yard = &yard;
-    TaskList tasks;
+    ASSERT_NE(board.mTaskList, nullptr);
+    TaskList& tasks = *board.mTaskList;
     tasks.doneCount = 1;
     tasks.taskCount = 4;
-    board.mTaskList = &tasks;
 
     Fw::WidgetManager screen(nullptr);
     screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
@@ -109,7 +109,6 @@ TEST(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
     screen.RemoveChild(&hud);
     screen.RemoveChild(&yard);
     built.reset();
-    board.mTaskList = nullptr;
     GameSettings::SetCurrent(GameSettings());
     SetAppProps(nullptr);
     SetAppTitle("");

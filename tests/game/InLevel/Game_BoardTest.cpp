@@ -1,0 +1,469 @@
+#include "game/InLevel/Game_Board.h"
+
+#include "InLevelFixture.h"
+#include "game/Diary/Diary.h"
+#include "game/GAME/Level_Cursor.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/InLevel/BeltPackDeveloperWidget.h"
+#include "game/InLevel/DeveloperDisplay.h"
+#include "game/InLevel/Gui_Board.h"
+#include "game/InLevel/Ruvo_TaskList.h"
+#include "game/InLevel/TaskList.h"
+#include "game/InLevel/Tooltip.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/Events.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/resources/ResourceManager.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A location that records what the board asks of it.
+class RecordingLocation : public LocationBoard {
+public:
+    RecordingLocation(std::string name, Log& log)
+        : LocationBoard(std::move(name))
+        , log(log)
+    {
+    }
+    ~RecordingLocation() override
+    {
+        log.push_back(
+            mBoard != nullptr && mBoard->mHud != nullptr ? "location before HUD" : "location after HUD");
+    }
+    bool Start(LoadProgress*) override
+    {
+        log.push_back("start");
+        return true;
+    }
+    void SaveState(bool leaving) override
+    {
+        log.push_back(leaving ? "save leaving" : "save staying");
+        GetCurrentProfileForWrite();
+    }
+    bool IsPaused() const override { return paused; }
+
+    Log& log;
+    bool paused = false;
+};
+
+class RecordingHud : public Gui_Board {
+public:
+    explicit RecordingHud(Log& log)
+        : log(log)
+    {
+    }
+    ~RecordingHud() override { log.push_back("HUD gone"); }
+    void DisableButtons(bool disable) override
+    {
+        log.push_back(disable ? "disable buttons" : "enable buttons");
+        Gui_Board::DisableButtons(disable);
+    }
+    Log& log;
+};
+
+// The board with its location, HUD and belt packs replaced, its place in the game structure set
+// by the test, and its exits and cursor changes recorded.
+class TestBoard : public Game_Board {
+public:
+    explicit TestBoard(Log& log)
+        : log(log)
+    {
+    }
+
+    Log& log;
+    int index = -1;
+    std::function<void()> onLocation = [] {};
+    std::function<void()> onHud = [] {};
+    std::function<void()> onBeltPacks = [] {};
+    std::vector<int> exits;
+    std::vector<int> cursors;
+    int cursor = 0;
+
+protected:
+    LocationBoard* CreateLocationBoard(const std::string& name, LoadProgress&) override
+    {
+        onLocation();
+        return new RecordingLocation(name, log);
+    }
+    Gui_Board* CreateHud(int locationIndex, LoadProgress&, HookInterface*) override
+    {
+        log.push_back("HUD at " + std::to_string(locationIndex));
+        onHud();
+        return new RecordingHud(log);
+    }
+    void LoadBeltPacks(const std::string& name) override
+    {
+        log.push_back("belt packs of " + name);
+        onBeltPacks();
+    }
+    int LocationIndex(const std::string&) const override { return index; }
+    void RunPendingExit(int action) override { exits.push_back(action); }
+    int GetCursorType() const override { return cursor; }
+    void SetCursorType(int type) override
+    {
+        cursors.push_back(type);
+        cursor = type;
+    }
+};
+
+class Tutorials : public Tesk::Subscriber<GameEvent_SwitchTutorial> {
+public:
+    Tutorials() { Tesk::Generator<GameEvent_SwitchTutorial>::Instance().Subscribe(this, 0); }
+    ~Tutorials() override { UnsubscribeAll(); }
+    void OnEvent(GameEvent_SwitchTutorial& event) override { seen.push_back(event.on); }
+    std::vector<bool> seen;
+};
+
+class Game_BoardTest : public InLevelFixture {
+protected:
+    Game_BoardTest()
+    {
+        SetAppProps(&props);
+        screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    }
+    ~Game_BoardTest() override
+    {
+        SetAppProps(nullptr);
+        Velk::gDeveloperMode = false;
+    }
+
+    // Init bound to the test's stop flag, as on the loading thread.
+    bool Init(TestBoard& board)
+    {
+        progress.Bind(stop, 0, 0);
+        const bool built = board.Init("yard", progress);
+        progress.Unbind();
+        return built;
+    }
+    RecordingLocation& Location(TestBoard& board)
+    {
+        return static_cast<RecordingLocation&>(*board.mLocationBoard);
+    }
+    // The children of a container, front-most last.
+    static std::vector<Fw::Widget*> Children(const Fw::WidgetContainer& container)
+    {
+        std::vector<Fw::Widget*> children;
+        for (Fw::Widget* child = container.FirstChild(); child; child = container.NextChild(child))
+            children.push_back(child);
+        return children;
+    }
+
+    Velk::AppProps props;
+    Fw::WidgetManager screen { nullptr };
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    Log log;
+};
+
+TEST_F(Game_BoardTest, StopRequestsLeaveTheLaterPartsAbsentAndAttachingStillWorks)
+{
+    struct Case {
+        int stopAfterStep;
+        bool hud, beltPacks, started, developerWidget;
+    };
+    const Case cases[] = {
+        { 6, false, false, false, false },
+        { 8, true, false, false, false },
+        { 10, true, true, false, false },
+        { 0, true, true, true, true },
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        stop = false;
+        {
+            TestBoard board(log);
+            board.onLocation = [&] { stop = stop || c.stopAfterStep == 6; };
+            board.onHud = [&] { stop = stop || c.stopAfterStep == 8; };
+            board.onBeltPacks = [&] { stop = stop || c.stopAfterStep == 10; };
+            EXPECT_EQ(Init(board), c.stopAfterStep == 0) << c.stopAfterStep;
+            EXPECT_EQ(holder.Get().IsSavingEnabled(), c.stopAfterStep != 0)
+                << "an unfinished board is never attached";
+            ASSERT_NE(board.mLocationBoard, nullptr);
+            EXPECT_EQ(board.mLocationBoard->mBoard, &board);
+            EXPECT_EQ(board.mHud != nullptr, c.hud) << c.stopAfterStep;
+            EXPECT_EQ(std::count(log.begin(), log.end(), "belt packs of yard") == 1, c.beltPacks)
+                << c.stopAfterStep;
+            EXPECT_EQ(std::count(log.begin(), log.end(), "start") == 1, c.started) << c.stopAfterStep;
+            EXPECT_EQ(board.mBeltPackDeveloper != nullptr, c.developerWidget) << c.stopAfterStep;
+            EXPECT_EQ(
+                board.mBeltPackDeveloper != nullptr && board.mBeltPackDeveloper->mParent != nullptr, false);
+
+            screen.AddChild(&board);
+            EXPECT_TRUE(board.mAttached);
+            ASSERT_NE(board.mCursor, nullptr);
+            EXPECT_EQ(board.mCursor->mParent, &board);
+            EXPECT_EQ(board.GetCompleteWidget().mParent, &board);
+            EXPECT_EQ(Children(board).back(), &board.GetCompleteWidget()) << "the overlay lies on top";
+            EXPECT_EQ(board.GetBeltPackManager().mParent != nullptr, c.hud) << "ordered only with a HUD";
+            board.Advance(2.0f);
+            EXPECT_TRUE(holder.Get().IsSavingEnabled());
+        }
+        EXPECT_EQ(screen.FirstChild(), nullptr);
+    }
+}
+
+TEST_F(Game_BoardTest, InitTurnsProfileSavingOffUntilTheBoardIsAttached)
+{
+    TestBoard board(log);
+    board.onHud = [&] { log.push_back(holder.Get().IsSavingEnabled() ? "saving on" : "saving off"); };
+    ASSERT_TRUE(Init(board));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "saving off"), 1);
+    EXPECT_FALSE(holder.Get().IsSavingEnabled());
+    EXPECT_EQ(progress.total.load(), 2);
+    EXPECT_EQ(progress.done.load(), 3);
+    screen.AddChild(&board);
+    EXPECT_TRUE(holder.Get().IsSavingEnabled());
+}
+
+TEST_F(Game_BoardTest, AMissingResourceDuringInitIsReportedAndSavingComesBack)
+{
+    TestBoard board(log);
+    board.onHud = [] { throw Fw::ResourceManagerException("No font \"FONT_GUI_LEVEL_NAME\""); };
+    EXPECT_FALSE(Init(board));
+    EXPECT_EQ(Reported("FONT_GUI_LEVEL_NAME"), 1);
+    EXPECT_EQ(Reported("\"yard\""), 1);
+    EXPECT_TRUE(holder.Get().IsSavingEnabled());
+    EXPECT_EQ(board.mHud, nullptr);
+}
+
+TEST_F(Game_BoardTest, ZOrderPropertiesOrderTheChildren)
+{
+    struct Case {
+        const char* name;
+        int guiZ;
+        bool ruvo;
+    };
+    for (const Case& c : { Case { "defaults", -1, false }, Case { "HUD lowest", -5, false },
+             Case { "Ruvo task list on the board", -1, true } }) {
+        props.Clear();
+        if (c.guiZ != -1)
+            props.Set("ZOrder_GUI", c.guiZ);
+        props.Set("Ruvo", c.ruvo);
+        TestBoard board(log);
+        ASSERT_TRUE(Init(board));
+        screen.AddChild(&board);
+        const std::vector<Fw::Widget*> children = Children(board);
+        const auto position = [&](Fw::Widget* widget) {
+            return std::find(children.begin(), children.end(), widget) - children.begin();
+        };
+        Fw::Widget* hud = board.mHud;
+        Fw::Widget* packs = &board.GetBeltPackManager();
+        if (c.guiZ == -5)
+            EXPECT_LT(position(hud), position(packs)) << c.name;
+        else
+            EXPECT_LT(position(packs), position(hud)) << c.name;
+        EXPECT_LT(position(hud), position(board.mCursor)) << c.name;
+        if (c.ruvo) {
+            EXPECT_EQ(board.mTaskList, nullptr);
+            ASSERT_NE(board.mRuvoTaskList, nullptr);
+            EXPECT_EQ(board.mRuvoTaskList->mParent, &board) << c.name;
+            EXPECT_EQ(board.GetTaskList(), board.mRuvoTaskList);
+        } else {
+            ASSERT_NE(board.mTaskList, nullptr);
+            EXPECT_EQ(board.mTaskList->mParent, board.mHud) << c.name;
+            EXPECT_EQ(board.GetTaskList(), board.mTaskList);
+        }
+    }
+}
+
+TEST_F(Game_BoardTest, TheTutorialIsOfferedOnlyInTheFirstLocation)
+{
+    struct Case {
+        int index;
+        bool developerSkips;
+        bool profileDone;
+        bool done;
+        bool switchedOff;
+    };
+    const Case cases[] = {
+        { 0, false, false, false, false },
+        { 0, false, true, true, false },
+        { -1, false, false, false, false },
+        { 1, false, false, true, true },
+        { 0, true, false, true, true },
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        props.Set("DontAskTutorial", c.developerSkips);
+        Velk::gDeveloperMode = c.developerSkips;
+        GetCurrentProfileForWrite().Progress.TutorialDone = c.profileDone;
+        TestBoard board(log);
+        board.index = c.index;
+        ASSERT_TRUE(Init(board));
+        Tutorials tutorials;
+        screen.AddChild(&board);
+        EXPECT_EQ(board.mLocationBoard->mTutorialDone, c.done) << c.index;
+        EXPECT_EQ(tutorials.seen, c.switchedOff ? std::vector<bool> { false } : std::vector<bool> {})
+            << c.index;
+        EXPECT_EQ(log.front(), "HUD at " + std::to_string(c.index));
+    }
+}
+
+TEST_F(Game_BoardTest, SavingPassesTheFlagOnAndAutosavesLast)
+{
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    log.clear();
+    board.SaveGameState(1);
+    board.SaveGameState(0);
+    EXPECT_EQ(log, (Log { "save leaving", "save staying" }));
+    EXPECT_FALSE(GetCurrentProfile().Changed) << "the profile was written after the location";
+}
+
+TEST_F(Game_BoardTest, DestructionTakesTheLocationBeforeTheHud)
+{
+    {
+        TestBoard board(log);
+        ASSERT_TRUE(Init(board));
+        screen.AddChild(&board);
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log { "location before HUD", "HUD gone" }));
+}
+
+TEST_F(Game_BoardTest, ExitFadesRunTheirActionOnce)
+{
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    board.BeginExit(Game_Board::kExitContinue);
+    board.Advance(100.0f);
+    board.BeginExit(Game_Board::kExitContinue);
+    EXPECT_FLOAT_EQ(board.mExitFadeTime, 1.0f) << "the same exit again does not restart the fade";
+    board.BeginExit(Game_Board::kExitToMainMenu);
+    EXPECT_FLOAT_EQ(board.mExitFadeTime, 0.0f);
+    EXPECT_EQ(board.mExitRequest, Game_Board::kExitToMainMenu);
+    for (int step = 0; step < 150; ++step)
+        board.Advance(2.0f);
+    EXPECT_EQ(board.exits, (std::vector<int> { Game_Board::kExitToMainMenu }));
+}
+
+TEST_F(Game_BoardTest, APausedLocationFreezesTheVeils)
+{
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    board.Advance(50.0f);
+    EXPECT_FLOAT_EQ(board.mStartVeilTime, 0.5f);
+    board.BeginExit(Game_Board::kExitRestart);
+    Location(board).paused = true;
+    board.Advance(50.0f);
+    EXPECT_FLOAT_EQ(board.mStartVeilTime, 0.5f);
+    EXPECT_FLOAT_EQ(board.mExitFadeTime, 0.0f);
+    Location(board).paused = false;
+    board.Advance(500.0f);
+    EXPECT_FLOAT_EQ(board.mStartVeilTime, 2.0f);
+    EXPECT_EQ(board.exits, (std::vector<int> { Game_Board::kExitRestart }));
+}
+
+TEST_F(Game_BoardTest, CompletingTheLocationFinishesItOnce)
+{
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    board.CompleteLocation();
+    EXPECT_TRUE(board.mLocationBoard->IsFinished());
+    EXPECT_EQ(board.mExitRequest, Game_Board::kExitContinue);
+    board.Advance(100.0f);
+    board.CompleteLocation();
+    EXPECT_FLOAT_EQ(board.mExitFadeTime, 1.0f);
+}
+
+TEST_F(Game_BoardTest, TheCursorChangesOnlyWhenItsChoiceDoes)
+{
+    TestBoard board(log);
+    board.cursor = 5;
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    board.Advance(2.0f);
+    board.Advance(2.0f);
+    board.mCursorHeld = true;
+    Location(board).mModalState = 1;
+    board.cursor = 7;
+    board.Advance(2.0f);
+    EXPECT_EQ(board.cursors, (std::vector<int> { 0 }));
+}
+
+TEST_F(Game_BoardTest, InRuvoModeTheDiaryKeepsDialogsWaiting)
+{
+    props.Set("Ruvo", true);
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    EXPECT_TRUE(Tesk::EmitGlobal(GameDialog::GameEvent_IsMustShowDialog {}).answer);
+    board.ToggleDiary();
+    ASSERT_NE(board.mDiary, nullptr);
+    EXPECT_TRUE(board.mDiary->IsShown());
+    EXPECT_FALSE(Tesk::EmitGlobal(GameDialog::GameEvent_IsMustShowDialog {}).answer);
+    board.ToggleDiary();
+    board.mLocationBoard->mModalState = 2;
+    EXPECT_FALSE(board.IsLevelInFront());
+    props.Set("Ruvo", false);
+    EXPECT_TRUE(board.IsLevelInFront()) << "the property is read at each use";
+}
+
+TEST_F(Game_BoardTest, TooltipLinesAreSpacedAndKeptOnScreen)
+{
+    RecordingFont font;
+    props.Set("GUI_TooltipPos", Fw::TPoint<int> { 10, 0 });
+    TestSupport::RecordingRender render;
+    Graphics g(&render);
+    DrawTooltip(g, &font, "ab\\ncdef\\nxyz", 1000.0f, 5.0f);
+    ASSERT_EQ(font.Texts(), (std::vector<std::string> { "ab", "cdef", "xyz" }));
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(font.drawn[i].x, 1024.0f - 40.0f) << "kept inside by its widest line";
+        EXPECT_FLOAT_EQ(font.drawn[i].y, 24.0f + 24.0f * static_cast<float>(i))
+            << "one line spacing down at least";
+    }
+}
+
+TEST_F(Game_BoardTest, TheBeltPackDeveloperWidgetShowsOnlyInDeveloperMode)
+{
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    board.ToggleBeltPackDeveloperWidget();
+    EXPECT_EQ(board.mBeltPackDeveloper->mParent, nullptr);
+    Velk::gDeveloperMode = true;
+    board.ToggleBeltPackDeveloperWidget();
+    EXPECT_EQ(board.mBeltPackDeveloper->mParent, &board);
+    board.ToggleBeltPackDeveloperWidget();
+    EXPECT_EQ(board.mBeltPackDeveloper->mParent, nullptr);
+}
+
+TEST_F(Game_BoardTest, DeveloperStatisticsFollowThePresses)
+{
+    Velk::gDeveloperMode = true;
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    TestSupport::RecordingRender render;
+    Graphics g(&render);
+    board.DrawDeveloperOverlays(g);
+    EXPECT_TRUE(render.calls.empty()) << "nothing switched on";
+    DeveloperDisplay::gSoundInfoMode = 4;
+    std::vector<int> kinds;
+    for (int frame = 0; frame < 5; ++frame) {
+        board.DrawDeveloperOverlays(g);
+        kinds.push_back(board.mSoundInfoKind);
+    }
+    EXPECT_EQ(kinds, (std::vector<int> { 1, 2, 3, 0, 0 })) << "one press a frame";
+    render.calls.clear();
+    board.DrawDeveloperOverlays(g);
+    EXPECT_TRUE(render.calls.empty()) << "the backdrop goes with the last kind";
+    DeveloperDisplay::gMusicInfoMode = 3;
+    board.DrawDeveloperOverlays(g);
+    EXPECT_EQ(DeveloperDisplay::gMusicInfoMode.load(), 0) << "three presses come back to none";
+}
+
+} // namespace
