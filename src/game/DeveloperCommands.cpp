@@ -4,7 +4,6 @@
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/Hints/Orb.h"
-#include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/DeveloperDisplay.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/MainScreen.h"
@@ -122,11 +121,9 @@ void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)
     Add(registry, app, "cm:location.hideObjects", Mode::Developer,
         [](GameApp& a, const char*) { a.CycleHideObjectsMode(); });
     Add(registry, app, "cm:location.fillHint", Mode::Developer, [](GameApp& a, const char*) {
-        if (Game_Board* board = Board(a); board && board->mLocationBoard) {
+        if (Game_Board* board = Board(a)) {
             board->FillHintButtons();
-            Level_Board* level = board->mLocationBoard->GetActiveLevel();
-            if (CFillingButton* skip = level ? level->GetSkipButton() : nullptr)
-                skip->Fill();
+            board->FillSkipPuzzleButton();
         }
     });
     Add(registry, app, "cm:location.switchOrb", Mode::Always, [](GameApp& a, const char*) {

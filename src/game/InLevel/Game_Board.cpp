@@ -661,7 +661,6 @@ void Game_Board::FillHintButtons()
             button->SetFill(fillTime, fillTime);
         }
     }
-    FillSkipPuzzleButton();
 }
 
 void Game_Board::ToggleBeltPackDeveloperWidget()

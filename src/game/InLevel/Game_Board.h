@@ -108,8 +108,8 @@ public:
     // The developer object panel: remembered and shown (null: nothing); closed and destroyed.
     void ShowObjectControl(DevelopObjectControl* panel);
     void CloseObjectControl();
-    // Developer: fill the active level's skip-puzzle button; fill the hint buttons (and the
-    // skip-puzzle button); show or hide the belt-pack developer widget.
+    // Developer: fill the active level's skip-puzzle button; fill the HUD's hint button and the
+    // node hint button; show or hide the belt-pack developer widget.
     void FillSkipPuzzleButton();
     virtual void FillHintButtons();
     void ToggleBeltPackDeveloperWidget();
