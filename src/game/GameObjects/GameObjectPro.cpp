@@ -3,8 +3,11 @@
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
 #include "game/GAME/ObjCollision.h"
 #include "game/GameApp.h"
+#include "game/InLevel/DevelopObjectControl.h"
+#include "game/InLevel/Game_Board.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -325,7 +328,8 @@ bool GameObjectPro::OnClick(GameObj_SelectionManager& manager, int button)
 {
     const bool developer = Velk::gDeveloperMode.load();
     if (button == 2 && developer) {
-        return false; // the developer object panel opens here once the in-level screen offers it
+        OpenObjectControl(manager);
+        return false;
     }
     Selectable* carried = button == 0 ? manager.GetSelectedObject() : nullptr;
     if (carried != nullptr) {
@@ -357,6 +361,18 @@ bool GameObjectPro::OnClick(GameObj_SelectionManager& manager, int button)
         DebugKill();
     }
     return false;
+}
+
+void GameObjectPro::OpenObjectControl(const GameObj_SelectionManager& manager)
+{
+    Level_Board* level = GetLevel();
+    LocationBoard* location = level != nullptr ? level->GetLocation() : nullptr;
+    if (location == nullptr || location->mBoard == nullptr) {
+        return;
+    }
+    const SelectionPointerState& pointer = manager.GetState();
+    location->mBoard->ShowObjectControl(
+        new DevelopObjectControl(*this, static_cast<int>(pointer.x), static_cast<int>(pointer.y)));
 }
 
 bool GameObjectPro::AcceptItem(const std::string& itemName, bool apply, bool wrongReaction)

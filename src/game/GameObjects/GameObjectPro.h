@@ -60,6 +60,9 @@ public:
     int StepFade(float dt);
     // In developer mode with the property "RightClickKillObject" true: the object becomes done.
     virtual void DebugKill();
+    // The developer object panel of this object at the controller's pointer, handed to the in-level
+    // screen of the object's location; nothing without one.
+    void OpenObjectControl(const GameObj_SelectionManager& manager);
     // The object dissolves into its own particle system, emitted from its mask picture (see
     // GameObjectOwnBurst.cpp).
     void BurstOwnParticles();

@@ -11,6 +11,7 @@
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
+#include "game/InLevel/DevelopObjectControl.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/MemoryImageFactories.h"
 #include "game/Profile/LevelRecord.h"
@@ -214,6 +215,19 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
     location.hookTakes = true;
     Click(*level, 100, 100);
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+}
+
+TEST_F(Level_BoardTest, AMiddleClickInDeveloperModeOpensTheObjectsPanelOnTheBoard)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    Click(*level, 700, 400, 2);
+    EXPECT_EQ(board.mObjectControl, nullptr) << "only in developer mode";
+    Velk::gDeveloperMode = true;
+    Click(*level, 700, 400, 2);
+    Velk::gDeveloperMode = false;
+    ASSERT_NE(board.mObjectControl, nullptr);
+    EXPECT_EQ(board.mObjectControl->GetRows().front()->GetCaption(), "hanging");
+    EXPECT_EQ(board.mObjectControl->mParent, &board);
 }
 
 TEST_F(Level_BoardTest, QuickMisclicksTakeTheCursorAndDisableTheBackToLevelPanelForFourSeconds)
