@@ -12,6 +12,7 @@
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/LocationHint.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Profile/ProfileManager.h"
 
 #include <algorithm>
 #include <functional>
@@ -93,6 +94,28 @@ void ShowWayTo(Level_Board& from, const Level_Board& to)
     if (!points.empty()) {
         from.ShowHint(points);
     }
+}
+
+// Whether the player's progress records the object as destroyed: its level no longer has it, and
+// that is no fault of the hint states.
+bool IsRecordedDestroyed(const std::string& location, const std::string& level, const std::string& name)
+{
+    ProfileManager* manager = GetProfileManager();
+    if (manager == nullptr) {
+        return false;
+    }
+    for (const LocationRecord& locationRecord : manager->GetCurrentRecord().Progress.LocationResults) {
+        if (locationRecord.Name != location) {
+            continue;
+        }
+        for (const LevelRecord& levelRecord : locationRecord.Levels) {
+            if (levelRecord.Name == level) {
+                return std::any_of(levelRecord.GameObjects.begin(), levelRecord.GameObjects.end(),
+                    [&](const GameObjectRecord& object) { return object.Deleted && object.Name == name; });
+            }
+        }
+    }
+    return false;
 }
 
 void SpendHint()
@@ -191,7 +214,8 @@ void LocationBoard::ReportHintStateProblems(const std::string& fileName, const L
     if (level != built.end()) {
         for (std::string name : state.objects) {
             QualifyName(name, state.level);
-            if ((*level)->FindGameObject(name) == (*level)->GetObjects().end()) {
+            if ((*level)->FindGameObject(name) == (*level)->GetObjects().end()
+                && !IsRecordedDestroyed((*level)->GetSettings().locationName, state.level, name)) {
                 problems.push_back(
                     prefix + " names the object \"" + name + "\", which its level does not have");
             }

@@ -9,6 +9,7 @@
 #include "game/Hints/Hint.h"
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/LocationHint.h"
+#include "game/Profile/ProfileManager.h"
 #include "support/GameEventLog.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
@@ -49,6 +50,9 @@ public:
         }
     }
 
+    // Destroyed at once when the test asks.
+    bool CanBeRemoved() const override { return true; }
+
     int x = 0;
     bool takesItem = false;
 };
@@ -71,6 +75,7 @@ const std::string kSpent = "Button hint spent";
 
 class LocationHintSearchTest : public ::testing::Test {
 protected:
+    LocationHintSearchTest() { profiles.Get().CreateProfile("Anna", true); }
     ~LocationHintSearchTest() override
     {
         for (Level_Board* level : location.levels) {
@@ -92,6 +97,7 @@ protected:
         boost::intrusive_ptr<LinkObject> object(new LinkObject);
         object->GetInfo().name = level.GetName() + "." + name;
         object->x = x;
+        object->mCreationIndex = static_cast<int>(level.GetObjects().size());
         for (const std::string& link : links) {
             object->GetInfo().mouseClick.mJumps.emplace_back(link, false, 0, -1.0f, 0.0f);
         }
@@ -124,6 +130,7 @@ protected:
 
     TestSupport::ScopedLog log { "LocationHintSearchTest" };
     TestSupport::WorkingDirectory cwd { log.Dir().Str() };
+    ProfileManagerHolder profiles { "Profiles.xml" };
     TestLocation location;
     TestSupport::Log heard;
     Heard hear { heard };
@@ -264,11 +271,15 @@ TEST_F(LocationHintSearchTest, BadHintStatesAreReportedOnceAndTheRequestStillAns
     States(
         R"(<State name="lost" level="attic"><Object name="bell"/></State>)"
         R"(<State name="empty" level="a"/>)"
-        R"(<State name="missing" level="a"><Object name="bell"/><Object name="harp"/><Object name="b.drum"/></State>)"
+        R"(<State name="missing" level="a"><Object name="bell"/><Object name="harp"/><Object name="b.drum"/>)"
+        R"(<Object name="gong"/></State>)"
         + states);
     Level_Board& a = Level("a");
     Level("b");
     Object(a, "bell", 10);
+    // A destroyed object is gone from its level for good, and that is no fault of the states.
+    Object(a, "gong", 20);
+    a.DeleteGameObject(a.FindGameObject("a.gong"));
 
     EXPECT_EQ(Request(a).first, (TestSupport::Log { kGeneral }));
     location.hint->SelectState("empty");
@@ -293,6 +304,7 @@ TEST_F(LocationHintSearchTest, BadHintStatesAreReportedOnceAndTheRequestStillAns
         EXPECT_EQ(reported.find(problem, first + 1), std::string::npos) << "reported once: " << problem;
     }
     EXPECT_EQ(reported.find("\"a.bell\""), std::string::npos);
+    EXPECT_EQ(reported.find("\"a.gong\""), std::string::npos);
 }
 
 } // namespace
