@@ -94,7 +94,7 @@ TEST_F(DemoHintsTest, TheYardHintPointsAtTheThingsStillHidden)
     EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
 }
 
-// The drawer names the item that opens it; its hint is a two-point hint from that item.
+// The drawer names the items that open it; its hints are two-point hints from those items.
 TEST_F(DemoHintsTest, TheStudyDrawerOffersAHintForTheItemThatOpensIt)
 {
     ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
@@ -105,16 +105,22 @@ TEST_F(DemoHintsTest, TheStudyDrawerOffersAHintForTheItemThatOpensIt)
     auto& drawer = dynamic_cast<GameObjectPro&>(**object);
     ASSERT_FALSE(drawer.GetInfo().appliedObjs.empty());
 
-    const HintPointDeque points = Collect(*study, {});
-    const auto hint = std::find_if(points.begin(), points.end(), [](const HintPointPtr& point) {
-        return point->GetName() == "study.drawer" && point->GetKind() == HintPoint::kTwoPoints;
-    });
-    ASSERT_NE(hint, points.end());
+    // One for each item it takes: the key carried over from the yard and the key from the belt pack.
+    std::set<std::string> items;
+    for (const AppliedObjPtr& entry : drawer.GetInfo().appliedObjs) {
+        items.insert(entry->name);
+    }
+    EXPECT_EQ(items, (std::set<std::string> { "yard.key", "BeltPack.key" }));
+    std::set<std::string> hinted;
     const Fw::TRect<int> rect = drawer.GetRect();
-    EXPECT_EQ((*hint)->GetX(), static_cast<float>(rect.mX + rect.mWidth / 2));
-    EXPECT_EQ((*hint)->GetY(), static_cast<float>(rect.mY + rect.mHeight / 2));
-    EXPECT_EQ(static_cast<const TwoHintPoints&>(**hint).GetSecondName(),
-        drawer.GetInfo().appliedObjs.front()->name);
+    for (const HintPointPtr& point : Collect(*study, {})) {
+        if (point->GetName() == "study.drawer" && point->GetKind() == HintPoint::kTwoPoints) {
+            EXPECT_EQ(point->GetX(), static_cast<float>(rect.mX + rect.mWidth / 2));
+            EXPECT_EQ(point->GetY(), static_cast<float>(rect.mY + rect.mHeight / 2));
+            hinted.insert(static_cast<const TwoHintPoints&>(*point).GetSecondName());
+        }
+    }
+    EXPECT_EQ(hinted, items);
 }
 
 } // namespace

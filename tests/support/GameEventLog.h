@@ -49,6 +49,10 @@ inline std::string Describe(const GameEvent_TaskList& e)
 {
     return "TaskList " + e.task;
 }
+inline std::string Describe(const GameEvent_Button& e)
+{
+    return "Button " + e.name + " " + e.command;
+}
 inline std::string Describe(const GameEvent_HintState& e)
 {
     return "HintState " + e.name;

@@ -68,13 +68,7 @@ bool SameRect(const HintPoint& a, const HintPoint& b)
 
 void Level_Board::CollectHintPoints(HintPointDeque& points, const HintQuery& filter)
 {
-    GameObjectList hidden;
-    for (const GameObjectPtr& object : mObjects) {
-        const GameObjectPro* pro = AsPro(*object);
-        if (pro != nullptr && pro->IsEnabled() && mSettings.hiddenObjects.count(object->GetName()) != 0) {
-            hidden.push_back(object);
-        }
-    }
+    const GameObjectList hidden = GetHintCoveringObjects();
     const std::size_t first = points.size();
     for (const GameObjectPtr& object : mObjects) {
         if (GameObjectPro* pro = AsPro(*object)) {
@@ -102,6 +96,18 @@ void Level_Board::CollectHintPoints(HintPointDeque& points, const HintQuery& fil
         point->ResolveSecond(points);
     }
     KeepPoints(points, [](const HintPoint& point) { return point.HasKind(); });
+}
+
+GameObjectList Level_Board::GetHintCoveringObjects() const
+{
+    GameObjectList hidden;
+    for (const GameObjectPtr& object : mObjects) {
+        const GameObjectPro* pro = AsPro(*object);
+        if (pro != nullptr && pro->IsEnabled() && mSettings.hiddenObjects.count(object->GetName()) != 0) {
+            hidden.push_back(object);
+        }
+    }
+    return hidden;
 }
 
 void Level_Board::CollectStateObjects(HintQuery& filter) const

@@ -198,6 +198,8 @@ public:
     // Hint search. Points of every object for the filter, plus (with items) one plain point per
     // belt-pack item; plain points are dropped.
     void CollectHintPoints(HintPointDeque& points, const HintQuery& filter);
+    // The objects that may cover a hint target: the enabled ones of the level's hidden-object names.
+    GameObjectList GetHintCoveringObjects() const;
     // Every point for tips, the location's level names and hint state included, kinds highest first.
     void GetHintPoints(HintPointDeque& points);
     // Points of objects named by the location hint's current state; unless a query, one is shown.

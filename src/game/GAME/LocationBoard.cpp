@@ -437,12 +437,6 @@ void LocationBoard::ShowLevelsList(bool show)
         manager->AddChild(mLevelsList.get());
 }
 
-void LocationBoard::UseHint()
-{
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "LocationBoard::UseHint: no hint search yet\n";
-}
-
 void LocationBoard::TakePhoto()
 {
     Debug::TraceScope trace(__FILE__, __LINE__);

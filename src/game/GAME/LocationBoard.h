@@ -14,6 +14,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,10 @@ public:
     // Levels added to the screen and not drawn yet. Written by the main thread only.
     std::atomic<int> mLevelsAwaitingDraw { 0 };
 
-    // What the HUD asks of the location: the hint request and taking a photo. For now only logged.
+    // What the HUD asks of the location. The hint request (LocationHintSearch.cpp): an item hint in
+    // the active level, else the way to the nearest level with one; else the current hint state's
+    // dialogs and objects, or the way to its level; else the general hint dialog. Taking a photo is
+    // only logged for now.
     virtual void UseHint();
     virtual void TakePhoto();
     // The location hint.
@@ -180,4 +184,10 @@ private:
     std::unique_ptr<StringTable> mDialogStrings;
     TransitionLevel mTransition;
     Tesk::SGxVecGroupPtr mSceneGroup;
+
+    // The hint request's reports of bad hint states (LocationHintSearch.cpp): a state without
+    // objects and dialogs, a level the location does not have, objects its level does not have.
+    // Each problem is reported once.
+    void ReportHintStateProblems(const std::string& fileName, const LocationHintState& state);
+    std::set<std::string> mReportedHintProblems;
 };

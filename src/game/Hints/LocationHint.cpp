@@ -10,7 +10,8 @@ LocationHint::LocationHint(const std::string& directory)
         static_cast<Tesk::Subscriber<GameEvent_HintState>*>(this), 0);
     Tesk::Generator<GameEvent_Success_Hint>::Instance().Subscribe(
         static_cast<Tesk::Subscriber<GameEvent_Success_Hint>*>(this), 0);
-    Read(directory + "/Hint.xml");
+    mFileName = directory + "/Hint.xml";
+    Read(mFileName);
     if (!mStates.empty())
         mCurrent = &mStates.front();
 }

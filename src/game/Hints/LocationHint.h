@@ -31,6 +31,8 @@ public:
     void OnEvent(GameEvent_HintState& event) override { SelectState(event.name); }
     void OnEvent(GameEvent_Success_Hint& event) override { mLastSuccessHint = event.lines; }
 
+    // The file the states were read from.
+    const std::string& GetFileName() const { return mFileName; }
     // Null only while there are no states.
     const LocationHintState* GetCurrentState() const { return mCurrent; }
     const std::vector<LocationHintState>& GetStates() const { return mStates; }
@@ -47,6 +49,7 @@ public:
 private:
     void Read(const std::string& fileName);
 
+    std::string mFileName;
     std::vector<std::string> mLastSuccessHint;
     const LocationHintState* mCurrent = nullptr;
     // Fixed after construction, so mCurrent stays valid.
