@@ -105,12 +105,12 @@ TEST_F(DemoHintsTest, TheStudyDrawerOffersAHintForTheItemThatOpensIt)
     auto& drawer = dynamic_cast<GameObjectPro&>(**object);
     ASSERT_FALSE(drawer.GetInfo().appliedObjs.empty());
 
-    // One for each item it takes: the key carried over from the yard and the key from the belt pack.
+    // One for each item it takes: the key carried out of the belt pack.
     std::set<std::string> items;
     for (const AppliedObjPtr& entry : drawer.GetInfo().appliedObjs) {
         items.insert(entry->name);
     }
-    EXPECT_EQ(items, (std::set<std::string> { "yard.key", "BeltPack.key" }));
+    EXPECT_EQ(items, (std::set<std::string> { "BeltPack.key" }));
     std::set<std::string> hinted;
     const Fw::TRect<int> rect = drawer.GetRect();
     for (const HintPointPtr& point : Collect(*study, {})) {

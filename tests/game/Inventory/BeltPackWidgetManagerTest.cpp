@@ -199,6 +199,70 @@ TEST_F(BeltPackWidgetManagerTest, GroupAndAnimationEventsAreKeptPerItem)
     EXPECT_TRUE(pack.GetNodeChanges().empty());
 }
 
+TEST_F(BeltPackWidgetManagerTest, AnAnimationOfAnItemThatLeftIsKeptAndReplayedWhenItComesBack)
+{
+    auto manager = MakeManager();
+    Send(GameEvent_BeltPack::born, "key");
+    Update(*manager);
+    Send(GameEvent_BeltPack::animation, "key", -1, "Normal/Shine", 1.5f);
+    Send(GameEvent_BeltPack::die, "key");
+    Update(*manager);
+    EXPECT_TRUE(manager->GetPacks()[0]->GetImpl().slots.empty());
+    manager->SaveState();
+    ASSERT_EQ(Record("lighthouse").BeltPackAnimas.size(), 1u);
+    EXPECT_EQ(Record("lighthouse").BeltPackAnimas[0].id, "key");
+
+    // The location entered again: the next load gives the key its picture, at rest.
+    const BeltPackItemNodePtr picture = GetBeltPackItem(0).node;
+    manager.reset();
+    GetBeltPackItems()[0].node = picture;
+    Shine("key").Stop();
+    manager = MakeManager();
+    Update(*manager);
+    EXPECT_FALSE(Shine("key").IsPlaying());
+    Send(GameEvent_BeltPack::born, "key");
+    Update(*manager);
+    EXPECT_TRUE(Shine("key").IsPlaying());
+    EXPECT_EQ(Shine("key").playRate, 1.5f);
+}
+
+TEST_F(BeltPackWidgetManagerTest, TheLastSavedLocationDecidesHowManyAutoHideChoicesThereAre)
+{
+    // Here three packs, all sliding and all set to hide.
+    props.Set("BP_HidingOffset", Fw::TPoint<int>(0, 100));
+    props.Set("BP3_Rect", Fw::TRect<int>(0, 0, 60, 300));
+    props.Set("BP3_HidingOffset", Fw::TPoint<int>(-100, 0));
+    auto manager = MakeManager();
+    for (const std::shared_ptr<BeltPackWidget>& pack : manager->GetPacks())
+        pack->SetAutoHide(true);
+    manager->SaveState();
+    EXPECT_EQ(GetCurrentProfile().Progress.AutoHideBeltpacks, (std::vector<int> { 1, 1, 1 }));
+    manager.reset();
+
+    // Another location with two packs, saved after it.
+    Velk::AppProps village;
+    village.Set("BP_Rect", Fw::TRect<int>(100, 680, 480, 60));
+    village.Set("BP_HidingOffset", Fw::TPoint<int>(0, 100));
+    village.Set("BP2_Rect", Fw::TRect<int>(900, 100, 60, 400));
+    village.Set("BP2_HidingOffset", Fw::TPoint<int>(100, 0));
+    SetAppProps(&village);
+    hook.name = "village";
+    manager = MakeManager();
+    ASSERT_EQ(manager->GetPacks().size(), 2u);
+    EXPECT_TRUE(manager->GetPacks()[1]->IsAutoHide());
+    manager->SaveState();
+    EXPECT_EQ(GetCurrentProfile().Progress.AutoHideBeltpacks, (std::vector<int> { 1, 1 }));
+    manager.reset();
+
+    // Back here, the third pack has lost its choice.
+    SetAppProps(&props);
+    hook.name = "lighthouse";
+    manager = MakeManager();
+    ASSERT_EQ(manager->GetPacks().size(), 3u);
+    EXPECT_TRUE(manager->GetPacks()[1]->IsAutoHide());
+    EXPECT_FALSE(manager->GetPacks()[2]->IsAutoHide());
+}
+
 TEST_F(BeltPackWidgetManagerTest, OneByOneItemsLoseUnitsAndTheirFenixIsBornWhenTheLastGoes)
 {
     const auto manager = MakeManager();
