@@ -25,10 +25,11 @@
 // The demo's location as the location-loading thread builds it: the lighthouse with its levels,
 // read from the game's packs (data.pak with its password, localized.pak) after the start-up has
 // loaded the resource group "Game". BM_LocationLoad builds the location (every level with its
-// objects, scenes, animas, sounds and ambient track) on the benchmark's one thread;
+// objects, scenes, animas and ambient track) on the benchmark's one thread;
 // BM_LocationFilesRead reads and decodes every file that such a build reads from the packs (XML
-// parsed to its last element, images decoded to pixels, sounds to samples) without building
-// anything. Goal: BM_LocationLoad under 1.5 × the time of BM_LocationFilesRead.
+// parsed to its last element, images decoded to pixels) without building anything. Sounds are
+// left out of both: without a sound device nothing decodes them.
+// Goal: BM_LocationLoad under 1.5 × the time of BM_LocationFilesRead.
 
 #include "PakPassword.h"
 #include "game/GAME/BoardSettings.h"
@@ -48,6 +49,8 @@
 #include "velk/core/Threads.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/resources/XmlParser.h"
+#include "velk/framework/sound/AmbientSoundManager.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 
 #include <benchmark/benchmark.h>
 
@@ -354,11 +357,13 @@ struct DemoFiles {
 };
 
 // The game application as start-up leaves it: the resources of the start and of the group "Game"
-// loaded, the game structure read, a player chosen.
+// loaded, the game structure read, a player chosen. Without a window there is no sound device: the
+// ambient tracks read their files and play on the silent sound manager.
 class DemoGame : private DemoFiles, public GameApp {
 public:
     DemoGame()
     {
+        Tesk::AmbientSoundManager::SetInstance(&ambient);
         ready = mounted && InitResources();
         if (ready) {
             LoadingThreadBody();
@@ -367,7 +372,10 @@ public:
         if (ready)
             GetProfileManager()->CreateProfile("Bench", true);
     }
+    ~DemoGame() override { Tesk::AmbientSoundManager::SetInstance(nullptr); }
 
+    Tesk::SoundManagerNull silence;
+    Tesk::AmbientSoundManager ambient { &silence };
     bool ready = false;
 };
 

@@ -3,8 +3,8 @@
 // 1024 × 768 picture. BM_TransitionFrame draws one frame in the middle of a ripple transition: the
 // new level's picture, then the transition (the picture on its 16 × 20 grid, deformed and shaded,
 // and the white flash added over the screen). BM_TwoScreenQuads draws the same two pictures as two
-// plain textured quads. Each frame is waited for. Goal: BM_TransitionFrame under 2 × the time of
-// BM_TwoScreenQuads.
+// plain textured quads. Each frame is waited for, and timed by the clock: the drawing happens on
+// the driver's threads. Goal: BM_TransitionFrame under 2 × the time of BM_TwoScreenQuads.
 //
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
@@ -131,7 +131,7 @@ void BM_TransitionFrame(benchmark::State& state)
     const Fw::DrawStats stats = scene.display.GetDrawStats();
     state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
 }
-BENCHMARK(BM_TransitionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TransitionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_TwoScreenQuads(benchmark::State& state)
 {
@@ -149,6 +149,6 @@ void BM_TwoScreenQuads(benchmark::State& state)
     const Fw::DrawStats stats = scene.display.GetDrawStats();
     state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
 }
-BENCHMARK(BM_TwoScreenQuads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TwoScreenQuads)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
