@@ -91,6 +91,17 @@ struct GlScene {
             backBuffer->UnlockRect();
     }
 
+    // The benchmark's frames; the first one, not measured, uploads the pictures and lets the driver
+    // prepare its shaders. Counts the textured draw calls per frame, to show they were drawn whole.
+    void Run(benchmark::State& state, const std::function<void(Graphics&)>& draw)
+    {
+        Frame(draw);
+        for (auto _ : state)
+            Frame(draw);
+        const Fw::DrawStats stats = display.GetDrawStats();
+        state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
+    }
+
     Plat::FakeClock clock; // the frame pacing's sleeps are not measured
     Velk::AppProps props;
     VFS::MP files { false };
@@ -123,13 +134,7 @@ void BM_TransitionFrame(benchmark::State& state)
         state.SkipWithError("the transition captured no picture");
         return;
     }
-    const auto draw = [&](Graphics& g) { scene.transition.Draw(g); };
-    // The first frame uploads the pictures and lets the driver prepare its shaders.
-    scene.Frame(draw);
-    for (auto _ : state)
-        scene.Frame(draw);
-    const Fw::DrawStats stats = scene.display.GetDrawStats();
-    state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
+    scene.Run(state, [&](Graphics& g) { scene.transition.Draw(g); });
 }
 BENCHMARK(BM_TransitionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -140,14 +145,9 @@ void BM_TwoScreenQuads(benchmark::State& state)
         state.SkipWithError(scene.error.c_str());
         return;
     }
-    const auto draw = [&](Graphics&) {
+    scene.Run(state, [&](Graphics&) {
         scene.Renderer().BlitImage(scene.oldPicture.get(), 0, 0, { 0, 0, kWidth, kHeight });
-    };
-    scene.Frame(draw);
-    for (auto _ : state)
-        scene.Frame(draw);
-    const Fw::DrawStats stats = scene.display.GetDrawStats();
-    state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
+    });
 }
 BENCHMARK(BM_TwoScreenQuads)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -352,6 +352,25 @@ TEST_F(LocationSoundsTest, AJumpCarriesTheSoundsBothLevelsPlayAndFadesTheOthers)
     EXPECT_EQ(Voice(Sounds(*location, "c"), "creak"), nullptr);
 }
 
+// The loading thread reads the track while the main thread updates the tracks it has.
+TEST_F(LocationSoundsTest, ALevelBuiltOnTheLoadingThreadBringsItsTrack)
+{
+    app.JumpToLocation("loc", "a");
+    for (int i = 0; i < 10000 && app.GetLocationLoadingScreen(); ++i) {
+        ambient.UpdateAll(0.02f);
+        app.VariableUpdate(2.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(app.GetGameBoard(), nullptr);
+    const LocationBoard& location = *app.GetGameBoard()->mLocationBoard;
+    ASSERT_EQ(Current(location), "a");
+    Tesk::TheAmbientTrack* track = Level(location, "a").GetAmbientTrack();
+    ASSERT_NE(track, nullptr);
+    EXPECT_FALSE(track->IsFadingOut()) << "the shown level's track fades in";
+    ambient.UpdateAll(0.1f);
+    EXPECT_GT(track->GetVolume(), 0.0f);
+}
+
 TEST_F(LocationSoundsTest, LeavingTheLocationInATransitionSilencesWhatFadesOut)
 {
     std::unique_ptr<LocationBoard> location = Build();
