@@ -369,6 +369,11 @@ TEST_F(LocationSoundsTest, ALevelBuiltOnTheLoadingThreadBringsItsTrack)
     EXPECT_FALSE(track->IsFadingOut()) << "the shown level's track fades in";
     ambient.UpdateAll(0.1f);
     EXPECT_GT(track->GetVolume(), 0.0f);
+
+    // The in-level screen's exit silences the level at once.
+    Level(location, "a").StopAllSounds();
+    EXPECT_TRUE(track->IsStopped());
+    EXPECT_EQ(track->GetPlayingCount(), 0);
 }
 
 TEST_F(LocationSoundsTest, LeavingTheLocationInATransitionSilencesWhatFadesOut)
