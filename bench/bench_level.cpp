@@ -21,21 +21,42 @@
 // BM_JigsawDrag moves the group and runs the snap test after every move; BM_JigsawMoveOnly only
 // moves the group. Items per second count moves.
 // Goal: BM_JigsawDrag under 2 × the time of BM_JigsawMoveOnly.
+//
+// The demo's location as the location-loading thread builds it: the lighthouse with its levels,
+// read from the game's packs (data.pak with its password, localized.pak) after the start-up has
+// loaded the resource group "Game". BM_LocationLoad builds the location (every level with its
+// objects, scenes, animas and ambient track) on the benchmark's one thread;
+// BM_LocationFilesRead reads and decodes every file that such a build reads from the packs (XML
+// parsed to its last element, images decoded to pixels) without building anything. Sounds are
+// left out of both: without a sound device nothing decodes them.
+// Goal: BM_LocationLoad under 1.5 × the time of BM_LocationFilesRead.
 
+#include "PakPassword.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GAME/ObjCollision.h"
+#include "game/GameApp.h"
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
+#include "game/Profile/ProfileManager.h"
+#include "platform/fake/FakeMessageBox.h"
 #include "support/TempDir.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/resources/XmlParser.h"
+#include "velk/framework/sound/AmbientSoundManager.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -311,5 +332,142 @@ void BM_JigsawMoveOnly(benchmark::State& state)
     RunDrag(state, [](JigsawLevel& jigsaw, float dx, float dy) { jigsaw.dragged->MoveBy(dx, dy); });
 }
 BENCHMARK(BM_JigsawMoveOnly)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// What the game has before its application object: its folders and its packs.
+struct DemoFiles {
+    DemoFiles()
+    {
+        paths.userDataDir = home.Str() + "/";
+        SetAppPaths(&paths);
+        const TestSupport::WorkingDirectory build(QUORVIN_BINARY_DIR);
+        mounted = files.Mount("data.pak", BuildDataPakPassword()) && files.Mount("localized.pak", "");
+    }
+    ~DemoFiles() { SetAppPaths(nullptr); }
+
+    TestSupport::TempDir home;
+    TestSupport::WorkingDirectory here { home.Str() };
+    AppPaths paths;
+    VFS::MP files { false };
+    Plat::FakeMessageBox boxes { Plat::kMsgOk };
+    bool mounted = false;
+};
+
+// The game application as start-up leaves it: the resources of the start and of the group "Game"
+// loaded, the game structure read, a player chosen. Without a window there is no sound device: the
+// ambient tracks read their files and play on the silent sound manager.
+class DemoGame : private DemoFiles, public GameApp {
+public:
+    DemoGame()
+    {
+        Tesk::AmbientSoundManager::SetInstance(&ambient);
+        ready = mounted && InitResources();
+        if (ready) {
+            LoadingThreadBody();
+            ready = GameResourcesLoaded() && GetProfileManager() != nullptr;
+        }
+        if (ready)
+            GetProfileManager()->CreateProfile("Bench", true);
+    }
+    ~DemoGame() override { Tesk::AmbientSoundManager::SetInstance(nullptr); }
+
+    Tesk::SoundManagerNull silence;
+    Tesk::AmbientSoundManager ambient { &silence };
+    bool ready = false;
+};
+
+constexpr const char* kLocation = "lighthouse";
+
+void BM_LocationLoad(benchmark::State& state)
+{
+    DemoGame game;
+    if (!game.ready) {
+        state.SkipWithError("cannot start the demo game from its packs");
+        return;
+    }
+    std::atomic<bool> stop { false };
+    std::size_t levels = 0;
+    for (auto _ : state) {
+        LoadProgress progress;
+        progress.Bind(stop, 0, 0);
+        LocationBoard location(nullptr, kLocation, &progress);
+        levels = location.GetNormalLevels().size() + location.GetPopupLevels().size();
+        progress.Unbind();
+    }
+    state.counters["levels"] = double(levels);
+}
+BENCHMARK(BM_LocationLoad)->Unit(benchmark::kMillisecond);
+
+// Every file that building the lighthouse reads from the packs, each once (the build reads a
+// level's gameobjects.xml twice: its objects, then its visual modes), as a trace of the build's
+// opens lists them.
+const std::vector<std::string> kLocationFiles = {
+    "locations/lighthouse/Hint.xml",
+    "locations/lighthouse/yard/gameobjects.xml",
+    "locations/lighthouse/yard/AmbientTrack.amb.xml",
+    "locations/lighthouse/yard/anims/gull_flight.xml",
+    "locations/lighthouse/lamp_room/gameobjects.xml",
+    "locations/lighthouse/lamp_room/anims/beam_sweep.xml",
+    "locations/lighthouse/study/gameobjects.xml",
+    "locations/lighthouse/cellar/gameobjects.xml",
+    "locations/lighthouse/clock/gameobjects.xml",
+    "locations/lighthouse/workbench/gameobjects.xml",
+    "locations/lighthouse/yard/yard.jpg",
+    "images/lamp/beam.png",
+    "images/scenes/gulls.png",
+    "locations/lighthouse/workbench/pics/lens_1.png",
+    "locations/lighthouse/workbench/pics/lens_2.png",
+    "locations/lighthouse/workbench/pics/lens_3.png",
+    "locations/lighthouse/workbench/pics/lens_4.png",
+};
+
+// Reads the file and decodes it: an XML file is parsed to its last element, an image decoded into
+// pixels. The elements or pixels read; 0 when the file does not open or decode.
+std::int64_t ReadAndDecode(const std::string& path)
+{
+    const std::string::size_type dot = path.rfind('.');
+    const std::string extension = path.substr(dot);
+    if (extension == ".xml") {
+        Fw::XMLParser parser;
+        if (!parser.OpenFile(path))
+            return 0;
+        Fw::XMLElement element;
+        std::int64_t elements = 0;
+        while (parser.NextElement(element))
+            ++elements;
+        return elements;
+    }
+    ImageLib::ImageBits image;
+    int flags = 0;
+    if (!ImageLib::LoadImageByExtension(image, extension, flags, path.substr(0, dot)))
+        return 0;
+    return std::int64_t(image.GetWidth()) * image.GetHeight();
+}
+
+void BM_LocationFilesRead(benchmark::State& state)
+{
+    DemoGame game;
+    if (!game.ready) {
+        state.SkipWithError("cannot start the demo game from its packs");
+        return;
+    }
+    for (const std::string& path : kLocationFiles) {
+        if (ReadAndDecode(path) == 0) {
+            state.SkipWithError(("cannot read " + path).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::int64_t items = 0;
+        for (const std::string& path : kLocationFiles)
+            items += ReadAndDecode(path);
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["files"] = double(kLocationFiles.size());
+}
+BENCHMARK(BM_LocationFilesRead)->Unit(benchmark::kMillisecond);
 
 } // namespace

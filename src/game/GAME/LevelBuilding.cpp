@@ -203,7 +203,11 @@ void Level_Board::LoadContent(LoadProgress* progress)
             }
         }
     }
-    if (!Step(progress, 1) || !Step(progress, 1) || !Step(progress, 1)) {
+    if (!Step(progress, 1)) {
+        return;
+    }
+    LoadAmbientTrack();
+    if (!Step(progress, 1) || !Step(progress, 1)) {
         return;
     }
     LoadVisualModes();

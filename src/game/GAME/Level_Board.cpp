@@ -13,6 +13,7 @@
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Puzzles/CPuzzleLogic.h"
+#include "game/Settings/GameSettings.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Threads.h"
 
@@ -85,6 +86,7 @@ Level_Board::~Level_Board()
     RemoveIfChild(mCloseButton.get());
     RemoveIfChild(mHelpButton.get());
     RemoveIfChild(mSkipButton.get());
+    ReleaseSounds();
 }
 
 void Level_Board::RunReaction(GameObjectProperties& reaction)
@@ -133,6 +135,12 @@ void Level_Board::OnAttachedToManager(Fw::WidgetManager* manager)
     if (IsPopup()) {
         SetActive(true, true);
     }
+    if (mAmbientTrack) {
+        mAmbientTrack->FadeIn(GameSettings::Current().TransitionLevelTime);
+    }
+    if (!IsPopup()) {
+        PlayObjectSounds();
+    }
     Tesk::Generator<GameEvent_stateHaseBeenChanged>::Instance().Subscribe(this, 0);
     Game_Update step;
     Tesk::Generator<Game_Update>::Emit(step);
@@ -142,6 +150,10 @@ void Level_Board::OnAttachedToManager(Fw::WidgetManager* manager)
 void Level_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
     Tesk::SGxWidget<Fw::Widget>::OnDetachedFromManager(manager);
+    if (mAmbientTrack) {
+        mAmbientTrack->FadeOut(GameSettings::Current().TransitionLevelTime);
+    }
+    StopObjectSounds();
     DeletePendingObjects();
     if (mLocation != nullptr && mLocation->mBoard != nullptr && mLocation->mBoard->mCursor != nullptr) {
         mLocation->mBoard->mCursor->GetSelectedObj().mVisible = true;

@@ -6,11 +6,13 @@
 #include "game/GAME/LevelFrame.h"
 #include "game/GAME/MisclickPenalty.h"
 #include "game/GameObjects/GameObject.h"
+#include "game/GameObjects/SoundHandover.h"
 #include "game/Hints/HintPoint.h"
 #include "game/ME/BoardAnima.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/particles/ParticleSystemManager.h"
 #include "velk/_tesk/scene/SGxWidget.h"
+#include "velk/framework/sound/AmbientTrack.h"
 #include "velk/framework/widgets/ButtonListener.h"
 #include "velk/framework/widgets/Widget.h"
 
@@ -216,6 +218,25 @@ public:
     Tupac* GetTupac() const { return mTupac.get(); }
     const HintPointDeque& GetHintCandidates() const { return mHintCandidates; }
 
+    // Sounds (LevelSounds.cpp). On the level being entered by a jump from previous (may be null):
+    // the previous level's looped sounds go into handOvers, carried over where this level plays
+    // the same file (its own copy then does not start), fading out otherwise.
+    void HandOverSounds(std::vector<SoundHandover>& handOvers, Level_Board* previous);
+    // The ambient track at once and every looped sound of the objects.
+    void StopAllSounds();
+    // Every object's looped sounds start (the level is shown).
+    void PlayObjectSounds();
+    // The looped sounds of the objects and of the objects taken out of the level stop.
+    void StopObjectSounds();
+    // The ambient track goes; every object's sounds stop and its sound files are let go.
+    void ReleaseSounds();
+    // "AmbientTrack.amb.xml" of the level's folder through the ambient sound manager (none in
+    // developer mode with the property DontLoadSounds, without a manager, or without the file).
+    void LoadAmbientTrack();
+    Tesk::TheAmbientTrack* GetAmbientTrack() const { return mAmbientTrack.get(); }
+    // No ambient track, or one that is silent and not fading: the level may be let go.
+    bool IsAmbientTrackQuiet() const;
+
     // Fw::Widget
     void OnAttachedToManager(Fw::WidgetManager* manager) override;
     void OnDetachedFromManager(Fw::WidgetManager* manager) override;
@@ -345,6 +366,7 @@ private:
     bool mActive = false;
     bool mHookTookLastDown = false;
     bool mSaving = false; // SaveLevelState is writing the record
+    Tesk::AmbientTrackPtr mAmbientTrack; // the level's background sounds, or null
     // Container popups, in settings order; their settings stay in mSettings.containers.
     std::vector<std::unique_ptr<Container>> mContainers;
     HintPointDeque mHintCandidates; // survives between tips; not saved

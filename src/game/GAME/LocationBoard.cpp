@@ -317,10 +317,12 @@ void LocationBoard::StartQueuedDialog(GameEvent_Dialog event)
 
 void LocationBoard::ReleaseDestroyedLevels()
 {
-    if (mTransition.IsRunning())
+    if (mTransition.IsRunning() || !mReleaseLevels)
         return;
-    const bool normal = ReleaseDestroyed(mNormalLevels, mCurrentIndex);
-    const bool popups = ReleaseDestroyed(mPopupLevels, mPopupIndex);
+    bool waiting = false;
+    const bool normal = ReleaseDestroyed(mNormalLevels, mCurrentIndex, waiting);
+    const bool popups = ReleaseDestroyed(mPopupLevels, mPopupIndex, waiting);
+    mReleaseLevels = waiting;
     if (normal || popups) {
         if (IsLevelsListShown())
             ShowLevelsList(false);
@@ -328,12 +330,18 @@ void LocationBoard::ReleaseDestroyedLevels()
     }
 }
 
-bool LocationBoard::ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index)
+bool LocationBoard::ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index, bool& waiting)
 {
     bool removed = false;
     for (std::size_t i = 0; i < levels.size();) {
         Level_Board* level = levels[i];
-        if (!level->IsDestroyed() || IsParentOf(level)) {
+        if (!level->IsDestroyed()) {
+            ++i;
+            continue;
+        }
+        // A level still shown, or whose ambient track still fades out, goes in a later update.
+        if (IsParentOf(level) || !level->IsAmbientTrackQuiet()) {
+            waiting = true;
             ++i;
             continue;
         }

@@ -158,10 +158,11 @@ public:
 private:
     // The last steps of the build, one per level; false on a stop.
     bool ConnectLevels(LoadProgress* progress);
-    // Saves and lets go of the destroyed levels that are not shown.
+    // Saves and lets go of the destroyed levels that are not shown and whose ambient track is
+    // quiet; while one has to wait, the next update tries again.
     void ReleaseDestroyedLevels();
-    // Those of one list; true when one was let go.
-    bool ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index);
+    // Those of one list; true when one was let go. waiting is set when one has to wait.
+    bool ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index, bool& waiting);
     void WorkQueues(float seconds);
     std::string CurrentLevelName() const;
     static bool IsLevelsListShown();

@@ -80,6 +80,7 @@ void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
     if (target >= 0) {
         Level_Board* old = GetCurrentLevel();
         mTransition.FinishHandOvers();
+        mNormalLevels[std::size_t(target)]->HandOverSounds(mTransition.GetHandOvers(), old);
         mTransition.Start(old, event);
         if (old != nullptr)
             DetachLevel(old, true);

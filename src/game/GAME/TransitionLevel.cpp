@@ -93,7 +93,11 @@ TransitionLevel::TransitionLevel()
 {
 }
 
-TransitionLevel::~TransitionLevel() = default;
+TransitionLevel::~TransitionLevel()
+{
+    // Voices handed over still play: they go on in the new level or stop, never on for ever.
+    FinishHandOvers();
+}
 
 void TransitionLevel::Reset()
 {

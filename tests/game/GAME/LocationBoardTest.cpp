@@ -10,17 +10,20 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/FakeSoundManager.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Events.h"
 #include "velk/core/Threads.h"
+#include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -237,6 +240,183 @@ TEST_F(LocationBoardTest, TheLoadingThreadBuildsTheLocationAtItsEntryLevel)
     EXPECT_EQ(Current(*location), "c");
     EXPECT_EQ(Shown(*location), "c");
     EXPECT_TRUE(app.GetGameBoard()->IsParentOf(location));
+}
+
+} // namespace
+
+namespace {
+
+// Levels a and c each with one object, a with an ambient track; sound files under ./sounds/ played
+// by fake voices, ambient tracks updated by the test as the application would.
+class LocationSoundsTest : public LocationBoardTest {
+protected:
+    LocationSoundsTest()
+    {
+        for (const char* level : { "a", "c" }) {
+            log.Dir().Write(std::string("locations/loc/") + level + "/gameobjects.xml",
+                R"(<GameObjects><GameObject name="thing" type="ClickObj"><State name="s"/></GameObject></GameObjects>)");
+        }
+        log.Dir().Write("locations/loc/a/AmbientTrack.amb.xml",
+            R"(<AmbientTrack path="../../../sounds/"><Ambient path="wind" interval="0, 0"/></AmbientTrack>)");
+        for (const char* sound : { "surf", "gulls", "creak", "wind" })
+            log.Dir().Write(std::string("sounds/") + sound + ".ogg", "fake");
+        Tesk::AmbientSoundManager::SetInstance(&ambient);
+    }
+    ~LocationSoundsTest() override { Tesk::AmbientSoundManager::SetInstance(nullptr); }
+
+    static Level_Board& Level(const LocationBoard& location, const std::string& name)
+    {
+        for (Level_Board* level : location.GetNormalLevels()) {
+            if (level->GetName() == name)
+                return *level;
+        }
+        throw std::runtime_error("no level " + name);
+    }
+    static Sound_GameObject& Sounds(const LocationBoard& location, const std::string& name)
+    {
+        return Level(location, name).GetObjects().front()->GetSounds();
+    }
+    // The object plays the file looped at that volume while its level is shown.
+    static void Loop(Sound_GameObject& sounds, const char* path, float volume)
+    {
+        ObjectSoundInfo sound(path);
+        sound.looped = true;
+        sound.volume = { volume, -1.0f, volume };
+        sounds.LoadSound(path);
+        sounds.ExecuteSound(sound, false);
+    }
+    static Fw::SoundInstance* Voice(Sound_GameObject& sounds, const std::string& path)
+    {
+        for (const SoundContPtr& sound : sounds.GetPlaying()) {
+            if (sound->mPath == path)
+                return sound->GetInstance();
+        }
+        return nullptr;
+    }
+    // Location and ambient tracks for that many seconds.
+    void RunWithTracks(LocationBoard& location, float seconds)
+    {
+        for (float t = 0; t < seconds - 0.001f; t += 0.1f) {
+            ambient.UpdateAll(0.1f);
+            location.Advance(10);
+        }
+    }
+
+    TestSupport::FakeSoundManager sounds;
+    Tesk::AmbientSoundManager ambient { &sounds };
+};
+
+TEST_F(LocationSoundsTest, AJumpCarriesTheSoundsBothLevelsPlayAndFadesTheOthers)
+{
+    std::unique_ptr<LocationBoard> location = Build();
+    app.GetWidgetManager()->AddChild(location.get());
+    Loop(Sounds(*location, "a"), "surf", 0.8f);
+    Loop(Sounds(*location, "a"), "gulls", 0.6f);
+    Loop(Sounds(*location, "c"), "surf", 0.4f);
+    Loop(Sounds(*location, "c"), "creak", 1.0f);
+    ASSERT_TRUE(location->Start(nullptr));
+    Fw::SoundInstance* surf = Voice(Sounds(*location, "a"), "surf");
+    Fw::SoundInstance* gulls = Voice(Sounds(*location, "a"), "gulls");
+    ASSERT_NE(surf, nullptr) << "the shown level plays its looped sounds";
+    ASSERT_NE(gulls, nullptr);
+    EXPECT_EQ(Voice(Sounds(*location, "c"), "creak"), nullptr) << "a hidden level is silent";
+
+    location->JumpToLevel(GameEvent_JumpLevel("c", false, 0, 1.0f, 0));
+    EXPECT_TRUE(Sounds(*location, "a").GetPlaying().empty()) << "the old level's loops are handed over";
+    ASSERT_NE(Voice(Sounds(*location, "c"), "creak"), nullptr) << "the new level's own loop starts";
+    EXPECT_EQ(Voice(Sounds(*location, "c"), "surf"), nullptr) << "the carried surf is not started twice";
+    Run(*location, 0.5f);
+    EXPECT_FLOAT_EQ(surf->GetVolume(), 0.6f) << "half-way from 0.8 to 0.4";
+    EXPECT_FLOAT_EQ(gulls->GetVolume(), 0.3f) << "half-way to silence";
+
+    Run(*location, 0.7f);
+    ASSERT_FALSE(location->GetTransition().IsRunning());
+    EXPECT_EQ(Voice(Sounds(*location, "c"), "surf"), surf) << "the same voice goes on in the new level";
+    EXPECT_TRUE(surf->IsPlaying());
+    EXPECT_FLOAT_EQ(surf->GetVolume(), 0.4f);
+    EXPECT_FALSE(gulls->IsPlaying());
+    EXPECT_TRUE(location->GetTransition().GetHandOvers().empty());
+
+    // A jump back while the next transition still runs finishes the hand-over of the first.
+    location->JumpToLevel(GameEvent_JumpLevel("a", false, 0, 1.0f, 0));
+    Run(*location, 0.3f);
+    location->JumpToLevel(GameEvent_JumpLevel("c", false, 0, 1.0f, 0));
+    Run(*location, 1.2f);
+    EXPECT_EQ(Voice(Sounds(*location, "c"), "surf"), surf);
+    EXPECT_TRUE(surf->IsPlaying());
+    EXPECT_EQ(Sounds(*location, "c").GetPlaying().size(), 2u) << "surf and creak, once each";
+
+    // A developer step has no transition: the loops of the level left stop at once.
+    location->StepLevel(false);
+    EXPECT_EQ(Voice(Sounds(*location, "c"), "surf"), nullptr);
+    EXPECT_EQ(Voice(Sounds(*location, "c"), "creak"), nullptr);
+}
+
+// The loading thread reads the track while the main thread updates the tracks it has.
+TEST_F(LocationSoundsTest, ALevelBuiltOnTheLoadingThreadBringsItsTrack)
+{
+    app.JumpToLocation("loc", "a");
+    for (int i = 0; i < 10000 && app.GetLocationLoadingScreen(); ++i) {
+        ambient.UpdateAll(0.02f);
+        app.VariableUpdate(2.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(app.GetGameBoard(), nullptr);
+    const LocationBoard& location = *app.GetGameBoard()->mLocationBoard;
+    ASSERT_EQ(Current(location), "a");
+    Tesk::TheAmbientTrack* track = Level(location, "a").GetAmbientTrack();
+    ASSERT_NE(track, nullptr);
+    EXPECT_FALSE(track->IsFadingOut()) << "the shown level's track fades in";
+    ambient.UpdateAll(0.1f);
+    EXPECT_GT(track->GetVolume(), 0.0f);
+
+    // The in-level screen's exit silences the level at once.
+    Level(location, "a").StopAllSounds();
+    EXPECT_TRUE(track->IsStopped());
+    EXPECT_EQ(track->GetPlayingCount(), 0);
+}
+
+TEST_F(LocationSoundsTest, LeavingTheLocationInATransitionSilencesWhatFadesOut)
+{
+    std::unique_ptr<LocationBoard> location = Build();
+    app.GetWidgetManager()->AddChild(location.get());
+    Loop(Sounds(*location, "a"), "gulls", 0.6f);
+    ASSERT_TRUE(location->Start(nullptr));
+    Fw::SoundInstance* gulls = Voice(Sounds(*location, "a"), "gulls");
+    ASSERT_NE(gulls, nullptr);
+    location->JumpToLevel(GameEvent_JumpLevel("c", false, 0, 1.0f, 0));
+    Run(*location, 0.3f);
+    app.GetWidgetManager()->RemoveChild(location.get());
+    location.reset();
+    EXPECT_FALSE(gulls->IsPlaying()) << "a looped voice would play on for ever";
+}
+
+TEST_F(LocationSoundsTest, TheAmbientTrackFollowsItsLevelAndHoldsBackItsRelease)
+{
+    std::unique_ptr<LocationBoard> location = Build();
+    app.GetWidgetManager()->AddChild(location.get());
+    ASSERT_TRUE(location->Start(nullptr));
+    Tesk::TheAmbientTrack* track = Level(*location, "a").GetAmbientTrack();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(Level(*location, "c").GetAmbientTrack(), nullptr) << "no file, no track";
+    RunWithTracks(*location, 1.1f);
+    EXPECT_FLOAT_EQ(track->GetVolume(), 1.0f) << "faded in over the transition time";
+    EXPECT_EQ(track->GetPlayingCount(), 1);
+
+    // The level destroys itself and the player moves on later: it goes once it is left and its
+    // track has faded out.
+    Send(GameEvent_Destroy { "a", false });
+    RunWithTracks(*location, 0.2f);
+    EXPECT_EQ(Current(*location), "a") << "kept while shown";
+    location->JumpToLevel(GameEvent_JumpLevel("c", false, 0, 0.2f, 0));
+    RunWithTracks(*location, 0.7f);
+    EXPECT_FALSE(location->GetTransition().IsRunning());
+    EXPECT_TRUE(track->IsFadingOut());
+    EXPECT_EQ(location->GetNormalLevels().size(), 3u) << "kept while its track fades";
+    RunWithTracks(*location, 0.5f);
+    EXPECT_EQ(location->GetLevelNames(), std::vector<std::string>({ "b", "c", "p1", "p2", "p3" }));
+    EXPECT_EQ(Current(*location), "c") << "the index moved down with the level before it";
+    EXPECT_TRUE(GetCurrentProfileForWrite().Progress.GetLevelRecord("loc", "a").completed);
 }
 
 } // namespace
