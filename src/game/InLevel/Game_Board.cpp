@@ -437,6 +437,8 @@ void Game_Board::BeginExit(int action)
 {
     if (action == mExitRequest)
         return;
+    if (mLocationBoard != nullptr && mLocationBoard->GetCurrentLevel() != nullptr)
+        mLocationBoard->GetCurrentLevel()->StopAllSounds();
     mExitRequest = action;
     mExitFadeTime = 0.0f;
 }

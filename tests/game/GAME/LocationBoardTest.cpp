@@ -254,7 +254,7 @@ protected:
     {
         for (const char* level : { "a", "c" }) {
             log.Dir().Write(std::string("locations/loc/") + level + "/gameobjects.xml",
-                R"(<GameObjects><GameObject name="thing" type="ClickObj"><State name="s"/></GameObject></GameObjects>)");
+                R"(<GameObjects><GameObject name="thing" type="ClickObj"><Collision><CollisionRect rect="100,100,20,20"/></Collision><State name="s"/></GameObject></GameObjects>)");
         }
         log.Dir().Write("locations/loc/a/AmbientTrack.amb.xml",
             R"(<AmbientTrack path="../../../sounds/"><Ambient path="wind" interval="0, 0"/></AmbientTrack>)");
@@ -371,7 +371,7 @@ TEST_F(LocationSoundsTest, ALevelBuiltOnTheLoadingThreadBringsItsTrack)
     EXPECT_GT(track->GetVolume(), 0.0f);
 
     // The in-level screen's exit silences the level at once.
-    Level(location, "a").StopAllSounds();
+    app.GetGameBoard()->BeginExit(Game_Board::kExitToMainMenu);
     EXPECT_TRUE(track->IsStopped());
     EXPECT_EQ(track->GetPlayingCount(), 0);
 }
