@@ -85,6 +85,8 @@ void Game_Board::DrawDeveloperOverlays(Graphics& g)
 {
     GameApp* app = GameApp::Instance();
     const int mode = app != nullptr ? app->GetHideObjectsMode() : 0;
+    if (mode == 2 && mLocationBoard != nullptr && mLocationBoard->GetLocationHint() != nullptr)
+        mLocationBoard->GetLocationHint()->DrawDebugInfo(g);
     if (mode == 3)
         DrawObjectList(g);
     if (mSoundInfoKind != 0 || DeveloperDisplay::gSoundInfoMode.load() > 0

@@ -441,6 +441,26 @@ TEST_F(Game_BoardTest, TheBeltPackDeveloperWidgetShowsOnlyInDeveloperMode)
     EXPECT_EQ(board.mBeltPackDeveloper->mParent, nullptr);
 }
 
+TEST_F(Game_BoardTest, TheSecondOverlayModeShowsTheLocationHint)
+{
+    Velk::gDeveloperMode = true;
+    TestBoard board(log);
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    TestSupport::RecordingRender render;
+    Graphics g(&render);
+    // The hint overlay darkens the whole screen; mode 1 draws nothing without a pointer target.
+    for (int mode = 1; mode <= 2; ++mode) {
+        app.CycleHideObjectsMode();
+        render.calls.clear();
+        board.DrawDeveloperOverlays(g);
+        EXPECT_EQ(!render.calls.empty(), mode == 2) << mode;
+    }
+    app.CycleHideObjectsMode();
+    app.CycleHideObjectsMode();
+    EXPECT_EQ(app.GetHideObjectsMode(), 0);
+}
+
 TEST_F(Game_BoardTest, DeveloperStatisticsFollowThePresses)
 {
     Velk::gDeveloperMode = true;
