@@ -441,14 +441,23 @@ TEST_F(Game_BoardTest, TheBeltPackDeveloperWidgetShowsOnlyInDeveloperMode)
     EXPECT_EQ(board.mBeltPackDeveloper->mParent, nullptr);
 }
 
-TEST_F(Game_BoardTest, TheSecondOverlayModeShowsTheLocationHint)
-{
-    Velk::gDeveloperMode = true;
-    TestBoard board(log);
-    ASSERT_TRUE(Init(board));
-    screen.AddChild(&board);
+// A started board in developer mode, drawing its overlays into a recording renderer.
+class Game_BoardOverlayTest : public Game_BoardTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Init(board));
+        screen.AddChild(&board);
+    }
+
+    bool developer = (Velk::gDeveloperMode = true);
+    TestBoard board { log };
     TestSupport::RecordingRender render;
-    Graphics g(&render);
+    Graphics g { &render };
+};
+
+TEST_F(Game_BoardOverlayTest, TheSecondOverlayModeShowsTheLocationHint)
+{
     // The hint overlay darkens the whole screen; mode 1 draws nothing without a pointer target.
     for (int mode = 1; mode <= 2; ++mode) {
         app.CycleHideObjectsMode();
@@ -461,14 +470,8 @@ TEST_F(Game_BoardTest, TheSecondOverlayModeShowsTheLocationHint)
     EXPECT_EQ(app.GetHideObjectsMode(), 0);
 }
 
-TEST_F(Game_BoardTest, DeveloperStatisticsFollowThePresses)
+TEST_F(Game_BoardOverlayTest, DeveloperStatisticsFollowThePresses)
 {
-    Velk::gDeveloperMode = true;
-    TestBoard board(log);
-    ASSERT_TRUE(Init(board));
-    screen.AddChild(&board);
-    TestSupport::RecordingRender render;
-    Graphics g(&render);
     board.DrawDeveloperOverlays(g);
     EXPECT_TRUE(render.calls.empty()) << "nothing switched on";
     DeveloperDisplay::gSoundInfoMode = 4;
