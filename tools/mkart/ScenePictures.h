@@ -34,6 +34,12 @@ bool DrawColorOrb(const std::string& path);
 bool DrawRay(const std::string& path);
 // The glowing orb at the end of the beam, 64 x 64.
 bool DrawOrb(const std::string& path);
+// The cellar's net hanging on its pole, 120 x 300 with alpha.
+bool DrawNet(const std::string& path);
+// The net as the hand holds it, 96 x 96 with alpha.
+bool DrawNetCarried(const std::string& path);
+// The net closed round the floating key it lifts, 120 x 160 with alpha, centred on the key.
+bool DrawNetWithKey(const std::string& path);
 // Two gulls' wing beat as a strip of three 64 x 40 cels with alpha (wings up, level, down).
 bool DrawGulls(const std::string& path);
 
