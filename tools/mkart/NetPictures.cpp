@@ -2,8 +2,6 @@
 
 #include "ArtCanvas.h"
 
-#include <cmath>
-
 namespace Mkart {
 
 namespace {
@@ -72,18 +70,7 @@ bool DrawNetWithKey(const std::string& path)
     // The bag closed round the key that it lifts, its pole standing up out of the water.
     ArtCanvas canvas(120, 160);
     Pole(canvas, 60, 4, 60, 70, 8);
-    cairo_t* cr = canvas.Cr();
-    cairo_save(cr);
-    cairo_translate(cr, 60, 115);
-    cairo_rotate(cr, -0.3);
-    cairo_set_line_width(cr, 7);
-    canvas.SetColour(Brass);
-    cairo_arc(cr, -26, 0, 12, 0, 2 * M_PI);
-    cairo_stroke(cr);
-    cairo_rectangle(cr, -14, -4, 50, 8);
-    cairo_rectangle(cr, 24, 4, 6, 10);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FloatingKey(canvas, 56, 112, 0.7);
     MeshBag(canvas, 15, 70, 90, 84);
     return canvas.WritePng(path);
 }
