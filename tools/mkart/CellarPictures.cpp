@@ -54,6 +54,24 @@ void PaintRadial(
 
 } // namespace
 
+void FloatingKey(ArtCanvas& canvas, double x, double y, double scale)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    cairo_rotate(cr, -0.3);
+    cairo_set_line_width(cr, 9);
+    canvas.SetColour(Palette::Brass);
+    cairo_arc(cr, -38, 0, 18, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, -20, -5, 70, 10);
+    cairo_rectangle(cr, 34, 5, 8, 14);
+    cairo_rectangle(cr, 46, 5, 6, 10);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 bool DrawCellar(const std::string& path)
 {
     ArtCanvas canvas(1024, 768);
@@ -94,18 +112,7 @@ bool DrawCellar(const std::string& path)
     cairo_stroke(cr);
 
     // The brass key floating in the middle of the tank.
-    cairo_save(cr);
-    cairo_translate(cr, 620, 460);
-    cairo_rotate(cr, -0.3);
-    cairo_set_line_width(cr, 9);
-    canvas.SetColour(Brass);
-    cairo_arc(cr, -38, 0, 18, 0, 2 * M_PI);
-    cairo_stroke(cr);
-    cairo_rectangle(cr, -20, -5, 70, 10);
-    cairo_rectangle(cr, 34, 5, 8, 14);
-    cairo_rectangle(cr, 46, 5, 6, 10);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FloatingKey(canvas, 620, 460, 1);
     canvas.Glow(620, 460, 60, LampGlow, 0.25);
 
     // The stairs up to the study on the right.

@@ -375,6 +375,15 @@ const std::vector<Picture>& AllPictures()
         { "locations/lighthouse/study/pics/key_b.png", "drawer lock: the key's outline in its slot",
             DrawKeySlotOutline },
         { "locations/lighthouse/study/pics/key_bc.png", "drawer lock: the key in its slot", DrawKeyItem },
+        { "locations/lighthouse/lamp_room/pics/oil_can.png", "lamp room: the oil can beside the lamp",
+            DrawOilCanItem },
+        { "locations/lighthouse/lamp_room/oil_can_m.png", "lamp room: the oil can in the hand",
+            DrawOilCanItem },
+        { "locations/lighthouse/cellar/pics/net.png", "cellar: the net on its pole", DrawNet },
+        { "locations/lighthouse/cellar/net_m.png", "cellar: the net in the hand", DrawNetCarried },
+        { "locations/lighthouse/cellar/net_c.png", "cellar: the net lifting the key", DrawNetWithKey },
+        { "locations/lighthouse/cellar/pics/floating_key.png", "cellar: the key floating in the tank",
+            DrawKeyItem },
     };
     return pictures;
 }

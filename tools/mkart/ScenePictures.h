@@ -6,6 +6,8 @@
 // cannot be written.
 namespace Mkart {
 
+class ArtCanvas;
+
 // The lamp room at night seen from inside, 1024 x 768, opaque (JPEG).
 bool DrawLampRoom(const std::string& path);
 // The lamp's ribbed glass lens in its brass frame, 180 x 240 with alpha.
@@ -34,6 +36,14 @@ bool DrawColorOrb(const std::string& path);
 bool DrawRay(const std::string& path);
 // The glowing orb at the end of the beam, 64 x 64.
 bool DrawOrb(const std::string& path);
+// The floating key of the cellar drawn at (x, y), scale 1 being its size in the cellar picture.
+void FloatingKey(ArtCanvas& canvas, double x, double y, double scale);
+// The cellar's net hanging on its pole, 120 x 300 with alpha.
+bool DrawNet(const std::string& path);
+// The net as the hand holds it, 96 x 96 with alpha.
+bool DrawNetCarried(const std::string& path);
+// The net closed round the floating key it lifts, 120 x 160 with alpha, centred on the key.
+bool DrawNetWithKey(const std::string& path);
 // Two gulls' wing beat as a strip of three 64 x 40 cels with alpha (wings up, level, down).
 bool DrawGulls(const std::string& path);
 

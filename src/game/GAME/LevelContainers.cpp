@@ -54,7 +54,7 @@ void Level_Board::BuildContainers()
         container->mMouseUp.Subscribe(this, 0);
         for (const GameObjectPtr& object : mObjects) {
             if (GameObjectPro* pro = AsPro(*object)) {
-                pro->OfferContainer(*container);
+                pro->ClaimContainerOpener(*container);
             }
         }
     }

@@ -147,9 +147,10 @@ public:
     // Shapes the own particle burst; the level loads it for an object with use_own_particle.
     boost::intrusive_ptr<ImageLib::ImageBits> mOwnParticleMaskImage;
 
-    // Container popups: the level offers each of its popups to each object; an object whose states
-    // open or close the popup becomes the popup's container object.
-    virtual void OfferContainer(Container& container);
+    // The level offers each of its container popups to each object: an object whose click opens
+    // the popup (a SetContainer with open set in its MouseClick reaction) records itself as the
+    // popup's opener, which a hint at an object in the closed popup points at.
+    virtual void ClaimContainerOpener(Container& container);
 
 protected:
     // The visible flag; a change restarts the fade over the new period.

@@ -110,7 +110,7 @@ public:
     std::vector<std::string> lines;
 };
 
-// Level "attic" of location "house": a trunk whose state opens the popup "box" (centred on
+// Level "attic" of location "house": a trunk whose click opens the popup "box" (centred on
 // (400, 300), 200 by 100) holding a key, an owner-less popup "empty", and a lamp on the level.
 class ContainerPopupTest : public ::testing::Test {
 protected:
@@ -120,7 +120,8 @@ protected:
         log.Dir().Write("house/attic/gameobjects.xml", R"(<GameObjects>
   <GameObject name="trunk" type="ClickObj">
     <Collision><CollisionRect rect="100,100,100,100"/></Collision>
-    <State name="shut"><SetContainer name="box" open="true"/></State>
+    <State name="shut"/>
+    <MouseClick><SetContainer name="box" open="true"/></MouseClick>
   </GameObject>
   <GameObject name="key" type="ClickObj">
     <Collision><CollisionRect rect="50,50,20,20"/></Collision>

@@ -2,6 +2,10 @@
 
 #include "game/Profile/GameObjectRecord.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using CarriedObjects::LevelFixture;
@@ -205,6 +209,39 @@ TEST_F(Capture_ObjTest, HitTestExaminesTheSevenBySevenWindowAfterTheSixBySixPreT
     }
     EXPECT_TRUE(net.HitTest(static_cast<float>(left), static_cast<float>(top - 2)));
     EXPECT_FALSE(net.HitTest(static_cast<float>(left), static_cast<float>(top - 3)));
+}
+
+// The location-loading thread builds capture objects, each joining the program-wide decaptures as
+// it is made, while the game thread drops the capture objects of the location it leaves (each
+// leaving them); afterwards each new one takes the decaptures that name it.
+TEST(Capture_ObjThreadsTest, BuiltOnTheLoadingThreadWhileOthersAreDroppedTakeTheirDecaptures)
+{
+    const auto make = [](const std::string& name) {
+        boost::intrusive_ptr<Capture_Obj> net(new Capture_Obj);
+        net->GetInfo().name = name;
+        return net;
+    };
+    const auto send = [](const std::string& name) {
+        GameEvent_Decapture event;
+        event.obj_name = name;
+        event.delay = 1;
+        Tesk::Generator<GameEvent_Decapture>::Instance().Emit(event);
+    };
+    std::vector<boost::intrusive_ptr<Capture_Obj>> built;
+    std::atomic<bool> loading { true };
+    std::thread loader([&] {
+        for (int i = 0; i < 100; ++i) {
+            built.push_back(make("cellar.net" + std::to_string(i)));
+        }
+        loading = false;
+    });
+    while (loading) {
+        const boost::intrusive_ptr<Capture_Obj> old = make("hall.net");
+    }
+    loader.join();
+    send("cellar.net42");
+    EXPECT_EQ(built[42]->mDecaptures.size(), 1u);
+    EXPECT_TRUE(built[41]->mDecaptures.empty());
 }
 
 } // namespace
