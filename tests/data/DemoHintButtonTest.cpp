@@ -13,6 +13,7 @@
 #include "game/Inventory/BeltPackWidget.h"
 #include "game/Inventory/InventoryFixture.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Profile/LevelRecord.h"
 #include "support/GameEventLog.h"
 
 #include <filesystem>
@@ -60,6 +61,17 @@ protected:
         for (const LocationLevelEntry& entry : info.Levels) {
             location.levels.push_back(std::make_unique<Level_Board>(&location, info, entry, nullptr));
             location.levels.back()->Load(nullptr);
+        }
+        // The objects wait for their links as once the location has started: the yard's door stays
+        // shut until every hidden object is found.
+        std::vector<GameObjectList*> lists;
+        for (const auto& level : location.levels) {
+            lists.push_back(&level->GetObjects());
+        }
+        ConnectLocationLinks(lists, "lighthouse", false);
+        for (const auto& level : location.levels) {
+            level->PreStartCheckLinks(
+                GetCurrentProfileForWrite().Progress.GetLevelRecord("lighthouse", level->GetName()));
         }
         // Every hidden object of the yard is on the hidden-object list, as once the location runs.
         for (const GameObjectPtr& object : Level("yard").GetObjects()) {
