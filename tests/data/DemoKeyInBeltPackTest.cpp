@@ -124,7 +124,9 @@ TEST_F(DemoKeyInBeltPackTest, TheYardKeyFliesIntoThePackSurvivesARestartAndOpens
         PlayedLighthouse lighthouse;
         auto& key = dynamic_cast<GameObjectPro&>(lighthouse.levels.Object("yard.key"));
         const Selectable::Position boat = key.GetPos();
-        EXPECT_EQ(lighthouse.Click(lighthouse.levels.Yard(), 900, 605), &key);
+        // Only the key's own pixels take it: the clear corner of its picture is the boat.
+        EXPECT_FALSE(key.HitTest(858, 592));
+        EXPECT_EQ(lighthouse.Click(lighthouse.levels.Yard(), 880, 600), &key);
         EXPECT_TRUE(key.IsDone());
         EXPECT_EQ(Held(), (std::vector<std::string> { "keyx1" }));
 

@@ -339,6 +339,7 @@ const std::vector<Picture>& AllPictures()
         { "images/items/lens_left.png", "inventory: the left half of the small lens", DrawLensLeftItem },
         { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
         { "locations/lighthouse/yard/yard.jpg", "the yard below the lighthouse", DrawYard },
+        { "locations/lighthouse/yard/key.png", "the key on the boat", DrawYardKey },
         { "locations/lighthouse/yard/shell_g.png", "hover glow of the shell", DrawYardFindGlow },
         { "locations/lighthouse/yard/rope_g.png", "hover glow of the rope", DrawYardFindGlow },
         { "locations/lighthouse/yard/oar_g.png", "hover glow of the oar", DrawYardFindGlow },

@@ -19,6 +19,8 @@ bool DrawGear(const std::string& path);
 bool DrawYard(const std::string& path);
 // The hover glow of a find in the yard: a warm halo, 128 x 88 with alpha.
 bool DrawYardFindGlow(const std::string& path);
+// The key on the yard's boat, 48 x 20 with a clear frame.
+bool DrawYardKey(const std::string& path);
 // The maker's logo of the title screen: a brass ring emblem and the name on the deep sea blue,
 // 1024 x 768, opaque.
 bool DrawMakerLogo(const std::string& path);

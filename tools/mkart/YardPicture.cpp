@@ -60,13 +60,21 @@ bool DrawYard(const std::string& path)
     canvas.SetColour(Brass);
     cairo_arc(cr, 552, 265, 7, 0, 2 * M_PI);
     cairo_fill(cr);
-    // The rowing boat with the key on it.
+    // The rowing boat; the key lying on it is a picture of its own (DrawYardKey).
     canvas.WoodBoard(800, 610, 200, 60, 28, random);
-    canvas.SetColour(Brass);
-    Ellipse(cr, 880, 600, 22, 8);
-    cairo_fill(cr);
     DrawFinds(canvas);
     return canvas.WriteJpeg(path, 90);
+}
+
+bool DrawYardKey(const std::string& path)
+{
+    // The brass key as it lies on the boat: an oval in a clear frame, so that only the oval is
+    // clicked.
+    ArtCanvas canvas(48, 20);
+    canvas.SetColour(Palette::Brass);
+    Ellipse(canvas.Cr(), 24, 10, 22, 8);
+    cairo_fill(canvas.Cr());
+    return canvas.WritePng(path);
 }
 
 bool DrawYardFindGlow(const std::string& path)

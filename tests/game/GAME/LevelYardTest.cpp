@@ -130,7 +130,7 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     loader.join();
     progress.Unbind();
     EXPECT_EQ(progress.done.load(), progress.total.load());
-    EXPECT_EQ(progress.total.load(), 5 + 2 + 3); // three animas
+    EXPECT_EQ(progress.total.load(), 5 + 2 + 4); // four animas
 
     screen.RemoveChild(&loading);
     location.active = yard.get();
