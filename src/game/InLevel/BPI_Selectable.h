@@ -32,16 +32,16 @@ public:
     virtual const std::string& GetExtraName() const;
 
     // One frame. packs gives the carried item (GetTakenItem) and takes it back
-    // (DropCarriedItems); hand takes a selectable (Select, refused while it carries another) and
-    // lets go (Deselect).
+    // (DropCarriedItems); hand takes a selectable (Select, refused while it carries another),
+    // tells what it carries (GetSelected) and lets go (Deselect).
     template <class Packs, class Hand> void Update(float /*dt*/, Packs& packs, Hand& hand)
     {
         Tesk::BeltPackItemNodePtr carried = packs.GetTakenItem();
         if (carried == nullptr) {
             if (mItem != nullptr) {
-                // Only the hand that holds this item lets go: a hand that refused it may carry
-                // a game object of the player's.
-                if (mSelected) {
+                // Only a hand that holds this item lets go: a hand that refused it may carry a
+                // game object of the player's. One that let it drop on nothing still holds it.
+                if (hand.GetSelected() == this) {
                     hand.Deselect();
                 }
                 Forget();

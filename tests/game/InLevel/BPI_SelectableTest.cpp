@@ -22,6 +22,7 @@ struct FakePacks {
 
 // The hand: takes a selectable only while it carries nothing.
 struct FakeHand {
+    Selectable* GetSelected() const { return carried; }
     bool Select(Selectable* selectable)
     {
         if (carried != nullptr) {
@@ -121,6 +122,9 @@ TEST_F(BPI_SelectableTest, ADropOnNothingReturnsTheItemOnTheNextFrame)
     EXPECT_FALSE(selectable.IsSelected());
     Frame();
     EXPECT_EQ(packs.dropped, 1);
+    Frame();
+    EXPECT_EQ(hand.carried, nullptr) << "the hand that let it drop still held it";
+    EXPECT_EQ(selectable.GetItem(), nullptr);
     EXPECT_EQ(selectable.GetExtraName(), "");
 }
 

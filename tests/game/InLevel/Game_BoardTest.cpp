@@ -2,6 +2,7 @@
 
 #include "InLevelFixture.h"
 #include "game/Diary/Diary.h"
+#include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/BeltPackDeveloperWidget.h"
@@ -10,6 +11,11 @@
 #include "game/InLevel/Ruvo_TaskList.h"
 #include "game/InLevel/TaskList.h"
 #include "game/InLevel/Tooltip.h"
+#include "game/Inventory/BeltPackItemInfo.h"
+#include "game/Inventory/BeltPackRecord.h"
+#include "game/Inventory/BeltPackWidget.h"
+#include "game/Profile/LocationRecord.h"
+#include "support/GameObjectFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Events.h"
@@ -21,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -487,6 +494,140 @@ TEST_F(Game_BoardOverlayTest, DeveloperStatisticsFollowThePresses)
     DeveloperDisplay::gMusicInfoMode = 3;
     board.DrawDeveloperOverlays(g);
     EXPECT_EQ(DeveloperDisplay::gMusicInfoMode.load(), 0) << "three presses come back to none";
+}
+
+// The board with one belt pack holding two units of a key, and the hand of its cursor.
+class Game_BoardCarryTest : public Game_BoardTest {
+protected:
+    Game_BoardCarryTest()
+    {
+        GetBeltPackItems().clear();
+        BeltPackItemInfo& key = GetBeltPackItems().emplace_back();
+        key.id = "key";
+        key.location = "yard";
+        key.node = new Tesk::BeltPackItemNode(0, {}, new Tesk::SGxNode);
+        for (const char* linked : { "lamp", "map" }) {
+            BeltPackItemInfo& item = GetBeltPackItems().emplace_back();
+            item.id = linked;
+            item.location = "yard";
+            item.link_game_obj = std::string("yard.") + linked;
+            item.node = new Tesk::BeltPackItemNode(
+                static_cast<int>(GetBeltPackItems().size()) - 1, {}, new Tesk::SGxNode);
+        }
+        props.Set("BP_Rect", Fw::TRect<int>(100, 680, 480, 60));
+        GetBeltPackLocationRecord("yard").BeltPackItems = { { 0, 0, 2 }, { 0, 1, 1 }, { 0, 2, 1 } };
+        EXPECT_TRUE(Init(board));
+        screen.AddChild(&board);
+        board.GetBeltPackManager().SetupBeltPacks(board.GetLocationHook(), "yard");
+        level.AttachToHand(&Hand());
+        level.SetEnabled(true);
+        Frame();
+    }
+    ~Game_BoardCarryTest() override
+    {
+        level.Detach();
+        owned.reset(); // the packs go before the item table they read
+        GetBeltPackItems().clear();
+    }
+
+    Selected_Obj& Hand() { return board.mCursor->GetSelectedObj(); }
+    Tesk::BeltPackWidget& Pack() { return *board.GetBeltPackManager().GetPacks().at(0); }
+    const Tesk::ItemSlot& Slot() { return Pack().GetImpl().slots.at(0); }
+    // The pointer over the slot inside the pack.
+    void PointAt(int slot)
+    {
+        const Vector3 at = Pack().GetSlotPosition(slot);
+        Pack().OnMouseMove(
+            static_cast<int>(at.x) - Pack().GetRect().mX, static_cast<int>(at.y) - Pack().GetRect().mY);
+    }
+    // One frame of 10 ms: the packs, then the board.
+    void Frame()
+    {
+        for (const auto& pack : board.GetBeltPackManager().GetPacks())
+            pack->Advance(1.0f);
+        board.Advance(1.0f);
+    }
+
+    std::unique_ptr<TestBoard> owned = std::make_unique<TestBoard>(log);
+    TestBoard& board = *owned;
+    // The pointer controller of a level with nothing on it.
+    GameObj_SelectionManager level;
+};
+
+// A game object of the player's.
+class PlayersObject : public Selectable {
+public:
+    const std::string& GetName() const override { return name; }
+    bool CanSelect(const SelectionPointerState&) override { return true; }
+    float GetZ() override { return 1.0f; }
+    std::string name = "yard.rope";
+};
+
+TEST_F(Game_BoardCarryTest, ATakenUnitGoesIntoTheHandAndAFullHandSendsItBackNextFrame)
+{
+    Pack().TakeSlot(0);
+    Frame();
+    ASSERT_NE(Hand().GetSelected(), nullptr);
+    EXPECT_EQ(Hand().GetSelected()->GetName(), "BeltPack.key");
+    EXPECT_EQ(Slot().present, 1);
+    Pack().TakeSlot(-1);
+    Frame();
+    EXPECT_EQ(Hand().GetSelected(), nullptr) << "an emptied pack hand empties the cursor's hand";
+    EXPECT_EQ(Hand().MakeDrawNode(), nullptr);
+
+    PlayersObject rope;
+    ASSERT_TRUE(Hand().Select(&rope));
+    log.clear();
+    Pack().TakeSlot(0);
+    Frame();
+    EXPECT_EQ(Hand().GetSelected(), &rope) << "the hand refuses a second thing";
+    EXPECT_TRUE(Pack().HasTakenItem()) << "the unit stays out for this frame";
+    Frame();
+    EXPECT_FALSE(Pack().HasTakenItem());
+    EXPECT_EQ(Slot().present, 2);
+    Frame();
+    EXPECT_EQ(Hand().GetSelected(), &rope) << "the player keeps the object in the hand";
+    EXPECT_EQ(log, (Log { "disable buttons", "enable buttons" }));
+}
+
+TEST_F(Game_BoardCarryTest, ADropOnNothingSendsTheUnitBackAndFreesTheHand)
+{
+    Pack().TakeSlot(0);
+    Frame();
+    level.MouseMove(500, 300);
+    EXPECT_TRUE(level.MouseUp(500, 300, 0)) << "the drop is taken";
+    Frame();
+    EXPECT_FALSE(Pack().HasTakenItem());
+    EXPECT_EQ(Slot().present, 2);
+    Frame();
+    EXPECT_EQ(Hand().GetSelected(), nullptr);
+    EXPECT_EQ(Hand().MakeDrawNode(), nullptr) << "no picture left at the pointer";
+
+    // The freed hand takes the next unit.
+    Pack().TakeSlot(0);
+    Frame();
+    ASSERT_NE(Hand().GetSelected(), nullptr);
+    EXPECT_EQ(Hand().GetSelected()->GetName(), "BeltPack.key");
+}
+
+TEST_F(Game_BoardCarryTest, LinkedItemsMoveTheirObjectsAndTheLeaveComesBeforeTheEnter)
+{
+    Log heard;
+    TestSupport::HearAll<GameEvent_HintState> hear(heard);
+    std::vector<GameObjectPtr> objects;
+    for (const char* name : { "yard.lamp", "yard.map" }) {
+        GameObjectInfo& info = objects.emplace_back(TestSupport::MakeObject(name, { "still" }))->GetInfo();
+        info.mouseEnter.mHintStates.push_back(std::string("enter ") + name);
+        info.mouseLeave.mHintStates.push_back(std::string("leave ") + name);
+    }
+    heard.clear();
+    Pack().MouseEnter();
+    PointAt(1);
+    Frame();
+    PointAt(2);
+    Frame();
+    EXPECT_EQ(heard,
+        (Log { "HintState enter yard.lamp", "HintState leave yard.lamp", "HintState enter yard.map" }));
 }
 
 } // namespace
