@@ -301,6 +301,10 @@ void GameApp::TakeFrameShots()
     auto* renderer = dynamic_cast<Fw::D3DInterface*>(GetRenderInterface());
     if (!renderer)
         return;
+    if (!mScriptedShot.empty()) {
+        QueueFrameScript(mShots.Take(*renderer, mScriptedShot));
+        mScriptedShot.clear();
+    }
     if (mTitleScreen) {
         const LogoSequence& logos = mTitleScreen->GetLogos();
         // The last half second of the first logo's hold: its clip has ended on its last frame.
@@ -341,26 +345,39 @@ void GameApp::QueueFrameScript(const std::vector<std::string>& actions)
     mFrameScript.insert(mFrameScript.end(), actions.begin(), actions.end());
 }
 
-void GameApp::RunFrameScript()
+void GameApp::RunFrameScript(float seconds)
 {
-    const std::vector<std::string> actions = std::move(mFrameScript);
-    mFrameScript.clear();
-    for (const std::string& action : actions) {
+    mFrameScriptWait -= seconds;
+    if (mFrameScriptWait > 0.0f)
+        return;
+    mFrameScriptWait = 0.0f;
+    // By index: a command may queue further actions behind the ones waiting.
+    std::size_t ran = 0;
+    while (ran < mFrameScript.size() && mFrameScriptWait <= 0.0f) {
+        const std::string action = mFrameScript[ran++];
         Note("Frame script: " + action);
         int x = 0;
         int y = 0;
-        if (std::sscanf(action.c_str(), "click %d %d", &x, &y) == 2) {
+        float wait = 0.0f;
+        if (std::sscanf(action.c_str(), "wait %f", &wait) == 1) {
+            mFrameScriptWait = wait;
+        } else if (action.rfind("shot ", 0) == 0) {
+            mScriptedShot = action.substr(5);
+        } else if (std::sscanf(action.c_str(), "move %d %d", &x, &y) == 2) {
+            GetWidgetManager()->MouseMove(x, y);
+        } else if (std::sscanf(action.c_str(), "click %d %d", &x, &y) == 2) {
             // A click on the window gives it the input focus, as the desktop would.
             GetWidgetManager()->WindowFocusGained();
             GetWidgetManager()->MouseMove(x, y);
             GetWidgetManager()->MouseDown(x, y, Fw::ClickLeft);
             GetWidgetManager()->MouseUp(x, y, Fw::ClickLeft);
-            continue;
+        } else {
+            Velk::AppCommand command { action };
+            Tesk::Generator<Velk::AppCommand>::Instance().Emit(command);
         }
-        Velk::AppCommand command { action };
-        Tesk::Generator<Velk::AppCommand>::Instance().Emit(command);
     }
-    if (!actions.empty()) {
+    mFrameScript.erase(mFrameScript.begin(), mFrameScript.begin() + std::ptrdiff_t(ran));
+    if (ran != 0) {
         // Whoever drives the script reads the log.
         Debug::FlushTrace();
         Debug::FlushLog();

@@ -276,10 +276,11 @@ private:
     void TakeFrameShots();
     // The location's moments: each level once it shows settled, and the middle of a transition.
     void TakeLocationShots(Fw::D3DInterface& renderer, LocationBoard& location);
-    // The frame script's actions of a moment run in the next update, as input would: clicks
-    // through the widget manager, else commands.
+    // The frame script's actions of a moment run in the next update, as input would: clicks and
+    // pointer moves through the widget manager, else commands. "wait <seconds>" holds the actions
+    // after it back for that long; "shot <name>" writes the next drawn frame as moment name.
     void QueueFrameScript(const std::vector<std::string>& actions);
-    void RunFrameScript();
+    void RunFrameScript(float seconds);
     // Registers the developer commands with the program's command registry, when there is one.
     void RegisterDeveloperCommands();
 
@@ -302,4 +303,6 @@ private:
     AfterExitList mAfterExitList;
     FrameShots mShots;
     std::vector<std::string> mFrameScript; // actions waiting for the next update
+    float mFrameScriptWait = 0.0f; // seconds the waiting actions are still held back
+    std::string mScriptedShot; // the moment the next drawn frame is written as, if any
 };

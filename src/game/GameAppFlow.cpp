@@ -264,8 +264,8 @@ void GameApp::VariableUpdate(float units)
 {
     if (UpdateQuitPending())
         return;
-    RunFrameScript();
     const float seconds = units * 0.01f;
+    RunFrameScript(seconds);
     if (mLoadingThread && mLoadingThread->GetResult())
         mLoadingThread.reset();
     UpdateLocationLoading();

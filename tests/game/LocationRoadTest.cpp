@@ -105,4 +105,52 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
     }
 }
 
+// The pointer onto a point, a moment for the level to notice it, a left click, and a breath
+// before the next one (slow enough that clicks on nothing never add up to the misclick penalty).
+std::string ClickAt(int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "yard-list move " + at + "\nyard-list wait 0.2\nyard-list click " + at + "\nyard-list wait 0.3\n";
+}
+
+TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
+{
+    TempDir home;
+    TempDir shots;
+    // Into the study and back, so that the panel with the list slides in (it leads back to the
+    // study). Every find is clicked once: nine are listed, and the tenth may be listed by the time
+    // its turn comes. The tenth waits among the finds without a priority; those are clicked again
+    // once a struck line has made room. The list's lines are in a random order, so only the end
+    // is compared: every line struck and gone, the count at ten of ten.
+    struct Point {
+        int x;
+        int y;
+    };
+    const Point finds[] = { { 120, 420 }, { 300, 420 }, { 480, 420 }, { 660, 420 }, { 840, 420 },
+        { 120, 580 }, { 300, 580 }, { 480, 580 }, { 660, 580 }, { 840, 580 } };
+    const Point waiting[] = { { 300, 420 }, { 480, 420 }, { 120, 580 }, { 480, 580 }, { 660, 580 } };
+    std::string script = "main-menu click 512 664\n"
+                         "level-yard cm:app.devmode\n"
+                         "level-yard cm:level.jump 1\n"
+                         "level-study cm:level.jump 0\n"
+                         "level-study wait 2\n"
+                         "level-study shot yard-list\n";
+    for (const Point& find : finds)
+        script += ClickAt(find.x, find.y);
+    script += "yard-list wait 4\n";
+    for (const Point& find : waiting)
+        script += ClickAt(find.x, find.y);
+    script += "yard-list wait 5\n"
+              "yard-list shot yard-found\n";
+    const Road road = RunRoad(home, shots, script, "Frame shot \"yard-found\" written", 1);
+    EXPECT_EQ(road.exitCode, 0) << road.output;
+    ExpectInOrder(road.log,
+        { "Frame shot \"level-study\" written", "Frame shot \"yard-list\" written",
+            "Frame script: click 840 580", "Frame shot \"yard-found\" written", "Asked by a signal to end" });
+    boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, "yard-found");
+    ASSERT_EQ(picture->GetWidth(), 1024);
+    TestSupport::ExpectNearGolden(
+        *TestSupport::HalfSize(*picture), "location/yard-found.png", 12, 512 * 384 / 100);
+}
+
 } // namespace

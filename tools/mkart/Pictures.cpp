@@ -258,6 +258,23 @@ bool DrawFrame(const std::string& path, int width, int height, double border)
     return canvas.WritePng(path);
 }
 
+// The in-level panel that slides up under a hidden-object list: a plain board with brass nails.
+bool DrawListPanel(const std::string& path)
+{
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 110;
+    ArtCanvas canvas(kWidth, kHeight);
+    Random random(kWidth * 31 + kHeight);
+    canvas.WoodBoard(0, 0, kWidth, kHeight, 8, random);
+    cairo_t* cr = canvas.Cr();
+    for (const double x : { 12.0, kWidth - 12.0 }) {
+        canvas.SetColour(Brass);
+        cairo_arc(cr, x, kHeight / 2.0, 4, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    return canvas.WritePng(path);
+}
+
 bool DrawFrameBig(const std::string& path)
 {
     return DrawFrame(path, 360, 120, 14);
@@ -363,6 +380,7 @@ const std::vector<Picture>& AllPictures()
         { "images/hud/menu_down.png", "the HUD's menu button, pressed", DrawMenuButtonDown },
         { "images/hud/hint.png", "the HUD's hint lamp, empty", DrawHintButton },
         { "images/hud/hint_filled.png", "the glow that fills the hint lamp", DrawHintButtonFilled },
+        { "images/hud/list_panel.png", "the panel under the hidden-object list", DrawListPanel },
         { "locations/lighthouse/workbench/pics/lens_1.png", "workbench jigsaw: the lens's upper left quarter",
             [](const std::string& path) { return DrawLensPiece(path, 0, 0); } },
         { "locations/lighthouse/workbench/pics/lens_2.png",

@@ -20,6 +20,9 @@ public:
     // Whether (x, y) lies over the text box of the current dialog or, unless currentOnly, of any
     // running one.
     bool HitTest(int x, int y, bool currentOnly = false) const;
+    // The layer covers the screen but takes the pointer only over a dialog's text box: elsewhere
+    // clicks reach the level below.
+    bool IsOpaqueAt(int x, int y) override { return HitTest(x, y); }
 };
 
 } // namespace GameDialog

@@ -7,6 +7,7 @@
 #include "game/GameApp.h"
 #include "game/GameObjects/GameObject.h"
 #include "game/Hints/Orb.h"
+#include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/LocalizedDir.h"
 #include "game/Profile/ProfileRecord.h"
@@ -181,6 +182,13 @@ bool LocationBoard::Start(LoadProgress* progress)
             if (Stopped(progress, 5))
                 return false;
             level->PreStartCheckLinks(record.GetLevelRecord(level->GetName()));
+        }
+    }
+    // Every level is restored before the lists are built: a list's rows bind to found objects.
+    for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
+        for (Level_Board* level : *levels) {
+            if (level->mISpyList)
+                level->mISpyList->Build();
         }
     }
     mDialogQueue.insert(mDialogQueue.end(), record.GE_Dialogs.begin(), record.GE_Dialogs.end());
