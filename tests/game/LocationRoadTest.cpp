@@ -107,10 +107,11 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
 
 // The pointer onto a point, a moment for the level to notice it, a left click, and a breath
 // before the next one (slow enough that clicks on nothing never add up to the misclick penalty).
-std::string ClickAt(int x, int y)
+std::string ClickAt(int x, int y, const std::string& after = "yard-list")
 {
     const std::string at = std::to_string(x) + " " + std::to_string(y);
-    return "yard-list move " + at + "\nyard-list wait 0.2\nyard-list click " + at + "\nyard-list wait 0.3\n";
+    return after + " move " + at + "\n" + after + " wait 0.2\n" + after + " click " + at + "\n" + after
+        + " wait 0.3\n";
 }
 
 TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
@@ -142,11 +143,17 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         script += ClickAt(find.x, find.y);
     script += "yard-list wait 5\n"
               "yard-list shot yard-found\n";
-    const Road road = RunRoad(home, shots, script, "Frame shot \"yard-found\" written", 1);
+    // With every find found the door has woken: a click on it leads to the study (the jump's sound
+    // is not in the demo, and the log says so).
+    script += ClickAt(560, 300, "yard-found");
+    script += "yard-found shot door-open\n";
+    const Road road = RunRoad(home, shots, script, "Frame shot \"door-open\" written", 1);
     EXPECT_EQ(road.exitCode, 0) << road.output;
     ExpectInOrder(road.log,
         { "Frame shot \"level-study\" written", "Frame shot \"yard-list\" written",
-            "Frame script: click 840 580", "Frame shot \"yard-found\" written", "Asked by a signal to end" });
+            "Frame script: click 840 580", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
+            "No loaded sound \"SOUND_JUMP_LEVEL\"", "Frame shot \"door-open\" written",
+            "Asked by a signal to end" });
     boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, "yard-found");
     ASSERT_EQ(picture->GetWidth(), 1024);
     TestSupport::ExpectNearGolden(
