@@ -1,3 +1,20 @@
+# Headers that most sources include and that never change with our code: the standard library's,
+# Boost's, and GoogleTest's for the tests. Parsing them is most of a source's compile time, so each
+# library parses them once into a precompiled header. A source compiled with options that change
+# the language (target instructions, floating-point rules) cannot use the library's precompiled
+# header: mark it with the source property SKIP_PRECOMPILE_HEADERS.
+set(QUORVIN_COMMON_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <deque> <filesystem>
+  <fstream> <functional> <list> <map> <memory> <mutex> <set> <sstream> <string> <string_view> <thread>
+  <utility> <vector> <boost/intrusive_ptr.hpp>)
+
+# The environment every test case runs in: headless, with message boxes answered. A test registered
+# by hand (add_test) sets it too: set_tests_properties(<test> PROPERTIES ENVIRONMENT
+# "${QUORVIN_TEST_ENVIRONMENT}"), and ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:x11" to differ.
+set(QUORVIN_TEST_ENVIRONMENT QUORVIN_MSGBOX=ok SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+if(QUORVIN_SANITIZE_THREAD)
+  list(APPEND QUORVIN_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+endif()
+
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
 # file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h").
 function(quorvin_library name dir)
@@ -8,6 +25,7 @@ function(quorvin_library name dir)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    target_precompile_headers(${name} PRIVATE ${QUORVIN_COMMON_HEADERS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -24,13 +42,17 @@ function(quorvin_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Every case runs headless, with message boxes answered: the test command itself sets the
-  # environment (a test property holds only one variable through the discovery step).
-  set(environment QUORVIN_MSGBOX=ok SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
-  if(QUORVIN_SANITIZE_THREAD)
-    list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
-  endif()
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
+  # The test support library's precompiled header (common headers and GoogleTest's) serves every
+  # test program.
+  target_precompile_headers(${name} REUSE_FROM quorvin_testsupport)
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    TEST_LIST ${name}_cases)
+  # The cases exist only once CTest has listed them, and the discovery keeps only the first
+  # variable of an ENVIRONMENT property: a file CTest reads after the listing sets the environment.
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_file} "if(${name}_cases)\n"
+    "  set_tests_properties(\${${name}_cases} PROPERTIES ENVIRONMENT [==[${QUORVIN_TEST_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
