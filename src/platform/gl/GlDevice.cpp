@@ -1,5 +1,6 @@
 #include "platform/gl/GlDevice.h"
 
+#include "platform/LoadedLibraries.h"
 #include "platform/gl/GlResources.h"
 
 #include <algorithm>
@@ -226,6 +227,8 @@ GlDevice::GlDevice()
     mContext->drawWindow = mContext->ownWindow;
     mContext->thread = std::this_thread::get_id();
     mContext->alive = true;
+    // The driver the context loaded stays until exit (see KeepLoadedLibrariesUntilExit).
+    KeepLoadedLibrariesUntilExit();
 }
 
 GlDevice::~GlDevice()
