@@ -1,12 +1,3 @@
-# Headers that most sources include and that never change with our code: the standard library's,
-# Boost's, and GoogleTest's for the tests. Parsing them is most of a source's compile time, so each
-# library parses them once into a precompiled header. A source compiled with options that change
-# the language (target instructions, floating-point rules) cannot use the library's precompiled
-# header: mark it with the source property SKIP_PRECOMPILE_HEADERS.
-set(QUORVIN_COMMON_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <deque> <filesystem>
-  <fstream> <functional> <list> <map> <memory> <mutex> <set> <sstream> <string> <string_view> <thread>
-  <utility> <vector> <boost/intrusive_ptr.hpp>)
-
 # The environment every test case runs in: headless, with message boxes answered. A test registered
 # by hand (add_test) sets it too: set_tests_properties(<test> PROPERTIES ENVIRONMENT
 # "${QUORVIN_TEST_ENVIRONMENT}"), and ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:x11" to differ.
@@ -25,7 +16,6 @@ function(quorvin_library name dir)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_precompile_headers(${name} PRIVATE ${QUORVIN_COMMON_HEADERS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -42,9 +32,6 @@ function(quorvin_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The test support library's precompiled header (common headers and GoogleTest's) serves every
-  # test program.
-  target_precompile_headers(${name} REUSE_FROM quorvin_testsupport)
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     TEST_LIST ${name}_cases)
