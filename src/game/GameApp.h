@@ -142,7 +142,8 @@ public:
     // level); each call moves to the next.
     int GetHideObjectsMode() const;
     void CycleHideObjectsMode();
-    // Shows the developer's list of the game's steps, or hides it when it shows.
+    // Shows the developer's list of the game's steps, or hides it when it shows. The list is built
+    // once, not while the start-up loading thread rebuilds the game structure.
     void ToggleLocationList();
     Fw::Widget* GetLocationList() const { return mLocationList.get(); }
     // A widget built from the GUI prototype, with the first list of its tree in list; null (logged)

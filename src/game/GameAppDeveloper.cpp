@@ -40,6 +40,12 @@ void GameApp::ToggleLocationList()
         return;
     }
     if (!mLocationList) {
+        // The start-up loading thread rebuilds the game structure: the list waits for it.
+        if (IsStartUpLoading()) {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "The location list waits for the start-up loading to end\n";
+            return;
+        }
         Fw::ListWidget* list = nullptr;
         mLocationList = MakeListWidget(kLocationListProto, list);
         if (!list)

@@ -7,11 +7,13 @@ MusicTrack::MusicTrack(int id, MusicManager* manager, std::string path)
     , mManager(manager)
     , mPath(std::move(path))
 {
+    // Made by LoadTrack, under the manager's lock.
     mManager->mLiving.push_back(this);
 }
 
 MusicTrack::~MusicTrack()
 {
+    // mManager changes only as the manager goes, once every loading thread has ended.
     if (mManager) {
         mManager->TrackEnded(*this);
     }
@@ -30,6 +32,7 @@ MusicManager::MusicManager(Fw::MusicInterface* music)
 MusicManager::~MusicManager()
 {
     UnloadAll();
+    std::lock_guard hold(mLock);
     for (MusicTrack* track : mLiving) {
         track->mManager = nullptr;
     }
@@ -64,6 +67,7 @@ int MusicManager::ChooseId()
 
 MusicTrackPtr MusicManager::LoadTrack(const std::string& path)
 {
+    std::lock_guard hold(mLock);
     for (const MusicTrackPtr& track : mTracks) {
         if (track->mPath == path) {
             return track;
@@ -90,6 +94,7 @@ void MusicManager::StopAll()
 
 void MusicManager::UnloadAll()
 {
+    std::lock_guard hold(mLock);
     mTracks.clear();
     if (mMusic) {
         mMusic->StopAllTracks();
@@ -101,6 +106,7 @@ void MusicManager::Update()
 {
     // The framework steps the music interface itself once per fixed step; stepping it here as
     // well would run every fade twice as fast.
+    std::lock_guard hold(mLock);
     const auto idle = std::find_if(mTracks.begin(), mTracks.end(),
         [this](const MusicTrackPtr& track) { return track->RefCount() == 1 && !IsPlaying(track->mId); });
     if (idle != mTracks.end()) {
@@ -124,6 +130,7 @@ void MusicManager::FadeOutAll(bool stop, float speed)
 
 void MusicManager::TrackEnded(MusicTrack& track)
 {
+    std::lock_guard hold(mLock);
     std::erase(mLiving, &track);
     ReleaseTrack(track.mId);
 }
@@ -133,6 +140,7 @@ void MusicManager::ReleaseTrack(int id)
     if (!mMusic) {
         return;
     }
+    std::lock_guard hold(mLock);
     if (mMusic->IsTrackPlaying(id)) {
         mMusic->StopTrack(id);
     }

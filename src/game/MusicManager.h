@@ -4,6 +4,7 @@
 #include "velk/framework/sound/MusicInterface.h"
 
 #include <list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ using MusicTrackPtr = boost::intrusive_ptr<MusicTrack>;
 // The game's layer over the framework's music interface: it hands out counted tracks for file
 // paths, shares one track per path, reuses the ids of released tracks and forwards play, pause,
 // fade and volume requests by id. Without a music interface every operation does nothing and the
-// queries answer false. Main thread only.
+// queries answer false.
+//
+// Threads: a location is built on its loading thread, which loads the location's tracks and may
+// drop them again (a stopped load), while the main thread plays and updates them. The manager's
+// lock guards its lists and ids; the music interface must be safe for such calls as well
+// (Fw::MixerMusicInterface is). GetTracks is for the main thread while no location loads.
 class MusicManager : public Tesk::GCRefable {
 public:
     // How fast SlideTrackVolume moves the volume: volume units per step of 20 ms (the whole range in
@@ -86,6 +92,8 @@ private:
     // A track ends: its id is no longer held, and its music is released.
     void TrackEnded(MusicTrack& track);
 
+    // Recursive: a track released under it (Update, UnloadAll) takes it again as it ends.
+    std::recursive_mutex mLock; // over mTracks, mFreeIds, mLiving and the tracks' manager
     std::list<MusicTrackPtr> mTracks;
     Fw::MusicInterface* mMusic;
     std::list<int> mFreeIds;

@@ -46,7 +46,7 @@ SQInteger GetMetamethod(HSQUIRRELVM vm)
 }
 
 // _set (this, key, value): a member variable through its setter. A value that does not convert
-// leaves the member unchanged.
+// leaves the member unchanged; an instance whose object was destroyed fails.
 SQInteger SetMetamethod(HSQUIRRELVM vm)
 {
     if (!FindMember(vm))
@@ -57,6 +57,8 @@ SQInteger SetMetamethod(HSQUIRRELVM vm)
     const auto* desc = static_cast<const MemberDesc*>(data);
     if (desc->setter == nullptr)
         return sq_throwerror(vm, "Member Variable is readonly");
+    if (Detail::WrapsDestroyedObject(vm, 1))
+        return sq_throwerror(vm, "the object of the instance was destroyed");
     SQUserPointer object = nullptr;
     sq_getinstanceup(vm, 1, &object, nullptr);
     desc->setter(vm, object, DescData(desc), 3);

@@ -2,10 +2,12 @@
 
 #include "sqwrap/ClassRec.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Sqwrap {
 namespace {
@@ -69,6 +71,11 @@ bool Host::Close()
 {
     if (mVm == nullptr)
         return false;
+    {
+        std::lock_guard hold(mWrappersLock);
+        mWrappers.clear();
+    }
+    mBlocked.clear();
     while (!mClasses.empty())
         mClasses.pop_back();
     while (!mInvokers.empty()) {
@@ -155,6 +162,12 @@ Object Host::GuardedCall(const std::function<Object()>& call, const char* source
 {
     if (mVm == nullptr || mGuardDepth > 0 || mGuard.IsNull())
         return call();
+    mOverrun = false;
+    if (mWatchdog) {
+        mCallNamed = false;
+        mWatchdog->Begin();
+        sq_setnativedebughook(mVm, &CallHook);
+    }
     sq_reservestack(mVm, kScriptStack);
     const SQInteger top = sq_gettop(mVm);
     ++mGuardDepth;
@@ -175,10 +188,46 @@ Object Host::GuardedCall(const std::function<Object()>& call, const char* source
         mError(text, sourceName, 0);
     }
     sq_settop(mVm, top);
+    if (mWatchdog) {
+        sq_setnativedebughook(mVm, nullptr);
+        mOverrun = mWatchdog->End();
+    }
     mPendingCall = nullptr;
     Object result = mPendingResult;
     mPendingResult = Object();
     return result;
+}
+
+void Host::CallHook(HSQUIRRELVM vm, SQInteger type, const SQChar* source, SQInteger, const SQChar* function)
+{
+    Host* host = FromVm(vm);
+    if (type != 'c' || host == nullptr || host->mCallNamed || !host->mWatchdog)
+        return;
+    host->mCallNamed = true;
+    host->mWatchdog->NameCall(source, function);
+}
+
+void Host::WatchCalls(std::chrono::milliseconds limit, std::chrono::milliseconds giveUpAfter)
+{
+    mWatchdog = std::make_unique<CallWatchdog>(limit, giveUpAfter);
+}
+
+bool Host::TakeOverrun()
+{
+    return std::exchange(mOverrun, false);
+}
+
+bool Host::IsBlocked(const Object& function) const
+{
+    return std::any_of(mBlocked.begin(), mBlocked.end(), [&function](const Object& blocked) {
+        return blocked.Handle()._unVal.pRefCounted == function.Handle()._unVal.pRefCounted;
+    });
+}
+
+void Host::Block(const Object& function)
+{
+    if (!function.IsNull() && !IsBlocked(function))
+        mBlocked.push_back(function);
 }
 
 void Host::CompileErrorRelay(

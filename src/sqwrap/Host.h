@@ -1,11 +1,14 @@
 #pragma once
 
+#include "sqwrap/CallWatchdog.h"
 #include "sqwrap/Object.h"
 
 #include <functional>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Sqwrap {
@@ -80,15 +83,37 @@ public:
     // stack leaves no room to call it) is reported afterwards, naming sourceName when given.
     Object GuardedCall(const std::function<Object()>& call, const char* sourceName = nullptr);
 
+    // From now on every outermost guarded call is watched (CallWatchdog): past limit it is logged
+    // and the function called is not called again once it returns; at giveUpAfter the program ends.
+    void WatchCalls(std::chrono::milliseconds limit, std::chrono::milliseconds giveUpAfter);
+    // Whether function was blocked for running too long; Function calls of it answer null.
+    bool IsBlocked(const Object& function) const;
+    // After an outermost guarded call: true when it ran past the watch limit (once; then false).
+    bool TakeOverrun();
+    // Function calls of function answer null from now on.
+    void Block(const Object& function);
+
     // Tells the current guarded call that its script call failed.
     void NoteFailedCall() { mCallFailed = true; }
 
     static constexpr int kScriptStack = 1 << 18;
 
+    // Scripts may keep an instance that wraps an object of the program after the program destroyed
+    // the object (a widget). NoteWrapper remembers the instance at the top of the stack as a
+    // wrapper of object; ForgetObject cuts every remembered wrapper of object loose: it wraps
+    // nothing from then on, and a call through it fails with a script error. ForgetObject may be
+    // called from any thread and costs a look-up for objects no script saw; wrappers are only ever
+    // made, and so only ever cut loose, on the main thread.
+    void NoteWrapper(const void* object);
+    void ForgetObject(const void* object);
+
 private:
     static void PrintRelay(HSQUIRRELVM vm, const SQChar* format, ...);
     static SQInteger ErrorRelay(HSQUIRRELVM vm);
     static SQInteger GuardRelay(HSQUIRRELVM vm);
+    // The native debug hook while calls are watched: names the call after its first function.
+    static void CallHook(
+        HSQUIRRELVM vm, SQInteger type, const SQChar* source, SQInteger line, const SQChar* function);
     static void CompileErrorRelay(
         HSQUIRRELVM vm, const SQChar* description, const SQChar* source, SQInteger line, SQInteger column);
 
@@ -104,6 +129,17 @@ private:
     int mGuardDepth = 0;
     bool mErrorReported = false; // the error handler ran during the current guarded call
     bool mCallFailed = false; // a script call of the current guarded call failed
+    std::unique_ptr<CallWatchdog> mWatchdog;
+    bool mCallNamed = false; // the watched call has its name
+    bool mOverrun = false; // the last outermost call ran past the limit
+    std::vector<Object> mBlocked; // functions not called again
+    std::mutex mWrappersLock; // over mWrappers and mPruneAt
+    std::unordered_multimap<const void*, Object> mWrappers; // weak references to the wrappers
+    std::size_t mPruneAt = 64; // the size at which wrappers that scripts let go are dropped
 };
+
+// Host::Instance()->ForgetObject(object) when there is a host: for the destructors of objects that
+// scripts may see.
+void ForgetWrappedObject(const void* object);
 
 } // namespace Sqwrap

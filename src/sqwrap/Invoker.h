@@ -129,7 +129,8 @@ struct NoCheckPolicy {
 };
 
 // Call policy of a free function whose arguments start at index first (2 when index 1 is the
-// call's 'this', 1 when the object is the first parameter).
+// call's 'this', 1 when the object is the first parameter). An object whose program object was
+// destroyed fails the call.
 template <int first, class R, class... Args> struct FunPolicy {
     using Function = R (*)(Args...);
     using Check = CheckPolicy<first, 1, Args...>;
@@ -140,6 +141,8 @@ template <int first, class R, class... Args> struct FunPolicy {
     }
     SQInteger Call(HSQUIRRELVM vm)
     {
+        if (first == 1 && Detail::WrapsDestroyedObject(vm, 1))
+            return sq_throwerror(vm, "the object of the instance was destroyed");
         typename Detail::Params<Args...>::Held held {};
         if (!Detail::Params<Args...>::GetAll(vm, first, held))
             return ArgumentsDoNotFit(vm);

@@ -184,7 +184,14 @@ Object Function::Invoke(int argumentCount, const std::function<void(HSQUIRRELVM)
         return result;
     };
     Host* host = Host::FromVm(vm);
-    return host != nullptr ? host->GuardedCall(call) : call();
+    if (host == nullptr)
+        return call();
+    if (host->IsBlocked(mFunction))
+        return Object();
+    Object result = host->GuardedCall(call);
+    if (host->TakeOverrun())
+        host->Block(mFunction);
+    return result;
 }
 
 bool ToBool(const Object& value)

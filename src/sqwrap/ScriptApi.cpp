@@ -7,11 +7,16 @@
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
 
 constexpr int kInitialStack = 1024;
+// A handler of the game's screens runs for a frame's share of time: one running for seconds has
+// gone wrong (it is logged and not called again), one running for many seconds never returns.
+constexpr std::chrono::milliseconds kCallLimit(3000);
+constexpr std::chrono::milliseconds kCallGiveUp(15000);
 
 // Shows the engine's report box with the caption and the text.
 void ScriptMsgBox(const char* caption, const char* text)
@@ -39,6 +44,7 @@ void RegisterScriptApi(Sqwrap::Host& host)
 {
     host.Open(kInitialStack);
     Sqwrap::InstallStandardHandlers(host);
+    host.WatchCalls(kCallLimit, kCallGiveUp);
     const Sqwrap::Object root = host.RootTable();
     root.BindFunction("MsgBox", Sqwrap::MakeFunction(&ScriptMsgBox));
     RegisterScriptRect(host, root);

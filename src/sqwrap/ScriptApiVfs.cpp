@@ -1,8 +1,10 @@
 // The script class VFS.Reader: an XML file read through the file system, navigated by sections,
-// attributes and tags. Each reader a script makes owns its document.
+// attributes and tags. Each reader a script makes owns its document. A file on disk outside the
+// game's and the user-data folders is not opened: the reader holds no document.
 
 #include "sqwrap/ClassBinder.h"
 #include "sqwrap/ScriptApi.h"
+#include "sqwrap/ScriptFiles.h"
 #include "velk/_tesk/archive/VfsReader.h"
 
 #include <new>
@@ -17,7 +19,10 @@ namespace {
 
 void MakeReader(const std::string& path, void* storage)
 {
-    new (storage) VFS::Reader(path);
+    if (Sqwrap::MayScriptRead(path))
+        new (storage) VFS::Reader(path);
+    else
+        new (storage) VFS::Reader();
 }
 
 bool EnterSection(VFS::Reader* reader, const std::string& name)

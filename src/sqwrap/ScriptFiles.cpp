@@ -84,7 +84,27 @@ bool DoSysFileCopy(const std::string& destination, const std::string& source)
         return Refuse(destination, source, "the destination lies outside the desktop and user-data folders");
     if (realDestination == realSource)
         return Refuse(destination, source, "source and destination are the same file");
-    return Plat::CopyFileReplacing(realSource, realDestination);
+    if (std::filesystem::is_directory(realDestination, error))
+        return Refuse(destination, source, "the destination is a folder, not a file name");
+    if (!Plat::CopyFileReplacing(realSource, realDestination))
+        return Refuse(destination, source, "the file could not be written");
+    return true;
+}
+
+bool MayScriptRead(const std::string& path)
+{
+    const std::string realPath = Plat::RealPath(path);
+    if (realPath.empty())
+        return true;
+    const AppPaths* paths = GetAppPaths();
+    const std::string userData = paths != nullptr ? Plat::RealPath(paths->userDataDir) : std::string();
+    const std::string game = paths != nullptr ? Plat::RealPath(paths->resourceDir) : std::string();
+    if (IsInsideAny(realPath, { game, userData }))
+        return true;
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Script file read refused: '" << path
+                            << "' lies outside the game and user-data folders\n";
+    return false;
 }
 
 } // namespace Sqwrap

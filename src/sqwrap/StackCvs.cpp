@@ -85,6 +85,8 @@ bool PushInstance(HSQUIRRELVM vm, TypeTag* tag, void* object, SQRELEASEHOOK rele
     sq_setinstanceup(vm, -1, object);
     if (release != nullptr)
         sq_setreleasehook(vm, -1, release);
+    else if (Host* host = Host::FromVm(vm))
+        host->NoteWrapper(object);
     return true;
 }
 

@@ -29,8 +29,12 @@ void ReportUnboundClass();
 // A null value gives a null pointer. With out null it only checks.
 bool GetInstance(HSQUIRRELVM vm, SQInteger index, TypeTag* tag, void** out);
 // Pushes an instance of the class of tag around object (null pushes null); with release, the
-// instance owns the object and frees it through release. False when the class is not bound.
+// instance owns the object and frees it through release, without it the host remembers the
+// instance as a wrapper of object (Host::NoteWrapper). False when the class is not bound.
 bool PushInstance(HSQUIRRELVM vm, TypeTag* tag, void* object, SQRELEASEHOOK release);
+// True for the instance at index when the program object it wrapped has been destroyed since
+// (Host::ForgetObject).
+bool WrapsDestroyedObject(HSQUIRRELVM vm, SQInteger index);
 
 } // namespace Detail
 

@@ -33,6 +33,8 @@ void Send(const std::string& command)
 class TestApp : public GameApp {
 public:
     using GameApp::InitResources;
+    using GameApp::StartLoadingThread;
+    using GameApp::WaitForLoadingThread;
 };
 
 class DeveloperCommandsTest : public ::testing::Test {
@@ -144,6 +146,23 @@ TEST_F(DeveloperCommandsTest, TheLocationListShowsThenHides)
     EXPECT_EQ(list->mParent, nullptr);
     Send("cm:app.console");
     EXPECT_EQ(app.GetLocationList(), list);
+    EXPECT_EQ(list->mParent, app.GetWidgetManager());
+}
+
+// The start-up loading thread rebuilds the game structure that the list is made from: while it
+// runs, the command builds nothing and says why; once it has ended the list shows every step.
+TEST_F(DeveloperCommandsTest, TheLocationListWaitsForTheStartUpLoading)
+{
+    ASSERT_TRUE(app.InitResources());
+    app.StartLoadingThread();
+    Send("cm:app.console");
+    const Fw::Widget* during = app.GetLocationList();
+    app.WaitForLoadingThread();
+    EXPECT_EQ(during, nullptr) << "built from a structure being rebuilt";
+    EXPECT_NE(Log().find("The location list waits for the start-up loading to end"), std::string::npos);
+    Send("cm:app.console");
+    Fw::Widget* list = app.GetLocationList();
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->mParent, app.GetWidgetManager());
 }
 

@@ -1,12 +1,18 @@
 #include "game/MusicManager.h"
 
 #include "support/RecordingMusic.h"
+#include "support/ScopedLog.h"
+#include "support/SoundFixtures.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/framework/sound/MixerMusicInterface.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +130,52 @@ TEST_F(MusicManagerTest, ATrackMayOutliveItsManager)
     EXPECT_TRUE(music.loaded.empty()) << "the manager unloaded everything";
     EXPECT_FALSE(kept->IsPlaying());
     kept.reset();
+}
+
+// A location's loading thread loads its tracks through the manager, shares some and drops others
+// (a stopped load), while the main thread plays, updates and releases; every id stays with one
+// living track.
+TEST(MusicManagerThreadTest, TracksLoadOnALoadingThreadWhileTheMainThreadPlays)
+{
+    TestSupport::ScopedLog log { "MusicManagerThreadTest" };
+    VFS::MP files { false };
+    constexpr int kRounds = 20;
+    const std::string wave = TestSupport::WaveFile({ { "fmt ", TestSupport::WaveFormat(1, 1, 22050, 16) },
+        { "data", TestSupport::SineBytes(0.05, 22050, 1000) } });
+    for (int round = 0; round <= kRounds; ++round)
+        log.Dir().Write("tone" + std::to_string(round) + ".wav", wave);
+    const auto path
+        = [&log](int round) { return log.Dir().Str() + "/tone" + std::to_string(round) + ".wav"; };
+    const std::string tone = path(kRounds);
+    Fw::MixerMusicInterface music { std::make_shared<Fw::AudioMixer>() };
+    boost::intrusive_ptr<MusicManager> manager { new MusicManager(&music) };
+    MusicTrackPtr menu = manager->LoadTrack(tone);
+    ASSERT_TRUE(menu);
+
+    std::vector<MusicTrackPtr> kept;
+    std::atomic<bool> loading { true };
+    std::thread loader([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            MusicTrackPtr track = manager->LoadTrack(path(round));
+            EXPECT_TRUE(track) << round;
+            if (round % 2 == 0)
+                kept.push_back(track);
+            EXPECT_EQ(manager->LoadTrack(tone), menu) << "shared by path";
+        }
+        loading = false;
+    });
+    while (loading.load()) {
+        manager->Play(menu->GetId());
+        manager->Update();
+        music.Update();
+        manager->Stop(menu->GetId());
+    }
+    loader.join();
+    manager->Update();
+    std::set<int> ids;
+    for (const MusicTrackPtr& track : kept)
+        EXPECT_TRUE(ids.insert(track->GetId()).second) << "id " << track->GetId() << " handed out twice";
+    EXPECT_FALSE(ids.count(menu->GetId()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sqwrap/Host.h"
 
 #include "sqwrap/HostHandlers.h"
+#include "sqwrap/Invoker.h"
 #include "sqwrap/StackCvs.h"
 #include "support/ReportRecorder.h"
 #include "support/ScopedLog.h"
@@ -8,11 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// Milliseconds since the first call, for scripts that must run for a while.
+int ElapsedMs()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                   .count());
+}
 
 class HostTest : public ::testing::Test {
 protected:
@@ -139,6 +151,54 @@ TEST_F(HostTest, OpensOnceAndDoesNothingWhenClosed)
     EXPECT_TRUE(host.RootTable().IsNull());
     EXPECT_FALSE(Run("print(1);"));
     EXPECT_TRUE(host.Open(64));
+}
+
+// A watched call that runs past the limit is logged with its script file and function, and that
+// function is not called again; other functions go on being called.
+TEST_F(HostTest, ACallPastTheLimitIsReportedAndNotRepeated)
+{
+    host.WatchCalls(50ms, 1h);
+    host.RootTable().BindFunction("ms", Sqwrap::MakeFunction(&ElapsedMs));
+    ASSERT_TRUE(Run("calls <- 0;\n"
+                    "function slow() { ::calls++; local t = ms(); while (ms() - t < 300) {} return 1; }\n"
+                    "function quick() { return 2; }",
+        "screen.nut"));
+    const auto call = [this](const char* name) {
+        const Sqwrap::Object result = Sqwrap::Function(host.GetRootSlot(name))();
+        int value = 0;
+        if (!result.IsNull()) {
+            result.Push();
+            Sqwrap::Cvt<int>::Get(host.GetVm(), -1, value);
+            sq_poptop(host.GetVm());
+        }
+        return value;
+    };
+    EXPECT_EQ(call("quick"), 2);
+    EXPECT_EQ(call("slow"), 1) << "a call that returns keeps its result";
+    EXPECT_EQ(call("slow"), 0) << "not called again";
+    EXPECT_EQ(call("quick"), 2);
+    const Sqwrap::Object calls = host.RootTable().GetSlot("calls");
+    calls.Push();
+    int count = 0;
+    Sqwrap::Cvt<int>::Get(host.GetVm(), -1, count);
+    sq_poptop(host.GetVm());
+    EXPECT_EQ(count, 1);
+    EXPECT_NE(Log().find("The script function 'slow' of script 'screen.nut' has run for more than 0.05 s"),
+        std::string::npos)
+        << Log();
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+// A call that never returns ends the program with the fatal-error report instead of freezing it.
+TEST_F(HostTest, ACallWithoutEndEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            host.WatchCalls(50ms, 300ms);
+            Run("function spin() { while (true) {} }\nspin();", "screen.nut");
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 } // namespace

@@ -111,6 +111,30 @@ TEST_F(ScriptApiTest, WidgetsAsScriptsSeeThem)
     EXPECT_EQ(group.GetColor(0), Tesk::Color(1, 2, 3, 255));
 }
 
+// A script that keeps a widget past its deletion gets a script error from every use of it; the
+// other wrappers of living widgets go on working.
+TEST_F(ScriptApiTest, AWidgetKeptPastItsDeletionFailsInScripts)
+{
+    Fw::Widget group(-1);
+    auto* child = new Fw::Widget(5);
+    group.AddChild(child);
+    Set("group", &group);
+    ASSERT_EQ(Eval("(::kept <- group.child(5), ::parent <- kept.mParent, kept.mId)"), "5");
+    delete child;
+    EXPECT_EQ(Eval("kept.move(1, 2)"), "error");
+    ASSERT_FALSE(reports.Reports().empty());
+    EXPECT_NE(
+        reports.Reports().front().text.find("the object of the instance was destroyed"), std::string::npos)
+        << reports.Reports().front().text;
+    ExpectAll({
+        { "kept.resize(1, 2, 3, 4)", "error" },
+        { "kept.mX", "error" },
+        { "kept.mVisible = false", "error" },
+        { "group.moveFront(kept)", "null" }, // an argument that wraps nothing is passed as null
+        { "(parent.child(5) == null) && (parent.mWidth == 0)", "true" },
+    });
+}
+
 TEST_F(ScriptApiTest, PropsFindAnswersStringsOnly)
 {
     Tesk::Gui::PropsPtr base(new Tesk::Gui::Props);
@@ -159,6 +183,38 @@ TEST_F(ScriptApiTest, ReaderNavigatesXmlFiles)
     });
 }
 
+// A reader opens files of the game's folder, of the user-data folder and of the mounted archives;
+// a file elsewhere on disk, or a link to one, gives a reader without a document and a log line.
+TEST_F(ScriptApiTest, ReaderOpensOnlyTheGameAndUserDataFiles)
+{
+    namespace fs = std::filesystem;
+    VFS::MP files(false);
+    TestSupport::TempDir other;
+    log.Paths().resourceDir = other.Str() + "/game/";
+    const std::string xml = "<Tides port=\"Hale\"/>";
+    const std::string outside = other.Write("elsewhere/secret.xml", xml);
+    const std::string link = log.Dir().Str() + "/link.xml";
+    fs::create_symlink(outside, link);
+    const struct {
+        std::string path;
+        bool opens;
+    } cases[] = {
+        { other.Write("game/data/tides.xml", xml), true },
+        { log.Dir().Write("saves/tides.xml", xml), true },
+        { outside, false },
+        { link, false },
+        { other.Str() + "/game/../elsewhere/secret.xml", false },
+    };
+    for (const auto& c : cases) {
+        TestSupport::SetRootString(host, "path", c.path);
+        EXPECT_EQ(Eval("(function() { local r = VFS.Reader(path); return r.enterSection(\"Tides\"); })()"),
+            c.opens ? "true" : "false")
+            << c.path;
+        EXPECT_EQ(LogText().find("Script file read refused: '" + c.path + "'") != std::string::npos, !c.opens)
+            << c.path;
+    }
+}
+
 TEST_F(ScriptApiTest, PathHelpersAndMessageBox)
 {
     ExpectAll({
@@ -199,14 +255,12 @@ TEST_F(ScriptApiTest, FileCopiesStayInsideTheAllowedFolders)
         std::string source;
         bool copied;
     } cases[] = {
-        { desktop + "/readme.txt", game, true },
-        { log.Dir().Str() + "/copy.txt", user, true },
-        { desktop + "/slot1.txt", user, true },
-        { desktop + "/secret.txt", outside, false },
-        { other.Str() + "/elsewhere/readme.txt", game, false },
-        { desktop + "/../escape.txt", game, false },
+        { desktop + "/readme.txt", game, true }, { log.Dir().Str() + "/copy.txt", user, true },
+        { desktop + "/slot1.txt", user, true }, { desktop + "/secret.txt", outside, false },
+        { other.Str() + "/elsewhere/readme.txt", game, false }, { desktop + "/../escape.txt", game, false },
         { desktop + "/link.txt", game, false }, // a link to a file elsewhere
         { desktop + "/none.txt", game + ".missing", false },
+        { desktop, game, false }, // a folder, not a file name
     };
     for (const auto& c : cases) {
         TestSupport::SetRootString(host, "dest", c.destination);

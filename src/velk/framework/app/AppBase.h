@@ -306,6 +306,8 @@ protected:
     void StartLoadingThread();
     // Returns once no loading thread was started or the started one has finished.
     void WaitForLoadingThread();
+    // True while the start-up loading thread runs (LoadingThreadBody has not returned).
+    bool IsStartUpLoading() const { return mLoadingStarted.load() && !mLoadingFinished.load(); }
 
     void SetResourceManager(ResourceManager* manager) { mResourceManager = manager; }
     // True on the main thread, and before it is known.

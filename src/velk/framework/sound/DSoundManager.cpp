@@ -57,6 +57,7 @@ DSoundInstance::DSoundInstance(DSoundManager& manager)
 
 bool DSoundInstance::Init(SoundSource& source)
 {
+    const auto hold = LockManager();
     SoundInstance::Init(source);
     mBaseFrequency = Plat::kAudioRate;
     auto* sound = dynamic_cast<DSoundSource*>(&source);
@@ -73,6 +74,7 @@ bool DSoundInstance::Init(SoundSource& source)
 
 void DSoundInstance::ReleaseInstance()
 {
+    const auto hold = LockManager();
     SoundInstance::ReleaseInstance();
     mVoice.reset();
 }
@@ -86,6 +88,7 @@ void DSoundInstance::SetPan(float pan)
 
 void DSoundInstance::SetPitch(float semitones)
 {
+    const auto hold = LockManager();
     if (!mVoice || semitones == 0.0f) {
         return;
     }
@@ -96,6 +99,7 @@ void DSoundInstance::SetPitch(float semitones)
 
 void DSoundInstance::ShiftFrequency(int hertz)
 {
+    const auto hold = LockManager();
     if (!mVoice || hertz == 0) {
         return;
     }
@@ -104,6 +108,7 @@ void DSoundInstance::ShiftFrequency(int hertz)
 
 bool DSoundInstance::Play(bool loop, bool autoRelease)
 {
+    const auto hold = LockManager();
     Stop();
     mStarted = true;
     mAutoRelease = autoRelease;
@@ -116,6 +121,7 @@ bool DSoundInstance::Play(bool loop, bool autoRelease)
 
 void DSoundInstance::Stop()
 {
+    const auto hold = LockManager();
     if (mVoice) {
         mVoice->Stop();
     }
@@ -125,11 +131,13 @@ void DSoundInstance::Stop()
 
 bool DSoundInstance::IsPlaying()
 {
+    const auto hold = LockManager();
     return mStarted && mVoice && mVoice->IsPlaying();
 }
 
 void DSoundInstance::ApplyVolume()
 {
+    const auto hold = LockManager();
     if (mVoice) {
         mVoice->SetVolume(VolumeToDB(GetEffectiveVolume()));
     }
@@ -137,6 +145,7 @@ void DSoundInstance::ApplyVolume()
 
 void DSoundInstance::ApplyPan()
 {
+    const auto hold = LockManager();
     if (mVoice) {
         mVoice->SetPan(mPan);
     }
@@ -144,6 +153,7 @@ void DSoundInstance::ApplyPan()
 
 int DSoundInstance::GetFrequency() const
 {
+    const auto hold = LockManager();
     return mVoice ? mVoice->GetFrequency() : mBaseFrequency;
 }
 

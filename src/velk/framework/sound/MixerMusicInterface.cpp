@@ -43,24 +43,41 @@ MixerMusicInterface::Track* MixerMusicInterface::Find(int id)
     return found == mTracks.end() ? nullptr : &found->second;
 }
 
+bool MixerMusicInterface::RefuseTakenId(int id, const char* path)
+{
+    const Track* taken = Find(id);
+    if (taken) {
+        LogMusic(std::string(path) + ": not loaded, track " + std::to_string(id) + " already holds "
+            + taken->channel->GetPath());
+    }
+    return taken != nullptr;
+}
+
 bool MixerMusicInterface::LoadTrack(int id, const char* path)
 {
     if (!mMixer || path == nullptr) {
         return false;
     }
-    if (const Track* taken = Find(id)) {
-        LogMusic(std::string(path) + ": not loaded, track " + std::to_string(id) + " already holds "
-            + taken->channel->GetPath());
-        return false;
+    {
+        std::lock_guard hold(mLock);
+        if (RefuseTakenId(id, path)) {
+            return false;
+        }
     }
+    // The file is opened without the lock: the main thread goes on stepping the other tracks.
     std::string error;
     std::unique_ptr<MusicDecoder> decoder = OpenMusicDecoder(path, error);
     if (!decoder) {
         LogMusic(error);
         return false;
     }
+    auto channel = std::make_unique<MusicChannel>(std::move(decoder));
+    std::lock_guard hold(mLock);
+    if (RefuseTakenId(id, path)) {
+        return false;
+    }
     Track& track = mTracks[id];
-    track.channel = std::make_unique<MusicChannel>(std::move(decoder));
+    track.channel = std::move(channel);
     ApplyGain(track);
     mMixer->AddSource(*track.channel);
     return true;
@@ -112,6 +129,7 @@ void MixerMusicInterface::Start(Track& track, int offset, bool noLoop, bool rest
 
 void MixerMusicInterface::PlayTrack(int id, int offset, bool noLoop)
 {
+    std::lock_guard hold(mLock);
     Track* track = Find(id);
     if (!track) {
         return;
@@ -124,6 +142,7 @@ void MixerMusicInterface::PlayTrack(int id, int offset, bool noLoop)
 
 void MixerMusicInterface::FadeInTrack(int id, int offset, float speed, bool noLoop)
 {
+    std::lock_guard hold(mLock);
     Track* track = Find(id);
     if (!track) {
         return;
@@ -134,16 +153,23 @@ void MixerMusicInterface::FadeInTrack(int id, int offset, float speed, bool noLo
     Start(*track, offset, noLoop, true);
 }
 
+void MixerMusicInterface::Silence(Track& track)
+{
+    track.volume = 0.0f;
+    track.channel->Stop();
+}
+
 void MixerMusicInterface::StopTrack(int id)
 {
+    std::lock_guard hold(mLock);
     if (Track* track = Find(id)) {
-        track->volume = 0.0f;
-        track->channel->Stop();
+        Silence(*track);
     }
 }
 
 void MixerMusicInterface::PauseTrack(int id)
 {
+    std::lock_guard hold(mLock);
     if (Track* track = Find(id)) {
         track->channel->Pause();
     }
@@ -151,6 +177,7 @@ void MixerMusicInterface::PauseTrack(int id)
 
 void MixerMusicInterface::ResumeTrack(int id)
 {
+    std::lock_guard hold(mLock);
     if (Track* track = Find(id)) {
         track->channel->Play(false);
     }
@@ -158,9 +185,9 @@ void MixerMusicInterface::ResumeTrack(int id)
 
 void MixerMusicInterface::StopAllTracks()
 {
+    std::lock_guard hold(mLock);
     for (auto& [id, track] : mTracks) {
-        track.volume = 0.0f;
-        track.channel->Stop();
+        Silence(track);
     }
 }
 
@@ -172,8 +199,9 @@ void MixerMusicInterface::Free(Track& track)
 
 void MixerMusicInterface::UnloadTrack(int id)
 {
+    std::lock_guard hold(mLock);
     if (Track* track = Find(id)) {
-        StopTrack(id);
+        Silence(*track);
         Free(*track);
         mTracks.erase(id);
     }
@@ -181,8 +209,9 @@ void MixerMusicInterface::UnloadTrack(int id)
 
 void MixerMusicInterface::UnloadAllTracks()
 {
-    StopAllTracks();
+    std::lock_guard hold(mLock);
     for (auto& [id, track] : mTracks) {
+        Silence(track);
         Free(track);
     }
     mTracks.clear();
@@ -190,6 +219,7 @@ void MixerMusicInterface::UnloadAllTracks()
 
 void MixerMusicInterface::PauseAllTracks()
 {
+    std::lock_guard hold(mLock);
     for (auto& [id, track] : mTracks) {
         if (track.channel->GetState() == MusicChannel::State::Playing) {
             track.channel->Pause();
@@ -199,6 +229,7 @@ void MixerMusicInterface::PauseAllTracks()
 
 void MixerMusicInterface::ResumeAllTracks()
 {
+    std::lock_guard hold(mLock);
     for (auto& [id, track] : mTracks) {
         if (track.channel->GetState() == MusicChannel::State::Paused) {
             track.channel->Play(false);
@@ -208,6 +239,7 @@ void MixerMusicInterface::ResumeAllTracks()
 
 void MixerMusicInterface::FadeOutTrack(int id, bool stopWhenFaded, float speed)
 {
+    std::lock_guard hold(mLock);
     Track* track = Find(id);
     if (!track) {
         return;
@@ -221,6 +253,7 @@ void MixerMusicInterface::FadeOutTrack(int id, bool stopWhenFaded, float speed)
 
 void MixerMusicInterface::FadeOutAllTracks(bool stopWhenFaded, float speed)
 {
+    std::lock_guard hold(mLock);
     for (auto& [id, track] : mTracks) {
         StartFade(track, -speed, stopWhenFaded);
     }
@@ -228,6 +261,7 @@ void MixerMusicInterface::FadeOutAllTracks(bool stopWhenFaded, float speed)
 
 void MixerMusicInterface::SetTrackVolume(int id, float volume)
 {
+    std::lock_guard hold(mLock);
     if (Track* track = Find(id)) {
         track->volume = volume;
         SetChannelVolume(*track);
@@ -236,6 +270,7 @@ void MixerMusicInterface::SetTrackVolume(int id, float volume)
 
 void MixerMusicInterface::SetTrackMaxVolume(int id, float volume)
 {
+    std::lock_guard hold(mLock);
     if (Track* track = Find(id)) {
         track->maxVolume = volume;
         track->volume = std::min(track->volume, volume);
@@ -245,12 +280,14 @@ void MixerMusicInterface::SetTrackMaxVolume(int id, float volume)
 
 bool MixerMusicInterface::IsTrackPlaying(int id)
 {
+    std::lock_guard hold(mLock);
     const Track* track = Find(id);
     return track && track->channel->GetState() == MusicChannel::State::Playing;
 }
 
 void MixerMusicInterface::SetVolume(float volume)
 {
+    std::lock_guard hold(mLock);
     mGlobalVolume = Hundredths(volume);
     for (auto& [id, track] : mTracks) {
         ApplyGain(track);
@@ -259,6 +296,7 @@ void MixerMusicInterface::SetVolume(float volume)
 
 void MixerMusicInterface::SetTrackAmplify(int id, float amount)
 {
+    std::lock_guard hold(mLock);
     Track* track = Find(id);
     if (track && track->channel->IsModule()) {
         track->amplify = Hundredths(amount);
@@ -268,6 +306,7 @@ void MixerMusicInterface::SetTrackAmplify(int id, float amount)
 
 void MixerMusicInterface::SlideTrackVolume(int id, float volume, float speed)
 {
+    std::lock_guard hold(mLock);
     Track* track = Find(id);
     if (!track) {
         return;
@@ -283,6 +322,7 @@ void MixerMusicInterface::SlideTrackVolume(int id, float volume, float speed)
 
 void MixerMusicInterface::Update()
 {
+    std::lock_guard hold(mLock);
     for (auto& [id, track] : mTracks) {
         const std::string error = track.channel->TakeError();
         if (!error.empty()) {
@@ -315,6 +355,7 @@ void MixerMusicInterface::Update()
 
 std::optional<MixerMusicInterface::TrackState> MixerMusicInterface::GetTrackState(int id) const
 {
+    std::lock_guard hold(mLock);
     const auto found = mTracks.find(id);
     if (found == mTracks.end()) {
         return std::nullopt;

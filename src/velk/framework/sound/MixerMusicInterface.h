@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Fw {
@@ -15,6 +16,10 @@ namespace Fw {
 // at the device's rate. Files are read through the file layer, archives included. Channel volumes
 // are whole hundredths of the track volume; the global volume (SetVolume) and the program's master
 // gain apply on top.
+//
+// Threads: the location-loading threads load tracks while the main thread plays and steps them.
+// The interface's lock guards the track list and every record in it; a file is opened outside it.
+// The mixer's and the channels' own locks are taken under it, never the other way round.
 class MixerMusicInterface : public MusicInterface {
 public:
     // Plays through the program's one audio device (AcquireAudioMixer); without a device it is not
@@ -72,7 +77,11 @@ private:
         int amplify = 50; // modules: hundredths, 50 as written
     };
 
+    // The helpers below run under the lock.
     Track* Find(int id);
+    // Logs and answers true when id holds a track already.
+    bool RefuseTakenId(int id, const char* path);
+    void Silence(Track& track);
     // The channel volume becomes the track volume in whole hundredths.
     void SetChannelVolume(Track& track);
     void ApplyGain(Track& track) const;
@@ -82,6 +91,7 @@ private:
     void Free(Track& track);
 
     std::shared_ptr<AudioMixer> mMixer;
+    mutable std::mutex mLock; // over mTracks and mGlobalVolume
     std::map<int, Track> mTracks;
     int mGlobalVolume = 100; // hundredths
 };

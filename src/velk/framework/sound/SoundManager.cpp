@@ -38,6 +38,11 @@ int VolumeToDB(float volume)
 
 // ---- SoundInstance ----
 
+std::unique_lock<std::recursive_mutex> SoundInstance::LockManager() const
+{
+    return mManager ? std::unique_lock(mManager->mLock) : std::unique_lock<std::recursive_mutex>();
+}
+
 SoundInstance::~SoundInstance()
 {
     DetachFromSource();
@@ -59,6 +64,7 @@ bool SoundInstance::Init(SoundSource& source)
 
 void SoundInstance::ReleaseInstance()
 {
+    const auto hold = LockManager();
     if (!mFinished) {
         Finish();
     }
@@ -67,6 +73,7 @@ void SoundInstance::ReleaseInstance()
 
 void SoundInstance::FadeOut(float seconds)
 {
+    const auto hold = LockManager();
     if (seconds >= 0.001f && IsPlaying()) {
         mFadeRate = -1.0f / seconds;
     } else {
@@ -76,6 +83,7 @@ void SoundInstance::FadeOut(float seconds)
 
 void SoundInstance::Update(float seconds)
 {
+    const auto hold = LockManager();
     if (mFadeRate == 0.0f) {
         return;
     }
@@ -94,18 +102,21 @@ void SoundInstance::Update(float seconds)
 
 void SoundInstance::SetVolume(float volume)
 {
+    const auto hold = LockManager();
     mVolume = volume;
     ApplyVolume();
 }
 
 void SoundInstance::SetPanValue(int pan)
 {
+    const auto hold = LockManager();
     mPan = pan;
     ApplyPan();
 }
 
 bool SoundInstance::Finish()
 {
+    const auto hold = LockManager();
     if (!mFinished) {
         Stop();
         mFinished = true;
@@ -118,6 +129,7 @@ bool SoundInstance::Finish()
 
 bool SoundInstance::CheckFinished()
 {
+    const auto hold = LockManager();
     if (mAutoRelease && mStarted && !mFinished && !IsPlaying()) {
         mFinished = true;
         if (mManager) {
@@ -129,6 +141,7 @@ bool SoundInstance::CheckFinished()
 
 void SoundInstance::DetachFromSource()
 {
+    const auto hold = LockManager();
     SoundSource* source = mSource;
     if (!source) {
         return;
@@ -280,6 +293,7 @@ SoundSourcePtr SoundManager::GetSound(const std::string& path)
 
 void SoundManager::SetVolume(float volume)
 {
+    std::lock_guard hold(mLock);
     mVolume = volume;
     for (Tesk::DLinkedBase* node = mActive.next; node != &mActive; node = node->next) {
         SoundInstance* instance = InstanceLink::FromNode(node);
@@ -291,6 +305,7 @@ void SoundManager::SetVolume(float volume)
 
 void SoundManager::Update(float seconds)
 {
+    std::lock_guard hold(mLock);
     for (Tesk::DLinkedBase* node = mActive.next; node != &mActive; node = node->next) {
         SoundInstance* instance = InstanceLink::FromNode(node);
         if (!instance->mFinished) {
@@ -303,6 +318,7 @@ void SoundManager::Update(float seconds)
 
 SoundInstance* SoundManager::AcquireInstance(SoundSource& source)
 {
+    std::lock_guard hold(mLock);
     if (mFree.IsEmpty()) {
         TakeBackFinished();
     }
@@ -343,6 +359,7 @@ void SoundManager::ForEachSource(SoundSourceVisitor& visitor)
 
 void SoundManager::ForEachActiveInstance(SoundInstanceVisitor& visitor)
 {
+    std::lock_guard hold(mLock);
     for (Tesk::DLinkedBase* node = mActive.next; node != &mActive; node = node->next) {
         SoundInstance* instance = InstanceLink::FromNode(node);
         if (!instance->mFinished) {
@@ -353,11 +370,9 @@ void SoundManager::ForEachActiveInstance(SoundInstanceVisitor& visitor)
 
 void SoundManager::ReleaseAll()
 {
-    {
-        std::lock_guard hold(mLock);
-        while (!mSources.IsEmpty()) {
-            SourceLink::FromNode(mSources.next)->Unload();
-        }
+    std::lock_guard hold(mLock);
+    while (!mSources.IsEmpty()) {
+        SourceLink::FromNode(mSources.next)->Unload();
     }
     while (!mActive.IsEmpty()) {
         SoundInstance* instance = InstanceLink::FromNode(mActive.next);
@@ -376,6 +391,7 @@ void SoundManager::ReleaseAll()
 
 void SoundManager::TakeBack(SoundInstance& instance)
 {
+    std::lock_guard hold(mLock);
     instance.ReleaseInstance();
     --mWaitingCount;
     instance.mFinished = false;
@@ -385,6 +401,7 @@ void SoundManager::TakeBack(SoundInstance& instance)
 
 void SoundManager::TakeBackFinished()
 {
+    std::lock_guard hold(mLock);
     if (mWaitingCount <= 0) {
         return;
     }

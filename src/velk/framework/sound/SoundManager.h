@@ -14,10 +14,13 @@
 // (SoundManagerNull.h).
 //
 // Threads: the resource loading threads load and share sources (GetSound) while the main thread
-// plays them. The manager's lock guards its list of sources, and a source's count falls under it,
-// so GetSound never hands out a source that is being destroyed. Instances, the pool and the fields
-// of a source other than its count belong to the main thread; a loading thread sets a source's
-// default volume and pan only right after loading it.
+// plays them, and drop them again (a stopped or replaced load): the last reference destroys a
+// source on whichever thread lets it go, and the source takes back the instances that play it.
+// The manager's lock (recursive) therefore guards its list of sources, a source's count (so GetSound
+// never hands out a source that is being destroyed), the lent and free instances and their counts,
+// and every instance's state and voice: each of them takes it. The other fields of a source belong
+// to the main thread; a loading thread sets a source's default volume and pan only right after
+// loading it.
 
 namespace Plat {
 class Window;
@@ -127,6 +130,9 @@ public:
 protected:
     friend class SoundManager;
     friend class SoundSource;
+
+    // Holds the manager's lock (none without a manager): backends take it around their voice.
+    std::unique_lock<std::recursive_mutex> LockManager() const;
 
     float mFadeVolume = 1.0f;
     float mFadeRate = 0.0f;

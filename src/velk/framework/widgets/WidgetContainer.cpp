@@ -1,5 +1,6 @@
 #include "velk/framework/widgets/WidgetContainer.h"
 
+#include "sqwrap/Host.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/Widget.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -24,6 +25,9 @@ Tesk::DLinkedBase& NodeOf(Widget* w)
 
 WidgetContainer::~WidgetContainer()
 {
+    // Scripts that kept this container (or the widget it is the base of: the same address) get a
+    // script error from now on instead of reaching freed memory.
+    Sqwrap::ForgetWrappedObject(this);
     while (Widget* child = FirstChild()) {
         child->mParent = nullptr;
         UnlinkChild(child);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -123,6 +125,43 @@ TEST_F(DSoundManagerTest, OnceOnlyVoicesEndAndReturn)
     Rms(22050 + 10);
     manager.Update(0.02f);
     EXPECT_EQ(manager.GetActiveInstanceCount(), 0) << "0.5 s played out and was taken back";
+}
+
+// A loading thread loads and drops sources while the main thread starts, fades, steps and ends
+// voices, some of them of the same sources: the last reference, on either thread, takes back the
+// voices of its source.
+TEST_F(DSoundManagerTest, SourcesDroppedOnAThreadWhileVoicesPlay)
+{
+    const Fw::SoundSourcePtr kept = manager.GetSound(Path("both"));
+    ASSERT_NE(kept, nullptr);
+    const char* names[] = { "tone", "only" };
+    std::atomic<bool> loading { true };
+    std::thread loader([&] {
+        for (int round = 0; round < 40; ++round)
+            EXPECT_NE(manager.GetSound(Path(names[round % 2])), nullptr) << round;
+        loading = false;
+    });
+    Fw::SoundInstance* voice = nullptr;
+    int rounds = 0;
+    while (loading.load() || rounds < 4) {
+        if (voice)
+            voice->ReleaseInstance();
+        voice = kept->Play(false, false);
+        if (voice)
+            voice->FadeOut(0.01f);
+        if (const Fw::SoundSourcePtr shared = manager.GetSound(Path(names[rounds % 2])))
+            shared->Play(false, true);
+        manager.SetVolume(rounds % 2 == 0 ? 0.5f : 1.0f);
+        Rms(512);
+        manager.Update(0.02f);
+        ++rounds;
+    }
+    loader.join();
+    if (voice)
+        voice->ReleaseInstance();
+    manager.Update(0.02f);
+    EXPECT_EQ(manager.GetActiveInstanceCount(), 0) << "every voice ended and went back";
+    EXPECT_EQ(kept->GetInstanceCount(), 0);
 }
 
 TEST_F(DSoundManagerTest, WithoutDeviceNothingLoads)

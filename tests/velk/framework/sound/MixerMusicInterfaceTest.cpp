@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -318,6 +319,34 @@ TEST_F(MixerMusicInterfaceTest, OggFromAPasswordProtectedPak)
     const Mixed mixed = Render(0.5);
     EXPECT_NEAR(mixed.risingZeroCrossings, 500, 3);
     EXPECT_NEAR(mixed.rms, kHalfScaleSineRms, kHalfScaleSineRms * 0.03);
+}
+
+// A location-loading thread loads (and a stopped load unloads) tracks while the main thread steps,
+// fades and queries the music, as the game does while a location loads.
+TEST_F(MixerMusicInterfaceTest, TracksLoadOnAThreadWhileTheMainThreadSteps)
+{
+    constexpr int kTracks = 16;
+    std::atomic<bool> loading { true };
+    std::thread loader([&] {
+        for (int id = 0; id < kTracks; ++id) {
+            EXPECT_TRUE(Load(id, id % 2 == 0 ? "tone.wav" : "tone.ogg")) << id;
+            if (id % 4 == 3)
+                music.UnloadTrack(id);
+        }
+        loading = false;
+    });
+    int steps = 0;
+    while (loading.load() || steps == 0) {
+        music.FadeInTrack(0, 0, 0.05f, false);
+        music.Update();
+        music.SetVolume(steps % 2 == 0 ? 0.5f : 1.0f);
+        music.FadeOutAllTracks(false, 0.05f);
+        music.IsTrackPlaying(steps % kTracks);
+        ++steps;
+    }
+    loader.join();
+    for (int id = 0; id < kTracks; ++id)
+        EXPECT_EQ(music.GetTrackState(id).has_value(), id % 4 != 3) << id;
 }
 
 // The program's one audio device (a silent one under SDL_AUDIODRIVER=dummy) pulls from its own
