@@ -8,14 +8,30 @@
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
 #include "game/InLevel/CFillingButton.h"
 #include "support/GameEventLog.h"
+#include "support/GameResourceManager.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 namespace {
+
+// Gives the fixture's application its resources, as the game's start-up gives them.
+struct ResourcesOf : GameApp {
+    static void Set(GameApp& app, Fw::ResourceManager* resources)
+    {
+        (app.*(&ResourcesOf::SetResourceManager))(resources);
+    }
+};
 
 class DemoPuzzlePopupsTest : public LighthouseTest {
 protected:
     DemoPuzzlePopupsTest()
         : LighthouseTest("DemoPuzzlePopupsTest")
     {
+        // The game's pictures, so that the buttons have their shapes to be clicked on.
+        EXPECT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+            << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+        ResourcesOf::Set(app, resources.get());
         EXPECT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
         for (const char* path : { "study", "clock", "workbench" }) {
             const auto entry = std::find_if(lighthouse.Levels.begin(), lighthouse.Levels.end(),
@@ -26,6 +42,12 @@ protected:
                 GetCurrentProfileForWrite().Progress.GetLevelRecord("lighthouse", path));
             levels.back()->GetSelectionManager().SetEnabled(true);
         }
+    }
+
+    ~DemoPuzzlePopupsTest() override
+    {
+        levels.clear();
+        ResourcesOf::Set(app, nullptr);
     }
 
     Level_Board& Study() { return *levels[0]; }
@@ -40,8 +62,9 @@ protected:
         manager.UpdateHover();
         manager.MouseUp(x, y, 0);
     }
-    // The popup's skip button, shown: it fills with time, then takes a click on its middle.
-    static void PressSkip(Level_Board& popup)
+    // The popup's skip button, shown: it fills with time, then takes the player's click on its
+    // middle through the window's widgets.
+    void PressSkip(Level_Board& popup)
     {
         CFillingButton* skip = popup.GetSkipButton();
         ASSERT_NE(skip, nullptr);
@@ -49,11 +72,15 @@ protected:
         for (int tick = 0; tick < 100000 && !skip->IsFull(); ++tick)
             skip->Advance(1.0f);
         ASSERT_TRUE(skip->IsFull());
-        const int x = skip->GetRect().mWidth / 2;
-        const int y = skip->GetRect().mHeight / 2;
-        skip->MouseEnter();
-        skip->MouseDown(x, y, 0, 1);
-        skip->MouseUp(x, y, 0, 1);
+        Fw::WidgetManager& widgets = *app.GetWidgetManager();
+        widgets.AddChild(&popup);
+        const Fw::TPoint<int> at = skip->GetScreenPos();
+        const int x = at.mX + skip->GetRect().mWidth / 2;
+        const int y = at.mY + skip->GetRect().mHeight / 2;
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, 1);
+        widgets.MouseUp(x, y, 1);
+        widgets.RemoveChild(&popup);
     }
     void UpdateObjects(Level_Board& level, int frames)
     {
@@ -74,6 +101,7 @@ protected:
             [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
     }
 
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
     LocationInfo lighthouse { 0 };
     std::vector<std::unique_ptr<Level_Board>> levels;
     TestSupport::Log events;
@@ -114,6 +142,7 @@ TEST_F(DemoPuzzlePopupsTest, TheClockShowsTheSkipButtonThatSetsTheDial)
     ClickStudy(640, 200);
     EXPECT_FALSE(Workbench().IsParentOf(Workbench().GetSkipButton())); // only the clock's
     PressSkip(Clock());
+    Clock().Update(0.02f); // the next frame completes the skip
     EXPECT_TRUE(Heard("setDone clock.dial"));
 }
 

@@ -316,6 +316,15 @@ const std::vector<Sound>& AllSounds()
         { "music/amb/tower_creak.ogg", "ambient: the tower's hum and creak, 2 s loop", MakeLampHum },
         { "music/amb/lamp_motor.ogg", "ambient: the lamp's motor, 2 s loop", MakeLampHum },
         { "music/award.ogg", "the award: a small bell struck once, 1.5 s", MakeBell },
+        // The sounds every object of a kind makes unless its level gives it its own.
+        { "sounds/Objects/default_ISpy_solved.ogg", "a hidden object found: the bell, 1.5 s", MakeBell },
+        { "sounds/Objects/default_key_taken.ogg", "a lock takes its key: a creak, 1.1 s", MakeDrawerCreak },
+        { "sounds/Objects/default_key_solved.ogg", "a lock opens: the bell, 1.5 s", MakeBell },
+        { "sounds/Objects/default_apply_taken.ogg", "an object taken into the hand: a creak, 1.1 s",
+            MakeDrawerCreak },
+        { "sounds/Objects/default_apply_wrong.ogg", "an item that does not fit: a creak, 1.1 s",
+            MakeDrawerCreak },
+        { "sounds/Objects/default_capture_solved.ogg", "a capture done: the bell, 1.5 s", MakeBell },
     };
     return sounds;
 }

@@ -104,6 +104,12 @@ constexpr SoundCase kSounds[] = {
     { "music/amb/tower_creak.ogg", 2.0, true },
     { "music/amb/lamp_motor.ogg", 2.0, true },
     { "music/award.ogg", 1.5, false },
+    { "sounds/Objects/default_ISpy_solved.ogg", 1.5, false },
+    { "sounds/Objects/default_key_taken.ogg", 1.1, false },
+    { "sounds/Objects/default_key_solved.ogg", 1.5, false },
+    { "sounds/Objects/default_apply_taken.ogg", 1.1, false },
+    { "sounds/Objects/default_apply_wrong.ogg", 1.1, false },
+    { "sounds/Objects/default_capture_solved.ogg", 1.5, false },
 };
 
 TEST_F(MksoundTest, WritesEverySoundAsMonoVorbis)
