@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The pictures of the popups' frames and buttons, and the plate under the level's title. Each draws its picture and writes it to path;
-// false when it cannot be written.
+// The pictures of the popups' frames and buttons, and the plate under the level's title. Each
+// draws its picture and writes it to path; false when it cannot be written.
 namespace Mkart {
 
 // A side of the popup frame, 16 x 16 with alpha, tiled along the edge: a wooden moulding with a
