@@ -83,8 +83,13 @@ template <class W> void RemoveAndDelete(W*& widget)
 Game_Board::Game_Board()
 {
     Tesk::Generator<GameDialog::GameEvent_IsMustShowDialog>::Instance().Subscribe(this, 0);
+    // The first location a player enters ends the first start, whichever task list it has; only
+    // the diary's variant keeps photos to clear.
+    const bool firstStart = GetCurrentProfile().FirstStart;
+    if (firstStart)
+        GetCurrentProfileForWrite().FirstStart = false;
     if (IsRuvoMode()) {
-        BuildRuvoParts();
+        BuildRuvoParts(firstStart);
     } else {
         mTaskList = new TaskList;
     }
@@ -129,12 +134,10 @@ bool Game_Board::IsRuvoMode()
     return ruvo != nullptr && *ruvo;
 }
 
-void Game_Board::BuildRuvoParts()
+void Game_Board::BuildRuvoParts(bool firstStart)
 {
-    if (GetCurrentProfile().FirstStart) {
-        GetCurrentProfileForWrite().FirstStart = false;
+    if (firstStart)
         mPhotoSettings.DeletePhotoFiles();
-    }
     mPhotoAlbum = new PhotoAlbum;
     mDiary = new Diary(mPhotoSettings);
     mRuvoTaskList = new Ruvo_TaskList;

@@ -202,7 +202,8 @@ protected:
 private:
     // Init's steps; a stop request ends them early (false).
     bool BuildParts(const std::string& locationName, LoadProgress& progress);
-    void BuildRuvoParts();
+    // The diary, album and task list of the Ruvo variant; a first start clears the player's photos.
+    void BuildRuvoParts(bool firstStart);
     void OrderChildren();
     void DecideTutorial();
     void DrawVeils(Graphics& g);
