@@ -4,6 +4,7 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,7 @@ TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
     EXPECT_TRUE(fs::exists(dir + "0.xml.bad"));
     EXPECT_EQ(Names(), std::vector<std::string>({ "Bob" }));
     // Each reason is logged once.
+    Debug::FlushLog();
     const std::string text = log.Content();
     for (const char* file : { "0.xml: wrong version", "1.xml: too short", "3.xml\": " }) {
         std::size_t count = 0;
@@ -316,6 +318,7 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceNamingTheFolder)
     EXPECT_EQ(boxes.Boxes()[0].text,
         ": Your progress cannot be saved in the folder " + dir
             + "\nCheck that the disk has free space and that the folder may be written.");
+    Debug::FlushLog();
     const std::string text = log.Content();
     const std::string reason
         = "cannot write " + VFS::AddSlash(VFS::Normalize(dir, "")) + "0.xml.tmp: No space left on device";
