@@ -83,13 +83,8 @@ template <class W> void RemoveAndDelete(W*& widget)
 Game_Board::Game_Board()
 {
     Tesk::Generator<GameDialog::GameEvent_IsMustShowDialog>::Instance().Subscribe(this, 0);
-    // The first location a player enters ends the first start, whichever task list it has; only
-    // the diary's variant keeps photos to clear.
-    const bool firstStart = GetCurrentProfile().FirstStart;
-    if (firstStart)
-        GetCurrentProfileForWrite().FirstStart = false;
     if (IsRuvoMode()) {
-        BuildRuvoParts(firstStart);
+        BuildRuvoParts();
     } else {
         mTaskList = new TaskList;
     }
@@ -134,10 +129,12 @@ bool Game_Board::IsRuvoMode()
     return ruvo != nullptr && *ruvo;
 }
 
-void Game_Board::BuildRuvoParts(bool firstStart)
+void Game_Board::BuildRuvoParts()
 {
-    if (firstStart)
+    if (GetCurrentProfile().FirstStart) {
+        GetCurrentProfileForWrite().FirstStart = false;
         mPhotoSettings.DeletePhotoFiles();
+    }
     mPhotoAlbum = new PhotoAlbum;
     mDiary = new Diary(mPhotoSettings);
     mRuvoTaskList = new Ruvo_TaskList;
@@ -146,6 +143,10 @@ void Game_Board::BuildRuvoParts(bool firstStart)
 bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
 {
     SetProfileSavingEnabled(false);
+    // Entering the first location ends the first start in either variant (the Ruvo parts have
+    // cleared it already, with the player's photos).
+    if (GetCurrentProfile().FirstStart)
+        GetCurrentProfileForWrite().FirstStart = false;
     bool built = false;
     // A missing resource throws on this thread: it is reported here, and the application goes
     // back to the menu without a board.

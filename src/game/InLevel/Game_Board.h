@@ -202,8 +202,7 @@ protected:
 private:
     // Init's steps; a stop request ends them early (false).
     bool BuildParts(const std::string& locationName, LoadProgress& progress);
-    // The diary, album and task list of the Ruvo variant; a first start clears the player's photos.
-    void BuildRuvoParts(bool firstStart);
+    void BuildRuvoParts();
     void OrderChildren();
     void DecideTutorial();
     void DrawVeils(Graphics& g);

@@ -289,6 +289,7 @@ TEST_F(Game_BoardTest, TheFirstLocationEndsTheFirstStartInEitherVariant)
         GetCurrentProfileForWrite().FirstStart = true;
         GetCurrentProfile().Changed = false;
         TestBoard board(log);
+        ASSERT_TRUE(Init(board));
         EXPECT_FALSE(GetCurrentProfile().FirstStart) << "Ruvo " << ruvo;
         EXPECT_TRUE(GetCurrentProfile().Changed) << "Ruvo " << ruvo; // the next autosave keeps it
     }
