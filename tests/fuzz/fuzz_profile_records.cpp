@@ -1,8 +1,11 @@
 // Reads saved-state records from arbitrary XML: a list of game-object records (with all their
 // sub-records and pending events) and a whole profile record (locations, levels, objects) under the
 // root; saves what was read and reads it back, which must give the same document and the same
-// signature bytes. The same bytes are also read as a signed profile file.
+// signature bytes. A record the saver refuses (values the reader would not give back) is left
+// there; a saved document must save again unchanged. The same bytes are also read as a signed
+// profile file. Seeds: corpus/fuzz_profile_records/.
 
+#include "FuzzLog.h"
 #include "game/Profile/GameObjectRecord.h"
 #include "game/Profile/ProfileFile.h"
 #include "game/Profile/ProfileRecord.h"
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,14 +42,16 @@ template <class Record> void Load(const std::string& xml, Record& record)
     record.Serialize(archive);
 }
 
-template <class Record> std::string Save(Record record)
+template <class Record> std::optional<std::string> Save(Record record)
 {
     auto out = std::make_shared<std::ostringstream>();
     VFS::SaverXml archive("fuzz/0.xml", out);
     archive.EnterSection("Root");
     record.Serialize(archive);
     archive.LeaveSection();
-    archive.Close();
+    if (!archive.Close()) {
+        return std::nullopt;
+    }
     return out->str();
 }
 
@@ -61,15 +67,24 @@ template <class Record> void RoundTrip(const std::string& xml)
 {
     Record first;
     Load(xml, first);
-    const std::string saved = Save(first);
+    const std::optional<std::string> saved = Save(first);
+    if (!saved) {
+        return;
+    }
     Record second;
-    Load(saved, second);
+    Load(*saved, second);
     if (Save(second) != saved || Dump(second) != Dump(first)) {
         std::abort();
     }
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    DropEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

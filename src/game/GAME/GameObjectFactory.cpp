@@ -9,6 +9,7 @@
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
 #include "game/GameObjects/Key_Obj.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Profile/GameObjectPairing.h"
 #include "game/Profile/LevelRecord.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/resources/XmlParser.h"
@@ -61,13 +62,9 @@ bool BoardSettings::CreateGameObject(
 {
     wrongType = false;
     const std::string& name = element.GetAttribute("name");
-    if (record != nullptr && creationIndex >= 0
-        && creationIndex < static_cast<int>(record->GameObjects.size())) {
-        const GameObjectRecord& saved = record->GameObjects[creationIndex];
-        if (saved.Deleted && StripScopePrefix(saved.Name) == name) {
-            ++creationIndex;
-            return false;
-        }
+    if (record != nullptr && IsGameObjectDeleted(record->GameObjects, creationIndex, name)) {
+        ++creationIndex;
+        return false;
     }
     int kind = -1;
     GameObjectPtr object = MakeObject(element.GetAttribute("type"), kind);

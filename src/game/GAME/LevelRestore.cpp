@@ -3,6 +3,7 @@
 #include "game/GAME/GameEvents.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
+#include "game/Profile/GameObjectPairing.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Puzzles/CPuzzleLogic.h"
 #include "velk/core/Debug.h"
@@ -53,23 +54,20 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
     }
     mFinishedPSys = record.PSys;
     ApplyFinishedParticleSystems();
-    int index = 0;
-    for (const GameObjectRecord& saved : record.GameObjects) {
-        if (saved.Deleted) {
-            continue;
-        }
-        if (index < 0 || index >= static_cast<int>(mObjects.size())) {
-            Debug::TraceScope trace(__FILE__, __LINE__);
-            Debug::GetTraceStream() << "Level_Board::PreStartCheckLinks : bad index of game object";
-            Debug::MsgBox("DBG_MSGBOX", "", false);
-        } else if (saved.State == GameObjectRecord::kDone && saved.Name != mObjects[index]->GetName()) {
-            // A stateless record of another object belongs to an object that is gone: it is not
-            // loaded into this one, and the next record is for this same object.
-            --index;
-        } else {
-            mObjects[index]->LoadState(saved);
-        }
-        ++index;
+    std::vector<std::string> names;
+    names.reserve(mObjects.size());
+    for (const GameObjectPtr& object : mObjects) {
+        names.push_back(object->GetName());
+    }
+    int badIndexes = 0;
+    for (const GameObjectRestore& pair : PairGameObjectRecords(record.GameObjects, names, &badIndexes)) {
+        mObjects[static_cast<std::size_t>(pair.object)]->LoadState(
+            record.GameObjects[static_cast<std::size_t>(pair.record)]);
+    }
+    for (int i = 0; i < badIndexes; ++i) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Level_Board::PreStartCheckLinks : bad index of game object";
+        Debug::MsgBox("DBG_MSGBOX", "", false);
     }
     // Capture objects take back what they held when the game was saved.
     mSelection.RestoreCaptures();

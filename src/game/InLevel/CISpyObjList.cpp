@@ -170,15 +170,16 @@ void CISpyObjList::Build()
         group = allFound ? mGroups.erase(group) : group + 1;
     }
 
-    // Restore the rows the level showed when it was saved, in build order. An empty saved name
+    // Restore the rows the level showed when it was saved, in the saved order. An empty saved name
     // stands for an empty cell and brings back no group.
     const std::vector<std::string> saved
         = GetCurrentProfile()
               .Progress.GetLevelRecord(mLevel->GetSettings().locationName, mLevel->GetName())
               .SpyList;
-    for (auto group = mGroups.begin(); group != mGroups.end();) {
-        if (group->name.empty() || std::find(saved.begin(), saved.end(), group->name) == saved.end()) {
-            ++group;
+    for (const std::string& name : saved) {
+        const auto group = std::find_if(mGroups.begin(), mGroups.end(),
+            [&name](const ISpyGroup& waiting) { return !name.empty() && waiting.name == name; });
+        if (group == mGroups.end()) {
             continue;
         }
         int reachable = 0;
@@ -195,7 +196,7 @@ void CISpyObjList::Build()
         if (found != static_cast<int>(group->entries.size())) {
             MakeRow(static_cast<int>(mRows.size()), *group, RowShown, reachable, found);
         }
-        group = mGroups.erase(group);
+        mGroups.erase(group);
     }
 
     // Fill the free cells from the waiting groups.

@@ -143,6 +143,10 @@ void Game_Board::BuildRuvoParts()
 bool Game_Board::Init(const std::string& locationName, LoadProgress& progress)
 {
     SetProfileSavingEnabled(false);
+    // Entering the first location ends the first start in either variant (the Ruvo parts have
+    // cleared it already, with the player's photos).
+    if (GetCurrentProfile().FirstStart)
+        GetCurrentProfileForWrite().FirstStart = false;
     bool built = false;
     // A missing resource throws on this thread: it is reported here, and the application goes
     // back to the menu without a board.

@@ -2,8 +2,10 @@
 
 #include "platform/NativeFs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -15,28 +17,37 @@ bool Fail(std::string* error, const std::string& text)
     return false;
 }
 
+// The system's words for the error of the last failed call ("No space left on device").
+std::string Reason()
+{
+    return std::generic_category().message(errno);
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
     const std::string temp = path + ".tmp";
     const std::string nativeTemp = Plat::NativePath(temp);
-    {
-        std::ofstream out(nativeTemp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return Fail(error, "cannot create " + temp);
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            std::remove(nativeTemp.c_str());
-            return Fail(error, "cannot write " + temp);
-        }
+    std::FILE* out = std::fopen(nativeTemp.c_str(), "wb");
+    if (out == nullptr) {
+        return Fail(error, "cannot create " + temp + ": " + Reason());
+    }
+    // A full disk shows at the write, at the flush of the buffer or at the close.
+    errno = 0;
+    const bool written
+        = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    const std::string writeReason = written ? std::string() : Reason();
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        const std::string reason = written ? Reason() : writeReason;
+        std::remove(nativeTemp.c_str());
+        return Fail(error, "cannot write " + temp + ": " + reason);
     }
     if (std::rename(nativeTemp.c_str(), Plat::NativePath(path).c_str()) != 0) {
+        const std::string reason = Reason();
         std::remove(nativeTemp.c_str());
-        return Fail(error, "cannot move " + temp + " into place as " + path);
+        return Fail(error, "cannot move " + temp + " into place as " + path + ": " + reason);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "game/Profile/GameObjectPairing.h"
 
+#include "game/Misc/GameHelpers.h"
+
 bool IsGameObjectDeleted(
     const std::vector<GameObjectRecord>& records, int creationIndex, const std::string& name)
 {
@@ -7,7 +9,7 @@ bool IsGameObjectDeleted(
         return false;
     }
     const GameObjectRecord& record = records[static_cast<std::size_t>(creationIndex)];
-    return record.Deleted && record.Name == name;
+    return record.Deleted && StripScopePrefix(record.Name) == name;
 }
 
 std::vector<GameObjectRestore> PairGameObjectRecords(const std::vector<GameObjectRecord>& records,
@@ -25,10 +27,11 @@ std::vector<GameObjectRestore> PairGameObjectRecords(const std::vector<GameObjec
             ++bad;
             continue;
         }
-        pairs.push_back({ static_cast<int>(r), static_cast<int>(cursor) });
-        if (record.State != GameObjectRecord::kDone || record.Name == objectNames[cursor]) {
-            ++cursor;
+        if (record.State == GameObjectRecord::kDone && record.Name != objectNames[cursor]) {
+            continue;
         }
+        pairs.push_back({ static_cast<int>(r), static_cast<int>(cursor) });
+        ++cursor;
     }
     if (badIndexCount != nullptr) {
         *badIndexCount = bad;

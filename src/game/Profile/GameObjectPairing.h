@@ -9,8 +9,8 @@
 // "GameObject" elements of its gameobjects.xml with a creation index from 0; the record at an
 // object's creation index is that object's record.
 
-// Creation: true when the object of that creation index and name is not created, because the record
-// at that index carries its name and is marked deleted.
+// Creation: true when the object of that creation index and name (without its level's prefix) is
+// not created, because the record at that index carries its name and is marked deleted.
 bool IsGameObjectDeleted(
     const std::vector<GameObjectRecord>& records, int creationIndex, const std::string& name);
 
@@ -21,10 +21,10 @@ struct GameObjectRestore {
 };
 
 // Restoring, before the level starts: walks the records with a cursor on the created objects
-// (their names in creation order). A deleted record is passed over. Otherwise the object at the
-// cursor loads the record; the cursor then stays when the record is done (state -1) and names
-// another object, so that the object also loads the next record (records of objects that were not
-// created), else it moves on. A record met with the cursor past the last object is skipped and
-// counted in *badIndexCount.
+// (their full names in creation order). A deleted record is passed over. A done record (state -1)
+// that names another object than the one at the cursor belongs to an object that was not created:
+// it is not loaded (it would make that object done), and the cursor stays for the next record.
+// Any other record is loaded by the object at the cursor, which then moves on. A record met with
+// the cursor past the last object is skipped and counted in *badIndexCount.
 std::vector<GameObjectRestore> PairGameObjectRecords(const std::vector<GameObjectRecord>& records,
     const std::vector<std::string>& objectNames, int* badIndexCount);

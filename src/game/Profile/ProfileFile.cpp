@@ -6,6 +6,7 @@
 #include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/SaverXml.h"
+#include "velk/core/Debug.h"
 
 #include <memory>
 #include <sstream>
@@ -18,6 +19,14 @@ bool Fail(std::string* error, const std::string& text)
         *error = text;
     }
     return false;
+}
+
+// A reason to refuse a file, written to the log (the XML reader logs its own reasons).
+bool Refuse(std::string* error, const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << "\n";
+    return Fail(error, text);
 }
 
 } // namespace
@@ -43,15 +52,19 @@ bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::strin
 {
     auto text = std::make_shared<std::ostringstream>();
     bool written = false;
+    std::string refused;
     {
         VFS::SaverXml saver(path, text, "ascii");
         saver.EnterSection("Profile");
         written = WriteSignedProfile(saver, record);
         saver.LeaveSection();
         written = saver.Close() && written;
+        refused = saver.GetErrorText();
     }
     if (!written) {
-        return Fail(error, "Profile " + path + ": the record could not be written");
+        return Fail(error,
+            "Profile " + path + ": the record could not be written"
+                + (refused.empty() ? "" : ": " + refused));
     }
     return WriteFileAtomically(path, text->str(), error);
 }
@@ -60,10 +73,10 @@ bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes, VFS::LoaderXml::kMaxDocumentBytes)) {
-        return Fail(error, "Profile " + path + ": cannot be read");
+        return Refuse(error, "Profile " + path + ": cannot be read");
     }
     if (bytes.size() < kMinProfileFileBytes) {
-        return Fail(error, "Profile " + path + ": too short");
+        return Refuse(error, "Profile " + path + ": too short");
     }
     std::istringstream in(bytes);
     VFS::LoaderXml loader(in, path);
@@ -72,10 +85,10 @@ bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string
     }
     VFS::SectionScope root(loader, "Profile");
     if (!root) {
-        return Fail(error, "Profile " + path + ": no \"Profile\" element");
+        return Refuse(error, "Profile " + path + ": no \"Profile\" element");
     }
     if (!ReadSignedProfile(loader, record)) {
-        return Fail(
+        return Refuse(
             error, "Profile " + path + ": wrong version, missing values or a signature that does not match");
     }
     return true;

@@ -23,10 +23,12 @@ bool ReadSignedProfile(VFS::IOArchive& archive, ProfileRecord& record);
 inline constexpr std::size_t kMinProfileFileBytes = 100;
 
 // Writes the record as a signed profile file at path (an engine path), atomically: on failure
-// error names the file and the old file stays.
+// error names the file and the old file stays. A record that would not read back (see SaverXml) is
+// refused, so every file written here is one that ReadProfileFile accepts.
 bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::string* error = nullptr);
 
 // Reads the signed profile file at path into record, which holds its defaults. False when the file
 // is missing, shorter than kMinProfileFileBytes, no XML, has no "Profile" root, or fails
-// ReadSignedProfile; error then names the file and the reason.
+// ReadSignedProfile; error then names the file and the reason, which is also written to the log
+// once (an XML error by the XML reader).
 bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string* error = nullptr);

@@ -13,6 +13,7 @@
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/app/AppBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,9 +48,27 @@ bool FileExists(const std::string& path)
     return Plat::Access(path, 0);
 }
 
+// A box through the application's box path (which pauses the play time), or a plain one before
+// the application exists.
+void ShowBox(const std::string& text)
+{
+    if (Fw::AppBase* app = Fw::AppBase::Instance()) {
+        app->ShowMessageBox(text, "Message", Plat::MsgButtons::Ok);
+    } else {
+        Plat::ShowMessageBox(text, "Message", Plat::MsgButtons::Ok);
+    }
+}
+
+std::string AppTitle()
+{
+    const Velk::AppProps* props = GetAppProps();
+    return props != nullptr ? props->Get<std::string>("AppTitle", "") : std::string();
+}
+
 // Renames a file that cannot be used to "<path>.bad" (or ".bad1", ".bad2", ... when that is taken),
-// so that the player's data is kept for a later look.
-void MoveAside(const std::string& path)
+// so that the player's data is kept for a later look. Answers where it went, as the player's system
+// writes it; empty when it stays.
+std::string MoveAside(const std::string& path)
 {
     for (int n = 0; n < kMaxBadCopies; ++n) {
         const std::string target = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
@@ -58,12 +77,13 @@ void MoveAside(const std::string& path)
         }
         if (std::rename(Plat::NativePath(path).c_str(), Plat::NativePath(target).c_str()) == 0) {
             Log("Profiles: " + path + " was moved aside to " + target);
-        } else {
-            Log("Profiles: " + path + " could not be moved aside");
+            return Plat::NativePath(target);
         }
-        return;
+        Log("Profiles: " + path + " could not be moved aside");
+        return std::string();
     }
     Log("Profiles: " + path + " stays: too many copies set aside already");
+    return std::string();
 }
 
 } // namespace
@@ -187,12 +207,7 @@ bool ProfileManager::LoadProfileFile(const std::string& path, int index)
     if (index < 0 || static_cast<std::size_t>(index) >= Profiles.size()) {
         return false;
     }
-    std::string error;
-    if (ReadProfileFile(path, Profiles[static_cast<std::size_t>(index)], &error)) {
-        return true;
-    }
-    Log(error);
-    return false;
+    return ReadProfileFile(path, Profiles[static_cast<std::size_t>(index)]);
 }
 
 void ProfileManager::LoadAllProfiles()
@@ -216,11 +231,13 @@ void ProfileManager::LoadAllProfiles()
         IndexEntries = std::move(entries);
         Profiles.assign(IndexEntries.size(), ProfileRecord());
         std::vector<std::string> corrupted;
+        std::string movedTo;
         for (std::size_t i = 0; i < IndexEntries.size(); ++i) {
             const std::string path = PlayerPath(IndexEntries[i].Id);
             if (!LoadProfileFile(path, static_cast<int>(i))) {
                 if (FileExists(path)) {
-                    MoveAside(path);
+                    const std::string target = MoveAside(path);
+                    movedTo += target.empty() ? std::string() : target + "\n";
                 }
                 Profiles[i].Name.clear();
                 corrupted.push_back(IndexEntries[i].Name);
@@ -234,8 +251,12 @@ void ProfileManager::LoadAllProfiles()
             for (const std::string& name : corrupted) {
                 text += "'" + name + "', ";
             }
-            text += "are corrupted, and must be deleted.\nPlease create a new profile.";
-            Plat::ShowMessageBox(text, "Message", Plat::MsgButtons::Ok);
+            text += "are corrupted and cannot be played.\n";
+            if (!movedTo.empty()) {
+                text += "Their files were set aside as:\n" + movedTo;
+            }
+            text += "Please create a new profile.";
+            ShowBox(text);
         }
         if (!Profiles.empty()) {
             for (std::size_t i = 0; i < Profiles.size(); ++i) {
@@ -257,20 +278,57 @@ void ProfileManager::LoadAllProfiles()
     } else if (mIndexParsed) {
         // A damaged index is reported; another version's index is set aside silently, so that a
         // new index never replaces it. The players' files stay where they are.
-        MoveAside(IndexPath);
-        if (result == 0) {
-            const Velk::AppProps* props = GetAppProps();
-            const std::string title
-                = props != nullptr ? props->Get<std::string>("AppTitle", "") : std::string();
-            Plat::ShowMessageBox(
-                title + ": The Main profile is corrupted, and must be deleted.\nPlease create a new profile.",
-                "Message", Plat::MsgButtons::Ok);
-        }
+        const std::string movedTo = MoveAside(IndexPath);
         CurrentIndex = 0;
         CurrentName.clear();
         IndexEntries.clear();
         Profiles.clear();
+        if (result == 0) {
+            // Each intact player file still holds its player's name: those players come back.
+            RecoverPlayers();
+            std::string text = AppTitle() + ": The Main profile is corrupted.\n";
+            if (!movedTo.empty()) {
+                text += "It was set aside as " + movedTo + "\n";
+            }
+            text += Profiles.empty() ? "Please create a new profile."
+                                     : "The players found in their own files are offered again.";
+            ShowBox(text);
+            if (!Profiles.empty()) {
+                CurrentIndex = -1;
+                SelectProfileByIndex(0);
+                SaveProfiles(true);
+            }
+        }
     }
+}
+
+void ProfileManager::RecoverPlayers()
+{
+    for (std::int32_t id = 0; id <= kMaxId; ++id) {
+        const std::string path = PlayerPath(id);
+        if (!FileExists(path)) {
+            continue;
+        }
+        ProfileRecord record;
+        if (ReadProfileFile(path, record) && !record.Name.empty() && record.Name != kDefaultName
+            && std::none_of(Profiles.begin(), Profiles.end(),
+                [&record](const ProfileRecord& other) { return other.Name == record.Name; })) {
+            Log("Profiles: " + record.Name + " found again in " + path);
+            IndexEntries.push_back({ record.Name, id });
+            Profiles.push_back(std::move(record));
+        }
+    }
+}
+
+void ProfileManager::ReportSaveFailure(const std::string& error)
+{
+    Log("Profiles: " + error);
+    if (mSaveFailureShown) {
+        return;
+    }
+    mSaveFailureShown = true;
+    ShowBox(AppTitle() + ": Your progress cannot be saved in the folder " + Plat::NativePath(mUserDir)
+        + "\nCheck that the disk has free space and that the folder may be written.");
 }
 
 std::int32_t ProfileManager::NewId(const std::vector<bool>& taken) const
@@ -314,14 +372,15 @@ bool ProfileManager::SaveIndex()
     }
     auto text = std::make_shared<std::ostringstream>();
     bool closed = false;
+    std::string error;
     {
         VFS::SaverXml saver(IndexPath, text, "ascii");
         SerializeIndex(saver);
         closed = saver.Close();
+        error = saver.GetErrorText();
     }
-    std::string error;
     if (!closed || !WriteFileAtomically(IndexPath, text->str(), &error)) {
-        Log("Profiles: " + (error.empty() ? IndexPath + " could not be written" : error));
+        ReportSaveFailure(error.empty() ? IndexPath + " could not be written" : error);
         return false;
     }
     return true;
@@ -354,7 +413,7 @@ bool ProfileManager::SaveProfiles(bool withIndex)
     }
     std::string error;
     if (!WriteProfileFile(PlayerPath(entry->Id), Profiles[static_cast<std::size_t>(CurrentIndex)], &error)) {
-        Log(error);
+        ReportSaveFailure(error);
         return false;
     }
     return true;

@@ -27,7 +27,9 @@ struct ProfileIndexEntry {
 // record, named kDefaultName, stands for the player while there is none.
 //
 // Files are replaced atomically (written to a temporary file and renamed); a player file or an
-// index that cannot be read is moved aside with the suffix ".bad" and kept, never deleted.
+// index that cannot be read is moved aside with the suffix ".bad" and kept, never deleted, and the
+// player is told where it went. After a damaged index the players whose own files are intact are
+// offered again.
 //
 // Threads: the main thread does all selection, creation, deletion and saving. The location-loading
 // thread reads and writes the current record while it builds the in-level screen; saving is switched
@@ -92,10 +94,17 @@ private:
     // False (logged) while saving is off: the loading thread works on the records.
     bool MayChangePlayers(const char* what) const;
     void ApplySettings(const ProfileRecord& record);
+    // After a damaged index: every intact player file "<id>.xml" brings its player back (in the
+    // order of the ids; a name met again is left out).
+    void RecoverPlayers();
+    // Logs why a save failed; the first failure of the session also tells the player, in a box
+    // naming the folder, that progress cannot be saved.
+    void ReportSaveFailure(const std::string& error);
 
     std::string mUserDir;
     SettingsApplier mApplier;
     bool mIndexParsed = false;
+    bool mSaveFailureShown = false;
 };
 
 // The process-wide manager; null outside the life of a ProfileManagerHolder.

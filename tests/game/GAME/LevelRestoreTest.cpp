@@ -94,6 +94,22 @@ TEST_F(LevelRestoreTest, DeletedAndMismatchingStatelessRecordsDoNotAdvance)
     EXPECT_EQ(BadIndexReports(), 0);
 }
 
+TEST_F(LevelRestoreTest, TheDoneRecordOfAnObjectNotCreatedLeavesTheNextObjectAsSaved)
+{
+    GameObjectRecord a("cellar.a", false);
+    a.State = 1;
+    GameObjectRecord gone("cellar.gone", false);
+    gone.State = GameObjectRecord::kDone;
+    GameObjectRecord b("cellar.b", false);
+    b.State = 1;
+    GameObjectRecord c("cellar.c", false);
+    c.State = 0;
+    record.GameObjects = { a, gone, b, c };
+    level.PreStartCheckLinks(record);
+    EXPECT_EQ(States(), (std::vector<int> { 1, 1, 0 }));
+    EXPECT_EQ(BadIndexReports(), 0);
+}
+
 TEST_F(LevelRestoreTest, FlagsQueuesAndVisibility)
 {
     record.started = true;

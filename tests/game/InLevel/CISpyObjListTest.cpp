@@ -125,12 +125,13 @@ TEST_F(CISpyObjListTest, MissingDoneAndEmptyGroupsAreNeverShown)
     EXPECT_TRUE(list->mGroups.empty());
 }
 
-TEST_F(CISpyObjListTest, RestoredRowsComeFirstInBuildOrderThenTheGridFills)
+// The saved order wins over the priorities (and over the random order of equal ones).
+TEST_F(CISpyObjListTest, RestoredRowsComeFirstInSavedOrderThenTheGridFills)
 {
     MakeLevel(12, OneObjectGroups({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }));
     Record().SpyList = { "g10", "", "g3" };
     list->Build();
-    EXPECT_EQ(RowNames(), (Names { "g3", "g10", "g0", "g1", "g2", "g4", "g5", "g6", "g7" }));
+    EXPECT_EQ(RowNames(), (Names { "g10", "g3", "g0", "g1", "g2", "g4", "g5", "g6", "g7" }));
     EXPECT_EQ(WaitingNames(), (Names { "g8", "g9", "g11" }));
     EXPECT_TRUE(Object(10).mInList);
 }
@@ -154,7 +155,8 @@ TEST_F(CISpyObjListTest, ASavedListLongerThanTheGridIsRestoredWhole)
     }
     list->Build();
     EXPECT_EQ(list->mRows.size(), 12u);
-    EXPECT_EQ(list->mRows[11].group.name, "g11");
+    EXPECT_EQ(list->mRows[0].group.name, "g11");
+    EXPECT_EQ(list->mRows[11].group.name, "g0");
     EXPECT_TRUE(list->mGroups.empty());
 }
 

@@ -282,6 +282,19 @@ TEST_F(Game_BoardTest, ZOrderPropertiesOrderTheChildren)
     }
 }
 
+TEST_F(Game_BoardTest, TheFirstLocationEndsTheFirstStartInEitherVariant)
+{
+    for (const bool ruvo : { false, true }) {
+        props.Set("Ruvo", ruvo);
+        GetCurrentProfileForWrite().FirstStart = true;
+        GetCurrentProfile().Changed = false;
+        TestBoard board(log);
+        ASSERT_TRUE(Init(board));
+        EXPECT_FALSE(GetCurrentProfile().FirstStart) << "Ruvo " << ruvo;
+        EXPECT_TRUE(GetCurrentProfile().Changed) << "Ruvo " << ruvo; // the next autosave keeps it
+    }
+}
+
 TEST_F(Game_BoardTest, TheTutorialIsOfferedOnlyInTheFirstLocation)
 {
     struct Case {

@@ -3,11 +3,20 @@
 #include "game/Profile/ProfileRecord.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
+#include "velk/_tesk/archive/LoaderXml.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,16 +140,114 @@ TEST_F(ProfileFileTest, HostileFilesAreRejectedWithTheFileNamed)
     }
 }
 
+// Floats come back bit for bit, signed members and transient ones alike.
+TEST_F(ProfileFileTest, FloatsReadBackExactly)
+{
+    for (const float value : { 1234.5677f, 1.0f / 3.0f, 16777215.0f, 0.1f, -2.5e-7f,
+             std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min() }) {
+        ProfileRecord record = Sample();
+        record.Progress.GetLocationRecord("forest").LE_Delay = value;
+        LevelRecord& hall = record.Progress.GetLevelRecord("forest", "hall");
+        hall.GameObjects[0].State = GameObjectRecord::kWaitingForLinks;
+        hall.GameObjects[0].LinkDelay = value;
+        ASSERT_TRUE(WriteProfileFile(path, record));
+        ProfileRecord back;
+        std::string error;
+        ASSERT_TRUE(Read(back, &error)) << value << ": " << error;
+        const float delay = back.Progress.GetLocationRecord("forest").LE_Delay;
+        const float link = back.Progress.GetLevelRecord("forest", "hall").GameObjects.at(0).LinkDelay;
+        EXPECT_EQ(std::memcmp(&delay, &value, sizeof value), 0) << value << " came back as " << delay;
+        EXPECT_EQ(std::memcmp(&link, &value, sizeof value), 0) << value << " came back as " << link;
+    }
+}
+
+// Whatever the writer accepts, the reader reads back; what the reader would refuse or change is
+// refused before the old file is touched.
+TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
+{
+    TestSupport::ScopedLog log("ProfileFileTest");
+    ProfileRecord record = Sample();
+    ASSERT_TRUE(WriteProfileFile(path, record));
+    const std::string saved = Text();
+    const std::size_t longest = VFS::LoaderXml::kMaxValueBytes;
+    struct Case {
+        const char* name;
+        std::function<void(ProfileRecord&)> change;
+        bool written;
+    };
+    const Case cases[] = {
+        { "invalid UTF-8", [](ProfileRecord& r) { r.Name = "Ann\xC3\x28"; }, false },
+        { "a NUL", [](ProfileRecord& r) { r.Name = std::string("An\0na", 5); }, false },
+        { "leading blank and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a]]>b" }; }, false },
+        { "two blanks and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { "a  ]]>b" }; }, false },
+        { "a value above the reader's limit",
+            [longest](ProfileRecord& r) { r.Progress.Photos = { std::string(longest + 1, 'x') }; }, false },
+        { "a file above the reader's limit",
+            [longest](ProfileRecord& r) {
+                r.Progress.Scenes.assign(
+                    VFS::LoaderXml::kMaxDocumentBytes / longest + 1, std::string(longest, 'x'));
+            },
+            false },
+        { "]]> without blanks",
+            [](ProfileRecord& r) {
+                r.Progress.Photos = { "a]]>b", "]]>" };
+            },
+            true },
+        { "blanks without ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a ]] > b " }; }, true },
+        { "control characters", [](ProfileRecord& r) { r.Progress.Photos = { "\ta\r\nb\x01 " }; }, true },
+        { "a value at the reader's limit",
+            [longest](ProfileRecord& r) { r.Progress.Photos = { std::string(longest, 'x') }; }, true },
+    };
+    for (const Case& c : cases) {
+        Rewrite(saved);
+        ProfileRecord changed = Sample();
+        c.change(changed);
+        std::string error;
+        EXPECT_EQ(WriteProfileFile(path, changed, &error), c.written) << c.name;
+        ProfileRecord back;
+        std::string readError;
+        EXPECT_TRUE(Read(back, &readError)) << c.name << ": " << readError;
+        if (c.written) {
+            EXPECT_EQ(back.Name, changed.Name) << c.name;
+            EXPECT_EQ(back.Progress.Photos, changed.Progress.Photos) << c.name;
+        } else {
+            EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
+            EXPECT_EQ(Text(), saved) << c.name;
+        }
+    }
+}
+
 TEST_F(ProfileFileTest, FailedOrInterruptedSavesKeepTheOldFile)
 {
     ProfileRecord record = Sample();
     ASSERT_TRUE(WriteProfileFile(path, record));
     const std::string saved = Text();
 
-    // A save that died before its rename leaves only a partial temporary file behind.
-    std::ofstream(path + ".tmp") << saved.substr(0, 150);
+    // A save killed in the middle of its write: the temporary file is a pipe, so the child's save
+    // is held after the first bytes, and is killed there.
+    ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ProfileRecord big = Sample();
+        big.Name = "Bob";
+        big.Progress.Scenes.assign(1000, std::string(1000, 's'));
+        WriteProfileFile(path, big);
+        _exit(0);
+    }
+    const int pipe = open((path + ".tmp").c_str(), O_RDONLY);
+    ASSERT_GE(pipe, 0);
+    char head[4096];
+    EXPECT_GT(read(pipe, head, sizeof head), 0); // the save is under way
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipe);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Text(), saved);
     ProfileRecord afterCrash;
     EXPECT_TRUE(Read(afterCrash));
+    EXPECT_EQ(afterCrash.Name, "Anna");
 
     // A save that cannot write reports it and the old file stays.
     record.Name = "Bob";

@@ -4,6 +4,7 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
 {
     {
         auto holder = Start();
-        for (const char* name : { "Anna", "Bob", "Cy" }) {
+        for (const char* name : { "Anna", "Bob", "Cy", "Dee" }) {
             holder->Get().CreateProfile(name, true);
             holder->Get().SaveProfiles(true);
         }
@@ -129,15 +130,63 @@ TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
     Write("2.xml", bob); // Cy's file now holds Bob's record: still signed, so it loads as Bob
     std::string cy = Read("0.xml");
     Write("0.xml", cy.replace(cy.find("<Mute>0"), 7, "<Mute>1"));
+    const std::string dee = Read("3.xml");
+    Write("3.xml", dee.substr(0, dee.size() / 2)); // no longer XML
     auto holder = Start();
     const auto shown = boxes.Boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Message");
     EXPECT_EQ(shown[0].text,
-        "The profile(s) 'Anna', 'Bob', are corrupted, and must be deleted.\nPlease create a new profile.");
+        "The profile(s) 'Anna', 'Bob', 'Dee', are corrupted and cannot be played.\nTheir files were set "
+        "aside "
+        "as:\n"
+            + dir + "0.xml.bad\n" + dir + "1.xml.bad\n" + dir + "3.xml.bad\nPlease create a new profile.");
     EXPECT_EQ(Read("1.xml.bad"), bob.substr(0, 99)); // kept, not deleted
     EXPECT_TRUE(fs::exists(dir + "0.xml.bad"));
     EXPECT_EQ(Names(), std::vector<std::string>({ "Bob" }));
+    // Each reason is logged once.
+    Debug::FlushLog();
+    const std::string text = log.Content();
+    for (const char* file : { "0.xml: wrong version", "1.xml: too short", "3.xml\": " }) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(file); at != std::string::npos; at = text.find(file, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, 1u) << file << " in\n" << text;
+    }
+}
+
+TEST_F(ProfileManagerTest, ADamagedIndexOffersThePlayersOfIntactFilesAgain)
+{
+    {
+        auto holder = Start();
+        for (const char* name : { "Anna", "Bob", "Cy" }) {
+            holder->Get().CreateProfile(name, true);
+            holder->Get().SaveProfiles(true);
+        }
+    }
+    const std::string index = Read("Profiles.xml");
+    Write("Profiles.xml", index.substr(0, index.size() - 20));
+    const std::string cy = Read("2.xml");
+    Write("2.xml", cy.substr(0, 150));
+    {
+        auto holder = Start();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+            ": The Main profile is corrupted.\nIt was set aside as " + dir
+                + "Profiles.xml.bad\nThe players found in their own files are offered again.");
+        EXPECT_EQ(Names(), std::vector<std::string>({ "Anna", "Bob" }));
+        EXPECT_EQ(GetCurrentProfileName(), "Anna");
+        EXPECT_EQ(Read("2.xml"), cy.substr(0, 150)); // neither taken over nor moved
+    }
+    // The new index holds them: the next start finds them without a word.
+    auto holder = Start();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Names(), std::vector<std::string>({ "Anna", "Bob" }));
+    EXPECT_EQ(holder->Get().GetProfileFolder("Bob"), VFS::AddSlash(VFS::Normalize(dir, "")) + "1/");
+    holder->Get().CreateProfile("Dee", true);
+    EXPECT_TRUE(holder->Get().SaveProfiles(true));
+    EXPECT_EQ(Read("2.xml"), cy.substr(0, 150));
 }
 
 TEST_F(ProfileManagerTest, InvalidIndexes)
@@ -150,7 +199,8 @@ TEST_F(ProfileManagerTest, InvalidIndexes)
         auto holder = Start();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text,
-            ": The Main profile is corrupted, and must be deleted.\nPlease create a new profile.");
+            ": The Main profile is corrupted.\nIt was set aside as " + dir
+                + "Profiles.xml.bad\nPlease create a new profile.");
         EXPECT_TRUE(fs::exists(dir + "Profiles.xml.bad"));
         EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
     }
@@ -247,6 +297,36 @@ TEST_F(ProfileManagerTest, AutosaveRetriesAfterAFailedWrite)
     AutosaveProfile();
     EXPECT_FALSE(GetCurrentProfile().Changed);
     EXPECT_NE(Read("0.xml").find("<MusicVolume>20</MusicVolume>"), std::string::npos);
+}
+
+// A full disk: the log has the system's reason for every failure, the player hears of it once.
+TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceNamingTheFolder)
+{
+    auto holder = Start();
+    holder->Get().CreateProfile("Anna", true);
+    ASSERT_TRUE(holder->Get().SaveProfiles(true));
+    const std::string saved = Read("0.xml");
+    for (int i = 0; i < 2; ++i) {
+        fs::create_symlink("/dev/full", dir + "0.xml.tmp");
+        SetProfileMusicVolume(0.1f * static_cast<float>(i + 1));
+        AutosaveProfile();
+        EXPECT_TRUE(GetCurrentProfile().Changed);
+        EXPECT_EQ(Read("0.xml"), saved);
+        fs::remove(dir + "0.xml.tmp");
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+        ": Your progress cannot be saved in the folder " + dir
+            + "\nCheck that the disk has free space and that the folder may be written.");
+    Debug::FlushLog();
+    const std::string text = log.Content();
+    const std::string reason
+        = "cannot write " + VFS::AddSlash(VFS::Normalize(dir, "")) + "0.xml.tmp: No space left on device";
+    const std::size_t first = text.find(reason);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(reason, first + 1), std::string::npos) << text;
+    AutosaveProfile();
+    EXPECT_FALSE(GetCurrentProfile().Changed);
 }
 
 TEST_F(ProfileManagerTest, NothingIsWrittenOrMovedWhileSavingIsOff)

@@ -1,5 +1,6 @@
 #include "velk/_tesk/archive/SaverTxt.h"
 
+#include <charconv>
 #include <locale>
 
 namespace VFS {
@@ -45,7 +46,12 @@ int ValueOutTxt::Short(std::uint16_t* items, int count)
 
 int ValueOutTxt::Float(float* items, int count)
 {
-    return WriteArray(items, count, [this](float item) { mOutput << item; });
+    // The shortest text that reads back as the same float (a stream's default six digits do not).
+    return WriteArray(items, count, [this](float item) {
+        char text[32];
+        const std::to_chars_result end = std::to_chars(text, text + sizeof text, item);
+        mOutput.write(text, end.ptr - text);
+    });
 }
 
 int ValueOutTxt::Bool(bool* items, int count)

@@ -19,7 +19,10 @@ namespace VFS {
 // attribute of the current element, each Tag a child element whose text is the value written next.
 // The document is printed (indent of four blanks, "\n" line breaks) when the saver is closed or
 // destroyed. Texts are written so that the XML reader gives them back unchanged (element texts
-// whose blanks the reader would condense go into CDATA sections).
+// whose blanks the reader would condense go into CDATA sections). A document the reader would
+// refuse or read differently is not written at all: a value with a NUL character, an element text
+// that needs a CDATA section but holds "]]>", invalid UTF-8, a value or a document above the
+// reader's limits, or nesting deeper than the reader's.
 class SaverXml : public SaverTxt, private boost::noncopyable {
 public:
     // name is the file's path (the base directory is its folder). The declaration names the
@@ -30,8 +33,11 @@ public:
 
     // Prints the document to the output stream and flushes it; true when the whole document reached
     // the stream. Only the first call prints; later calls answer the same. A saver without output
-    // stream answers false.
+    // stream answers false, and so does a document the reader would not give back (nothing reaches
+    // the stream then, and GetErrorText says why).
     bool Close();
+    // Why Close refused the document, naming the file; empty otherwise.
+    const std::string& GetErrorText() const { return mError; }
 
     const char* GetSectionName() const override;
     bool IsSectionMissing() const override { return false; }
@@ -53,6 +59,8 @@ private:
     // Hands the text written since the last structural operation to the pending tag or attribute;
     // text written while nothing is pending is dropped.
     void FlushPending();
+    // Notes the first value that the reader would not give back as it was written.
+    void Refuse(const std::string& text, bool elementText);
 
     std::unique_ptr<TiXmlDocument> mDocument;
     // Receives new children: the document itself or an element of it.
@@ -64,6 +72,7 @@ private:
     OStreamPtr mOutput;
     bool mClosed = false;
     bool mWritten = false;
+    std::string mError;
 };
 
 } // namespace VFS

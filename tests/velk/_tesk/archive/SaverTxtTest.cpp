@@ -36,7 +36,7 @@ TEST(SaverTxtTest, FormatsValuesAsText)
 
     float floats[5] = { 0.5f, 100.0f, 1000000.0f, 1234567.0f, 0.1f };
     values.Float(floats, 5);
-    EXPECT_EQ(take(), "0.5 100 1e+06 1.23457e+06 0.1");
+    EXPECT_EQ(take(), "0.5 100 1e+06 1234567 0.1");
 
     bool bools[2] = { true, false };
     values.Bool(bools, 2);

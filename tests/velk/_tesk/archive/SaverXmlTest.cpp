@@ -220,6 +220,35 @@ TEST(SaverXmlTest, FailedWriteIsReportedNotSuccess)
     EXPECT_FALSE(unopenedSaver.Close());
 }
 
+// An attribute keeps its blanks, so "]]>" beside them needs nothing there.
+TEST(SaverXmlTest, DocumentsTheReaderWouldNotGiveBackAreNotWritten)
+{
+    const struct {
+        std::string note; // an element text
+        std::string error;
+    } cases[] = {
+        { std::string("a\0b", 3), "a NUL" },
+        { "a  ]]> b", "\"]]>\"" },
+        { "\xC3\x28", "invalid UTF-8" },
+        { std::string(VFS::LoaderXml::kMaxValueBytes + 1, 'n'), "longer than" },
+    };
+    for (const auto& c : cases) {
+        Record record = FilledRecord();
+        record.note = c.note;
+        auto out = std::make_shared<std::ostringstream>();
+        VFS::SaverXml saver("saves/record.xml", out);
+        record.Serialize(saver);
+        EXPECT_FALSE(saver.Close()) << c.error;
+        EXPECT_TRUE(out->str().empty()) << c.error;
+        EXPECT_NE(saver.GetErrorText().find("\"saves/record.xml\" not written: "), std::string::npos)
+            << saver.GetErrorText();
+        EXPECT_NE(saver.GetErrorText().find(c.error), std::string::npos) << saver.GetErrorText();
+    }
+    Record attribute = FilledRecord();
+    attribute.name = " a  ]]> ";
+    EXPECT_EQ(Load(Save(attribute)).name, attribute.name);
+}
+
 TEST(SaverXmlTest, FileWrittenThroughTheFileSystemReadsBack)
 {
     TestSupport::ScopedLog log("SaverXmlTest");
