@@ -11,12 +11,14 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,22 +85,26 @@ private:
     TempDir mDir;
 };
 
-// A working folder whose loose files the game reads in place of its packs' (its developer
-// properties turn that search on), with the yard's gameobjects.xml cut off inside an element: the
-// player who starts the lighthouse gets a content error.
+// A working folder with a main.pak of its own, which the game searches before its other packs:
+// it holds the yard's gameobjects.xml cut off inside an element, so the player who starts the
+// lighthouse gets a content error.
 class BrokenYard {
 public:
     BrokenYard()
     {
-        mDir.Write("properties/properties.dev.xml",
-            R"(<App.Properties><Props><VfsDoExternalSearch bool="1"/></Props></App.Properties>)");
-        mDir.Write("locations/lighthouse/yard/gameobjects.xml",
+        mSource.Write("locations/lighthouse/yard/gameobjects.xml",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameObjects>\n  <GameObject name=\"shell\" type=");
+        const std::string pack = QUORVIN_BINARY_DIR "/tools/mkpak/mkpak '" + mSource.Str() + "' '"
+            + mDir.Str() + "/main.pak' > /dev/null";
+        mMade = std::system(pack.c_str()) == 0;
     }
     std::string Str() const { return mDir.Str(); }
+    bool Made() const { return mMade; }
 
 private:
+    TempDir mSource;
     TempDir mDir;
+    bool mMade = false;
 };
 
 // Starts the game in the broken yard's folder with a frame script that presses the main menu's
@@ -262,7 +268,8 @@ TEST(MainTest, ACrashLeavesItsReportInTheUserDataFolder)
     const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, scratch.Str() + "/out.txt");
     for (int i = 0; i < 6000 && !TestSupport::GameLogHolds(launch, "Start-up loading done"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    kill(game.pid, SIGSEGV);
+    // The fault on the main thread, where the game's own code runs.
+    syscall(SYS_tgkill, game.pid, game.pid, SIGSEGV);
     EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), -1) << "ended by the fault";
     const std::string output = ReadFile(game.outFile);
     const std::string report = ReadFile((home.Path() / "Quorvin" / kTitle / "crash.txt").string());
@@ -279,6 +286,7 @@ TEST(MainTest, ACrashLeavesItsReportInTheUserDataFolder)
 TEST(MainTest, AContentErrorIsListedAndShown)
 {
     const BrokenYard work;
+    ASSERT_TRUE(work.Made());
     TempDir home;
     TempDir shots;
     TestSupport::GameLaunch launch;
@@ -304,6 +312,7 @@ TEST(MainTest, AStopRequestEndsTheGameWhileABoxIsUp)
     const VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
     const BrokenYard work;
+    ASSERT_TRUE(work.Made());
     TempDir home;
     TempDir shots;
     TestSupport::GameLaunch launch;

@@ -29,6 +29,7 @@
 #include "velk/_tesk/scene/SGxNodeIO.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
@@ -320,7 +321,7 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
             GameApp::ReportError(
-                mName + ": can't load the picture of anima " + info.name + ": " + file, false);
+                mName + ": can't load the picture of anima " + info.name + ": " + ShownPath(file), false);
         }
         BoardAnima& anima = mAnimas.emplace_back(info, std::move(image));
         const auto object = FindGameObject(QualifiedName(info.name));
@@ -351,7 +352,7 @@ void Level_Board::BuildObjects(LoadProgress* progress)
         Tesk::SGxNodePtr scene;
         if (loader.HasError() || !VFS::Load(loader, scene, nullptr)) {
             GameApp::ReportError(
-                mName + ": can't load the scene object " + placement.name + ": " + file, false);
+                mName + ": can't load the scene object " + placement.name + ": " + ShownPath(file), false);
         }
         const Tesk::SGxNodePtr node(new Tesk::SGxPosition(scene, placement.x, placement.y, placement.z));
         placement.node = node;

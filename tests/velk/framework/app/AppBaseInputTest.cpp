@@ -268,14 +268,14 @@ TEST(AppBaseInputTest, IdleModeFollowsTheScreenSaver)
 }
 
 // An edit widget's copy and paste reach the window system's clipboard through the application,
-// driven by the messages the window system makes for Shift+Home, Ctrl+C and Ctrl+V.
+// driven by the messages the window system makes for Shift+End, Ctrl+C and Ctrl+V.
 TEST(AppBaseInputTest, ClipboardThroughTheWindowSystem)
 {
     FakeDesktop d;
     ASSERT_TRUE(d.Init());
-    WidgetTests::Utf8Font font;
-    Fw::EditWidget edit;
-    edit.SetFont(&font);
+    const boost::intrusive_ptr<WidgetTests::Utf8Font> font { new WidgetTests::Utf8Font };
+    Fw::EditWidget edit(1, nullptr);
+    edit.SetFont(font.get());
     edit.SetBounds(0, 0, 200, 20);
     Fw::WidgetManager& manager = *d.app.GetWidgetManager();
     manager.AddChild(&edit);
@@ -289,7 +289,7 @@ TEST(AppBaseInputTest, ClipboardThroughTheWindowSystem)
         d.Send(Msg::KeyUp, key);
         d.Send(Msg::KeyUp, modifier);
     };
-    withKey(Vk::kShift, Vk::kHome, 0);
+    withKey(Vk::kShift, Vk::kEnd, 0);
     withKey(Vk::kControl, 'C', 3);
     EXPECT_EQ(d.windows.clipboard, "grüße");
     d.windows.clipboard = "back\nnot this line";
