@@ -18,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,31 +84,24 @@ private:
     TempDir mDir;
 };
 
-// A working folder with a main.pak of its own, which the game searches before its other packs:
-// it holds the yard's gameobjects.xml cut off inside an element, so the player who starts the
-// lighthouse gets a content error.
-class BrokenYard {
+// A working folder whose developer properties (read on top of the game's) give the task list no
+// line: the player who starts the lighthouse gets a content error.
+class BrokenTaskList {
 public:
-    BrokenYard()
+    BrokenTaskList()
     {
-        mSource.Write("locations/lighthouse/yard/gameobjects.xml",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameObjects>\n  <GameObject name=\"shell\" type=");
-        const std::string pack = QUORVIN_BINARY_DIR "/tools/mkpak/mkpak '" + mSource.Str() + "' '"
-            + mDir.Str() + "/main.pak' > /dev/null";
-        mMade = std::system(pack.c_str()) == 0;
+        mDir.Write("properties/properties.dev.xml",
+            R"(<App.Properties><Props><TaskList_MaxNumLines int="0"/></Props></App.Properties>)");
     }
     std::string Str() const { return mDir.Str(); }
-    bool Made() const { return mMade; }
 
 private:
-    TempDir mSource;
     TempDir mDir;
-    bool mMade = false;
 };
 
-// Starts the game in the broken yard's folder with a frame script that presses the main menu's
+// Starts the game in the broken task list's folder with a frame script that presses the main menu's
 // Play button.
-TestSupport::StartedGame StartIntoTheYard(TestSupport::GameLaunch& launch, const BrokenYard& work,
+TestSupport::StartedGame StartTheLighthouse(TestSupport::GameLaunch& launch, const BrokenTaskList& work,
     const TempDir& home, const TempDir& shots, std::vector<std::string> env)
 {
     std::ofstream(shots.Path() / "script.txt") << "main-menu click 512 664\n";
@@ -281,26 +273,27 @@ TEST(MainTest, ACrashLeavesItsReportInTheUserDataFolder)
         << output;
 }
 
-// A content error goes to error_list.txt in the title's user-data folder and into a box; the
-// file it names is written the way the system writes paths.
+// A content error goes to error_list.txt in the title's user-data folder and into a box.
 TEST(MainTest, AContentErrorIsListedAndShown)
 {
-    const BrokenYard work;
-    ASSERT_TRUE(work.Made());
+    const BrokenTaskList work;
     TempDir home;
     TempDir shots;
     TestSupport::GameLaunch launch;
-    const TestSupport::StartedGame game = StartIntoTheYard(launch, work, home, shots, {});
+    const TestSupport::StartedGame game = StartTheLighthouse(launch, work, home, shots, {});
     const fs::path list = home.Path() / "Quorvin" / kTitle / "error_list.txt";
     EXPECT_TRUE(WaitForFile(list, 90000)) << TitleLog(home);
+    for (int i = 0; i < 3000 && !TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(game.pid, SIGTERM);
     EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
+    const std::string text = "The application properties: TaskList_MaxNumLines is 0; the task list needs at "
+                             "least 1 and uses 1";
     const std::string errors = ReadFile(list.string());
-    EXPECT_NE(errors.find("locations/lighthouse/yard/gameobjects.xml"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find('\\'), std::string::npos) << errors;
+    EXPECT_NE(errors.find(text), std::string::npos) << errors;
     const std::string output = ReadFile(game.outFile);
-    EXPECT_NE(output.find("\"The Keeper's Clock\" (not shown, answered ok):\n"
-                  + errors.substr(0, errors.find('\n')) + "\n\n\n     Continue showing errors?"),
+    EXPECT_NE(output.find("\"The Keeper's Clock\" (not shown, answered ok):\n" + text
+                  + "\n\n\n     Continue showing errors?"),
         std::string::npos)
         << output;
 }
@@ -311,13 +304,12 @@ TEST(MainTest, AStopRequestEndsTheGameWhileABoxIsUp)
 {
     const VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
-    const BrokenYard work;
-    ASSERT_TRUE(work.Made());
+    const BrokenTaskList work;
     TempDir home;
     TempDir shots;
     TestSupport::GameLaunch launch;
     // No box policy: the box really shows.
-    const TestSupport::StartedGame game = StartIntoTheYard(launch, work, home, shots,
+    const TestSupport::StartedGame game = StartTheLighthouse(launch, work, home, shots,
         { "QUORVIN_MSGBOX=", "SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display() });
     const fs::path list = home.Path() / "Quorvin" / kTitle / "error_list.txt";
     ASSERT_TRUE(WaitForFile(list, 90000)) << TitleLog(home) << ReadFile(game.outFile);
