@@ -16,6 +16,7 @@
 #include "game/QuitDialog.h"
 #include "game/Settings/GameSettings.h"
 #include "game/TitleScreen.h"
+#include "platform/NativeFs.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/input/AppCommand.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -25,6 +26,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/app/CrashHandler.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/gui/GuiProto.h"
@@ -136,7 +138,8 @@ void GameApp::PrepareUserData()
     const std::string base = VFS::AddSlash(VFS::Normalize(paths->userDataDir, {}));
     paths->userDataDir = VFS::AddSlash(VFS::Normalize(base + sub, {}));
     CreateDirectories(paths->userDataDir);
-    Note("User data in " + paths->userDataDir);
+    Fw::SetCrashReportFolder(paths->userDataDir);
+    Note("User data in " + Plat::NativePath(paths->userDataDir));
 }
 
 bool GameApp::InitResources()

@@ -3,6 +3,7 @@
 #include "game/GameApp.h"
 #include "game/LocationLoadingThread.h"
 #include "platform/MessageBox.h"
+#include "platform/NativeFs.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 
@@ -66,7 +67,8 @@ void GameApp::WriteErrorList(const std::string& text)
 {
     // The user-data folder, since the working directory (the game's folder) may be read-only.
     const AppPaths* paths = GetAppPaths();
-    const std::string path = (paths ? paths->userDataDir : std::string()) + "error_list.txt";
+    const std::string path
+        = Plat::NativePath((paths ? paths->userDataDir : std::string()) + "error_list.txt");
     const bool first = mFirstErrorMessage;
     mFirstErrorMessage = false;
     std::ofstream file(path, std::ios::out | std::ios::binary | (first ? std::ios::trunc : std::ios::app));

@@ -39,6 +39,21 @@ void InstallCrashSignals(CrashCallback callback);
 // Puts the dispositions back as they were before InstallCrashSignals.
 void RestoreCrashSignals();
 
+// An alternate signal stack is a property of one thread: InstallCrashSignals gives one to the
+// thread that calls it, and every other thread the engine starts makes one of these first thing,
+// so that a stack overflow there is reported too. It lives until the thread's body returns. Not
+// for use inside a signal handler (it maps memory).
+class ThreadCrashStack {
+public:
+    ThreadCrashStack();
+    ~ThreadCrashStack();
+    ThreadCrashStack(const ThreadCrashStack&) = delete;
+    ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+
+private:
+    void* mStack; // null when the memory could not be had: the thread goes on without
+};
+
 // The return addresses of the calling thread, innermost first; the count written.
 int CaptureStack(std::uintptr_t* frames, int max);
 long CurrentThreadId();

@@ -31,6 +31,17 @@ void SetMessageBoxHandler(MessageBoxHandler* handler);
 // text go to the standard error stream, and the answer is the one QUORVIN_MSGBOX names ("ok",
 // "cancel", "abort", "retry", "ignore", any letter case) when the box has that button, else the
 // box's default: OK for OK and OK/Cancel boxes, Ignore for Abort/Retry/Ignore boxes.
+//
+// The system box is shown by the box program "quorvin_msgbox" beside the executable, while the
+// calling thread waits: a stop request (StopRequested) closes the box, and the box answers its
+// default, so that a box nobody can answer never keeps the program from ending. A box the desktop
+// cannot show (no box program, or the program fails) goes to the standard error stream with its
+// default answer as well; after a stop request no box is shown any more.
 int ShowMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons);
+
+// The system box shown by the calling process itself; blocks until it is answered. The code of the
+// button pressed (the box's default when it was closed without one), or 0 when the desktop cannot
+// show it. For the box programs; everything else calls ShowMessageBox.
+int ShowSystemMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons);
 
 } // namespace Plat

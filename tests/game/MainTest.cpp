@@ -10,8 +10,14 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +84,106 @@ private:
     TempDir mDir;
 };
 
+// A working folder whose developer properties (read on top of the game's) give the task list no
+// line: the player who starts the lighthouse gets a content error.
+class BrokenTaskList {
+public:
+    BrokenTaskList()
+    {
+        mDir.Write("properties/properties.dev.xml",
+            R"(<App.Properties><Props><TaskList_MaxNumLines int="0"/></Props></App.Properties>)");
+    }
+    std::string Str() const { return mDir.Str(); }
+
+private:
+    TempDir mDir;
+};
+
+// Starts the game in the broken task list's folder with a frame script that presses the main menu's
+// Play button.
+TestSupport::StartedGame StartTheLighthouse(TestSupport::GameLaunch& launch, const BrokenTaskList& work,
+    const TempDir& home, const TempDir& shots, std::vector<std::string> env)
+{
+    std::ofstream(shots.Path() / "script.txt") << "main-menu click 512 664\n";
+    launch = Launch({ {}, home.Str(), work.Str() });
+    launch.env = std::move(env);
+    launch.env.push_back("QUORVIN_FRAME_SHOTS=" + shots.Str());
+    return TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
+}
+
+bool WaitForFile(const fs::path& file, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs && !fs::exists(file); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(file);
+}
+
+// An X server of its own for one test (Xvfb, without a window manager), ended with the test.
+class VirtualScreen {
+public:
+    VirtualScreen()
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0) {
+            close(pipeFds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(pipeFds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        char number[16] = {};
+        // Xvfb writes the display number once it accepts clients.
+        const ssize_t got = mPid > 0 ? read(pipeFds[0], number, sizeof number - 1) : -1;
+        close(pipeFds[0]);
+        if (got > 0)
+            mDisplay = ":" + std::string(number, std::size_t(got - (number[got - 1] == '\n' ? 1 : 0)));
+    }
+    ~VirtualScreen()
+    {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    // ":n", or empty when the server did not start.
+    const std::string& Display() const { return mDisplay; }
+
+    // The names of the windows on the screen, as the window tree lists them.
+    std::string WindowTree() const
+    {
+        std::string tree;
+        if (FILE* list = popen(("xwininfo -root -tree -display " + mDisplay + " 2>&1").c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, list)) > 0;)
+                tree.append(buffer, n);
+            pclose(list);
+        }
+        return tree;
+    }
+
+private:
+    pid_t mPid = -1;
+    std::string mDisplay;
+};
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // A normal headless run: the packs and the properties are read, the log moves into the title's
 // folder, the window opens, the players are read, the menu music is ready, the application loads
 // its resources on the loading thread and runs until SIGTERM (or SIGINT) asks it to end; teardown
@@ -142,6 +248,84 @@ TEST(MainTest, TitleScreenThenTheMainMenu)
         TestSupport::ExpectNearGolden(
             *picture, std::string("title/") + moment + ".png", 12, 1024 * 768 / 100);
     }
+}
+
+// A crash of the running game leaves its report in crash.txt of the title's user-data folder,
+// with the run block of the game as it runs: a new player plays in full screen.
+TEST(MainTest, ACrashLeavesItsReportInTheUserDataFolder)
+{
+    TempDir home;
+    TempDir scratch;
+    const TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, scratch.Str() + "/out.txt");
+    for (int i = 0; i < 6000 && !TestSupport::GameLogHolds(launch, "Start-up loading done"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The fault on the main thread, where the game's own code runs.
+    syscall(SYS_tgkill, game.pid, game.pid, SIGSEGV);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), -1) << "ended by the fault";
+    const std::string output = ReadFile(game.outFile);
+    const std::string report = ReadFile((home.Path() / "Quorvin" / kTitle / "crash.txt").string());
+    EXPECT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << output;
+    EXPECT_NE(report.find("\r\nProduct: The Keeper's Clock\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nFullscreen: Yes\r\n"), std::string::npos) << report;
+    EXPECT_NE(output.find("\"Fatal Error!\" (not shown, answered ok):\nAn unexpected error has occured!"),
+        std::string::npos)
+        << output;
+}
+
+// A content error goes to error_list.txt in the title's user-data folder and into a box.
+TEST(MainTest, AContentErrorIsListedAndShown)
+{
+    const BrokenTaskList work;
+    TempDir home;
+    TempDir shots;
+    TestSupport::GameLaunch launch;
+    const TestSupport::StartedGame game = StartTheLighthouse(launch, work, home, shots, {});
+    const fs::path list = home.Path() / "Quorvin" / kTitle / "error_list.txt";
+    EXPECT_TRUE(WaitForFile(list, 90000)) << TitleLog(home);
+    for (int i = 0; i < 3000 && !TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
+    const std::string text = "The application properties: TaskList_MaxNumLines is 0; the task list needs at "
+                             "least 1 and uses 1";
+    const std::string errors = ReadFile(list.string());
+    EXPECT_NE(errors.find(text), std::string::npos) << errors;
+    const std::string output = ReadFile(game.outFile);
+    EXPECT_NE(output.find("\"The Keeper's Clock\" (not shown, answered ok):\n" + text
+                  + "\n\n\n     Continue showing errors?"),
+        std::string::npos)
+        << output;
+}
+
+// On a desktop that shows the box (an X server without a window manager, where the box takes no
+// input), a stop request still ends the game at once, with the exit code of any stop request.
+TEST(MainTest, AStopRequestEndsTheGameWhileABoxIsUp)
+{
+    const VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    const BrokenTaskList work;
+    TempDir home;
+    TempDir shots;
+    TestSupport::GameLaunch launch;
+    // No box policy: the box really shows.
+    const TestSupport::StartedGame game = StartTheLighthouse(launch, work, home, shots,
+        { "QUORVIN_MSGBOX=", "SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display() });
+    const fs::path list = home.Path() / "Quorvin" / kTitle / "error_list.txt";
+    ASSERT_TRUE(WaitForFile(list, 90000)) << TitleLog(home) << ReadFile(game.outFile);
+    // The box is a second window with the game's title.
+    std::string windows;
+    for (int i = 0; i < 1000 && Count(windows, "\"The Keeper's Clock\"") < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        windows = screen.WindowTree();
+    }
+    EXPECT_GE(Count(windows, "\"The Keeper's Clock\""), 2) << windows;
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 10000), 0) << ReadFile(game.outFile);
+    EXPECT_NE(ReadFile(game.outFile).find("(closed: the program is asked to end, answered ok):\n"),
+        std::string::npos)
+        << ReadFile(game.outFile);
+    EXPECT_LT(Count(screen.WindowTree(), "\"The Keeper's Clock\""), 1) << "no box is left behind";
 }
 
 // A display that cannot be opened: the display's error in a message box and exit code 1.

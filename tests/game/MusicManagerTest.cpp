@@ -117,10 +117,17 @@ TEST_F(MusicManagerTest, WithoutAnInterfaceNothingHappens)
     boost::intrusive_ptr<MusicManager> none { new MusicManager(nullptr) };
     EXPECT_FALSE(none->IsAvailable());
     EXPECT_FALSE(none->LoadTrack("music/menu.ogg"));
+    EXPECT_TRUE(none->GetTracks().empty()) << "a track that could not load is not kept";
+    EXPECT_FALSE(none->LoadTrack("music/menu.ogg")) << "nor found on the next try";
     EXPECT_FALSE(none->IsPlaying(0));
+    // Every other call on the missing interface is a safe no-op, the track list stays empty.
     none->Play(0);
+    none->SetVolume(0.5f);
+    none->FadeOutAll(true, 0.01f);
     none->Update();
     none->UnloadAll();
+    EXPECT_TRUE(none->GetTracks().empty());
+    EXPECT_FALSE(none->IsPlaying(0));
 }
 
 TEST_F(MusicManagerTest, ATrackMayOutliveItsManager)

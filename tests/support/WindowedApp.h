@@ -50,6 +50,7 @@ public:
     bool InitGame(int, const char* const*) override { return true; }
     int InitDisplay(bool windowed) override;
     void EndProcess(int code) override { exitCodes.push_back(code); }
+    void OnShutdown() override { ++shutdownHooks; }
     void OnScreenModeChanged(int mode, bool aspect, bool maximised) override;
     // A RecordingMusic, kept in music while the application owns it.
     std::unique_ptr<Fw::MusicInterface> CreateMusicInterface() override;
@@ -57,6 +58,7 @@ public:
     // Results the next display initialisations answer instead of the display's own.
     std::deque<int> displayFailures;
     std::vector<int> exitCodes;
+    int shutdownHooks = 0; // OnShutdown calls
     std::vector<std::string> modeChanges; // "mode aspect maximised"
     RecordingMusic* music = nullptr;
 

@@ -8,6 +8,7 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
@@ -191,8 +192,8 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
             }
         }
         if (parser.HasFailed()) {
-            GameApp::ReportError(parser.GetFileName() + " (line " + std::to_string(parser.GetCurrentLineNum())
-                    + "): " + parser.GetErrorText(),
+            GameApp::ReportError(ShownPath(parser.GetFileName()) + " (line "
+                    + std::to_string(parser.GetCurrentLineNum()) + "): " + parser.GetErrorText(),
                 false);
         }
         FinishGameObject(current, wrongReaction);

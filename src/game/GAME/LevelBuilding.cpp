@@ -30,6 +30,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
@@ -345,8 +346,8 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
         const std::string& file = info.path; // the level's folder is in it already
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
-            GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": " + file + ": "
-                    + PictureFault(file),
+            GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": " + ShownPath(file)
+                    + ": " + PictureFault(file),
                 false);
         }
         BoardAnima& anima = mAnimas.emplace_back(info, std::move(image));
@@ -378,7 +379,7 @@ void Level_Board::BuildObjects(LoadProgress* progress)
         Tesk::SGxNodePtr scene;
         if (loader.HasError() || !VFS::Load(loader, scene, nullptr)) {
             GameApp::ReportError(
-                mName + ": can't load the scene object " + placement.name + ": " + file, false);
+                mName + ": can't load the scene object " + placement.name + ": " + ShownPath(file), false);
         }
         const Tesk::SGxNodePtr node(new Tesk::SGxPosition(scene, placement.x, placement.y, placement.z));
         placement.node = node;

@@ -3,6 +3,7 @@
 #include "game/Misc/GameHelpers.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
 namespace {
@@ -22,8 +23,8 @@ struct AttributeReader {
         if (text.empty() || TryStringToFloat(text, value)) {
             return !text.empty();
         }
-        Debug::WriteLog(folder + "gameobjects.xml: GameObject '" + (*this)["name"] + "': attribute '" + name
-            + "' is not a number: '" + text + "'\n");
+        Debug::WriteLog(ShownPath(folder + "gameobjects.xml") + ": GameObject '" + (*this)["name"]
+            + "': attribute '" + name + "' is not a number: '" + text + "'\n");
         return false;
     }
 

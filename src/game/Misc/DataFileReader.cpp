@@ -1,6 +1,7 @@
 #include "game/Misc/DataFileReader.h"
 
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
 void DataFileReader::ReportFile(const std::string& path, std::string_view text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << '"' << path << "\": " << text << '\n';
+    Debug::GetTraceStream() << '"' << ShownPath(path) << "\": " << text << '\n';
 }
 
 void DataFileReader::Report(const Fw::XMLElement& element, std::string_view text) const

@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -122,6 +123,32 @@ void RestoreCrashSignals()
         sigaction(kSignals[i], &gPrevious[i], nullptr);
     gInstalled = false;
     gCallback = nullptr;
+}
+
+ThreadCrashStack::ThreadCrashStack()
+    : mStack(mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))
+{
+    if (mStack == MAP_FAILED) {
+        mStack = nullptr;
+        return;
+    }
+    stack_t stack {};
+    stack.ss_sp = mStack;
+    stack.ss_size = kAltStackBytes;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        munmap(mStack, kAltStackBytes);
+        mStack = nullptr;
+    }
+}
+
+ThreadCrashStack::~ThreadCrashStack()
+{
+    if (!mStack)
+        return;
+    stack_t off {};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    munmap(mStack, kAltStackBytes);
 }
 
 int CaptureStack(std::uintptr_t* frames, int max)

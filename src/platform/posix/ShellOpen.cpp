@@ -1,5 +1,7 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/CrashSignals.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -25,7 +27,10 @@ public:
         if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
             return false;
         // The opener runs on its own; a detached waiter reaps it so that no zombie is left.
-        std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+        std::thread([pid] {
+            const ThreadCrashStack crashStack;
+            ::waitpid(pid, nullptr, 0);
+        }).detach();
         return true;
     }
 };

@@ -1,5 +1,8 @@
 #include "platform/MessageBox.h"
 
+#include "platform/WindowSystem.h"
+#include "platform/posix/BoxProgram.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -62,7 +65,10 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-int AnswerUnseen(const std::string& text, const std::string& caption, MsgButtons buttons, const char* policy)
+// A box nobody sees: its caption, text and answer go to the standard error stream; why says why
+// it was not seen.
+int AnswerUnseen(const std::string& text, const std::string& caption, MsgButtons buttons, const char* policy,
+    const char* why = "not shown")
 {
     int answer = DefaultAnswer(buttons);
     if (policy) {
@@ -70,12 +76,36 @@ int AnswerUnseen(const std::string& text, const std::string& caption, MsgButtons
             if (::strcasecmp(policy, a.name) == 0 && Offers(buttons, a.code))
                 answer = a.code;
     }
-    std::fprintf(stderr, "Message box \"%s\" (not shown, answered %s):\n%s\n", caption.c_str(),
+    std::fprintf(stderr, "Message box \"%s\" (%s, answered %s):\n%s\n", caption.c_str(), why,
         AnswerName(answer), text.c_str());
     return answer;
 }
 
-int ShowSdlBox(const std::string& text, const std::string& caption, MsgButtons buttons)
+} // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler* handler)
+{
+    gHandler.store(handler, std::memory_order_release);
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons)
+{
+    if (MessageBoxHandler* handler = gHandler.load(std::memory_order_acquire))
+        return handler->Show(text, caption, buttons);
+    const char* policy = std::getenv("QUORVIN_MSGBOX");
+    if ((policy && *policy) || !HasDisplay())
+        return AnswerUnseen(text, caption, buttons, policy);
+    if (StopRequested())
+        return AnswerUnseen(text, caption, buttons, nullptr, "not shown: the program is asked to end");
+    const int answer = RunBoxProgram(text, caption, buttons);
+    if (answer == kBoxStopped)
+        return AnswerUnseen(text, caption, buttons, nullptr, "closed: the program is asked to end");
+    if (answer == kBoxNotShown)
+        return AnswerUnseen(text, caption, buttons, nullptr, "the desktop cannot show it");
+    return Offers(buttons, answer) ? answer : DefaultAnswer(buttons);
+}
+
+int ShowSystemMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons)
 {
     const int returnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     const int escapeKey = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -106,27 +136,10 @@ int ShowSdlBox(const std::string& text, const std::string& caption, MsgButtons b
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         std::fprintf(stderr, "Message box could not be shown: %s\n", SDL_GetError());
-        return AnswerUnseen(text, caption, buttons, nullptr);
+        return 0;
     }
     // Closing the box without a button counts as its default.
     return Offers(buttons, pressed) ? pressed : DefaultAnswer(buttons);
-}
-
-} // namespace
-
-void SetMessageBoxHandler(MessageBoxHandler* handler)
-{
-    gHandler.store(handler, std::memory_order_release);
-}
-
-int ShowMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons)
-{
-    if (MessageBoxHandler* handler = gHandler.load(std::memory_order_acquire))
-        return handler->Show(text, caption, buttons);
-    const char* policy = std::getenv("QUORVIN_MSGBOX");
-    if ((policy && *policy) || !HasDisplay())
-        return AnswerUnseen(text, caption, buttons, policy);
-    return ShowSdlBox(text, caption, buttons);
 }
 
 } // namespace Plat

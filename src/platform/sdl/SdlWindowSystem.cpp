@@ -434,9 +434,13 @@ private:
         const Msg msg
             = down ? (system ? Msg::SysKeyDown : Msg::KeyDown) : (system ? Msg::SysKeyUp : Msg::KeyUp);
         Post(window, msg, vk);
-        // The control characters that these keys type; the text events bring the others.
+        // The control characters that these keys type; the text events bring the others. Ctrl with
+        // a letter types control characters 1 to 26 (Ctrl+C copies, Ctrl+V pastes, ...), for which
+        // no text event comes.
         if (down && !system && (vk == Vk::kBack || vk == Vk::kTab || vk == Vk::kReturn || vk == Vk::kEscape))
             Post(window, Msg::Char, vk);
+        else if (down && !system && (e.keysym.mod & KMOD_CTRL) != 0 && vk >= 'A' && vk <= 'Z')
+            Post(window, Msg::Char, vk - 'A' + 1);
     }
 
     void TranslateButton(const SDL_MouseButtonEvent& e)
@@ -505,6 +509,12 @@ private:
         case SDL_DISPLAYEVENT:
             if (!mWindows.empty())
                 Post(mWindows.front().get(), Msg::DisplayChange);
+            break;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            // The program takes no dropped files or text; the name SDL made for the event is ours
+            // to free.
+            SDL_free(event.drop.file);
             break;
         default:
             break;

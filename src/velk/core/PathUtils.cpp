@@ -2,6 +2,7 @@
 
 #include "platform/NativeFs.h"
 
+#include <algorithm>
 #include <utf8.h>
 
 namespace {
@@ -111,6 +112,13 @@ std::string RemoveTrailingSlash(std::string_view path)
     if (EndsWithSlash(path))
         path.remove_suffix(1);
     return std::string(path);
+}
+
+std::string ShownPath(std::string_view path)
+{
+    std::string shown(path);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
 }
 
 std::string GetDirectory(std::string_view path, bool keepSlash)

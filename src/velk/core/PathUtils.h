@@ -24,6 +24,9 @@ std::string Normalize(std::string_view path, std::string_view base);
 // The path without its last character when that is a slash.
 std::string RemoveTrailingSlash(std::string_view path);
 
+// The path as the player's system writes it, for messages and the log: every '\' becomes '/'.
+std::string ShownPath(std::string_view path);
+
 // The part before the last slash (with that slash when keepSlash); empty when there is no slash.
 std::string GetDirectory(std::string_view path, bool keepSlash);
 

@@ -1,6 +1,7 @@
 #include "velk/core/Threads.h"
 
 #include "platform/Clock.h"
+#include "platform/CrashSignals.h"
 
 #include <system_error>
 #include <utility>
@@ -53,6 +54,7 @@ void ThreadSimple::Start()
 
 void ThreadSimple::ThreadProc()
 {
+    const Plat::ThreadCrashStack crashStack;
     if (!mStopRequested) {
         mResult = Run();
     }

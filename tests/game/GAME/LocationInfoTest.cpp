@@ -89,7 +89,7 @@ TEST_F(LocationInfoTest, ReadsTheLocationItsLevelsAndAmbientLists)
 
     // The level outside "Levels" is skipped, with a line naming the file and the element.
     EXPECT_NE(
-        Log().find("\"./locations/loc\\Location.xml\": element Location/Level (line 7): unknown element"),
+        Log().find("\"./locations/loc/Location.xml\": element Location/Level (line 7): unknown element"),
         std::string::npos)
         << Log();
 }
@@ -134,9 +134,9 @@ TEST_F(LocationInfoTest, BadFiles)
     LoadText("", false);
     LoadText(R"(<AmbientLists><List id="a"/></AmbientLists>)", false);
     EXPECT_NE(
-        Log().find("\"./locations/loc\\Location.xml\": holds no \"Location\" element"), std::string::npos);
+        Log().find("\"./locations/loc/Location.xml\": holds no \"Location\" element"), std::string::npos);
     EXPECT_TRUE(LoadText("<Location/>").Levels.empty());
-    EXPECT_NE(Log().find("\"./locations/loc\\Location.xml\": names no level"), std::string::npos);
+    EXPECT_NE(Log().find("\"./locations/loc/Location.xml\": names no level"), std::string::npos);
 
     const LocationInfo broken = LoadText("<Location>\n<Levels><Level path=\"a\"/>\n<Level path=\"b\"\n");
     ASSERT_EQ(broken.Levels.size(), 1u);

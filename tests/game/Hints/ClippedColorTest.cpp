@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -102,14 +103,22 @@ TEST_F(ClippedColorTest, WithoutItsMaskNothingIsDrawn)
     EXPECT_NE(space.Log().find("Cannot load the mask \"locations/!Orb/Orb/color_orb\""), std::string::npos);
 }
 
+// Nodes made on a loading thread while the main thread steps the live ones: each is stepped from
+// then on like any other (the thread sanitizer build checks the hand-over).
 TEST_F(ClippedColorTest, BuiltOnALoadingThreadWhileTheMainThreadUpdates)
 {
+    space.WritePicture(std::string(kMask) + ".png", 64, 64, OverlayFixtures::Mask);
     std::atomic<bool> done { false };
-    std::thread loading([&done] {
+    std::vector<boost::intrusive_ptr<ClippedColor>> kept;
+    std::thread loading([&done, &kept] {
         for (int i = 0; i < 200; ++i) {
             boost::intrusive_ptr<ClippedColor> node(new ClippedColor(kMask, Tesk::Color(0, 0, 0, 255), 0));
             node->SetFadeTimes(0.5f, 0.5f);
             node->ShowFrontImage(true);
+            if (i % 50 == 0) {
+                node->LoadImages();
+                kept.push_back(node);
+            }
         }
         done = true;
     });
@@ -117,6 +126,13 @@ TEST_F(ClippedColorTest, BuiltOnALoadingThreadWhileTheMainThreadUpdates)
         Step(0.01f);
     }
     loading.join();
+    Step(0.6f);
+    ASSERT_EQ(kept.size(), 4u);
+    for (const auto& node : kept) {
+        const auto calls = Draw(*node);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].Color(0) >> 24, 255u) << "faded in by the main thread's steps";
+    }
 }
 
 } // namespace

@@ -153,7 +153,7 @@ TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutWithItsStep)
         std::string::npos)
         << logged;
     EXPECT_NE(
-        logged.find("\"./locations/empty\\Location.xml\": holds no \"Location\" element"), std::string::npos)
+        logged.find("\"./locations/empty/Location.xml\": holds no \"Location\" element"), std::string::npos)
         << logged;
     for (const GameStructureStep& step : structure.GetSteps())
         EXPECT_NE(structure.FindLocation(step.Name), nullptr) << step.Name;

@@ -1,9 +1,11 @@
 #include "platform/MessageBox.h"
 
+#include "platform/WindowSystem.h"
 #include "platform/fake/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 
@@ -93,6 +95,26 @@ TEST_F(MessageBoxPolicyTest, UnseenBoxGoesToTheErrorStream)
     Plat::ShowMessageBox("Line one\nLine two", "Assertion Failed!", MsgButtons::AbortRetryIgnore);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
         "Message box \"Assertion Failed!\" (not shown, answered retry):\nLine one\nLine two\n");
+}
+
+// A box the desktop cannot show (here: no box program beside the test program) goes to the error
+// stream with its default answer; so does every box once a signal asked the program to end.
+TEST_F(MessageBoxPolicyTest, BoxesNobodyCanAnswerGetTheirDefault)
+{
+    Set("QUORVIN_MSGBOX", nullptr);
+    Set("DISPLAY", ":0");
+    Set("SDL_VIDEODRIVER", nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Plat::ShowMessageBox("text", "caption", MsgButtons::AbortRetryIgnore), Plat::kMsgIgnore);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        "Message box \"caption\" (the desktop cannot show it, answered ignore):\ntext\n");
+    EXPECT_EXIT(
+        {
+            Plat::InstallStopSignals();
+            std::raise(SIGTERM);
+            std::exit(Plat::ShowMessageBox("text", "caption", MsgButtons::OkCancel));
+        },
+        ::testing::ExitedWithCode(Plat::kMsgOk), "not shown: the program is asked to end, answered ok");
 }
 
 TEST_F(MessageBoxPolicyTest, InstalledHandlerTakesEveryBox)

@@ -95,6 +95,16 @@ struct Pusher {
         std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
         SDL_PushEvent(&e);
     }
+    // A file dropped on the window; the event owns the name once it is queued.
+    void Drop(const char* name) const
+    {
+        SDL_Event e {};
+        e.type = SDL_DROPFILE;
+        e.drop.windowID = window;
+        e.drop.file = SDL_strdup(name);
+        if (SDL_PushEvent(&e) != 1)
+            SDL_free(e.drop.file);
+    }
     void Wheel(int y) const
     {
         SDL_Event e {};
@@ -139,6 +149,13 @@ TEST(SdlWindowSystemTest, EventsReachTheWidgetManager)
             push.Key(true, SDLK_RETURN, KMOD_LALT);
             push.Key(true, SDLK_PRINTSCREEN); // no code: dropped
             push.Text("é");
+            // The edit keys with Ctrl type control characters (copy, cut, paste, undo); with Alt
+            // as well they are system keys and type nothing.
+            for (const SDL_Keycode key : { SDLK_c, SDLK_x, SDLK_v, SDLK_z })
+                push.Key(true, key, KMOD_LCTRL);
+            push.Key(true, SDLK_c, KMOD_LCTRL | KMOD_LALT);
+            // Dropped files are not taken (the leak checker sees their names freed).
+            push.Drop("/tmp/dropped.txt");
             push.Wheel(-2);
         },
         [&] {
@@ -162,7 +179,8 @@ TEST(SdlWindowSystemTest, EventsReachTheWidgetManager)
     const std::vector<std::string> expected = { "move 512,384", "move 512,384", "down 1 at 512,384",
         "move 512,384", "up 1 at 512,384", "move 512,384", "down 2 at 512,384", "move 512,384",
         "up 1 at 512,384", "move 0,766", "down -1 at 0,766", "move 0,766", "up -1 at 0,766", "key 65",
-        "keyup 65", "key 114", "key 18", "key 13", "char 195", "char 169", "wheel -2" };
+        "keyup 65", "key 114", "key 18", "key 13", "char 195", "char 169", "key 67", "char 3", "key 88",
+        "char 24", "key 86", "char 22", "key 90", "char 26", "key 67", "wheel -2" };
     EXPECT_EQ(input, expected);
     EXPECT_EQ(calls.front(), "focus lost");
     EXPECT_TRUE(minimised);

@@ -193,6 +193,18 @@ void AppBase::SetSoundVolume(float volume)
         mSoundManager->SetVolume(GetAppliedSoundVolume());
 }
 
+float AppBase::GetMasterVolume() const
+{
+    return mSoundManager ? mSoundManager->GetSystemVolume() : 0.0f;
+}
+
+void AppBase::SetMasterVolume(float volume)
+{
+    mSoundVolume = volume;
+    if (mSoundManager)
+        mSoundManager->SetSystemVolume(volume);
+}
+
 void AppBase::ReapplyVolumes()
 {
     SetMusicVolume(mMusicVolume);

@@ -105,6 +105,10 @@ public:
     virtual bool IsMuted() const { return mMuteCount > 0; }
     virtual void SetMusicVolume(float volume);
     virtual void SetSoundVolume(float volume);
+    // The program's master volume: the sound manager's system volume (0 without a sound manager).
+    // Setting it stores the value as the sound volume too.
+    virtual float GetMasterVolume() const;
+    virtual void SetMasterVolume(float volume);
     // autoMute marks a mute of the framework's own (window inactive or minimised).
     virtual void Mute(bool autoMute);
     virtual void Unmute(bool autoMute);
@@ -360,6 +364,8 @@ protected:
     std::uint32_t mLastDisplayChange = 0;
     std::uint32_t mLastInput = 0;
     std::uint32_t mLastTimerTick = 0;
+    // Made by Init unless one is set before (a game's own, or a test's).
+    SoundManagerPtr mSoundManager;
 
 private:
     struct DeferredDeletion {
@@ -384,9 +390,10 @@ private:
     void ReapplyVolumes();
     void CursorThreadProc();
     void LoadingThreadProc();
+    // Waits until the cursor thread, asked to end by the shutdown flag, has ended.
+    void WaitForCursorThread();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
-    SoundManagerPtr mSoundManager;
     std::unique_ptr<MusicInterface> mMusicInterface;
     // The OS layer: the main window, the cursor table, the message queue, the instance name.
     Plat::Window* mMainWindow = nullptr;

@@ -180,7 +180,7 @@ void AppBase::VariableUpdate(float units)
     if (!mMinimised)
         mWidgetManager->AdvanceWidgets(units);
     const float dt = units * 0.01f;
-    if (mSoundManager)
+    if (mSoundManager && !mMinimised)
         mSoundManager->Update(dt);
     const int flags = (mMinimised ? Velk::kAppLoopMinimised : 0) | (mHasFocus ? Velk::kAppLoopFocus : 0);
     EmitLoopEvents(flags, dt);

@@ -53,8 +53,10 @@ void AppBase::DrawOverlay(Graphics& g)
     if (mDisplay) {
         stats = mDisplay->GetDrawStats();
         mDisplay->ClearDrawStats();
-        deviceWidth = mDisplay->mScreenRect.mWidth;
-        deviceHeight = mDisplay->mScreenRect.mHeight;
+        // The device's pixels: the whole display in full screen, the client area in a window (the
+        // screen rectangle is the logical screen there).
+        deviceWidth = mDisplay->mDisplaySize.width;
+        deviceHeight = mDisplay->mDisplaySize.height;
     }
     const std::int64_t pixels = std::max<std::int64_t>(std::int64_t(deviceWidth) * deviceHeight, 1);
     const std::int64_t batches = stats.untextured.drawCalls + stats.textured.drawCalls;

@@ -1,6 +1,7 @@
 #include "velk/framework/app/AppBase.h"
 
 #include "platform/Clock.h"
+#include "platform/CrashSignals.h"
 #include "platform/ThreadPriority.h"
 
 #include <chrono>
@@ -35,6 +36,7 @@ void AppBase::StartCursorThread()
 
 void AppBase::CursorThreadProc()
 {
+    const Plat::ThreadCrashStack crashStack;
     // The thread's own priority request may be refused like the main thread's; it polls all the
     // same. Its pauses are real time, not the game clock: a paused poll is not played time.
     Plat::SetCurrentThreadPriority(Plat::ThreadPriority::AboveNormal);
@@ -56,9 +58,18 @@ void AppBase::StartLoadingThread()
 
 void AppBase::LoadingThreadProc()
 {
-    LoadingThreadBody();
+    {
+        const Plat::ThreadCrashStack crashStack;
+        LoadingThreadBody();
+    }
     // The last access to this object: WaitForLoadingThread waits for it.
     mLoadingFinished = true;
+}
+
+void AppBase::WaitForCursorThread()
+{
+    while (mCursorThreadRunning.load())
+        Plat::SleepMs(kCursorPollMs);
 }
 
 void AppBase::WaitForLoadingThread()
@@ -81,8 +92,7 @@ void AppBase::Shutdown()
     OnShutdown();
     if (mMusicInterface)
         mMusicInterface->StopAllTracks();
-    while (mCursorThreadRunning.load())
-        Plat::SleepMs(kCursorPollMs);
+    WaitForCursorThread();
     if (mMainWindow)
         Plat::GetWindowSystem().Show(mMainWindow, Plat::ShowState::Hidden);
 }

@@ -8,6 +8,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Utf8Files.h"
+#include "velk/framework/app/CrashHandler.h"
 #include "velk/framework/app/WindowFitting.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -153,6 +154,8 @@ bool AppBase::CreateAppWindow()
         ExitApplication(1);
         return false;
     }
+    // The crash report's run block tells full screen from windowed.
+    SetCrashFullscreen(mDisplayMode == 0);
     SetWindowIcon();
     if (!mDisplay)
         mDisplay = std::make_unique<DDInterface>(*this);
@@ -455,8 +458,11 @@ void AppBase::LeaveSystemDialog()
 void AppBase::ExitApplication(int code)
 {
     Note("The program ends with exit code " + std::to_string(code));
-    // The framework's threads stop before the C library's exit destroys what they use.
-    Shutdown();
+    // The framework's threads stop before the process ends under them; the game's shutdown
+    // (OnShutdown) does not run: the program ends here as it is.
+    mShuttingDown = true;
+    mEndLoopPass = true;
+    WaitForCursorThread();
     WaitForLoadingThread();
     EndProcess(code);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CrashInspector.h"
+#include "platform/NativeFs.h"
 
 #include <cxxabi.h>
 
@@ -103,7 +104,8 @@ void RestoreCrashFilter()
 
 void SetCrashReportFolder(const std::string& folder)
 {
-    std::string path = folder;
+    // The handler opens the file with the system's call: the engine path is made native here.
+    std::string path = Plat::NativePath(folder);
     if (!path.empty() && path.back() != '/')
         path += '/';
     CopyTo(gReportPath, sizeof(gReportPath), path + "crash.txt");

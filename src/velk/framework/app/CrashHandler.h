@@ -26,7 +26,7 @@ public:
 
 void InstallCrashFilter();
 void RestoreCrashFilter();
-// The folder of "crash.txt" (the user-data folder); the working directory until set.
+// The folder of "crash.txt" (the user-data folder, an engine path); the working directory until set.
 void SetCrashReportFolder(const std::string& folder);
 // The box program; "quorvin_crashbox" beside the executable until set, none when empty.
 void SetCrashBoxProgram(const std::string& path);

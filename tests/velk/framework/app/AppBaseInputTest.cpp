@@ -3,6 +3,8 @@
 #include "platform/VirtualKeys.h"
 #include "velk/_tesk/input/KbdBinds.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/framework/widgets/EditWidget.h"
+#include "velk/framework/widgets/Utf8Font.h"
 
 #include <gtest/gtest.h>
 
@@ -265,14 +267,35 @@ TEST(AppBaseInputTest, IdleModeFollowsTheScreenSaver)
     EXPECT_FALSE(d.app.mIdleMode) << "no screen saver, no idle mode";
 }
 
+// An edit widget's copy and paste reach the window system's clipboard through the application,
+// driven by the messages the window system makes for Shift+End, Ctrl+C and Ctrl+V.
 TEST(AppBaseInputTest, ClipboardThroughTheWindowSystem)
 {
     FakeDesktop d;
     ASSERT_TRUE(d.Init());
-    d.app.CopyToClipboard("grüße");
+    const boost::intrusive_ptr<WidgetTests::Utf8Font> font { new WidgetTests::Utf8Font };
+    Fw::EditWidget edit(1, nullptr);
+    edit.SetFont(font.get());
+    edit.SetBounds(0, 0, 200, 20);
+    Fw::WidgetManager& manager = *d.app.GetWidgetManager();
+    manager.AddChild(&edit);
+    manager.SetFocusWidget(&edit);
+    edit.SetText("grüße", false);
+    const auto withKey = [&](int modifier, int key, int c) {
+        d.Send(Msg::KeyDown, modifier);
+        d.Send(Msg::KeyDown, key);
+        if (c)
+            d.Send(Msg::Char, c);
+        d.Send(Msg::KeyUp, key);
+        d.Send(Msg::KeyUp, modifier);
+    };
+    withKey(Vk::kShift, Vk::kEnd, 0);
+    withKey(Vk::kControl, 'C', 3);
     EXPECT_EQ(d.windows.clipboard, "grüße");
-    d.windows.clipboard = "back";
-    EXPECT_EQ(d.app.GetClipboardText(), "back");
+    d.windows.clipboard = "back\nnot this line";
+    withKey(Vk::kControl, 'V', 22);
+    EXPECT_EQ(edit.mText, "back") << "the selection replaced by the clipboard's first line";
+    manager.RemoveChild(&edit);
 }
 
 } // namespace

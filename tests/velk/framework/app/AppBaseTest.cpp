@@ -2,7 +2,10 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/FakeSoundManager.h"
 #include "support/ScopedLog.h"
+#include "support/TempDir.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Events.h"
 #include "velk/framework/app/LoopEvents.h"
 #include "velk/framework/widgets/Widget.h"
@@ -116,6 +119,7 @@ public:
 
     using AppBase::mHasFocus;
     using AppBase::mMinimised;
+    using AppBase::mSoundManager;
     using AppBase::StartLoadingThread;
 
     int fixedSteps = 0;
@@ -284,6 +288,39 @@ TEST(AppBaseTest, MuteCounts)
     app.Unmute(true);
     EXPECT_EQ(app.GetMuteCount(), 0);
     EXPECT_EQ(app.GetAutoMuteCount(), 0);
+}
+
+// The sound manager's per-frame step (fades, taking back the voices that ended) waits while the
+// window is minimised. The master volume is the sound manager's system volume.
+TEST(AppBaseTest, SoundManagerStepAndMasterVolume)
+{
+    FakeClock clock;
+    TestApp app;
+    TestSupport::TempDir dir;
+    dir.Write("door.ogg", "sound");
+    VFS::MP files { false };
+    auto* sounds = new TestSupport::FakeSoundManager;
+    app.mSoundManager = sounds;
+    const Fw::SoundSourcePtr door = sounds->GetSound(dir.Str() + "/door.ogg");
+    ASSERT_NE(door, nullptr);
+    auto* voice = static_cast<TestSupport::FakeSoundInstance*>(door->AcquireInstance());
+    ASSERT_NE(voice, nullptr);
+    voice->Play(false, true);
+    voice->RunOut();
+    app.mMinimised = true;
+    clock.Advance(20);
+    app.Frame();
+    EXPECT_EQ(sounds->GetActiveInstanceCount(), 1) << "no step while minimised";
+    app.mMinimised = false;
+    clock.Advance(20);
+    app.Frame();
+    EXPECT_EQ(sounds->GetActiveInstanceCount(), 0) << "the ended voice is taken back";
+
+    app.SetSoundVolume(0.8f);
+    app.SetMasterVolume(0.4f);
+    EXPECT_FLOAT_EQ(sounds->GetSystemVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(app.GetMasterVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(app.GetSoundVolume(), 0.4f) << "stored as the sound volume";
 }
 
 class Tracked : public Fw::Widget {

@@ -227,6 +227,7 @@ TEST(AppBaseWindowTest, NoWindowNoGame)
     d.windows.failCreate = true;
     EXPECT_FALSE(d.Init());
     EXPECT_EQ(d.app.exitCodes, std::vector<int> { 1 });
+    EXPECT_EQ(d.app.shutdownHooks, 0) << "the program ends as it is, without the game's shutdown";
     ASSERT_EQ(d.boxes.Boxes().size(), 1u);
     EXPECT_EQ(d.boxes.Boxes()[0].text,
         "Failed to initialize Direct3D: RESULT_FAIL The window cannot be made: no display");

@@ -3,6 +3,8 @@
 #include "velk/framework/app/CrashHandler.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/app/AppBase.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,20 @@ QUORVIN_FAULT_ON_PURPOSE int Recurse(int depth)
     return Recurse(depth + 1) + block[0];
 }
 
+// A worker of the kind that loads locations, whose work overflows its stack.
+class OverflowingWorker : public Tesk::ThreadSimple {
+protected:
+    bool Run() override { return Recurse(0) != 0; }
+};
+
+// An application whose start-up loading thread overflows its stack.
+class OverflowingApp : public Fw::AppBase {
+public:
+    using AppBase::StartLoadingThread;
+    bool InitGame(int, const char* const*) override { return true; }
+    void LoadingThreadBody() override { Recurse(0); }
+};
+
 // The module of the frame that ends an uncaught exception; the sanitizers' runtimes intercept the
 // throw and own that frame, so their builds do not check it.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
@@ -182,6 +198,42 @@ TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
         EXPECT_TRUE(Has(outcome.errors, c.firstLine));
         EXPECT_TRUE(Has(outcome.errors, "Fatal Error!"));
         EXPECT_TRUE(Has(outcome.errors, "An unexpected error has occured!"));
+    }
+}
+
+// Each thread has its own alternate signal stack: without one, an overflow on a worker thread
+// would end the process before the handler could write anything.
+TEST(CrashHandlerTest, StackOverflowOnAThreadTheEngineStartsIsReported)
+{
+    const struct {
+        const char* name;
+        std::function<void()> crash;
+    } cases[] = {
+        { "a worker thread",
+            [] {
+                Tesk::JoinedThread<OverflowingWorker> worker;
+                worker.Start();
+                for (;;)
+                    pause();
+            } },
+        { "the start-up loading thread",
+            [] {
+                OverflowingApp app;
+                app.StartLoadingThread();
+                for (;;)
+                    pause();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir dir;
+        const Outcome outcome = RunChild(dir, c.crash);
+        ASSERT_TRUE(outcome.ended);
+        ASSERT_TRUE(WIFSIGNALED(outcome.status)) << outcome.status << "\n" << outcome.errors;
+        EXPECT_EQ(WTERMSIG(outcome.status), SIGSEGV);
+        EXPECT_EQ(outcome.report.rfind("Exception: Access Violation", 0), 0u) << outcome.errors;
+        EXPECT_TRUE(Has(outcome.report, "Signal: SIGSEGV 11")) << outcome.report;
+        EXPECT_TRUE(Has(outcome.errors, "Fatal Error!"));
     }
 }
 
