@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const char* name : kEntries) {
-        const IStreamPtr stream = files.Open(name);
+        const VFS::IStreamPtr stream = files.Open(name);
         if (stream) {
             char buffer[4096];
             while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) { }
