@@ -74,8 +74,9 @@ public:
     // Reports a content error (a bad attribute, an unknown name in a level file) through the
     // published application: the text goes to "error_list.txt" in the user-data folder and, until
     // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
-    // showing errors; with quit the game then ends (Quit). Without an application the text only
-    // goes to the log. Any thread: the list is written one report at a time.
+    // showing errors; with quit the game then ends (Quit) with the start-up failure's exit code
+    // (IsStartUpFailed). Without an application the text only goes to the log. Any thread: the
+    // list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
 
     // Ends the game: the framework's shutdown (from another thread, its request). While a location

@@ -34,6 +34,8 @@ void GameApp::ReportError(const std::string& text, bool quit)
         }
     }
     if (quit) {
+        // A game that cannot go on ends as one that could not start: with the failure exit code.
+        app->mStartUpFailed = true;
         app->Quit();
     }
 }

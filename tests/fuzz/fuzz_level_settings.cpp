@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -26,15 +27,26 @@ int AnswerOk(const std::string&, const std::string&, Plat::MsgButtons)
     return Plat::kMsgOk;
 }
 
+// The level's folder goes with the run.
+void RemoveDirectory()
+{
+    std::error_code error;
+    std::filesystem::remove_all(gDirectory, error);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     DropEngineLog();
     Debug::SetReportHook(AnswerOk);
-    gDirectory = "/tmp/fuzz_level_settings." + std::to_string(getpid()) + "/";
+    gDirectory
+        = (std::filesystem::temp_directory_path() / ("fuzz_level_settings." + std::to_string(getpid())))
+              .string()
+        + "/";
     std::error_code error;
     std::filesystem::create_directories(gDirectory, error);
+    std::atexit(RemoveDirectory);
     return error ? 1 : 0;
 }
 

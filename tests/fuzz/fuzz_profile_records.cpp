@@ -3,7 +3,7 @@
 // root; saves what was read and reads it back, which must give the same document and the same
 // signature bytes. A record the saver refuses (values the reader would not give back) is left
 // there; a saved document must save again unchanged. The same bytes are also read as a signed
-// profile file. Seeds: corpus/fuzz_profile_records/.
+// profile file. Seeds: seeds/profile_records/.
 
 #include "FuzzLog.h"
 #include "game/Profile/GameObjectRecord.h"

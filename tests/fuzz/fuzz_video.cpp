@@ -1,33 +1,43 @@
 // The video stream on arbitrary files: the input is written to a file that the stream opens as a
-// looping animation, then played for a few dozen frames of 40 ms with a draw after each.
+// looping animation, then played for a few dozen frames of 40 ms with a draw after each. The file
+// lives in a folder of the run's own, removed when the run ends. Seed: seeds/video/ (a 16 x 16
+// clip of a few frames made by the video tool: mkvideo --tiny <file>).
+#include "FuzzLog.h"
 #include "velk/_tesk/vfs/PakInterface.h"
-#include "velk/core/Debug.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/image/OggTheoraStream.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
 namespace {
 
+std::filesystem::path gDirectory;
 std::string gFile;
+
+void RemoveDirectory()
+{
+    std::error_code error;
+    std::filesystem::remove_all(gDirectory, error);
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Failed opens are logged; the log of the run goes nowhere.
-    std::filesystem::path dir
-        = std::filesystem::temp_directory_path() / ("fuzz_video." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / "fuzz.log");
-    std::filesystem::create_symlink("/dev/null", dir / "fuzz.log");
-    std::filesystem::current_path(dir);
-    OpenLogUser("fuzz");
-    gFile = (dir / "clip.ogv").string();
-    return 0;
+    DropEngineLog();
+    gDirectory = std::filesystem::temp_directory_path() / ("fuzz_video." + std::to_string(getpid()));
+    std::error_code error;
+    std::filesystem::create_directories(gDirectory, error);
+    gFile = (gDirectory / "clip.ogv").string();
+    std::atexit(RemoveDirectory);
+    return error ? 1 : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

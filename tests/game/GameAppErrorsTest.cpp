@@ -65,11 +65,13 @@ TEST_F(GameAppErrorsTest, AnswerOtherThanOkStopsTheBoxesButNotTheList)
     EXPECT_EQ(ErrorList(), "one\ntwo");
 }
 
+// A game that cannot go on ends as one that could not start: with the start-up failure's exit code.
 TEST_F(GameAppErrorsTest, QuitEndsTheGameAfterTheReport)
 {
     GameApp app;
     GameApp::ReportError("fatal content", true);
     EXPECT_TRUE(app.IsShuttingDown());
+    EXPECT_TRUE(app.IsStartUpFailed());
     EXPECT_EQ(ErrorList(), "fatal content");
 }
 

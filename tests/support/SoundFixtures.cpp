@@ -69,4 +69,31 @@ bool WriteSineOgg(const std::string& path, double seconds, int rate, double hert
     return Mksound::WriteOggVorbis(path, Sine(seconds, rate, hertz), rate, error);
 }
 
+bool WriteChannelSinesOgg(const std::string& path, double seconds, int rate, const std::vector<double>& hertz)
+{
+    std::vector<std::vector<float>> channels;
+    for (double h : hertz) {
+        channels.push_back(h > 0 ? Sine(seconds, rate, h) : std::vector<float>());
+    }
+    const std::size_t frames = static_cast<std::size_t>(seconds * rate);
+    std::vector<float> interleaved;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        for (const std::vector<float>& channel : channels) {
+            interleaved.push_back(frame < channel.size() ? channel[frame] : 0.0f);
+        }
+    }
+    std::string error;
+    return Mksound::WriteOggVorbis(path, interleaved, static_cast<int>(hertz.size()), rate, error);
+}
+
+double Rms(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t stride)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = first; i < samples.size(); i += stride, ++count) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+}
+
 } // namespace TestSupport

@@ -24,5 +24,12 @@ std::string SineBytes(double seconds, int rate, double hertz);
 
 // Writes an Ogg Vorbis file of a mono sine; false when the encoder fails.
 bool WriteSineOgg(const std::string& path, double seconds, int rate, double hertz);
+// Writes an Ogg Vorbis file of as many channels as `hertz` has: each channel a sine of its
+// frequency at half of full scale, or silent for 0.
+bool WriteChannelSinesOgg(
+    const std::string& path, double seconds, int rate, const std::vector<double>& hertz);
+
+// The root mean square of every `stride`-th sample of samples from `first` on.
+double Rms(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t stride);
 
 } // namespace TestSupport

@@ -37,14 +37,15 @@ public:
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
-    bool Start(int sampleRate, std::string& error)
+    bool Start(int channels, int sampleRate, std::string& error)
     {
-        const int status = vorbis_encode_init_vbr(&mInfo, 1, sampleRate, kQuality);
+        const int status = vorbis_encode_init_vbr(&mInfo, channels, sampleRate, kQuality);
         if (status != 0) {
-            error = "the encoder refuses mono at " + std::to_string(sampleRate) + " Hz (error "
-                + std::to_string(status) + ")";
+            error = "the encoder refuses " + std::to_string(channels) + " channels at "
+                + std::to_string(sampleRate) + " Hz (error " + std::to_string(status) + ")";
             return false;
         }
+        mChannels = static_cast<std::size_t>(channels);
         vorbis_analysis_init(&mDsp, &mInfo);
         vorbis_block_init(&mDsp, &mBlock);
         ogg_stream_init(&mStream, kSerial);
@@ -63,12 +64,18 @@ public:
         return true;
     }
 
+    // samples: interleaved frames of the channels given to Start.
     void Encode(const std::vector<float>& samples)
     {
-        for (std::size_t at = 0; at < samples.size(); at += kChunk) {
-            const std::size_t count = std::min(kChunk, samples.size() - at);
+        const std::size_t frames = samples.size() / mChannels;
+        for (std::size_t at = 0; at < frames; at += kChunk) {
+            const std::size_t count = std::min(kChunk, frames - at);
             float** buffer = vorbis_analysis_buffer(&mDsp, static_cast<int>(count));
-            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), count, buffer[0]);
+            for (std::size_t frame = 0; frame < count; ++frame) {
+                for (std::size_t channel = 0; channel < mChannels; ++channel) {
+                    buffer[channel][frame] = samples[(at + frame) * mChannels + channel];
+                }
+            }
             vorbis_analysis_wrote(&mDsp, static_cast<int>(count));
             Drain();
         }
@@ -119,6 +126,7 @@ private:
     vorbis_dsp_state mDsp {};
     vorbis_block mBlock {};
     ogg_stream_state mStream {};
+    std::size_t mChannels = 1;
     bool mStarted = false;
     std::string mWriteError;
 };
@@ -128,6 +136,12 @@ private:
 bool WriteOggVorbis(
     const std::string& path, const std::vector<float>& samples, int sampleRate, std::string& error)
 {
+    return WriteOggVorbis(path, samples, 1, sampleRate, error);
+}
+
+bool WriteOggVorbis(const std::string& path, const std::vector<float>& samples, int channels, int sampleRate,
+    std::string& error)
+{
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         error = std::strerror(errno);
@@ -136,7 +150,7 @@ bool WriteOggVorbis(
     std::string failure;
     {
         Encoder encoder(file);
-        if (encoder.Start(sampleRate, failure)) {
+        if (encoder.Start(channels, sampleRate, failure)) {
             encoder.Encode(samples);
             failure = encoder.WriteError();
         }

@@ -10,5 +10,8 @@ namespace Mksound {
 // `error`, when the file cannot be written or the encoder refuses the format.
 bool WriteOggVorbis(
     const std::string& path, const std::vector<float>& samples, int sampleRate, std::string& error);
+// The same for interleaved frames of that many channels (in the Ogg Vorbis channel order).
+bool WriteOggVorbis(const std::string& path, const std::vector<float>& samples, int channels, int sampleRate,
+    std::string& error);
 
 } // namespace Mksound

@@ -4,6 +4,7 @@
 #include "game/GameApp.h"
 #include "game/GameCursors.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/XmlFileFault.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -105,11 +106,14 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
         GameObject* current = nullptr;
         std::string currentPhoto;
         AquariumSettings::FishDef* currentFish = nullptr;
+        bool sawElement = false;
+        bool wrongType = false;
         Fw::XMLElement element;
         while (parser.NextElement(element)) {
             if (element.mType != Fw::XMLElement::TYPE_START) {
                 continue;
             }
+            sawElement = true;
             const std::string section = element.mSection.GetPath();
             const std::string& name = element.mValue;
             if (section.empty() && name == "GameObjects") {
@@ -143,10 +147,15 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                 }
             } else if (section == "GameObjects") {
                 if (name == "GameObject") {
-                    bool wrongType = false;
                     const bool created = CreateGameObject(element, objects, record, wrongType);
                     if (wrongType) {
-                        // The game ends after the report; what follows is not read.
+                        // The level cannot be built without the object: the game ends, and what
+                        // follows is not read.
+                        GameApp::ReportError(ShownPath(parser.GetFileName()) + " (line "
+                                + std::to_string(parser.GetCurrentLineNum()) + "): GameObject \""
+                                + element.GetAttribute("name") + "\" has the unknown type \""
+                                + element.GetAttribute("type") + "\": the game cannot go on",
+                            true);
                         break;
                     }
                     FinishGameObject(current, wrongReaction);
@@ -191,10 +200,9 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                 ReadGameObjectElement(element, section, location, *current);
             }
         }
-        if (parser.HasFailed()) {
-            GameApp::ReportError(ShownPath(parser.GetFileName()) + " (line "
-                    + std::to_string(parser.GetCurrentLineNum()) + "): " + parser.GetErrorText(),
-                false);
+        const std::string fault = wrongType ? std::string() : DescribeXmlFileFault(parser, sawElement);
+        if (!fault.empty()) {
+            GameApp::ReportError(fault, false);
         }
         FinishGameObject(current, wrongReaction);
     }
@@ -234,7 +242,8 @@ void BoardSettings::ReadRoot(const Fw::XMLElement& element)
 void BoardSettings::ReadJigsawMode(const Fw::XMLElement& element)
 {
     const auto report = [this](const char* what) {
-        GameApp::ReportError(levelName + ": JigsawPuzzleMode -> " + what, true);
+        GameApp::ReportError(
+            directory + "gameobjects.xml: " + levelName + ": JigsawPuzzleMode -> " + what, true);
     };
     jigsaw.delta = StringToIntDefault(element.GetAttribute("delta"), 0);
     if (jigsaw.delta < 1) {
@@ -247,7 +256,8 @@ void BoardSettings::ReadJigsawMode(const Fw::XMLElement& element)
     jigsaw.auto_solve_obj_name = element.GetAttribute("auto_solve_obj_name");
     QualifyName(jigsaw.auto_solve_obj_name, levelName);
     float pos[4] = {};
-    if (ParseFloatList(element.GetAttribute("auto_solve_obj_pos"), pos, 4) == 3) {
+    const std::string& posText = element.GetAttribute("auto_solve_obj_pos");
+    if (ParseFloatList(posText, pos, 4) == 3 && ListItemsAreNumbers(posText, 3)) {
         std::copy(pos, pos + 3, jigsaw.auto_solve_obj_pos);
     } else {
         report("auto_solve_obj_pos is wrong");
@@ -347,9 +357,20 @@ bool BoardSettings::ReadAquariumElement(
             const int fishId = id();
             if (aquarium.fishDefs.count(fishId) != 0) {
                 float number[2] = {};
-                ParseFloatList(element.GetAttribute("number"), number, 2);
-                aquarium.areas.back().fish[fishId] = { static_cast<int>(std::max(0.0f, number[0])),
-                    static_cast<int>(std::max(0.0f, number[1])) };
+                const std::string& text = element.GetAttribute("number");
+                ParseFloatList(text, number, 2);
+                // Counts an int cannot hold (and not-numbers, which would read as 0) leave the fish
+                // out of the area; an absent number is no fish.
+                constexpr float kBeyondInt = 2147483648.0f;
+                if ((!text.empty() && !ListItemsAreNumbers(text, 2)) || number[0] >= kBeyondInt
+                    || number[1] >= kBeyondInt) {
+                    GameApp::ReportError(directory + "gameobjects.xml: " + levelName + ": Aquarium -> Fish "
+                            + std::to_string(fishId) + ": number \"" + text + "\" is wrong",
+                        false);
+                } else {
+                    aquarium.areas.back().fish[fishId] = { static_cast<int>(std::max(0.0f, number[0])),
+                        static_cast<int>(std::max(0.0f, number[1])) };
+                }
             }
         }
         return true;

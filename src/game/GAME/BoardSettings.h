@@ -100,8 +100,8 @@ public:
     // The per-kind defaults once all elements of the object are read.
     void FinishGameObject(GameObject* object, const AppliedObjPtr& wrongReaction) const;
     // Creates the object of a GameObject element into objects; false when the saved game flags it
-    // deleted. A type outside the factory's table reports and asks the game to end: then
-    // wrongType is set and nothing is created.
+    // deleted. For a type outside the factory's table wrongType is set and nothing is created;
+    // the caller reports it with the file's line.
     bool CreateGameObject(
         const Fw::XMLElement& element, GameObjectList& objects, const LevelRecord* record, bool& wrongType);
 

@@ -22,11 +22,14 @@ bool BoardSettings::Init(
     if (strings != nullptr) {
         title = strings->Get(levelName);
     }
-    if (!Load(location, objects)) {
-        return false;
+    const bool loaded = Load(location, objects);
+    if (loaded) {
+        ShareKeyLinks();
     }
-    ShareKeyLinks();
-    return true;
+    // The registries serve only the sharing above: holding the objects on would keep them alive,
+    // and obeying events, after their location is destroyed.
+    GetGameObjectRegistries().Clear();
+    return loaded;
 }
 
 void BoardSettings::ShareKeyLinks()

@@ -65,19 +65,23 @@ void BoardSettings::ReadCollisionShape(const Fw::XMLElement& element, GameObject
     if (!info.collision) {
         return;
     }
+    const std::string file = directory + "gameobjects.xml: ";
     if (element.mValue == "CollisionRect") {
         int rect[4] = {};
-        if (ParseIntList(element.GetAttribute("rect"), rect, 4) < 4) {
-            GameApp::ReportError(info.name + ": Collision -> rect is wrong", true);
+        const std::string& text = element.GetAttribute("rect");
+        if (ParseIntList(text, rect, 4) < 4 || !ListItemsAreNumbers(text, 4)) {
+            GameApp::ReportError(file + info.name + ": Collision -> rect is wrong", true);
             return;
         }
         info.collision->AddRect(rect[0], rect[1], rect[2], rect[3], Angle(element));
     } else if (element.mValue == "CollisionEllipse") {
         int center[3] = {};
         float axes[3] = {};
-        if (ParseIntList(element.GetAttribute("center"), center, 3) != 2
-            || ParseFloatList(element.GetAttribute("axes"), axes, 3) != 2) {
-            GameApp::ReportError(info.name + ": wrong Collision", true);
+        const std::string& centerText = element.GetAttribute("center");
+        const std::string& axesText = element.GetAttribute("axes");
+        if (ParseIntList(centerText, center, 3) != 2 || ParseFloatList(axesText, axes, 3) != 2
+            || !ListItemsAreNumbers(centerText, 2) || !ListItemsAreNumbers(axesText, 2)) {
+            GameApp::ReportError(file + info.name + ": wrong Collision", true);
             return;
         }
         info.collision->AddEllipse(center[0], center[1], Angle(element), axes[0], axes[1]);

@@ -1,6 +1,5 @@
 #include "game/GAME/BoardSettings.h"
 
-#include "game/GameApp.h"
 #include "game/GameObjects/Apply_Obj.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/Capture_Obj.h"
@@ -69,10 +68,6 @@ bool BoardSettings::CreateGameObject(
     int kind = -1;
     GameObjectPtr object = MakeObject(element.GetAttribute("type"), kind);
     if (!object) {
-        DebugReport("WRONG TYPE OF GAMEOBJECT");
-        if (GameApp* app = GameApp::Instance()) {
-            app->Quit();
-        }
         wrongType = true;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "game/GAME/LocationInfo.h"
 
+#include "game/GameApp.h"
 #include "game/LocalizedDir.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
@@ -130,8 +131,12 @@ private:
                 mFile.Report("level \"" + level.Path + "\" names the ambient list \"" + level.AmbientListId
                     + "\", which the file does not hold");
         }
+        // Without a level the location would open empty, with nothing to play: a content error
+        // the player is shown.
         if (mInfo.Levels.empty())
-            mFile.Report("names no level");
+            GameApp::ReportError("\"" + mFile.GetPath() + "\": names no level: the location \"" + mInfo.Name
+                    + "\" has nothing to play",
+                false);
     }
 
     LocationInfo& mInfo;

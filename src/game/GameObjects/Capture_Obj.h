@@ -48,6 +48,8 @@ public:
     void DropOn(GameObj_SelectionManager& manager, Selectable* target) override;
     std::string GetCapturedName() override { return mCapturedName; }
 
+    // The handlers of the object's other events stay visible beside this one.
+    using GameObjectPro::OnEvent;
     // A decapture naming it: ends the capture now (delay 0 or less) or queues it.
     void OnEvent(GameEvent_Decapture& event) override;
 

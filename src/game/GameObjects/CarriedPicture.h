@@ -7,7 +7,7 @@
 
 class GameObjectPro;
 namespace Fw {
-class XMLElement;
+struct XMLElement;
 }
 
 // What the objects the hand carries (apply and capture objects) share: the picture the hand shows

@@ -9,7 +9,8 @@
 
 // What the factory collects while one level's file is read, for the objects and the hint logic:
 // the key objects, their item-image maps and the apply objects by full name. Emptied when a level's
-// settings are initialised.
+// settings are initialised and again once they are (BoardSettings::Init), so that no object outlives
+// its level here.
 //
 // Threads: filled by the location-loading thread, read on the main thread once that thread ended;
 // one level loads at a time.

@@ -135,13 +135,15 @@ void JigsawPuzzle_Obj::SnapTest(const GameObj_SelectionManager& manager)
         if (std::fabs(ex) >= delta || std::fabs(ey) >= delta) {
             continue;
         }
-        // A neighbour already in the group would move with it: the group stays where it is.
+        // The first neighbour outside the group places the piece and its group against it. A
+        // neighbour already in the group would move along: nothing to place against, and the move
+        // stays for a neighbour outside that a later record may name.
         const bool inGroup = std::find(mConnected.begin(), mConnected.end(), neighbour) != mConnected.end();
         if (!moved && !inGroup) {
             SetPos(at.x - ex, at.y - ey, at.z);
             MoveGroupBy(-ex, -ey);
+            moved = true;
         }
-        moved = true;
         record.connected = true;
         for (GameObjectInfo::Neighbour& back : neighbour->mInfo.neighbours) {
             if (back.name == mPlainName) {

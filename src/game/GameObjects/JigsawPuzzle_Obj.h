@@ -53,6 +53,8 @@ public:
     // Moves the piece and its whole group.
     void MoveBy(float dx, float dy) override;
 
+    // The handlers of the object's other events stay visible beside this one.
+    using GameObjectPro::OnEvent;
     // Starts the automatic solution once, for the piece's own level.
     void OnEvent(GameEvent_SkipPoint& event) override;
 

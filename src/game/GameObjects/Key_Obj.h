@@ -71,6 +71,8 @@ public:
     // Whether a click with that item at the pointer would fill a slot.
     bool TryApplyItem(const std::string& itemName, const SelectionPointerState& state) override;
 
+    // The handlers of the object's other events stay visible beside this one.
+    using Collect_Obj::OnEvent;
     // Item carried follows the event for the object's own items.
     void OnEvent(GameEvent_isSelected& event) override;
 

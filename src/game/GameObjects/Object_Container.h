@@ -10,7 +10,7 @@ namespace Tesk {
 class AnimaContainer;
 }
 
-struct GameObjectRecord;
+class GameObjectRecord;
 
 // The visual of a game object behind one interface: a board anima, a scene object or a particle
 // system. The object hangs its node into its own root, drives its particles and binds its animas

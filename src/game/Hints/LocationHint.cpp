@@ -1,5 +1,7 @@
 #include "game/Hints/LocationHint.h"
 
+#include "game/GameApp.h"
+#include "game/Misc/XmlFileFault.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
@@ -37,10 +39,12 @@ void LocationHint::Read(const std::string& fileName)
         return;
     // A repeated state name creates no second state; the children of the repeated element go to
     // the most recently created state.
+    bool sawElement = false;
     Fw::XMLElement element;
     while (parser.NextElement(element)) {
         if (element.mType != Fw::XMLElement::TYPE_START)
             continue;
+        sawElement = true;
         const std::string path = element.mSection.GetPath();
         if (path == "Hint" && element.mValue == "State") {
             const std::string& name = element.GetAttribute("name");
@@ -60,4 +64,8 @@ void LocationHint::Read(const std::string& fileName)
                 mStates.back().objects.push_back(element.GetAttribute("name"));
         }
     }
+    // The states read before a fault are kept.
+    const std::string fault = DescribeXmlFileFault(parser, sawElement);
+    if (!fault.empty())
+        GameApp::ReportError(fault, false);
 }

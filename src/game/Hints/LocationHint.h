@@ -19,7 +19,8 @@ class LocationHint : public Tesk::Subscriber<GameEvent_HintState>,
                      public Tesk::Subscriber<GameEvent_Success_Hint> {
 public:
     // Reads "<directory>/Hint.xml" and makes its first state current. A missing file or one
-    // without states gives no states and no current state.
+    // without states gives no states and no current state. A damaged file (a syntax error, cut
+    // short, empty) keeps the states before the fault and is reported as a content error.
     explicit LocationHint(const std::string& directory);
     ~LocationHint() override;
     LocationHint(const LocationHint&) = delete;

@@ -19,7 +19,9 @@ public:
     // 0 at the start colour, 1 at the target.
     float GetPosition() const { return mPosition; }
     bool IsFadingIn() const { return mFadingIn; }
+    // The colour drawn now; the widget's colour table stays reachable by index.
     Tesk::Color GetColor() const;
+    using Fw::Widget::GetColor;
 
     void Advance(float units) override;
     void Draw(Graphics& g) override;

@@ -36,6 +36,9 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
     if (mParser.HasFailed())
         Report("not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
             + mParser.GetErrorText() + "): the rest of the file is ignored");
+    else if (mParser.GetSection().GetDepth() > 0)
+        Report("ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
+            + mParser.GetSection().GetPath() + ": the file is cut short, what came after the cut is missing");
     return false;
 }
 

@@ -20,6 +20,7 @@ public:
 
     // The next start tag (an empty element counts as one), or false at the end of the file. A
     // syntax error ends the reading with a log line naming its line; what came before it stands.
+    // A file that ends inside an element (cut short between two elements) is logged as well.
     bool NextStart(Fw::XMLElement& element);
 
     // True when the file held no element at all (an empty or malformed file), once reading ended.

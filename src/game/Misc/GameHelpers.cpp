@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -94,6 +95,37 @@ int ParseIntList(std::string_view text, int* out, int maxCount)
 int ParseFloatList(std::string_view text, float* out, int maxCount)
 {
     return ParseList(text, out, maxCount, [](std::string_view item) { return ReadNumberStart<float>(item); });
+}
+
+bool ListItemsAreNumbers(std::string_view text, int maxCount)
+{
+    std::size_t itemStart = 0;
+    for (int i = 0; i < maxCount; ++i) {
+        const std::size_t comma = text.find(',', itemStart);
+        std::string_view item
+            = text.substr(itemStart, comma == std::string_view::npos ? text.npos : comma - itemStart);
+        while (!item.empty() && IsBlank(item.front())) {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && IsBlank(item.back())) {
+            item.remove_suffix(1);
+        }
+        if (!item.empty() && item.front() == '+' && (item.size() < 2 || item[1] != '-')) {
+            item.remove_prefix(1);
+        }
+        float value = 0;
+        const auto result
+            = std::from_chars(item.data(), item.data() + item.size(), value, std::chars_format::general);
+        if (item.empty() || result.ec != std::errc() || result.ptr != item.data() + item.size()
+            || !std::isfinite(value)) {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        itemStart = comma + 1;
+    }
+    return true;
 }
 
 int StringToIntDefault(std::string_view text, int defaultValue)

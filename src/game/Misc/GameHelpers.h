@@ -24,6 +24,12 @@ int ParseIntList(std::string_view text, int* out, int maxCount);
 // The same for decimal numbers that may hold a fraction and an exponent.
 int ParseFloatList(std::string_view text, float* out, int maxCount);
 
+// True when each of the first maxCount comma-separated items of text, the items the two list
+// readers above take, is a whole decimal number (blanks around it allowed): false for "a", an
+// empty item, "1x" or "inf", which the readers would count as numbers. Lists of a fixed length check
+// their text with it.
+bool ListItemsAreNumbers(std::string_view text, int maxCount);
+
 // The strict integer parse (optional '-', decimal or "0x" hexadecimal) of text, or defaultValue
 // when the text is not such a number.
 int StringToIntDefault(std::string_view text, int defaultValue);

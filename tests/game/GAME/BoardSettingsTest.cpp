@@ -136,7 +136,7 @@ protected:
     {
         std::vector<std::string> texts;
         for (const auto& box : boxes.Boxes()) {
-            for (const char* text : { "WRONG TYPE OF GAMEOBJECT", "AHTUNG", "Anima and GameObject" }) {
+            for (const char* text : { "AHTUNG", "Anima and GameObject" }) {
                 if (box.text.find(text) != std::string::npos) {
                     texts.push_back(text);
                 }
@@ -179,7 +179,7 @@ TEST_F(BoardSettingsTest, EveryRuleReportsItsErrorsInFileOrder)
     ASSERT_TRUE(Load(kEveryRule));
     const std::vector<std::string> expected {
         " more than one state have the same name: 'cellar.door' -> State 'open'",
-        "cellar.door: wrong Collision",
+        settings.directory + "gameobjects.xml: cellar.door: wrong Collision",
         "cellar.door -> Link -> more than 1 object :cellar.key",
         "cellar.door: Link -> can't find attribute 'obj_name'",
         "cellar: Photo -> 'name' is empty",
@@ -448,6 +448,8 @@ TEST_F(BoardSettingsTest, DeletedRecordSkipsOnlyTheMatchingElement)
     EXPECT_EQ(objects.size(), 5u);
 }
 
+// The report names the file, the line, the object and its type; the game ends as one that could
+// not start.
 TEST_F(BoardSettingsTest, WrongTypeEndsTheLoadAndTheGame)
 {
     ASSERT_TRUE(Load(R"(<GameObjects>
@@ -457,18 +459,59 @@ TEST_F(BoardSettingsTest, WrongTypeEndsTheLoadAndTheGame)
 </GameObjects>)"));
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->GetInfo().visibility.cursor_id, 1); // still finished
-    EXPECT_EQ(DebugReports(), (std::vector<std::string> { "WRONG TYPE OF GAMEOBJECT" }));
+    EXPECT_EQ(Errors(),
+        (std::vector<std::string> { settings.directory
+            + "gameobjects.xml (line 3): GameObject \"b\" has the unknown type \"clickobj\": the game "
+              "cannot go on" }));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(app.IsShuttingDown());
+    EXPECT_TRUE(app.IsStartUpFailed());
 }
 
 TEST_F(BoardSettingsTest, JigsawModeErrorsEndTheGame)
 {
     ASSERT_TRUE(Load(R"(<JigsawPuzzleMode delta="0" speed="x" auto_solve_obj_pos="1,2"/>)"));
+    const std::string file = settings.directory + "gameobjects.xml: ";
     EXPECT_EQ(Errors(),
-        (std::vector<std::string> { "cellar: JigsawPuzzleMode -> delta is wrong",
-            "cellar: JigsawPuzzleMode -> speed is wrong",
-            "cellar: JigsawPuzzleMode -> auto_solve_obj_pos is wrong" }));
+        (std::vector<std::string> { file + "cellar: JigsawPuzzleMode -> delta is wrong",
+            file + "cellar: JigsawPuzzleMode -> speed is wrong",
+            file + "cellar: JigsawPuzzleMode -> auto_solve_obj_pos is wrong" }));
     EXPECT_TRUE(app.IsShuttingDown());
+}
+
+// Lists of a fixed length take numbers only; counts of fish an int cannot hold are refused. Each
+// is reported naming the level's file.
+TEST_F(BoardSettingsTest, FixedLengthListsAndFishCountsTakeOnlyNumbers)
+{
+    const struct {
+        const char* xml;
+        const char* error; // after the file's name
+        bool quits;
+    } cases[] = {
+        { R"(<Level_Board><Aquarium><FishDefinitions><FishDef id="1"/></FishDefinitions><AreaDefinitions><AreaDef><Fish id="1" number="inf,1"/></AreaDef></AreaDefinitions></Aquarium></Level_Board>)",
+            "cellar: Aquarium -> Fish 1: number \"inf,1\" is wrong", false },
+        { R"(<Level_Board><Aquarium><FishDefinitions><FishDef id="1"/></FishDefinitions><AreaDefinitions><AreaDef><Fish id="1" number="2,1e30"/></AreaDef></AreaDefinitions></Aquarium></Level_Board>)",
+            "cellar: Aquarium -> Fish 1: number \"2,1e30\" is wrong", false },
+        { R"(<GameObjects><GameObject name="d" type="ClickObj"><Collision><CollisionRect rect="a,b,c,d"/></Collision></GameObject></GameObjects>)",
+            "cellar.d: Collision -> rect is wrong", true },
+        { R"(<GameObjects><GameObject name="d" type="ClickObj"><Collision><CollisionEllipse center="1,x" axes="2,2"/></Collision></GameObject></GameObjects>)",
+            "cellar.d: wrong Collision", true },
+        { R"(<JigsawPuzzleMode delta="2" speed="3" auto_solve_obj_pos="a,b,c"/>)",
+            "cellar: JigsawPuzzleMode -> auto_solve_obj_pos is wrong", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        objects.clear();
+        settings.aquarium = AquariumSettings();
+        const std::size_t before = Errors().size();
+        ASSERT_TRUE(Load(c.xml));
+        const std::vector<std::string> errors = Errors();
+        ASSERT_EQ(errors.size(), before + 1);
+        EXPECT_EQ(errors.back(), settings.directory + "gameobjects.xml: " + c.error);
+        EXPECT_EQ(app.IsShuttingDown(), c.quits); // the cases that end the game come last
+        for (const AquariumSettings::Area& area : settings.aquarium.areas)
+            EXPECT_TRUE(area.fish.empty());
+    }
 }
 
 // Counts its end-of-loading calls.
@@ -514,17 +557,36 @@ TEST_F(BoardSettingsTest, BadFilesAreReportedWithoutACrash)
     struct Case {
         std::string xml;
         std::size_t objects;
+        std::string error; // the report's text after the file's name; empty: none
     };
-    for (const Case& c : { Case { "<GameObjects><GameObject name=\"a\" type=\"ClickObj\"><State na", 1 },
-             Case { "<GameObjects>" + deep, 0 }, Case { many, 100000 } }) {
+    const std::string one = "<GameObjects>\n<GameObject name=\"a\" type=\"ClickObj\"/>";
+    for (const Case& c : {
+             Case { "<GameObjects><GameObject name=\"a\" type=\"ClickObj\"><State na", 1,
+                 " (line 1): Unexpected End of File (the tag opened on line 1 is not closed)" },
+             Case { "<GameObjects>" + deep, 0, " (line 1): Elements nested deeper than 30 levels" },
+             Case { many, 100000, "" },
+             // Cut between two elements: the parser sees no fault, the open root tells.
+             Case { one, 1,
+                 " (line 2): the file ends inside the element GameObjects: it is cut short, and what came "
+                 "after the cut is missing" },
+             Case { one + "<GameObject name=\"b\" type=\"ClickObj\">", 2,
+                 " (line 2): the file ends inside the element GameObjects/GameObject: it is cut short, and "
+                 "what came after the cut is missing" },
+             Case { "", 0, ": holds no element: the file is empty or damaged" },
+             Case { "<!-- all gone -->", 0, ": holds no element: the file is empty or damaged" },
+         }) {
+        SCOPED_TRACE(c.xml.substr(0, 80));
         objects.clear();
+        const std::size_t before = Errors().size();
         Load(c.xml);
         EXPECT_EQ(objects.size(), c.objects);
-    }
-    const std::vector<std::string> errors = Errors();
-    ASSERT_EQ(errors.size(), 2u);
-    for (const std::string& error : errors) {
-        EXPECT_NE(error.find("gameobjects.xml (line 1): "), std::string::npos) << error;
+        const std::vector<std::string> errors = Errors();
+        if (c.error.empty()) {
+            EXPECT_EQ(errors.size(), before);
+        } else {
+            ASSERT_EQ(errors.size(), before + 1);
+            EXPECT_EQ(errors.back(), settings.directory + "gameobjects.xml" + c.error);
+        }
     }
 }
 
@@ -547,6 +609,23 @@ TEST_F(BoardSettingsTest, InitSharesKeyLinksWithTheApplyObjectsTheyTake)
     EXPECT_EQ(LinkNames(pick.GetInfo().links), (std::vector<std::string> { "cellar.b", "cellar.a" }));
     EXPECT_FLOAT_EQ(pick.GetInfo().glow_period, 2.5f);
     EXPECT_FALSE(BoardSettings().Init(location, location.Levels[1], objects)); // box has no file
+}
+
+// Once the level is built, its objects are the level's alone: dropped with it, the key and the
+// apply object end too (a registry holding them kept them obeying events for a dead location).
+TEST_F(BoardSettingsTest, InitLeavesTheObjectsToTheLevelAlone)
+{
+    log.Dir().Write("cellar/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="pick" type="ApplyObj"/>
+  <GameObject name="ring" type="KeyObj"><Objects><Object name="pick"/></Objects></GameObject>
+</GameObjects>)");
+    BoardSettings fresh;
+    ASSERT_TRUE(fresh.Init(location, location.Levels[0], objects));
+    const GameObjectPtr pick = &Object("cellar.pick");
+    const GameObjectPtr ring = &Object("cellar.ring");
+    objects.clear();
+    EXPECT_EQ(pick->RefCount(), 1);
+    EXPECT_EQ(ring->RefCount(), 1);
 }
 
 // The demo's levels, as the build lays them out for packing, load without a report.

@@ -1,6 +1,9 @@
 #include "game/GAME/LocationInfo.h"
 
+#include "game/AppTitles.h"
+#include "game/GameApp.h"
 #include "game/Settings/GameSettings.h"
+#include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
@@ -141,6 +144,12 @@ TEST_F(LocationInfoTest, BadFiles)
     const LocationInfo broken = LoadText("<Location>\n<Levels><Level path=\"a\"/>\n<Level path=\"b\"\n");
     ASSERT_EQ(broken.Levels.size(), 1u);
     EXPECT_EQ(broken.Levels[0].Path, "a");
+    // Cut between two elements: no syntax error, but the open elements tell.
+    const LocationInfo cut = LoadText("<Location>\n<Levels><Level path=\"a\"/>\n");
+    ASSERT_EQ(cut.Levels.size(), 1u);
+    EXPECT_NE(Log().find("\"./locations/loc\\Location.xml\": ends at line 3 inside the element "
+                         "Location/Levels: the file is cut short, what came after the cut is missing"),
+        std::string::npos);
 
     const std::size_t logStart = Log().size();
     LoadText(R"(<Location amb_musik="x"><Levels><Level path="a" ambient_list="none"/><Level/><Level path="a"/>
@@ -151,6 +160,24 @@ TEST_F(LocationInfoTest, BadFiles)
              "element AmbientLists/List/Track (line 2): a track without \"path\" is skipped",
              "level \"a\" names the ambient list \"none\", which the file does not hold" })
         EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
+}
+
+// A location that names no level would open empty: the player is shown a content error.
+TEST_F(LocationInfoTest, ALocationWithoutALevelIsAContentErrorThePlayerSees)
+{
+    SetAppTitle("Locations");
+    Plat::FakeMessageBox boxes;
+    {
+        GameApp app;
+        EXPECT_TRUE(LoadText("<Location><Levels/></Location>").Levels.empty());
+    }
+    SetAppTitle("");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(
+        boxes.Boxes()[0].text.find(
+            "\"./locations/loc\\Location.xml\": names no level: the location \"loc\" has nothing to play"),
+        std::string::npos)
+        << boxes.Boxes()[0].text;
 }
 
 // The location's texts come from the localized folder's strings/<name>.str.xml, loaded once; a

@@ -200,6 +200,35 @@ TEST_F(JigsawPuzzle_ObjTest, APieceDroppedIntoAGapJoinsBothSidesMovedOnlyByTheFi
     EXPECT_EQ(Solved(), 1);
 }
 
+// A neighbour already in the group (reached round the other side) cannot be placed against: the
+// move goes to the first neighbour outside the group.
+TEST_F(JigsawPuzzle_ObjTest, ANeighbourAlreadyInTheGroupLeavesThePlacingToTheNextOne)
+{
+    // a's record of c comes first, and c has no record back, so it stays unjoined once c is in
+    // the group through b.
+    Build({ Piece("a", 0, 0, { "c:50,50", "x:0,50" }), Piece("b", 0, 0, { "a:-50,0", "c:0,50" }),
+              Piece("c", 0, 0, { "b:0,-50" }), Piece("x", 0, 0, { "a:0,-50" }) },
+        kMode);
+    Place("a", 100, 100);
+    Place("x", 103, 154);
+    Place("b", 152, 101);
+    Drop("b");
+    Place("c", 153, 148);
+    Drop("c");
+    ExpectAt("c", 150, 150);
+    ASSERT_EQ(Group("a"), (std::set<std::string> { "b", "c" }));
+    ASSERT_FALSE(Get("a").GetNeighbours()[0].connected);
+
+    Drop("a");
+    ExpectAt("x", 103, 154); // the neighbour stays
+    ExpectAt("a", 103, 104);
+    ExpectAt("b", 153, 104);
+    ExpectAt("c", 153, 154);
+    EXPECT_TRUE(Get("a").GetNeighbours()[0].connected);
+    EXPECT_TRUE(Get("a").GetNeighbours()[1].connected);
+    EXPECT_EQ(Solved(), 1);
+}
+
 TEST_F(JigsawPuzzle_ObjTest, AOnePiecePuzzleIsCompleteAndEveryClickRunsTheDoneReaction)
 {
     Build({ Piece("a", 100, 100, {}) }, kMode);

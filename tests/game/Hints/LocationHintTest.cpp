@@ -85,11 +85,33 @@ TEST_F(LocationHintTest, MissingEmptyOrBrokenFilesGiveWhatWasRead)
         LocationHint hint("./locations/yard");
         EXPECT_EQ(hint.GetCurrentState(), nullptr);
     }
-    {
-        WriteHints(R"(<Hint><State name="kept"/><State name="x" <broken</Hint>)");
+    // A damaged file keeps the states before the fault and is reported with its name and line.
+    const struct {
+        const char* xml;
+        std::size_t states;
+        const char* report;
+    } damaged[] = {
+        { R"(<Hint><State name="kept"/><State name="x" <broken</Hint>)", 1, " (line 1): Unexpected '<'" },
+        { "<Hint>\n<State name=\"kept\"/>\n", 1,
+            " (line 3): the file ends inside the element Hint: it is cut short, and what came after the "
+            "cut is missing" },
+        { R"(<Hint><State name="kept"><Object name="a"/><State></Hint>)", 1,
+            " (line 1): End 'Hint' Doesn't Match Start 'State'" },
+        { "", 0, ": holds no element: the file is empty or damaged" },
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.xml);
+        WriteHints(c.xml);
+        const std::size_t logStart = space.Log().size();
         LocationHint hint("./locations/yard");
-        ASSERT_EQ(hint.GetStates().size(), 1u);
-        EXPECT_EQ(hint.GetCurrentState()->name, "kept");
+        ASSERT_EQ(hint.GetStates().size(), c.states);
+        if (c.states != 0) {
+            EXPECT_EQ(hint.GetCurrentState()->name, "kept");
+        }
+        const std::string log = space.Log().substr(logStart);
+        EXPECT_NE(log.find(std::string("Content error: ./locations/yard/Hint.xml") + c.report + "\n"),
+            std::string::npos)
+            << log;
     }
     {
         std::string many = "<Hint>";

@@ -92,6 +92,30 @@ TEST(GameHelpersTest, ParseFloatListTakesFractionsAndExponents)
     }
 }
 
+// Lists of a fixed length count only items that are numbers.
+TEST(GameHelpersTest, ListItemsAreNumbersOnlyWhenEachItemIsWhole)
+{
+    const struct {
+        const char* text;
+        int maxCount;
+        bool numbers;
+    } cases[] = {
+        { "1,2,3,4", 4, true },
+        { " 1 , -2.5,+3,4e1 ", 4, true },
+        { "1,2,3,4,x", 4, true }, // items past the count are not read
+        { "1,2", 4, true }, // short lists are the count's business
+        { "a,b,c,d", 4, false },
+        { "1,2,,4", 4, false },
+        { "1,2x,3", 3, false },
+        { "1,inf,3", 3, false },
+        { "1e30,1e50", 2, false },
+        { "+-1", 1, false },
+        { "", 1, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListItemsAreNumbers(c.text, c.maxCount), c.numbers) << '"' << c.text << '"';
+}
+
 TEST(GameHelpersTest, StrictParsesKeepTheDefaultOnAnythingElse)
 {
     EXPECT_EQ(StringToIntDefault("12", 5), 12);

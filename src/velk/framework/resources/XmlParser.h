@@ -81,6 +81,9 @@ public:
     const std::string& GetErrorText() const { return mErrorText; }
     int GetCurrentLineNum() const { return mLineNumber; }
     const std::string& GetFileName() const { return mFileName; }
+    // The elements open at the reading position; once the end of the file is reached, those it
+    // never closed (a file cut short ends inside its root element).
+    const XMLSection& GetSection() const { return mSection; }
 
 private:
     // Characters are code points; the 8-bit reader yields bytes 0-255. kEnd marks the end of input.

@@ -1,6 +1,7 @@
 #include "velk/framework/sound/SoundDecoders.h"
 
 #include "velk/framework/sound/SoundFileIo.h"
+#include "velk/framework/sound/StereoMixdown.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,29 +61,42 @@ DecodedSound DecodeOgg(const std::string& path, PakFile* file, long fileSize)
     DecodedSound result;
     const vorbis_info* info = ov_info(&vorbis, 0);
     const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
-    if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1) {
-        result = Failure(path, "unsupported channels or rate (mono or stereo only)");
+    if (info == nullptr || info->channels < 1 || info->rate < 1) {
+        result = Failure(path, "unsupported channels or rate");
     } else if (frames < 0) {
         result = Failure(path, "the stream's length cannot be told");
-    } else if (static_cast<std::uint64_t>(frames) * info->channels * 2 > kMaxDecodedBytes) {
+    } else if (static_cast<std::uint64_t>(frames) * std::min(info->channels, 2) * 2 > kMaxDecodedBytes) {
         result = Failure(path, "the sound is too long");
     } else {
+        // More than two channels are mixed down to stereo as they decode.
+        const int sourceChannels = info->channels;
         auto pcm = std::make_shared<PcmBuffer>();
-        pcm->channels = info->channels;
+        pcm->channels = std::min(sourceChannels, 2);
         pcm->bits = 16;
         pcm->rate = static_cast<int>(info->rate);
         const std::size_t size = static_cast<std::size_t>(frames) * pcm->BlockAlign();
+        const std::size_t sourceFrameBytes = static_cast<std::size_t>(sourceChannels) * 2;
         // The announced length is only a claim: the buffer grows with what really decodes.
         pcm->bytes.reserve(std::min<std::size_t>(size, static_cast<std::size_t>(fileSize) * 16));
-        char chunk[4096];
+        // Whole frames of up to 255 channels; vorbisfile hands out whole frames only.
+        std::int16_t samples[4096];
+        char* chunk = reinterpret_cast<char*>(samples);
         int section = 0;
         while (pcm->bytes.size() < size) {
-            const int want = static_cast<int>(std::min<std::size_t>(sizeof chunk, size - pcm->bytes.size()));
+            const std::size_t framesLeft = (size - pcm->bytes.size()) / pcm->BlockAlign();
+            const int want = static_cast<int>(std::min<std::size_t>(
+                sizeof samples / sourceFrameBytes * sourceFrameBytes, framesLeft * sourceFrameBytes));
             const long got = ov_read(&vorbis, chunk, want, 0, 2, 1, &section);
             if (got <= 0) {
                 break;
             }
-            pcm->bytes.insert(pcm->bytes.end(), chunk, chunk + got);
+            std::size_t bytes = static_cast<std::size_t>(got);
+            if (sourceChannels > 2) {
+                const std::size_t decoded = bytes / sourceFrameBytes;
+                MixDownToStereo(samples, samples, decoded, sourceChannels);
+                bytes = decoded * 4;
+            }
+            pcm->bytes.insert(pcm->bytes.end(), chunk, chunk + bytes);
         }
         if (pcm->bytes.size() != size || size == 0) {
             result = Failure(path, "the stream ends before its announced length");

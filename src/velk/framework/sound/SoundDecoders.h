@@ -20,8 +20,8 @@ struct DecodedSound {
 inline constexpr std::size_t kMaxDecodedBytes = std::size_t { 512 } << 20;
 
 // The whole Ogg Vorbis file at path (read through the file layer, archives included), decoded to
-// signed 16-bit samples at the stream's own channels and rate. The decoded length must be what the
-// stream announces.
+// signed 16-bit samples at the stream's own rate and channels, more than two mixed down to stereo
+// (StereoMixdown.h). The decoded length must be what the stream announces.
 DecodedSound DecodeOggFile(const std::string& path);
 
 // The whole RIFF/WAVE file at path: uncompressed PCM (format tag 1) of 8 or 16 bits, mono or

@@ -1,6 +1,10 @@
 #include "velk/framework/sound/VorbisMusicDecoder.h"
 
 #include "velk/framework/sound/SoundFileIo.h"
+#include "velk/framework/sound/StereoMixdown.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Fw {
 
@@ -31,11 +35,13 @@ public:
         }
         mOpen = true;
         const vorbis_info* info = ov_info(&mVorbis, -1);
-        if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1) {
-            error = GetPath() + ": unsupported channels or rate (mono or stereo only)";
+        if (info == nullptr || info->channels < 1 || info->rate < 1) {
+            error = GetPath() + ": unsupported channels or rate";
             return false;
         }
-        SetFormat(info->channels, static_cast<int>(info->rate));
+        // More than two channels play mixed down to stereo.
+        mSourceChannels = info->channels;
+        SetFormat(std::min(mSourceChannels, 2), static_cast<int>(info->rate));
         return true;
     }
 
@@ -47,8 +53,12 @@ public:
 protected:
     int Decode(std::int16_t* out, int frames, std::string& error) override
     {
-        const int frameBytes = 2 * Channels();
+        const int frameBytes = 2 * mSourceChannels;
         char* bytes = reinterpret_cast<char*>(out);
+        if (mSourceChannels > 2) {
+            mSource.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mSourceChannels));
+            bytes = reinterpret_cast<char*>(mSource.data());
+        }
         const int wanted = frames * frameBytes;
         int done = 0;
         while (done < wanted) {
@@ -62,17 +72,23 @@ protected:
                 return -1;
             }
             const vorbis_info* info = ov_info(&mVorbis, section);
-            if (info == nullptr || info->channels != Channels() || info->rate != Rate()) {
+            if (info == nullptr || info->channels != mSourceChannels || info->rate != Rate()) {
                 error = GetPath() + ": a chained stream changes its channels or rate";
                 return -1;
             }
             done += static_cast<int>(got);
         }
-        return done / frameBytes;
+        const int decoded = done / frameBytes;
+        if (mSourceChannels > 2) {
+            MixDownToStereo(mSource.data(), out, static_cast<std::size_t>(decoded), mSourceChannels);
+        }
+        return decoded;
     }
 
 private:
     std::unique_ptr<PakHandle> mFile;
+    int mSourceChannels = 0; // the stream's own channels; Channels() is at most 2
+    std::vector<std::int16_t> mSource; // the frames of more than two channels, before the mixdown
     OggVorbis_File mVorbis {};
     bool mOpen = false;
 };

@@ -116,6 +116,14 @@ void EditWidget::SetText(const std::string& text, bool showStart)
     Invalidate();
 }
 
+bool EditWidget::SetText(const std::string& text, int index)
+{
+    if (index != -1)
+        return false;
+    SetText(text, false);
+    return true;
+}
+
 bool EditWidget::IsWordChar(int c) const
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

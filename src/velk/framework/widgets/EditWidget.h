@@ -60,6 +60,9 @@ public:
     // Selects all of the new text; showStart scrolls back to its first character, otherwise the
     // view follows the caret at its end.
     virtual void SetText(const std::string& text, bool showStart);
+    // The widget's text call, which the script API's setText makes through a Widget: index -1
+    // replaces the text as SetText(text, false) does; other indices answer false.
+    bool SetText(const std::string& text, int index) override;
     // Letters, digits and the underscore.
     virtual bool IsWordChar(int c) const;
     // The caret position nearest to x (the widget's coordinates).

@@ -131,6 +131,29 @@ TEST(XmlParserTest, ErrorsWithLineNumbers)
     EXPECT_FALSE(Parse("<a b=\"\x01<>\"><!-- \x02 < --></a>").failed);
 }
 
+// A file cut between items ends without failure; the open elements tell that it was cut.
+TEST(XmlParserTest, TheEndOfTheFileKeepsTheElementsLeftOpen)
+{
+    const struct {
+        const char* xml;
+        const char* open;
+    } cases[] = {
+        { "<a><b/></a>", "" },
+        { "<a><b/>", "a" },
+        { "<a>\n<b><c></c>", "a/b" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        XMLParser parser;
+        ASSERT_TRUE(parser.OpenFile(dir.Write("t.xml", c.xml)));
+        XMLElement e;
+        while (parser.NextElement(e)) { }
+        EXPECT_FALSE(parser.HasFailed()) << c.xml;
+        EXPECT_EQ(parser.GetSection().GetPath(), c.open) << c.xml;
+    }
+}
+
 TEST(XmlParserTest, NestingIsLimitedToTheLoadersDepth)
 {
     const auto nested = [](int depth) {

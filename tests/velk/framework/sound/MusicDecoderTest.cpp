@@ -109,6 +109,20 @@ TEST_F(MusicDecoderTest, ExtensionChoosesTheDecoder)
     EXPECT_TRUE(module->IsModule());
 }
 
+// Music of more than two channels plays mixed down to stereo.
+TEST_F(MusicDecoderTest, OggOfMoreThanTwoChannelsPlaysInStereo)
+{
+    ASSERT_TRUE(WriteChannelSinesOgg(Path("surround.ogg"), 0.5, 22050, { 0, 0, 1000, 0, 0, 0 }));
+    std::unique_ptr<MusicDecoder> decoder = Open("surround.ogg");
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->Channels(), 2);
+    std::string error;
+    std::vector<std::int16_t> samples;
+    EXPECT_EQ(ReadAll(*decoder, 100000, error, &samples), 11025) << error;
+    EXPECT_LT(Rms(samples, 0, 2), 1000);
+    EXPECT_GT(Rms(samples, 1, 2), 1000);
+}
+
 TEST_F(MusicDecoderTest, LoopingStreamsStartAgainAndSeek)
 {
     for (const char* name : { "tone.ogg", "tone.wav", "tone.mp3" }) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fstream>
 
 namespace {
@@ -31,6 +33,37 @@ TEST_F(SoundDecodersTest, OggDecodesWhole)
     EXPECT_EQ(sound.pcm->channels, 1);
     EXPECT_EQ(sound.pcm->bits, 16);
     EXPECT_EQ(sound.fileSize, ReadFile(Path("tone.ogg")).size());
+}
+
+// More than two channels are mixed down to stereo: each channel to its side, the centre to both,
+// the LFE channel left out.
+TEST_F(SoundDecodersTest, OggOfMoreThanTwoChannelsIsMixedDownToStereo)
+{
+    const struct {
+        const char* name;
+        std::vector<double> hertz;
+        bool left;
+        bool right;
+    } cases[] = {
+        { "front left of 5.1", { 440, 0, 0, 0, 0, 0 }, true, false },
+        { "front right of 5.1", { 0, 0, 440, 0, 0, 0 }, false, true },
+        { "LFE of 5.1", { 0, 0, 0, 0, 0, 440 }, false, false },
+        { "centre of three", { 0, 440, 0 }, true, true },
+        { "rear right of four", { 0, 0, 0, 440 }, false, true },
+        { "ninth of nine", { 0, 0, 0, 0, 0, 0, 0, 0, 440 }, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteChannelSinesOgg(Path("c.ogg"), 0.5, 22050, c.hertz));
+        const Fw::DecodedSound sound = Fw::DecodeOggFile(Path("c.ogg"));
+        ASSERT_NE(sound.pcm, nullptr) << sound.error;
+        EXPECT_EQ(sound.pcm->channels, 2);
+        ASSERT_EQ(sound.pcm->bytes.size(), 11025u * 4);
+        std::vector<std::int16_t> samples(sound.pcm->bytes.size() / 2);
+        std::memcpy(samples.data(), sound.pcm->bytes.data(), sound.pcm->bytes.size());
+        EXPECT_EQ(Rms(samples, 0, 2) > 1000, c.left) << Rms(samples, 0, 2);
+        EXPECT_EQ(Rms(samples, 1, 2) > 1000, c.right) << Rms(samples, 1, 2);
+    }
 }
 
 TEST_F(SoundDecodersTest, WaveChunksAreWalked)

@@ -120,6 +120,19 @@ TEST_F(EditWidgetTest, UndoTakesBackAWholeTypingRunAndASecondUndoRedoesIt)
     EXPECT_EQ(edit.mText, "xabc");
 }
 
+// The widget's own text call, which the script API's setText makes through a Widget, reaches the
+// edit: index -1 replaces the text, all of it selected with the caret at its end.
+TEST_F(EditWidgetTest, TheWidgetTextCallThroughAWidgetReplacesTheText)
+{
+    Fw::Widget& widget = edit;
+    EXPECT_TRUE(widget.SetText("Ann", -1));
+    EXPECT_EQ(edit.mText, "Ann");
+    EXPECT_EQ(edit.mCaret, 3);
+    EXPECT_EQ(edit.mAnchor, 0);
+    EXPECT_FALSE(widget.SetText("Bob", 0));
+    EXPECT_EQ(edit.mText, "Ann");
+}
+
 TEST_F(EditWidgetTest, CtrlArrowsMoveByWordsAndShiftExtendsTheSelection)
 {
     edit.SetText("hello world", false);
