@@ -24,6 +24,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev # baseline of the software renderer benchmark only
   libcairo2-dev # the demo-art generator (tools/mkart) only; the game never links it
+  xvfb xdotool libx11-dev # the real-input play test: a virtual X server, its pointer and its screen
 )
 
 installed() {

@@ -217,6 +217,22 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
 }
 
+// The hover follows the pointer one update step late; a press and release that come before the next
+// step, right after the pointer moved from the net onto the shell, still reach the shell.
+TEST_F(Level_BoardTest, AClickRightAfterAMoveReachesTheObjectUnderThePointer)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    GameObjectPro& shell = Object(*level, "pier.shell");
+    level->MouseEnter();
+    Step(*level, 700, 400);
+    Step(*level, 700, 400);
+    ASSERT_EQ(level->GetSelectionManager().GetState().hovered, &Object(*level, "pier.net"));
+    level->MouseDown(300, 400, 0, 1);
+    level->MouseUp(300, 400, 0, 1);
+    EXPECT_TRUE(shell.IsDone());
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+}
+
 TEST_F(Level_BoardTest, AMiddleClickInDeveloperModeOpensTheObjectsPanelOnTheBoard)
 {
     std::unique_ptr<Level_Board> level = Build(pier);

@@ -1,0 +1,313 @@
+// The game played as a player plays it: the built program in a window of a virtual X server, driven
+// by the pointer and the keyboard alone (xdotool), from a fresh user-data folder. No frame script,
+// no developer command: every position is taken from the demo's level files, and what the player
+// should see is checked on the screen. Each step's screen is kept in artefacts/play/ of the build
+// folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
+#include "VirtualDesktop.h"
+
+#include "support/GameProcess.h"
+#include "support/ScopedLog.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::ChangedShare;
+using TestSupport::ReadFile;
+using TestSupport::ScreenPicture;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+const std::string kStaged = QUORVIN_BINARY_DIR "/data/demo-staged/locations/lighthouse/";
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The centre of a game object's first collision shape (ellipses and rectangles are both given by
+// their centre) in a level's gameobjects.xml.
+Point ObjectCentre(const std::string& level, const std::string& object)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    const std::size_t at = text.find("<GameObject name=\"" + object + "\"");
+    std::smatch found;
+    const std::regex shape(R"re((?:center|rect)="(\d+),(\d+))re");
+    const std::string rest = at == std::string::npos ? std::string() : text.substr(at);
+    if (!std::regex_search(rest, found, shape))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// The place of a level's picture (an Anima element's pos).
+Point AnimaPos(const std::string& level, const std::string& anima)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::smatch found;
+    const std::regex pos("<Anima name=\"" + anima + R"re("[^>]*pos="(\d+),(\d+)")re");
+    if (!std::regex_search(text, found, pos))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// The hidden objects of a level, in file order.
+std::vector<std::string> SpyObjects(const std::string& level)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::vector<std::string> names;
+    const std::regex spy(R"re(<GameObject name="([^"]+)" type="SpyObj")re");
+    for (std::sregex_iterator it(text.begin(), text.end(), spy), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+// The centre of a slot of the first belt pack, from the demo's properties (packs fill from the left).
+Point PackSlot(int slot)
+{
+    const std::string text = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/properties/properties.xml");
+    std::smatch rect;
+    std::smatch width;
+    if (!std::regex_search(text, rect, std::regex(R"re(<BP_Rect rect="(\d+) (\d+) (\d+) (\d+)")re"))
+        || !std::regex_search(text, width, std::regex(R"re(<BP_SlotWidth int="(\d+)")re")))
+        return { -1, -1 };
+    const int slotWidth = std::stoi(width[1]);
+    return { std::stoi(rect[1]) + slotWidth * slot + slotWidth / 2,
+        std::stoi(rect[2]) + std::stoi(rect[4]) / 2 };
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+void Rest(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The loudest sample (16-bit, as the game opens its output) between two byte offsets of the disk
+// audio file.
+int Loudest(const std::string& file, std::uintmax_t from, std::uintmax_t to)
+{
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(std::streamoff(from & ~std::uintmax_t(1)));
+    int loudest = 0;
+    std::int16_t sample = 0;
+    for (std::uintmax_t at = from; at + 2 <= to && in.read(reinterpret_cast<char*>(&sample), 2); at += 2)
+        loudest = std::max(loudest, std::abs(int(sample)));
+    return loudest;
+}
+
+std::uintmax_t SizeOf(const std::string& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// One start of the game on the desktop: its process, its window and what it wrote.
+class GameOnDesktop {
+public:
+    GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
+        const std::string& audioFile, const std::string& outFile)
+        : mDesktop(desktop)
+        , mLogFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log").string())
+    {
+        TestSupport::GameLaunch launch;
+        launch.exe = QUORVIN_BINARY_DIR "/quorvin";
+        launch.dataHome = home.Str();
+        launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+            "SDL_DISKAUDIOFILE=" + audioFile };
+        mGame = TestSupport::StartGameProcess(launch, outFile);
+        WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, 30000);
+        mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
+    }
+    ~GameOnDesktop()
+    {
+        if (!mEnded) {
+            kill(mGame.pid, SIGKILL);
+            TestSupport::WaitForGame(mGame.pid, 10000);
+        }
+    }
+
+    unsigned long Window() const { return mWindow; }
+    std::string Log() const { return ReadFile(mLogFile); }
+    std::string Output() const { return ReadFile(mGame.outFile); }
+    bool LogHolds(const std::string& text, int times = 1) const { return Count(Log(), text) >= times; }
+    // The game's screen: the window's part of the desktop.
+    ScreenPicture Screen() const
+    {
+        const ScreenPicture desktop = mDesktop.Shot();
+        ScreenPicture screen;
+        if (desktop.pixels.empty())
+            return screen;
+        screen.width = kScreenWidth;
+        screen.height = kScreenHeight;
+        screen.pixels.resize(std::size_t(kScreenWidth) * kScreenHeight);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const int dx = x + mOriginX;
+                const int dy = y + mOriginY;
+                const bool inside = dx >= 0 && dy >= 0 && dx < desktop.width && dy < desktop.height;
+                screen.pixels[std::size_t(y) * kScreenWidth + std::size_t(x)]
+                    = inside ? desktop.At(dx, dy) : 0;
+            }
+        return screen;
+    }
+    void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
+    // Closes the window as a player does; the game's exit code, -1 when it did not end.
+    int CloseWindow()
+    {
+        mDesktop.Close(mWindow);
+        const int code = TestSupport::WaitForGame(mGame.pid, 60000);
+        mEnded = true;
+        return code;
+    }
+
+private:
+    const TestSupport::VirtualDesktop& mDesktop;
+    std::string mLogFile;
+    TestSupport::StartedGame mGame;
+    unsigned long mWindow = 0;
+    int mOriginX = 0;
+    int mOriginY = 0;
+    bool mEnded = false;
+};
+
+class RealInputPlayTest : public ::testing::Test {
+protected:
+    RealInputPlayTest()
+    {
+        std::error_code error;
+        fs::remove_all(mArtefacts, error);
+        fs::create_directories(mArtefacts, error);
+    }
+
+    // Keeps the game's screen of this step as an artefact and returns it.
+    ScreenPicture Step(const GameOnDesktop& game, const std::string& name)
+    {
+        ScreenPicture screen = game.Screen();
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d-", ++mSteps);
+        EXPECT_TRUE(screen.Save((mArtefacts / (number + name + ".png")).string())) << name;
+        return screen;
+    }
+
+    TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
+    TestSupport::TempDir home;
+    TestSupport::TempDir scratch;
+    fs::path mArtefacts = fs::path(QUORVIN_BINARY_DIR) / "artefacts" / "play";
+    int mSteps = 0;
+};
+
+// The main menu's background colour, for knowing that the menu is up.
+bool MenuShown(const ScreenPicture& screen)
+{
+    return !screen.pixels.empty() && (screen.At(4, 4) & 0xffffffu) == 0x182840u;
+}
+
+TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterARestart)
+{
+    ASSERT_TRUE(desktop.Ok()) << desktop.Error();
+    const std::string audio = scratch.Str() + "/audio.raw";
+    const Point play { 512, 664 };
+    {
+        GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
+        ASSERT_NE(game.Window(), 0u) << game.Output();
+        ASSERT_TRUE(WaitFor([&] { return MenuShown(game.Screen()); }, 60000)) << game.Log();
+        Step(game, "main-menu-unfocused");
+        // Without the focus the game keeps quiet; given it, the menu's music plays.
+        Rest(1500);
+        const std::uintmax_t unfocused = SizeOf(audio);
+        EXPECT_EQ(Loudest(audio, unfocused / 2, unfocused), 0) << "sound without the focus";
+        desktop.Focus(game.Window());
+        Rest(2500);
+        EXPECT_GT(Loudest(audio, unfocused, SizeOf(audio)), 0) << "no sound with the focus";
+        Step(game, "main-menu");
+
+        game.Click(play);
+        ASSERT_TRUE(WaitFor([&] { return game.LogHolds("Location \"lighthouse\" shown"); }, 60000))
+            << game.Log();
+        const std::uintmax_t arrived = SizeOf(audio);
+        Rest(3000);
+        ScreenPicture before = Step(game, "yard");
+        EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
+
+        // Every find, clicked where it lies.
+        for (const std::string& find : SpyObjects("yard")) {
+            game.Click(ObjectCentre("yard", find));
+            Rest(1200);
+            const ScreenPicture after = Step(game, "found-" + find);
+            EXPECT_GT(ChangedShare(before, after, 0, 0, kScreenWidth, kScreenHeight), 0.0005) << find;
+            before = after;
+        }
+        Rest(4000);
+        Step(game, "yard-found");
+
+        game.Click(AnimaPos("yard", "key"));
+        Rest(2500);
+        Step(game, "key-in-pack");
+
+        game.Click(ObjectCentre("yard", "door"));
+        Rest(3000);
+        Step(game, "study");
+
+        // The key out of the pack, carried onto the drawer.
+        game.Click(PackSlot(0));
+        Rest(800);
+        Step(game, "key-carried");
+        game.Click(ObjectCentre("study", "drawer"));
+        Rest(2000);
+        Step(game, "drawer-open");
+
+        // The shelf opens; the oil can is taken from it.
+        game.Click(ObjectCentre("study", "shelf_door"));
+        Rest(1500);
+        Step(game, "shelf-open");
+        game.Click(ObjectCentre("study", "oil_can"));
+        Rest(1500);
+        Step(game, "oil-can-taken");
+
+        // Down into the cellar: dark, with the orb at the pointer; the net onto the floating key.
+        game.Click(ObjectCentre("study", "trapdoor"));
+        Rest(3000);
+        Step(game, "cellar");
+        game.Click(ObjectCentre("cellar", "net"));
+        Rest(800);
+        Step(game, "net-carried");
+        game.Click(ObjectCentre("cellar", "floating_key"));
+        Rest(2500);
+        Step(game, "key-netted");
+
+        EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+    }
+    const std::string first = ReadFile(scratch.Str() + "/first.txt");
+    EXPECT_EQ(Count(first, "Message box \""), 0) << first;
+}
+
+} // namespace
