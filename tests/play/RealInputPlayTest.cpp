@@ -87,6 +87,16 @@ Point PackSlot(int slot)
         std::stoi(rect[2]) + std::stoi(rect[4]) / 2 };
 }
 
+// A point property of the demo ("<name point="x y"/>"), such as a HUD button's centre.
+Point PropertyPoint(const std::string& name)
+{
+    const std::string text = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/properties/properties.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("<" + name + R"re( point="(\d+) (\d+)")re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
@@ -236,6 +246,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     ASSERT_TRUE(desktop.Ok()) << desktop.Error();
     const std::string audio = scratch.Str() + "/audio.raw";
     const Point play { 512, 664 };
+    ScreenPicture left;
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
@@ -258,8 +269,18 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         ScreenPicture before = Step(game, "yard");
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
 
-        // Every find, clicked where it lies.
-        for (const std::string& find : SpyObjects("yard")) {
+        // Every find, clicked where it lies; before the last one, the hint shows where it is.
+        const std::vector<std::string> finds = SpyObjects("yard");
+        for (const std::string& find : finds) {
+            if (find == finds.back()) {
+                game.Click(PropertyPoint("GUI_BtnHintPos"));
+                Rest(1000);
+                const ScreenPicture hinted = Step(game, "hint");
+                const Point at = ObjectCentre("yard", find);
+                EXPECT_GT(ChangedShare(before, hinted, at.x - 60, at.y - 40, 120, 80), 0.05)
+                    << "the hint does not show the " << find;
+                before = hinted;
+            }
             game.Click(ObjectCentre("yard", find));
             Rest(1200);
             const ScreenPicture after = Step(game, "found-" + find);
@@ -302,12 +323,30 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Step(game, "net-carried");
         game.Click(ObjectCentre("cellar", "floating_key"));
         Rest(2500);
-        Step(game, "key-netted");
+        left = Step(game, "key-netted");
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
-    const std::string first = ReadFile(scratch.Str() + "/first.txt");
-    EXPECT_EQ(Count(first, "Message box \""), 0) << first;
+    // Started again: Play leads back to where the player left, with everything as it was and
+    // nothing done played again.
+    {
+        GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
+        ASSERT_NE(game.Window(), 0u) << game.Output();
+        ASSERT_TRUE(WaitFor([&] { return MenuShown(game.Screen()); }, 60000)) << game.Log();
+        desktop.Focus(game.Window());
+        game.Click(play);
+        ASSERT_TRUE(WaitFor([&] { return game.LogHolds("Location \"lighthouse\" shown"); }, 60000))
+            << game.Log();
+        Rest(3000);
+        const ScreenPicture again = Step(game, "after-restart");
+        EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.1)
+            << "the game did not come back as it was left";
+        EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+    }
+    for (const char* run : { "/first.txt", "/second.txt" }) {
+        const std::string output = ReadFile(scratch.Str() + run);
+        EXPECT_EQ(Count(output, "Message box \""), 0) << "a message box stopped the player:\n" << output;
+    }
 }
 
 } // namespace
