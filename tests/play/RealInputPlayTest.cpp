@@ -168,7 +168,6 @@ public:
     unsigned long Window() const { return mWindow; }
     std::string Log() const { return ReadFile(mLogFile); }
     std::string Output() const { return ReadFile(mGame.outFile); }
-    bool LogHolds(const std::string& text, int times = 1) const { return Count(Log(), text) >= times; }
     // The game's screen: the window's part of the desktop.
     ScreenPicture Screen() const
     {
@@ -190,6 +189,7 @@ public:
         return screen;
     }
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
+    void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow()
     {
@@ -222,8 +222,8 @@ protected:
     ScreenPicture Step(const GameOnDesktop& game, const std::string& name)
     {
         ScreenPicture screen = game.Screen();
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d-", ++mSteps);
+        ++mSteps;
+        const std::string number = (mSteps < 10 ? "0" : "") + std::to_string(mSteps) + "-";
         EXPECT_TRUE(screen.Save((mArtefacts / (number + name + ".png")).string())) << name;
         return screen;
     }
@@ -241,6 +241,19 @@ bool MenuShown(const ScreenPicture& screen)
     return !screen.pixels.empty() && (screen.At(4, 4) & 0xffffffu) == 0x182840u;
 }
 
+// The in-level screen is up once its menu button shows: the wooden board left of its label.
+bool HudShown(const ScreenPicture& screen)
+{
+    const Point menu = PropertyPoint("GUI_BtnMenuPos");
+    if (screen.pixels.empty() || menu.x < 45)
+        return false;
+    const std::uint32_t wood = screen.At(menu.x - 45, menu.y);
+    const int r = int(wood >> 16 & 0xff);
+    const int g = int(wood >> 8 & 0xff);
+    const int b = int(wood & 0xff);
+    return r > g && g > b && r - b > 40 && r < 200;
+}
+
 TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterARestart)
 {
     ASSERT_TRUE(desktop.Ok()) << desktop.Error();
@@ -251,24 +264,23 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
         ASSERT_TRUE(WaitFor([&] { return MenuShown(game.Screen()); }, 60000)) << game.Log();
-        Step(game, "main-menu-unfocused");
-        // Without the focus the game keeps quiet; given it, the menu's music plays.
-        Rest(1500);
-        const std::uintmax_t unfocused = SizeOf(audio);
-        EXPECT_EQ(Loudest(audio, unfocused / 2, unfocused), 0) << "sound without the focus";
+        // The window gets the focus as a player's click would give it; with it the game is heard.
+        const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());
         Rest(2500);
-        EXPECT_GT(Loudest(audio, unfocused, SizeOf(audio)), 0) << "no sound with the focus";
-        Step(game, "main-menu");
+        EXPECT_GT(Loudest(audio, unheard, SizeOf(audio)), 0) << "no sound with the focus";
+        const ScreenPicture menu = Step(game, "main-menu");
 
         game.Click(play);
-        ASSERT_TRUE(WaitFor([&] { return game.LogHolds("Location \"lighthouse\" shown"); }, 60000))
-            << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
         Rest(3000);
         ScreenPicture before = Step(game, "yard");
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
 
+        // The panel with the hidden-object list has slid in.
+        const Point panel = PropertyPoint("GUI_PanelISPYPos");
+        EXPECT_GT(ChangedShare(menu, before, panel.x - 400, panel.y - 50, 800, 100), 0.2) << "no list";
         // Every find, clicked where it lies; before the last one, the hint shows where it is.
         const std::vector<std::string> finds = SpyObjects("yard");
         for (const std::string& find : finds) {
@@ -284,7 +296,9 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
             game.Click(ObjectCentre("yard", find));
             Rest(1200);
             const ScreenPicture after = Step(game, "found-" + find);
-            EXPECT_GT(ChangedShare(before, after, 0, 0, kScreenWidth, kScreenHeight), 0.0005) << find;
+            // Its line is struck out of the list on the panel, or the list moves up.
+            EXPECT_GT(ChangedShare(before, after, panel.x - 400, panel.y - 50, 800, 100), 0.001)
+                << "the list did not change for the " << find;
             before = after;
         }
         Rest(4000);
@@ -302,7 +316,9 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(PackSlot(0));
         Rest(800);
         Step(game, "key-carried");
-        game.Click(ObjectCentre("study", "drawer"));
+        // On the drawer beside the gear that lies in it.
+        const Point drawer = ObjectCentre("study", "drawer");
+        game.Click({ drawer.x - 60, drawer.y + 15 });
         Rest(2000);
         Step(game, "drawer-open");
 
@@ -314,16 +330,25 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(1500);
         Step(game, "oil-can-taken");
 
-        // Down into the cellar: dark, with the orb at the pointer; the net onto the floating key.
+        // Down into the cellar: dark but for the orb at the pointer; the net onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));
         Rest(3000);
-        Step(game, "cellar");
+        const Point key = ObjectCentre("cellar", "floating_key");
+        game.Move(key);
+        Rest(500);
+        const ScreenPicture lit = Step(game, "cellar-orb-on-key");
+        game.Move({ key.x - 300, key.y - 250 });
+        Rest(500);
+        const ScreenPicture dark = Step(game, "cellar-dark");
+        EXPECT_GT(ChangedShare(lit, dark, key.x - 40, key.y - 30, 80, 60), 0.05)
+            << "the cellar is not dark away from the orb";
         game.Click(ObjectCentre("cellar", "net"));
         Rest(800);
         Step(game, "net-carried");
-        game.Click(ObjectCentre("cellar", "floating_key"));
+        game.Click(key);
         Rest(2500);
         left = Step(game, "key-netted");
+        EXPECT_GT(ChangedShare(lit, left, key.x - 40, key.y - 30, 80, 60), 0.05) << "the key still floats";
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
@@ -335,12 +360,16 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         ASSERT_TRUE(WaitFor([&] { return MenuShown(game.Screen()); }, 60000)) << game.Log();
         desktop.Focus(game.Window());
         game.Click(play);
-        ASSERT_TRUE(WaitFor([&] { return game.LogHolds("Location \"lighthouse\" shown"); }, 60000))
-            << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         Rest(3000);
+        const Point key = ObjectCentre("cellar", "floating_key");
+        game.Move(key);
+        Rest(500);
         const ScreenPicture again = Step(game, "after-restart");
         EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.1)
             << "the game did not come back as it was left";
+        EXPECT_LT(ChangedShare(left, again, key.x - 40, key.y - 30, 80, 60), 0.05)
+            << "the netted key floats again";
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {

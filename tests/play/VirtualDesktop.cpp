@@ -208,9 +208,14 @@ void VirtualDesktop::Focus(unsigned long window) const
     Xdotool({ "windowfocus", "--sync", std::to_string(window) });
 }
 
-void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) const
+void VirtualDesktop::MoveTo(unsigned long window, int x, int y) const
 {
     Xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y) });
+}
+
+void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) const
+{
+    MoveTo(window, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
     Xdotool({ "click", "1" });
 }

@@ -48,6 +48,8 @@ public:
     bool WindowOrigin(unsigned long window, int& x, int& y) const;
     // Gives the window the keyboard focus, as a player's click does under a window manager.
     void Focus(unsigned long window) const;
+    // The pointer onto (x, y) of the window.
+    void MoveTo(unsigned long window, int x, int y) const;
     // The pointer onto (x, y) of the window, then a breath, then a left click there.
     void ClickAt(unsigned long window, int x, int y, int restMs = 200) const;
     // Sends the window the close request of a window manager's close button.
