@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -96,12 +97,17 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
             "Frame shot \"level-clock\" written", "Frame shot \"level-workbench\" written",
             "Frame script: cm:location.showPopup\n", "Asked by a signal to end" });
-    // The yard as the location starts, and the middle of the cross-fade to the lamp room.
+    // The yard as the location starts, and the middle of the cross-fade to the lamp room. The
+    // yard's panel at the bottom lists its finds in a random order: its rows are left out.
     for (const char* moment : { "level-yard", "transition" }) {
         boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, moment);
         ASSERT_EQ(picture->GetWidth(), 1024) << moment;
-        TestSupport::ExpectNearGolden(*TestSupport::HalfSize(*picture),
-            std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
+        boost::intrusive_ptr<Fw::MemoryImage> half = TestSupport::HalfSize(*picture);
+        std::uint32_t* pixels = half->LockBits(false);
+        std::fill(
+            pixels + 325 * half->GetWidth(), pixels + half->GetHeight() * half->GetWidth(), 0xff000000u);
+        half->UnlockBits();
+        TestSupport::ExpectNearGolden(*half, std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
     }
 }
 

@@ -185,10 +185,12 @@ TEST_F(ScreenFlowTest, TheFirstPlayWithoutAPlayerMakesOne)
     screen.MouseUp(512, 664, 1);
     EXPECT_EQ(app.GetMainScreen(), nullptr) << "Play was pressed";
     EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
-    const std::string index = TestSupport::ReadFile(holder.Get().IndexPath);
-    EXPECT_NE(index.find(MainScreen::kFirstPlayerName), std::string::npos) << index;
-    const std::string folder = holder.Get().GetProfileFolder(MainScreen::kFirstPlayerName);
-    EXPECT_FALSE(folder.empty());
+    // Read back from the files.
+    holder.Get().LoadAllProfiles();
+    std::vector<std::string> names;
+    holder.Get().GetProfileNames(names);
+    EXPECT_EQ(names, (std::vector<std::string> { MainScreen::kFirstPlayerName }));
+    EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
 }
 
 // With every step of the play mode finished the main menu comes back; with "CloseGameAfterEnd"
