@@ -1,20 +1,27 @@
 // The hint effect with the demo's particle definitions, loaded from the staged demo files by the
-// game's resources: a hint from a belt-pack slot to the study's drawer, drawn by the software
-// renderer frame by frame.
+// game's resources: a hint of the study from a belt-pack slot to the drawer, stepped by the study
+// and drawn by the HUD above the interface, frame by frame, by the software renderer.
 
-#include "game/AppResources.h"
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/GAME/LocationInfo.h"
+#include "game/GameApp.h"
 #include "game/Hints/Hint.h"
 #include "game/Hints/Tupac.h"
 #include "game/Hints/TwoHintPoints.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
+#include "game/Profile/ProfileManager.h"
+#include "support/GameResourceManager.h"
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/scene/EngineRandom.h"
-#include "velk/_tesk/scene/SGxWidget.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,21 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
+// The application, with the game's resources.
+class HintApp : public GameApp {
+public:
+    explicit HintApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
+};
+
+// The lighthouse playing the study.
+class Lighthouse : public LocationBoard {
+public:
+    Level_Board* GetActiveLevel() const override { return study; }
+    Level_Board* GetCurrentLevel() const override { return study; }
+
+    Level_Board* study = nullptr;
+};
+
 class DemoHintEffectTest : public ::testing::Test {
 protected:
     DemoHintEffectTest()
@@ -34,22 +56,22 @@ protected:
         EngineRandom().seed = 5;
     }
 
-    // One frame of dt seconds: the effect steps, then its scene is drawn (which moves the
-    // particles) onto a cleared screen.
-    void Frame(Hint& hint, float dt)
+    // One frame of dt seconds: the study steps (its hint with it), then the HUD is drawn (which
+    // moves the particles) onto a cleared screen.
+    void Frame(Level_Board& study, Gui_Board& hud, float dt)
     {
-        hint.Update(dt);
+        study.Update(dt);
         screen = TestSupport::MakeFilled(kWidth, kHeight, 0);
         Fw::MemoryImageRender render(*screen);
         Graphics g(&render);
-        stage.sceneTime = dt * 100;
-        stage.DrawNodeTree(g, hint.GetEffectsGroup().get());
+        hud.sceneTime = dt * 100;
+        manager.DrawWidgets(g);
     }
 
-    // The sum of the red channel over a square around (x, y).
-    int Light(int x, int y, int radius = 30) const
+    // The sum of the red channel over a square around (x, y) of the frame.
+    static int Light(Fw::MemoryImage& frame, int x, int y, int radius)
     {
-        const std::uint32_t* bits = screen->GetBits();
+        const std::uint32_t* bits = frame.GetBits();
         int sum = 0;
         for (int py = std::max(0, y - radius); py < std::min(kHeight, y + radius); ++py) {
             for (int px = std::max(0, x - radius); px < std::min(kWidth, x + radius); ++px) {
@@ -58,60 +80,90 @@ protected:
         }
         return sum;
     }
+    // What the effect adds there to the HUD drawn without it.
+    int Glow(int x, int y, int radius = 30) const
+    {
+        return Light(*screen, x, y, radius) - Light(*plain, x, y, radius);
+    }
 
     TestSupport::ResourceWorkspace work { "DemoHintEffectTest" };
     TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    Tesk::SGxWidgetBase stage;
+    Fw::WidgetManager manager { nullptr };
     TestSupport::MemoryImagePtr screen;
+    TestSupport::MemoryImagePtr plain;
 };
 
 TEST_F(DemoHintEffectTest, TheHintGlowsAtTheItemFliesAndBurstsAtTheDrawer)
 {
-    AppResources resources(&work.sounds);
-    ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
-    LoadProgress progress;
-    std::atomic<bool> stop { false };
-    progress.Bind(stop, 0, resources.CountGameResources());
-    ASSERT_TRUE(resources.LoadGameResources(progress)) << resources.GetManager()->GetErrorText();
-    progress.Unbind();
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+    ASSERT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+        << resources->GetErrorText();
+    ASSERT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+    ASSERT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+    PSystemResourceSource* const previous
+        = SetPSystemResourceSource(dynamic_cast<PSystemResourceSource*>(resources.get()));
     for (const char* id : { "PS_HINT_TRACK", "PS_HINT_SIMPLE", "PS_HINT_KEY", "PS_HINT_JUMP", "PS_HINT_ISPY",
              "PS_TUPAC_TRACK", "PS_TUPAC_START_PT", "PS_TUPAC_FINISH_PT" }) {
         EXPECT_NE(Hint::FindDefinition(id), nullptr) << id;
     }
 
+    HintApp app(resources.get());
+    ProfileManagerHolder profiles("Profiles.xml");
+    profiles.Get().CreateProfile("Ann", true);
+    LocationInfo info(0);
+    ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+    const auto entry = std::find_if(info.Levels.begin(), info.Levels.end(),
+        [](const LocationLevelEntry& level) { return level.Path == "study"; });
+    ASSERT_NE(entry, info.Levels.end());
+    Game_Board board;
+    auto* lighthouse = new Lighthouse; // the board's
+    board.mLocationBoard = lighthouse;
+    lighthouse->mBoard = &board;
+    Level_Board study(lighthouse, info, *entry, nullptr);
+    study.Load(nullptr);
+    lighthouse->study = &study;
+    Gui_Board hud(&board, 0, nullptr, nullptr);
+    hud.SetBounds(0, 0, kWidth, kHeight);
+    manager.AddChild(&hud);
+    Frame(study, hud, 0.04f);
+    plain = screen;
+
     // The key in the first slot of the belt pack; the drawer of the study.
     boost::intrusive_ptr<TwoHintPoints> drawer(new TwoHintPoints("study.drawer", 420, 560, 180, 60));
     drawer->SetSecondName("yard.key");
     drawer->ResolveSecond({ HintPointPtr(new HintPoint("yard.key", 120, 700, 60, 60, true)) });
-    Hint hint(false);
-    hint.Show({ drawer });
+    HintPointDeque points { drawer };
+    study.ShowHint(points);
+    const Hint& hint = *study.GetHint();
     for (int i = 0; i < 13; ++i) {
-        Frame(hint, 0.04f);
+        Frame(study, hud, 0.04f);
     }
     EXPECT_EQ(hint.GetState(), Hint::kFlight);
-    EXPECT_GT(Light(120, 700), 0) << "the start glow at the item";
+    EXPECT_GT(Glow(120, 700), 0) << "the start glow at the item";
 
     // Half of the way: the track is between the two.
     for (int i = 0; i < 12; ++i) {
-        Frame(hint, 0.04f);
+        Frame(study, hud, 0.04f);
     }
     const Tesk::SGxPSysPtr track = hint.GetTrackEffect();
     ASSERT_TRUE(track);
     EXPECT_GT(track->position.x, 120.0f);
     EXPECT_LT(track->position.x, 420.0f);
-    EXPECT_GT(Light(static_cast<int>(track->position.x), static_cast<int>(track->position.y), 15), 0);
+    EXPECT_GT(Glow(static_cast<int>(track->position.x), static_cast<int>(track->position.y), 15), 0);
 
     while (hint.GetState() == Hint::kFlight) {
-        Frame(hint, 0.04f);
+        Frame(study, hud, 0.04f);
     }
     for (int i = 0; i < 5; ++i) {
-        Frame(hint, 0.04f);
+        Frame(study, hud, 0.04f);
     }
-    EXPECT_GT(Light(420, 560, 100), 0) << "the burst over the drawer";
+    EXPECT_GT(Glow(420, 560, 100), 0) << "the burst over the drawer";
 
-    hint.Stop();
-    Frame(hint, 0.04f);
-    EXPECT_EQ(Light(420, 560, 200), 0);
+    study.GetHint()->Stop();
+    Frame(study, hud, 0.04f);
+    EXPECT_EQ(Glow(420, 560, 200), 0);
+    manager.RemoveChild(&hud);
+    SetPSystemResourceSource(previous);
 }
 
 } // namespace

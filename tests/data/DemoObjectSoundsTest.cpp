@@ -78,32 +78,6 @@ protected:
     Fw::DSoundManager manager { mixer };
 };
 
-TEST_F(DemoObjectSoundsTest, TheGullsLoopWhileTheYardIsShown)
-{
-    const std::vector<ObjectSoundInfo> actions = SoundsOf("yard", "gulls");
-    ASSERT_EQ(actions.size(), 1u);
-    SoundGameObjectPtr gulls(new Sound_GameObject("yard.gulls"));
-    gulls->LoadSound(actions[0].path);
-    ASSERT_TRUE(gulls->IsLoaded("gulls"));
-    gulls->ExecuteSound(actions[0], false);
-    EXPECT_EQ(Run(*gulls, 10), 0.0) << "listed only: silent until the yard is shown";
-
-    gulls->PlayAll();
-    ASSERT_EQ(gulls->GetPlaying().size(), 1u);
-    const double fadingIn = Run(*gulls, 50);
-    const double full = Run(*gulls, 700); // past the 6 s loop's end
-    EXPECT_GT(fadingIn, 0.0);
-    EXPECT_GT(full, fadingIn) << "louder once faded in";
-    EXPECT_TRUE(gulls->IsAnyPlaying()) << "looped";
-    const float volume = gulls->GetPlaying()[0]->GetInstance()->GetVolume();
-    EXPECT_GE(volume, 0.5f);
-    EXPECT_LE(volume, 0.7f);
-
-    gulls->StopLooped();
-    Run(*gulls, 1);
-    EXPECT_EQ(Run(*gulls, 10), 0.0) << "the yard stopped its sounds";
-}
-
 TEST_F(DemoObjectSoundsTest, TheDrawerCreaksOnceWhenOpened)
 {
     const std::vector<ObjectSoundInfo> actions = SoundsOf("study", "drawer");

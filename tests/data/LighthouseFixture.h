@@ -2,6 +2,7 @@
 
 #include "game/AppTitles.h"
 #include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
@@ -21,33 +22,44 @@
 #include <string>
 #include <vector>
 
-// The yard and the study of the staged demo's lighthouse, built and started as the location builds
-// and starts them, from the current profile.
+// The application of these tests: it lets go of the widgets it was asked to delete when told.
+class LighthouseApp : public GameApp {
+public:
+    using GameApp::RunDeferredDeletions;
+};
+
+// The staged demo's lighthouse, built and started by its location from the current profile, as
+// the in-level screen builds and starts it. Its yard and study are the levels these tests play.
 class LighthouseLevels {
 public:
     LighthouseLevels()
     {
-        EXPECT_TRUE(mLighthouse.Load("./locations/", "lighthouse"));
-        for (const char* path : { "yard", "study" }) {
-            const auto entry = std::find_if(mLighthouse.Levels.begin(), mLighthouse.Levels.end(),
-                [path](const LocationLevelEntry& level) { return level.Path == path; });
-            mLevels.push_back(std::make_unique<Level_Board>(nullptr, mLighthouse, *entry, nullptr));
-            mLevels.back()->Load(nullptr);
-        }
-        ConnectLocationLinks({ &mLevels[0]->GetObjects(), &mLevels[1]->GetObjects() }, "lighthouse", false);
-        for (const auto& level : mLevels) {
-            Mute(*level, true);
-            level->PreStartCheckLinks(Record(level->GetName()));
-            Mute(*level, false);
-        }
+        GameApp::Instance()->ReloadGameStructure();
+        mLocation = std::make_unique<LocationBoard>(nullptr, "lighthouse", nullptr);
+        EXPECT_TRUE(mLocation->Start(nullptr));
+    }
+    ~LighthouseLevels()
+    {
+        mLocation.reset();
+        static_cast<LighthouseApp*>(GameApp::Instance())->RunDeferredDeletions(); // its levels
     }
 
-    Level_Board& Yard() { return *mLevels[0]; }
-    Level_Board& Study() { return *mLevels[1]; }
+    LocationBoard& Location() { return *mLocation; }
+    Level_Board& Yard() { return Level("yard"); }
+    Level_Board& Study() { return Level("study"); }
+    Level_Board& Level(const std::string& name)
+    {
+        for (Level_Board* level : mLocation->GetLevels()) {
+            if (level->GetName() == name) {
+                return *level;
+            }
+        }
+        throw std::runtime_error("no level " + name);
+    }
 
     GameObject& Object(const std::string& name)
     {
-        for (const auto& level : mLevels) {
+        for (Level_Board* level : mLocation->GetLevels()) {
             const auto found = level->FindGameObject(name);
             if (found != level->GetObjects().end()) {
                 return **found;
@@ -59,8 +71,9 @@ public:
     // object leaves the level's list, so the names are taken first.
     void FindHiddenObjects(int count)
     {
+        Level_Board& yard = Yard();
         std::vector<std::string> names;
-        for (const GameObjectPtr& object : mLevels[0]->GetObjects()) {
+        for (const GameObjectPtr& object : yard.GetObjects()) {
             if (dynamic_cast<CISpyObj*>(object.get()) != nullptr && !object->IsDone()
                 && static_cast<int>(names.size()) < count) {
                 names.push_back(object->GetName());
@@ -70,32 +83,18 @@ public:
             auto& spy = dynamic_cast<CISpyObj&>(Object(name));
             spy.mInList = true; // found from the hidden-object list
             spy.RunMouseClick();
-            EXPECT_EQ(mLevels[0]->FindGameObject(name), mLevels[0]->GetObjects().end()) << name;
+            EXPECT_EQ(yard.FindGameObject(name), yard.GetObjects().end()) << name;
         }
     }
-    // Writes both levels into the current profile and the profile file.
+    // The location writes itself into the current profile, which is written to its file.
     void Save()
     {
-        for (const auto& level : mLevels) {
-            level->SaveLevelState(false);
-        }
+        mLocation->SaveState(true);
         ASSERT_TRUE(GetProfileManager()->SaveProfiles(true));
     }
 
 private:
-    static LevelRecord& Record(const std::string& level)
-    {
-        return GetCurrentProfileForWrite().Progress.GetLevelRecord("lighthouse", level);
-    }
-    static void Mute(Level_Board& level, bool muted)
-    {
-        for (const GameObjectPtr& object : level.GetObjects()) {
-            object->mActionsMuted = muted;
-        }
-    }
-
-    LocationInfo mLighthouse { 0 };
-    std::vector<std::unique_ptr<Level_Board>> mLevels;
+    std::unique_ptr<LocationBoard> mLocation;
 };
 
 // A player "Ann" playing the staged demo, whose game can be closed and started again.
@@ -122,7 +121,7 @@ protected:
 
     Plat::FakeMessageBox boxes;
     TestSupport::ResourceWorkspace work;
-    GameApp app;
+    LighthouseApp app;
     const TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
     std::unique_ptr<ProfileManagerHolder> profiles;
 };

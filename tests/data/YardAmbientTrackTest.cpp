@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-TEST(YardAmbientTrackTest, PlaysTheSurfAndNowAndThenABell)
+TEST(YardAmbientTrackTest, PlaysTheSurfAndTheGullsAlwaysAndNowAndThenABell)
 {
     TestSupport::ScopedLog log("YardAmbientTrackTest");
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
@@ -26,7 +27,8 @@ TEST(YardAmbientTrackTest, PlaysTheSurfAndNowAndThenABell)
 
     const Tesk::AmbientTrackPtr track = ambient.LoadTrack("locations/lighthouse/yard/AmbientTrack.amb.xml");
     ASSERT_NE(track, nullptr);
-    ASSERT_EQ(track->GetEntries().size(), 3u);
+    ASSERT_EQ(track->GetEntries().size(), 4u);
+    ASSERT_EQ(track->GetEntries()[1].path, "gulls");
     for (const auto& entry : track->GetEntries()) {
         EXPECT_NE(entry.sound, nullptr) << entry.path;
     }
@@ -35,6 +37,7 @@ TEST(YardAmbientTrackTest, PlaysTheSurfAndNowAndThenABell)
     std::vector<std::int16_t> out(441 * 2);
     double first = 0;
     int bells = 0;
+    int gullsMissing = 0;
     // 40 s of frames of 10 ms.
     for (int frame = 0; frame < 4000; ++frame) {
         ambient.UpdateAll(0.01f);
@@ -45,13 +48,16 @@ TEST(YardAmbientTrackTest, PlaysTheSurfAndNowAndThenABell)
                 first += std::fabs(s);
             }
         }
-        for (int entry : track->GetPlayingEntries()) {
-            bells += entry != 0;
+        const std::vector<int> playing = track->GetPlayingEntries();
+        for (int entry : playing) {
+            bells += entry >= 2;
         }
+        gullsMissing += frame > 0 && std::find(playing.begin(), playing.end(), 1) == playing.end();
     }
     EXPECT_GT(first, 0.0) << "the surf is heard from the start";
+    EXPECT_EQ(gullsMissing, 0) << "the gulls call on and on, whatever state their object is in";
     EXPECT_GT(bells, 0) << "a bell rang within 40 s";
-    EXPECT_LE(track->GetPlayingCount(), 3);
+    EXPECT_LE(track->GetPlayingCount(), 4);
 }
 
 } // namespace

@@ -83,6 +83,22 @@ void Level_Board::SetTipTimes(int difficulty)
     mTupac->SetTipTimes(mFirstTipTime, mTipTime);
 }
 
+void Level_Board::AddHintGroups()
+{
+    mSceneGroup->AddChild(mHint->GetIndicatorGroup());
+    mSceneGroup->AddChild(mTupac->GetIndicatorGroup());
+}
+
+void Level_Board::SetHintParticleDefs(bool iSpy)
+{
+    mTupac->SetParticleDefs(Hint::FindDefinition("PS_TUPAC_TRACK"), Hint::FindDefinition("PS_TUPAC_START_PT"),
+        Hint::FindDefinition("PS_TUPAC_FINISH_PT"), Hint::FindDefinition("PS_TUPAC_FINISH_PT"));
+    if (iSpy) {
+        const Tesk::particle_system_definition* spot = Hint::FindDefinition("PS_HINT_ISPY");
+        mHint->SetParticleDefs(Hint::FindDefinition("PS_HINT_TRACK"), spot, spot, spot);
+    }
+}
+
 int Level_Board::LocationNumber() const
 {
     return mLocation != nullptr ? mLocation->mNumber : 0;
@@ -427,9 +443,12 @@ void Level_Board::LoadVisualModes()
         if (element.mValue == "VisualMode") {
             mVisualMode = std::make_unique<VisualMode>();
             mVisualMode->ReadAttributes(element, mName, mSettings.directory);
+            mVisualMode->AttachToGroup(mSceneGroup);
+            Tesk::Generator<GameEvent_InActiveLevel>::Subscribe(mVisualMode.get(), 0);
         } else if (element.mValue == "OrbMode") {
-            mOrbMode = std::make_unique<OrbMode>();
+            mOrbMode = std::make_unique<OrbMode>(mLocation != nullptr ? mLocation->GetOrb() : nullptr);
             mOrbMode->ReadAttributes(element, mName, mSettings.directory);
+            mOrbMode->AttachToGroup(mSceneGroup);
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "game/GAME/Selected_Obj.h"
 #include "game/GameApp.h"
 #include "game/GameObjects/Selectable.h"
+#include "game/Hints/Orb.h"
+#include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -162,15 +164,19 @@ void Level_Board::Draw(Graphics& g)
     {
         Graphics clipped(g);
         clipped.ClipRect(frame);
+        // A paused location's scene stands still and keeps its time for later. Every tree drawn in
+        // this frame (the scene, the orb, the lens) advances by the same time.
         const bool paused = mLocation != nullptr && mLocation->IsPaused();
-        const float time = sceneTime;
-        if (paused) {
-            sceneTime = 0;
-        }
+        const float kept = paused ? sceneTime : 0.0f;
+        mFrameTime = paused ? 0.0f : sceneTime;
+        sceneTime = mFrameTime;
         DrawNodeTree(clipped, nullptr);
-        if (paused) {
-            sceneTime = time;
+        const Orb* orb = mLocation != nullptr ? mLocation->GetOrb() : nullptr;
+        if (!IsPopup() && orb != nullptr && orb->IsFlashLightOn()) {
+            sceneTime = mFrameTime;
+            DrawNodeTree(clipped, orb->GetGroup().get());
         }
+        sceneTime = kept;
     }
     if (IsPopup()) {
         DrawBorder(&g, mFrameImages, frame, mFrameRead ? &mFrameOffsets : nullptr);
@@ -193,4 +199,12 @@ void Level_Board::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
         return;
     }
     Tesk::SGxWidget<Fw::Widget>::DrawTree(flags, g);
+    if (mVisualMode && mVisualMode->IsLensShown() && mVisualMode->GetLens() != nullptr) {
+        Graphics placed(g);
+        placed.SetOrigin({ mX, mY });
+        const float kept = sceneTime;
+        sceneTime = mFrameTime;
+        DrawNodeTree(placed, mVisualMode->GetLens());
+        sceneTime = kept;
+    }
 }

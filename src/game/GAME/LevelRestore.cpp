@@ -71,6 +71,8 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
         }
         ++index;
     }
+    // Capture objects take back what they held when the game was saved.
+    mSelection.RestoreCaptures();
     mPendingSkips.insert(mPendingSkips.end(), record.GE_SkipPoints.begin(), record.GE_SkipPoints.end());
     mPendingContainers.insert(
         mPendingContainers.end(), record.GE_Containers.begin(), record.GE_Containers.end());

@@ -28,6 +28,7 @@ Level_Board::Level_Board(std::string name, LocationBoard* location)
     , mLocation(location)
 {
     mSettings.levelName = mName;
+    AddHintGroups();
 }
 
 Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, const LocationLevelEntry& entry,
@@ -38,6 +39,7 @@ Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, cons
     , mName(entry.Path)
     , mLocation(location)
 {
+    AddHintGroups();
     mSettings.Init(info, entry, mObjects);
     mSettings.levelName = mName;
     if (progress != nullptr) {
@@ -47,6 +49,7 @@ Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, cons
         }
         progress->total += steps;
     }
+    SetHintParticleDefs(entry.ISpy);
     SetTipTimes(0);
     Tesk::Generator<GameEvent_Container>::Instance().Subscribe(this, 0);
     Tesk::Generator<GameEvent_SkipPoint>::Instance().Subscribe(this, 0);
@@ -131,6 +134,12 @@ void Level_Board::OnAttachedToManager(Fw::WidgetManager* manager)
         ++mLocation->mLevelsAwaitingDraw;
     }
     InitOnFirstUse();
+    if (mOrbMode) {
+        mOrbMode->LoadImages();
+    }
+    if (mVisualMode) {
+        mVisualMode->LoadImages();
+    }
     Tesk::SGxWidget<Fw::Widget>::OnAttachedToManager(manager);
     if (IsPopup()) {
         SetActive(true, true);
@@ -141,6 +150,10 @@ void Level_Board::OnAttachedToManager(Fw::WidgetManager* manager)
     if (!IsPopup()) {
         PlayObjectSounds();
     }
+    if (mISpyList) {
+        mISpyList->ResumeTracks();
+    }
+    mHintCandidates.clear();
     Tesk::Generator<GameEvent_stateHaseBeenChanged>::Instance().Subscribe(this, 0);
     Game_Update step;
     Tesk::Generator<Game_Update>::Emit(step);
@@ -153,12 +166,28 @@ void Level_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
     if (mAmbientTrack) {
         mAmbientTrack->FadeOut(GameSettings::Current().TransitionLevelTime);
     }
-    StopObjectSounds();
-    DeletePendingObjects();
     if (mLocation != nullptr && mLocation->mBoard != nullptr && mLocation->mBoard->mCursor != nullptr) {
         mLocation->mBoard->mCursor->GetSelectedObj().mVisible = true;
     }
+    StopObjectSounds();
+    // An open popup leaves the screen with its level (its Close reaction ran as it was detached):
+    // left a child, it would open again, Open reaction and all, when the level comes back.
+    for (const std::unique_ptr<Container>& container : mContainers) {
+        RemoveIfChild(container.get());
+    }
+    if (mISpyList) {
+        mISpyList->StopTracks();
+    }
+    mTupac->Stop();
+    mHint->Stop();
+    if (mOrbMode) {
+        mOrbMode->ReleaseImages();
+    }
+    if (mVisualMode) {
+        mVisualMode->ReleaseImages();
+    }
     mClicksEnabled = true;
+    DeletePendingObjects();
     Tesk::Subscriber<GameEvent_stateHaseBeenChanged>::UnsubscribeAll();
 }
 

@@ -307,6 +307,12 @@ private:
     // with the location's number.
     float SkipFillTime(int difficulty) const;
     void SetTipTimes(int difficulty);
+    // The jump indicators of the hint and of the tip are part of the level's scene; their other
+    // effects are drawn by the HUD above the interface.
+    void AddHintGroups();
+    // The tip's effects, and those of the hint of a hidden-object level, from the game's particle
+    // definitions; other levels' hints keep their defaults.
+    void SetHintParticleDefs(bool iSpy);
     int LocationNumber() const;
     std::string QualifiedName(const std::string& name) const;
     // The centre of a popup button: the anchor of the level rectangle that the property anchorKey
@@ -363,6 +369,7 @@ private:
     std::unique_ptr<Fw::ButtonWidget> mCloseButton;
     Fw::ImagePtr mSkipButtonImage; // drawn under the skip-puzzle button
     int mCursorId = -1;
+    float mFrameTime = 0; // the scene time drawn in the current frame, units of 10 ms
     bool mActive = false;
     bool mHookTookLastDown = false;
     bool mSaving = false; // SaveLevelState is writing the record

@@ -10,6 +10,7 @@
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
+#include "game/InLevel/TaskList.h"
 #include "game/LocalizedDir.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -143,7 +144,11 @@ bool LocationBoard::ConnectLevels(LoadProgress* progress)
         objects.push_back(&level->GetObjects());
     }
     ConnectLocationLinks(objects, mName, true);
-    return !Stopped(progress, 1);
+    if (Stopped(progress, 1))
+        return false;
+    if (TaskList* tasks = mBoard != nullptr ? mBoard->GetTaskList() : nullptr)
+        tasks->LoadLocation(mName);
+    return true;
 }
 
 LocationBoard::~LocationBoard()
@@ -177,11 +182,16 @@ bool LocationBoard::Start(LoadProgress* progress)
     record.Dialogs.clear();
     if (Stopped(progress, 1))
         return false;
+    // A saved location comes back in the states it was left in: they apply their flags, but their
+    // actions (sounds, jumps, Done reactions) ran when the player reached them and do not run again.
+    const bool saved = record.HasBeenSaved;
+    if (saved)
+        SetActionsMuted(true);
     mHint.SelectState(record.HintState);
     for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
         for (Level_Board* level : *levels) {
             if (Stopped(progress, 5))
-                return false;
+                return false; // the caller discards the location
             level->PreStartCheckLinks(record.GetLevelRecord(level->GetName()));
         }
     }
@@ -192,11 +202,12 @@ bool LocationBoard::Start(LoadProgress* progress)
                 level->mISpyList->Build();
         }
     }
+    if (saved)
+        SetActionsMuted(false);
     mDialogQueue.insert(mDialogQueue.end(), record.GE_Dialogs.begin(), record.GE_Dialogs.end());
     mJumpQueue.insert(mJumpQueue.end(), record.GE_JumpLevels.begin(), record.GE_JumpLevels.end());
     if (mOrb)
         mOrb->SetFlashLight(record.OrbIsActive);
-    const bool saved = record.HasBeenSaved;
     const int openPopup = record.OpenedPopupLevel;
     if (Level_Board* current = GetCurrentLevel()) {
         current->SetActive(true, !saved);
@@ -213,6 +224,11 @@ void LocationBoard::SaveState(bool leaving)
     // The dialog manager keeps no deferred requests yet, so there is nothing to hold the save back
     // or to carry into the record whether the location is left or not.
     (void)leaving;
+    // Open popups are closed first: their Close reactions belong to the state that is saved.
+    for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
+        for (Level_Board* level : *levels)
+            level->CloseAllContainers(true);
+    }
     LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
     record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
     record.HasBeenSaved = true;
@@ -227,6 +243,14 @@ void LocationBoard::SaveState(bool leaving)
     }
     record.GE_Dialogs.assign(mDialogQueue.begin(), mDialogQueue.end());
     record.GE_JumpLevels.assign(mJumpQueue.begin(), mJumpQueue.end());
+}
+
+void LocationBoard::SetActionsMuted(bool muted)
+{
+    for (Level_Board* level : GetLevels()) {
+        for (const GameObjectPtr& object : level->GetObjects())
+            object->mActionsMuted = muted;
+    }
 }
 
 bool LocationBoard::IsReady() const

@@ -158,6 +158,8 @@ public:
 private:
     // The last steps of the build, one per level; false on a stop.
     bool ConnectLevels(LoadProgress* progress);
+    // Sets the flag of every object of every level that keeps its state actions from running.
+    void SetActionsMuted(bool muted);
     // Saves and lets go of the destroyed levels that are not shown and whose ambient track is
     // quiet; while one has to wait, the next update tries again.
     void ReleaseDestroyedLevels();

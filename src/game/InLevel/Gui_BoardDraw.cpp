@@ -6,6 +6,7 @@
 #include "game/GAME/HookInterface.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
+#include "game/Hints/Tupac.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
@@ -113,6 +114,13 @@ void Gui_Board::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
                 float(CentredBaseline(*font, point.mY)));
         }
     }
+    // The level's hint and tip effects and the belt packs' flying items lie above the HUD.
+    if (level != nullptr && !IsPaused() && mBoard->IsLevelInFront() && !level->mDialogHint) {
+        mDrawGroup->AddChild(level->GetHint()->GetEffectsGroup());
+        mDrawGroup->AddChild(level->GetTupac()->GetEffectsGroup());
+    }
+    if (mBoard != nullptr)
+        mBoard->GetBeltPackManager().AddSceneGroupsTo(*mDrawGroup);
     DrawNodeTree(placed, mDrawGroup.get());
     mDrawGroup->Clear();
 }

@@ -9,6 +9,7 @@
 #include "game/GameCursors.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectPro.h"
+#include "game/Hints/Tupac.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/DevelopObjectControl.h"
@@ -450,8 +451,8 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     }
     EXPECT_NE(reports.find("sky.png"), std::string::npos) << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
-    // The particle group, the empty sky and the gull's root.
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 3);
+    // The hint's and the tip's indicators, the particle group, the empty sky and the gull's root.
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 5);
 }
 
 TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
@@ -472,14 +473,17 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
 <Hint><VisualMode name="inner"/></Hint>)");
     std::unique_ptr<Level_Board> level = Build({ "cove", "", false, false, false });
 
-    // The free particle system goes into the particle group, the other hangs under the rock,
-    // which was read after it; the crab's picture is the crab object's and shows under its root.
+    // The jump indicators of the hint and of the tip come first. The free particle system goes
+    // into the particle group, the other hangs under the rock, which was read after it; the crab's
+    // picture is the crab object's and shows under its root.
     Tesk::SGxVecGroup& scene = *level->GetSceneGroup();
-    ASSERT_EQ(scene.GetChildCount(), 3);
-    const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*scene.GetChildren()[0]);
+    ASSERT_EQ(scene.GetChildCount(), 5);
+    EXPECT_EQ(scene.GetChildren()[0].get(), level->GetHint()->GetIndicatorGroup().get());
+    EXPECT_EQ(scene.GetChildren()[1].get(), level->GetTupac()->GetIndicatorGroup().get());
+    const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*scene.GetChildren()[2]);
     ASSERT_EQ(particles.GetChildCount(), 1);
     EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(particles.GetChildren()[0].get()), nullptr);
-    const auto& rock = dynamic_cast<Tesk::SGxPosition&>(*scene.GetChildren()[1]);
+    const auto& rock = dynamic_cast<Tesk::SGxPosition&>(*scene.GetChildren()[3]);
     EXPECT_EQ(rock.position.x, 100.0f);
     const auto& rockGroup = dynamic_cast<Tesk::SGxVecGroup&>(*rock.child);
     ASSERT_EQ(rockGroup.GetChildCount(), 2); // its picture, then what hangs under it
@@ -488,7 +492,7 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(hanging.GetChildren()[0].get()), nullptr);
 
     GameObjectPro& crab = Object(*level, "cove.crab");
-    EXPECT_EQ(scene.GetChildren()[2].get(), crab.GetRoot().get());
+    EXPECT_EQ(scene.GetChildren()[4].get(), crab.GetRoot().get());
     ASSERT_EQ(crab.GetRoot()->GetChildCount(), 1);
     const auto& crabColour = dynamic_cast<Tesk::SGxColor&>(*crab.GetRoot()->GetChildren()[0]);
     EXPECT_EQ(crabColour.child, static_cast<GameObject&>(crab).GetVisual()->GetNode());
@@ -500,9 +504,12 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_FALSE(crab.HitTest(310, 200));
     EXPECT_EQ(crab.GetPos().x, 300.0f);
 
-    // Only the top-level visual mode counts.
+    // Only the top-level visual mode counts; it hears whether its level is active.
     ASSERT_NE(level->mVisualMode, nullptr);
     EXPECT_EQ(level->mVisualMode->GetName(), "cove.lens");
+    EXPECT_FALSE(level->mVisualMode->IsLevelActive());
+    level->SetActive(true, false);
+    EXPECT_TRUE(level->mVisualMode->IsLevelActive());
 }
 
 TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFirstUse)
@@ -528,7 +535,7 @@ TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFir
     EXPECT_FALSE(crab.HasVisual());
     EXPECT_TRUE(crab.HitTest(295, 195));
     EXPECT_FALSE(crab.HitTest(305, 200)); // a 10 x 10 box centred on the anima
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 1); // only the particle group
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 3); // the hint indicators and the particle group
 
     Fw::WidgetManager screen(nullptr);
     screen.AddChild(&level);
@@ -558,7 +565,7 @@ TEST_F(Level_BoardTest, ParticleSystemsSavedAsFinishedStartStoppedWhenEverTheyAr
         std::unique_ptr<Level_Board> level = Build({ "reef", "", false, false, false });
         level->PreStartCheckLinks(record);
         level->InitOnFirstUse(); // the deferred build of the other load type
-        const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*level->GetSceneGroup()->GetChildren()[0]);
+        const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*level->GetSceneGroup()->GetChildren()[2]);
         ASSERT_EQ(particles.GetChildCount(), 2) << loadType;
         EXPECT_FALSE(dynamic_cast<Tesk::SGxPSys&>(*particles.GetChildren()[0]).stopped) << loadType;
         EXPECT_TRUE(dynamic_cast<Tesk::SGxPSys&>(*particles.GetChildren()[1]).stopped) << loadType;

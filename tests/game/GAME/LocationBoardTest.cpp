@@ -3,9 +3,12 @@
 // delayed jumps, the transition that activates the new level and swallows clicks, and saving.
 #include "game/GAME/LocationBoard.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GameApp.h"
+#include "game/Hints/Tupac.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/TaskList.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -225,6 +229,129 @@ TEST_F(LocationBoardTest, SavedStateComesBackAtTheNextStart)
     EXPECT_EQ(Shown(*location), "b p2");
     ASSERT_EQ(location->GetJumpQueue().size(), 1u);
     EXPECT_EQ(location->GetJumpQueue().front().level_name, "c");
+}
+
+// The dialogs that reactions ask for, in order.
+class DialogJournal : public Tesk::Subscriber<GameEvent_Dialog> {
+public:
+    DialogJournal() { Tesk::Generator<GameEvent_Dialog>::Instance().Subscribe(this, 0); }
+    ~DialogJournal() override { UnsubscribeAll(); }
+    void OnEvent(GameEvent_Dialog& event) override
+    {
+        lines.push_back(event.path.substr(event.path.find_last_of("/\\") + 1));
+    }
+    long Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
+
+    std::vector<std::string> lines;
+};
+
+// Level a holds a chest that says something once it is done, and a box popup with a coin in it;
+// the location has a task list of two tasks. The in-level screen owns the location, as in the game.
+class LocationPlayTest : public LocationBoardTest {
+protected:
+    LocationPlayTest()
+    {
+        log.Dir().Write("locations/loc/a/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="chest" type="ClickObj">
+    <Collision><CollisionRect rect="100,100,100,100"/></Collision>
+    <State name="shut"/>
+    <Done><Dialog path="chest_done.xml"/></Done>
+  </GameObject>
+  <GameObject name="coin" type="ClickObj">
+    <Collision><CollisionRect rect="50,50,20,20"/></Collision>
+    <State name="lying"/>
+  </GameObject>
+  <Container name="box" rect="400,300,200,100">
+    <Object name="coin"/>
+    <Open><Dialog path="box_open.xml"/></Open>
+    <Close><Dialog path="box_close.xml"/></Close>
+  </Container>
+</GameObjects>)");
+        log.Dir().Write("locations/loc/TaskList.xml",
+            R"(<TaskList><Task text="find_coin" born="start"/><Task text="open_chest" born="coin"/></TaskList>)");
+    }
+    ~LocationPlayTest() override
+    {
+        if (board)
+            app.GetWidgetManager()->RemoveChild(board->mLocationBoard);
+    }
+
+    // A new in-level screen with the location built and started from the profile, on the screen.
+    LocationBoard& Play()
+    {
+        if (board)
+            app.GetWidgetManager()->RemoveChild(board->mLocationBoard);
+        board = std::make_unique<Game_Board>();
+        board->mLocationBoard = new LocationBoard(board.get(), "loc", nullptr);
+        LocationBoard& location = *board->mLocationBoard;
+        location.SetBounds(0, 0, 1024, 768);
+        EXPECT_TRUE(location.Start(nullptr));
+        app.GetWidgetManager()->AddChild(&location);
+        return location;
+    }
+    Level_Board& LevelA() { return *board->mLocationBoard->GetNormalLevels().front(); }
+
+    DialogJournal journal;
+    std::unique_ptr<Game_Board> board;
+};
+
+TEST_F(LocationPlayTest, TheTaskListOfTheLocationIsLoadedWithIt)
+{
+    Play();
+    const TaskList* tasks = board->GetTaskList();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->taskCount, 2);
+    ASSERT_EQ(tasks->GetTasks().size(), 2u);
+    EXPECT_EQ(tasks->GetTasks()[1].id, "open_chest");
+}
+
+TEST_F(LocationPlayTest, SavingClosesOpenPopupsAndARestartRunsNoActionOfTheRestoredStates)
+{
+    Play();
+    Send(GameEvent_Container { "a.box", true, 0.0f });
+    Container* box = LevelA().FindContainer("a.box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsOpen());
+    (*LevelA().FindGameObject("a.chest"))->BecomeDone();
+    EXPECT_EQ(journal.lines, (std::vector<std::string> { "box_open.xml", "chest_done.xml" }));
+
+    // The save closes the popup first: its Close reaction runs once, and the record says closed.
+    journal.lines.clear();
+    board->SaveGameState(1);
+    EXPECT_FALSE(box->IsOpen());
+    EXPECT_FALSE(LevelA().IsParentOf(box));
+    EXPECT_EQ(journal.lines, (std::vector<std::string> { "box_close.xml" }));
+
+    // Back at the location: the chest is done again, without saying so a second time.
+    journal.lines.clear();
+    Play();
+    EXPECT_TRUE((*LevelA().FindGameObject("a.chest"))->IsDone());
+    EXPECT_EQ(journal.Count("chest_done.xml"), 0) << "the Done actions ran when the chest was opened";
+    EXPECT_FALSE(LevelA().FindContainer("a.box")->IsOpen());
+
+    // A state entered in play after the start runs its actions again.
+    Send(GameEvent_Container { "a.box", true, 0.0f });
+    EXPECT_EQ(journal.Count("box_open.xml"), 1);
+}
+
+TEST_F(LocationPlayTest, ALevelLeftWithAnOpenPopupTakesItAlongAndStopsItsHints)
+{
+    LocationBoard& location = Play();
+    Send(GameEvent_Container { "a.box", true, 0.0f });
+    Level_Board& a = LevelA();
+    Container& box = *a.FindContainer("a.box");
+    a.GetHint()->ShowAtTarget();
+    a.GetTupac()->ShowAtTarget();
+
+    location.JumpToLevel(GameEvent_JumpLevel("b", false, 0, 0, 0));
+    EXPECT_FALSE(a.IsParentOf(&box)) << "the popup left the screen with its level";
+    EXPECT_TRUE(a.GetHint()->IsIdle());
+    EXPECT_TRUE(a.GetTupac()->IsIdle());
+    EXPECT_EQ(journal.Count("box_close.xml"), 1);
+
+    location.JumpToLevel(GameEvent_JumpLevel("a", false, 0, 0, 0));
+    EXPECT_FALSE(box.IsOpen()) << "coming back opens nothing";
+    EXPECT_EQ(journal.Count("box_open.xml"), 1);
 }
 
 TEST_F(LocationBoardTest, TheLoadingThreadBuildsTheLocationAtItsEntryLevel)

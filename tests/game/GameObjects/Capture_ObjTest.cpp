@@ -1,6 +1,7 @@
 #include "CarriedObjectFixture.h"
 
 #include "game/Profile/GameObjectRecord.h"
+#include "game/Profile/LevelRecord.h"
 
 #include <atomic>
 #include <thread>
@@ -151,7 +152,8 @@ TEST_F(Capture_ObjTest, TheLevelStartsWithItsCaptureAndLetsGoBackOntoIt)
     EXPECT_EQ(Get<Capture_Obj>("net").mCapturePos[0], 3); // pos_c defaults to pos_m
     EXPECT_EQ(Get<Capture_Obj>("net").mCapturePos[1], 4);
 
-    manager.RestoreCaptures();
+    // The level's start checks put what each capture object holds back in its hold.
+    level.PreStartCheckLinks(LevelRecord());
     EXPECT_TRUE(trap.mCapturing);
     EXPECT_TRUE(bird.mCaptured);
     EXPECT_EQ(Carried(), "");

@@ -101,9 +101,9 @@ protected:
     Plat::FakeMessageBox boxes;
     GameApp app;
     LocationInfo location { 0 };
+    Selected_Obj hand; // outlives the level, whose pointer controller lets go of it when it goes
     Level_Board level { "yard", nullptr };
-    Selected_Obj hand;
-    GameObj_SelectionManager manager;
+    GameObj_SelectionManager& manager = level.GetSelectionManager();
     TestSupport::Log events;
     TestSupport::HearAll<GameEvent_HintState, GameEvent_SetDeselect> hear { events };
     SelectedLog selected { events };

@@ -267,12 +267,14 @@ TEST_F(VisualModeTest, BadInputIsReportedAndTheModeStaysOff)
 TEST_F(VisualModeTest, ReadOnALoadingThreadWhileCommandsArrive)
 {
     std::atomic<bool> done { false };
-    std::thread loading([&done] {
+    boost::intrusive_ptr<VisualMode> visual;
+    boost::intrusive_ptr<OrbMode> orb;
+    std::thread loading([&] {
         for (int i = 0; i < 100; ++i) {
-            boost::intrusive_ptr<VisualMode> visual(new VisualMode);
+            visual = new VisualMode;
             visual->ReadAttributes(
                 Element({ { "color", "0,0,0,255" }, { "show", "true" } }), "hall", "hall/");
-            boost::intrusive_ptr<OrbMode> orb(new OrbMode);
+            orb = new OrbMode;
             orb->ReadAttributes(Element({ { "color", "0,0,0,255" } }), "hall", "hall/");
         }
         done = true;
@@ -282,6 +284,11 @@ TEST_F(VisualModeTest, ReadOnALoadingThreadWhileCommandsArrive)
         Send("hall.Orb", 1, 4);
     }
     loading.join();
+    // The last modes read hear the commands from then on.
+    Send("hall", 1, 1);
+    EXPECT_EQ(visual->GetStateCommand(1).int_param, 1);
+    Send("hall.Orb", 1, 4);
+    EXPECT_EQ(orb->GetStateCommand(1).int_param, 4);
 }
 
 class OrbModeTest : public VisualModeTest {

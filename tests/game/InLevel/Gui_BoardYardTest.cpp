@@ -5,6 +5,9 @@
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
+#include "game/Hints/Hint.h"
+#include "game/Hints/HintPoint.h"
+#include "game/Hints/Tupac.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
@@ -18,6 +21,7 @@
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
+#include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
@@ -39,56 +43,96 @@ struct Lighthouse : LocationBoard {
     Level_Board* yard = nullptr;
 };
 
-TEST(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
-{
-    SetAppTitle("InLevel");
-    TestSupport::ResourceWorkspace work { "Gui_BoardYardTest" };
-    work.files.SetExternalSearch(true);
-    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
-    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
-    ASSERT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
-        << resources->GetErrorText();
-    ASSERT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
-    ASSERT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
-    InLevelTest::ButtonTestApp app(resources.get());
-    Velk::AppProps props;
-    props.LoadAll("./localized/en/");
-    SetAppProps(&props);
-    ProfileManagerHolder holder("Profiles.xml");
-    holder.Get().CreateProfile("Anna", true);
-    GetCurrentProfileForWrite().Progress.HintPercent = 40;
-    GameSettings settings;
-    ASSERT_TRUE(settings.Load("./locations/Settings.xml"));
-    GameSettings::SetCurrent(settings);
+// The demo's resources, properties, settings and a player, the in-level screen with the lighthouse
+// showing the yard, and a screen to draw on.
+class Gui_BoardYardTest : public ::testing::Test {
+protected:
+    Gui_BoardYardTest()
+    {
+        SetAppTitle("InLevel");
+        work.files.SetExternalSearch(true);
+        EXPECT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+            << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+        app = std::make_unique<InLevelTest::ButtonTestApp>(resources.get());
+        previousSource = SetPSystemResourceSource(dynamic_cast<PSystemResourceSource*>(resources.get()));
+        props.LoadAll("./localized/en/");
+        SetAppProps(&props);
+        holder = std::make_unique<ProfileManagerHolder>("Profiles.xml");
+        holder->Get().CreateProfile("Anna", true);
+        GetCurrentProfileForWrite().Progress.HintPercent = 40;
+        GameSettings settings;
+        EXPECT_TRUE(settings.Load("./locations/Settings.xml"));
+        GameSettings::SetCurrent(settings);
 
-    LocationInfo info(0);
-    ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
-    Game_Board board;
-    auto* lighthouse = new Lighthouse;
-    board.mLocationBoard = lighthouse;
-    lighthouse->mBoard = &board;
-    Level_Board yard(lighthouse, info, info.Levels[0], nullptr);
-    yard.Load(nullptr);
-    lighthouse->yard = &yard;
-    ASSERT_NE(board.mTaskList, nullptr);
-    TaskList& tasks = *board.mTaskList;
-    tasks.doneCount = 1;
-    tasks.taskCount = 4;
-
-    Fw::WidgetManager screen(nullptr);
-    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
-    screen.AddChild(&yard);
-    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(1024, 768, 0);
-    const auto Draw = [&] {
+        EXPECT_TRUE(info.Load("./locations/", "lighthouse"));
+        owner = std::make_unique<Game_Board>();
+        owner->mLocationBoard = lighthouse;
+        lighthouse->mBoard = owner.get();
+        yard = std::make_unique<Level_Board>(lighthouse, info, info.Levels[0], nullptr);
+        yard->Load(nullptr);
+        lighthouse->yard = yard.get();
+        screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+        screen.AddChild(yard.get());
+    }
+    ~Gui_BoardYardTest() override
+    {
+        screen.RemoveAllChildren(false, false);
+        yard.reset();
+        owner.reset();
+        SetPSystemResourceSource(previousSource);
+        GameSettings::SetCurrent(GameSettings());
+        SetAppProps(nullptr);
+        SetAppTitle("");
+    }
+    void Draw()
+    {
         Fw::MemoryImageRender render(*target);
         Graphics g(&render);
         screen.DrawWidgets(g);
-    };
+    }
+    // The sum of the three channels over a square around (x, y) of the last frame.
+    int Light(int x, int y, int radius) const
+    {
+        const std::uint32_t* bits = target->GetBits();
+        int sum = 0;
+        for (int py = y - radius; py < y + radius; ++py) {
+            for (int px = x - radius; px < x + radius; ++px) {
+                const std::uint32_t p = bits[py * 1024 + px];
+                sum += int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+            }
+        }
+        return sum;
+    }
+
+    TestSupport::ResourceWorkspace work { "Gui_BoardYardTest" };
+    const TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+    std::unique_ptr<InLevelTest::ButtonTestApp> app;
+    PSystemResourceSource* previousSource = nullptr;
+    Velk::AppProps props;
+    std::unique_ptr<ProfileManagerHolder> holder;
+    LocationInfo info { 0 };
+    std::unique_ptr<Game_Board> owner; // made under the application: its parts look up resources
+    Lighthouse* lighthouse = new Lighthouse; // the board's
+    std::unique_ptr<Level_Board> yard;
+    Fw::WidgetManager screen { nullptr };
+    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(1024, 768, 0);
+};
+
+TEST_F(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
+{
+    ASSERT_NE(owner->mTaskList, nullptr);
+    TaskList& tasks = *owner->mTaskList;
+    tasks.doneCount = 1;
+    tasks.taskCount = 4;
+
     // Built on a loading thread, as the board builds it, while the main thread keeps drawing.
     std::unique_ptr<Gui_Board> built;
     std::atomic<bool> done { false };
     std::thread loader([&] {
-        built = std::make_unique<Gui_Board>(&board, 0, nullptr, nullptr);
+        built = std::make_unique<Gui_Board>(owner.get(), 0, nullptr, nullptr);
         done = true;
     });
     while (!done)
@@ -105,13 +149,58 @@ TEST(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
     Draw();
     EXPECT_FALSE(hud.GetLevelName().empty());
     TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*target), "hud_yard_golden.png");
-
     screen.RemoveChild(&hud);
-    screen.RemoveChild(&yard);
-    built.reset();
-    GameSettings::SetCurrent(GameSettings());
-    SetAppProps(nullptr);
-    SetAppTitle("");
+}
+
+TEST_F(Gui_BoardYardTest, TheHintFliesAndTheTipBurstsAboveTheHud)
+{
+    Gui_Board hud(owner.get(), 0, nullptr, nullptr);
+    hud.SetBounds(0, 0, 1024, 768);
+    screen.AddChild(&hud);
+    Draw();
+    // The hint of the hidden-object yard starts at the hint button's spot and flies to the shell.
+    const int spotBefore = Light(52, 718, 20);
+    const int shellBefore = Light(120, 420, 20);
+    HintPointPtr shell(new HintPoint("yard.shell", 120, 420, 60, 40, true));
+    shell->SetKind(HintPoint::kObject);
+    HintPointDeque points { shell };
+    yard->ShowHint(points);
+    ASSERT_EQ(yard->GetHint()->GetState(), Hint::kStartEffect);
+    ASSERT_NE(yard->GetHint()->GetStartEffect(), nullptr) << "the hidden-object hint's own effect";
+    for (int frame = 0; frame < 10; ++frame) {
+        yard->Update(0.02f);
+        yard->sceneTime = hud.sceneTime = 2;
+        Draw();
+    }
+    EXPECT_GT(Light(52, 718, 20), spotBefore) << "the start effect glows over the hint button";
+    for (int frame = 0; frame < 200 && yard->GetHint()->GetState() != Hint::kEndEffect; ++frame) {
+        yard->Update(0.02f);
+        yard->sceneTime = hud.sceneTime = 2;
+        Draw();
+    }
+    ASSERT_EQ(yard->GetHint()->GetState(), Hint::kEndEffect);
+    for (int frame = 0; frame < 5; ++frame) {
+        yard->Update(0.02f);
+        yard->sceneTime = hud.sceneTime = 2;
+        Draw();
+    }
+    EXPECT_GT(Light(120, 420, 20), shellBefore) << "the end effect bursts at the shell";
+
+    // Paused by the in-game menu, the HUD draws no hint effects.
+    yard->GetHint()->Stop();
+    yard->GetTupac()->Show(points);
+    ASSERT_NE(yard->GetTupac()->GetEndEffect(), nullptr) << "the tip's own effect";
+    for (int frame = 0; frame < 5; ++frame) {
+        hud.sceneTime = 2;
+        Draw();
+    }
+    const int tip = Light(120, 420, 20);
+    EXPECT_GT(tip, shellBefore) << "the tip bursts at the shell";
+    hud.Pause(true);
+    Draw();
+    EXPECT_LT(Light(120, 420, 20), tip);
+    hud.Pause(false);
+    screen.RemoveChild(&hud);
 }
 
 } // namespace

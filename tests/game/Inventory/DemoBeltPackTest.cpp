@@ -7,6 +7,7 @@
 #include "game/MemoryImageFactories.h"
 #include "support/FakeSoundManager.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 namespace {
 
@@ -64,20 +65,23 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     }
     EXPECT_EQ(items[5].parent_count, 2);
 
+    Fw::WidgetManager screen(nullptr); // outlives the packs, which leave it as they go
     BeltPackWidgetManager manager;
     manager.SetupBeltPacks(&hook, "lighthouse");
     ASSERT_EQ(manager.GetPacks().size(), 1u);
     BeltPackWidget& pack = *manager.GetPacks()[0];
     EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(272, 700, 480, 60)));
+    // On the screen, where the main loop's updates reach the pack.
+    screen.AddChild(&manager);
     const auto update = [&] {
         for (int i = 0; i < 20; ++i) // an appear and a flight in take at most 1.5 s
-            pack.Advance(10);
+            screen.AdvanceWidgets(10);
     };
     update();
     EXPECT_TRUE(pack.GetImpl().slots.empty());
 
     Born("key");
-    pack.Advance(10);
+    screen.AdvanceWidgets(10);
     EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key~" })); // on its way in
     update();
     Born("gear");
