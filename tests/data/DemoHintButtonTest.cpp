@@ -172,11 +172,11 @@ TEST_F(DemoHintButtonTest, InTheYardItPointsAtAThingStillHidden)
     EXPECT_GT(pointed.size(), 1u) << "any of the things still hidden";
 }
 
-TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerWhileTheKeyIsCarried)
+TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerLockWhileTheKeyIsCarried)
 {
     CarryKey();
     EXPECT_EQ(Press("study"),
-        std::make_pair(TestSupport::Log { kSpent }, std::optional(Centre(Object("study.drawer")))));
+        std::make_pair(TestSupport::Log { kSpent }, std::optional(Centre(Object("study.drawer_lock")))));
 }
 
 TEST_F(DemoHintButtonTest, WithNothingLeftInReachItPlaysTheGeneralDialog)

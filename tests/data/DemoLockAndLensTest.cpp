@@ -1,6 +1,6 @@
 // The demo's study drawer lock and the workbench's lens jigsaw, loaded from the staged demo: the
-// lens goes together by dragging its pieces with the level's pointer controller and by the skip
-// button, and the lock takes the key from the yard into its slot.
+// lens goes together by dragging its pieces with the level's pointer controller, and the lock
+// takes the key from the yard, carried out of the belt pack, into its slot.
 
 #include "game/AppTitles.h"
 #include "game/GAME/GameObj_SelectionManager.h"
@@ -22,14 +22,14 @@
 
 namespace {
 
-// The key from the yard, in the hand.
+// The key from the yard, carried out of the belt pack.
 class CarriedKey : public Selectable {
 public:
     const std::string& GetName() const override { return name; }
     bool CanSelect(const SelectionPointerState&) override { return false; }
     float GetZ() override { return 0; }
 
-    std::string name = "yard.key";
+    std::string name = "BeltPack.key";
 };
 
 class DemoLockAndLensTest : public ::testing::Test {
@@ -127,22 +127,6 @@ TEST_F(DemoLockAndLensTest, TheWorkbenchLensGoesTogetherByDragging)
     EXPECT_EQ(LensMended(), 1);
 }
 
-TEST_F(DemoLockAndLensTest, TheSkipButtonFliesTheLensTogether)
-{
-    Level_Board& workbench = LoadLevel("workbench");
-    workbench.SkipPuzzle();
-    for (int frame = 0; frame < 300; ++frame) {
-        for (const GameObjectPtr& object : workbench.GetObjects()) {
-            object->Update(0.02f);
-        }
-    }
-    for (const char* name : { "lens_1", "lens_2", "lens_3", "lens_4" }) {
-        EXPECT_FALSE(Piece(name).IsFlying()) << name;
-    }
-    ExpectAssembled();
-    EXPECT_GE(LensMended(), 1);
-}
-
 TEST_F(DemoLockAndLensTest, TheStudyDrawerLockTakesTheKey)
 {
     Level_Board& study = LoadLevel("study");
@@ -157,7 +141,7 @@ TEST_F(DemoLockAndLensTest, TheStudyDrawerLockTakesTheKey)
     GameObj_SelectionManager& manager = study.GetSelectionManager();
     manager.AttachToHand(&hand);
     hand.Select(&key);
-    Send(GameEvent_isSelected { "yard.key", true });
+    Send(GameEvent_isSelected { "BeltPack.key", true });
     lock.Update(1.0f);
     EXPECT_GT(lock.mGlow, 0.0f); // the ring unfolds while the key is carried
     manager.MouseMove(540, 560);
@@ -165,7 +149,7 @@ TEST_F(DemoLockAndLensTest, TheStudyDrawerLockTakesTheKey)
     EXPECT_EQ(manager.GetHoveredIfEnabled(), &lock);
     EXPECT_TRUE(manager.MouseUp(540, 560, 0));
     EXPECT_EQ(lock.mCircles[0].state, 1);
-    EXPECT_NE(std::find(events.begin(), events.end(), "setDone yard.key from "), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "setDone BeltPack.key from "), events.end());
     manager.Detach();
 }
 

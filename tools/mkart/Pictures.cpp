@@ -4,6 +4,7 @@
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
+#include "PopupPictures.h"
 #include "ScenePictures.h"
 
 #include <cmath>
@@ -381,6 +382,15 @@ const std::vector<Picture>& AllPictures()
         { "images/hud/hint.png", "the HUD's hint lamp, empty", DrawHintButton },
         { "images/hud/hint_filled.png", "the glow that fills the hint lamp", DrawHintButtonFilled },
         { "images/hud/list_panel.png", "the panel under the hidden-object list", DrawListPanel },
+        { "images/gui/Border/side_v.png", "popup frame: left and right side", DrawFrameSideVertical },
+        { "images/gui/Border/side_h.png", "popup frame: top and bottom side", DrawFrameSideHorizontal },
+        { "images/gui/Border/corner.png", "popup frame: a corner", DrawFrameCorner },
+        { "images/hud/title_plate.png", "the plate under the level's title", DrawTitlePlate },
+        { "images/hud/close.png", "the close button of popups and containers", DrawCloseButton },
+        { "images/hud/help.png", "the help button of popups", DrawHelpButton },
+        { "images/hud/skip.png", "the skip-puzzle button, filling", DrawSkipButton },
+        { "images/hud/skip_filled.png", "the skip-puzzle button, ready", DrawSkipButtonFilled },
+        { "images/hud/skip_filled_down.png", "the skip-puzzle button, pressed", DrawSkipButtonFilledDown },
         { "locations/lighthouse/workbench/pics/lens_1.png", "workbench jigsaw: the lens's upper left quarter",
             [](const std::string& path) { return DrawLensPiece(path, 0, 0); } },
         { "locations/lighthouse/workbench/pics/lens_2.png",
@@ -391,6 +401,9 @@ const std::vector<Picture>& AllPictures()
         { "locations/lighthouse/workbench/pics/lens_4.png",
             "workbench jigsaw: the lens's lower right quarter",
             [](const std::string& path) { return DrawLensPiece(path, 1, 1); } },
+        { "locations/lighthouse/study/pics/study.jpg", "the keeper's study", DrawStudy },
+        { "locations/lighthouse/study/pics/oil_can.png", "study: the oil can on the shelf", DrawOilCanItem },
+        { "locations/lighthouse/clock/pics/face.png", "the clock's face, close up", DrawClockFace },
         { "locations/lighthouse/study/pics/key_b.png", "drawer lock: the key's outline in its slot",
             DrawKeySlotOutline },
         { "locations/lighthouse/study/pics/key_bc.png", "drawer lock: the key in its slot", DrawKeyItem },

@@ -25,6 +25,13 @@ bool DrawYardKey(const std::string& path);
 // 1024 x 768, opaque.
 bool DrawMakerLogo(const std::string& path);
 
+// The keeper's study, 1024 x 768, opaque (JPEG): the desk with its drawer and lock, the diary,
+// the tall clock, the shelf, the workbench, the stairs up and the trapdoor down, each where the
+// study's level clicks it.
+bool DrawStudy(const std::string& path);
+// The clock's face in its wooden case as its close-up shows it, 640 x 520, opaque.
+bool DrawClockFace(const std::string& path);
+
 // The flooded cellar, 1024 x 768, opaque (JPEG): stone walls, the tank with the floating key, the
 // net and the stairs.
 bool DrawCellar(const std::string& path);

@@ -306,6 +306,25 @@ const std::vector<Sound>& AllSounds()
         { "sounds/drawer_open.ogg", "the creak of the study's drawer pulled open, 1.1 s", MakeDrawerCreak },
         { "music/menu.ogg", "the main menu's music, 16 s loop", MakeMenuMusic },
         { "music/lighthouse.ogg", "the lighthouse's music, 24 s loop", MakeLighthouseMusic },
+        // The doors of the study and the lamp's motor, and the location's ambient and award
+        // tracks, made by the same voices as the sounds above.
+        { "sounds/door_open.ogg", "the creak of the lighthouse door, 1.1 s", MakeDrawerCreak },
+        { "sounds/shelf_open.ogg", "the creak of the study's shelf doors, 1.1 s", MakeDrawerCreak },
+        { "sounds/lamp_motor.ogg", "the lamp's motor turning, 2 s loop", MakeLampHum },
+        { "music/amb/shore_calm.ogg", "ambient: the surf on a calm day, 4 s loop", MakeSeaWaves },
+        { "music/amb/shore_wind.ogg", "ambient: gulls over the wind, 6 s loop", MakeGulls },
+        { "music/amb/tower_creak.ogg", "ambient: the tower's hum and creak, 2 s loop", MakeLampHum },
+        { "music/amb/lamp_motor.ogg", "ambient: the lamp's motor, 2 s loop", MakeLampHum },
+        { "music/award.ogg", "the award: a small bell struck once, 1.5 s", MakeBell },
+        // The sounds every object of a kind makes unless its level gives it its own.
+        { "sounds/Objects/default_ISpy_solved.ogg", "a hidden object found: the bell, 1.5 s", MakeBell },
+        { "sounds/Objects/default_key_taken.ogg", "a lock takes its key: a creak, 1.1 s", MakeDrawerCreak },
+        { "sounds/Objects/default_key_solved.ogg", "a lock opens: the bell, 1.5 s", MakeBell },
+        { "sounds/Objects/default_apply_taken.ogg", "an object taken into the hand: a creak, 1.1 s",
+            MakeDrawerCreak },
+        { "sounds/Objects/default_apply_wrong.ogg", "an item that does not fit: a creak, 1.1 s",
+            MakeDrawerCreak },
+        { "sounds/Objects/default_capture_solved.ogg", "a capture done: the bell, 1.5 s", MakeBell },
     };
     return sounds;
 }

@@ -27,6 +27,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/AlignedAnchor.h"
 #include "velk/_tesk/scene/SGxNodeIO.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Threads.h"
@@ -63,6 +64,15 @@ Fw::ImagePtr LoadPicture(const std::string& path)
         factory->GetImage(image, path, &loaded);
     }
     return image;
+}
+
+// Why a picture did not load, for the error a content author reads.
+std::string PictureFault(const std::string& path)
+{
+    VFS::MP* files = VFS::MP::Instance();
+    if (files != nullptr && !files->Open(path.c_str()))
+        return "the file does not exist";
+    return "the file is not a picture that can be read";
 }
 
 // Gives the object its visual container: its animas bind to it and its root shows it.
@@ -335,8 +345,9 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
         const std::string& file = info.path; // the level's folder is in it already
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
-            GameApp::ReportError(
-                mName + ": can't load the picture of anima " + info.name + ": " + file, false);
+            GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": " + file + ": "
+                    + PictureFault(file),
+                false);
         }
         BoardAnima& anima = mAnimas.emplace_back(info, std::move(image));
         const auto object = FindGameObject(QualifiedName(info.name));

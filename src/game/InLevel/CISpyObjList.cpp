@@ -83,7 +83,7 @@ void CISpyObjList::FetchFont(const std::string& id, const std::string& origin)
     try {
         mFont = resources->GetFontOrThrow(id);
     } catch (const Fw::ResourceManagerException& error) {
-        GameApp::ReportError(origin + ": the hidden-object list's font: " + error.what(), false);
+        GameApp::ReportError(origin + ": the hidden-object list's font: " + error.mText, false);
     }
 }
 

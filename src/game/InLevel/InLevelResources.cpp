@@ -27,7 +27,7 @@ Fw::Font* FindInLevelFont(const std::string& id, const std::string& user)
     try {
         return resources->GetFontOrThrow(id);
     } catch (const Fw::ResourceManagerException& error) {
-        GameApp::ReportError(user + ": " + error.what(), false);
+        GameApp::ReportError(user + ": " + error.mText, false);
         return nullptr;
     }
 }

@@ -130,7 +130,7 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     loader.join();
     progress.Unbind();
     EXPECT_EQ(progress.done.load(), progress.total.load());
-    EXPECT_EQ(progress.total.load(), 5 + 2 + 4); // four animas
+    EXPECT_EQ(progress.total.load(), 5 + 2 + 3); // three animas
 
     screen.RemoveChild(&loading);
     location.active = yard.get();
@@ -152,10 +152,10 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     EXPECT_TRUE(oar == yard->GetObjects().end() || (*oar)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
 
-    // The missing background picture was reported by its file, and the yard built without it.
+    // Every picture the yard names was there: nothing was reported.
     Debug::FlushLog();
     const std::string log = work.log.Content();
-    EXPECT_NE(log.find("background.anima"), std::string::npos) << log;
+    EXPECT_EQ(log.find("can't load"), std::string::npos) << log;
     screen.RemoveChild(yard.get());
 }
 

@@ -426,9 +426,11 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
 {
     log.Dir().Write("bay/broken/gameobjects.xml", R"(<GameObjects>
   <Anima name="sky" path="sky.png" pos="512,384"/>
+  <Anima name="sea" path="sea.png" pos="512,384"/>
   <PSystem id="PS_SPRAY" path="spray.xml" rect="10,10,20,20"/>
   <GameObject name="gull" type="ClickObj"><State name="flying"/>
 )");
+    log.Dir().Write("bay/broken/sea.png", "not a picture");
     const LocationLevelEntry broken { "broken", "", false, false, false };
     const LocationLevelEntry missing { "missing", "", false, false, false };
     Velk::gDeveloperMode = true;
@@ -436,7 +438,7 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     std::atomic<bool> stop { false };
     progress.Bind(stop, 0, 0);
     Level_Board level(&location, info, broken, &progress);
-    EXPECT_EQ(progress.total, 5 + 2 + 1);
+    EXPECT_EQ(progress.total, 5 + 2 + 2);
     level.Load(&progress);
     Level_Board empty(&location, info, missing, &progress);
     empty.Load(&progress);
@@ -449,10 +451,14 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     for (const auto& box : boxes.Boxes()) {
         reports += box.text + "\n";
     }
-    EXPECT_NE(reports.find("sky.png"), std::string::npos) << reports;
+    // Each missing or unreadable picture is named with its fault.
+    EXPECT_NE(reports.find("sky.png: the file does not exist"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("sea.png: the file is not a picture that can be read"), std::string::npos)
+        << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
-    // The hint's and the tip's indicators, the particle group, the empty sky and the gull's root.
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 5);
+    // The hint's and the tip's indicators, the particle group, the empty sky and sea, and the gull's
+    // root.
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 6);
 }
 
 TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)

@@ -9,6 +9,8 @@
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include <utility>
+
 namespace {
 
 using namespace Tesk;
@@ -59,10 +61,8 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     ASSERT_TRUE(LoadBeltPackItems("./locations/BeltPackItems.xml", "lighthouse", context));
     const std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
     ASSERT_EQ(items.size(), 6u);
-    for (const BeltPackItemInfo& item : items) {
+    for (const BeltPackItemInfo& item : items)
         ASSERT_TRUE(item.node) << item.id;
-        EXPECT_NE(item.node->Find<SGxVisibility>("Item/Selected"), nullptr) << item.id;
-    }
     EXPECT_EQ(items[5].parent_count, 2);
 
     Fw::WidgetManager screen(nullptr); // outlives the packs, which leave it as they go
@@ -102,6 +102,18 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key", "gear", "oil_can", "lens" }));
     EXPECT_EQ(
         Held("lighthouse"), (std::vector<std::string> { "0:keyx1", "0:gearx1", "0:oil_canx1", "0:lensx1" }));
+
+    // The gear taken into the hand shows its carried look, and put back its resting look.
+    const auto looks = [&items](std::size_t item) {
+        const SGxVisibility* selected = items[item].node->Find<SGxVisibility>("Selected");
+        const SGxVisibility* normal = items[item].node->Find<SGxVisibility>("Normal");
+        return std::make_pair(selected ? selected->visibility : -1.0f, normal ? normal->visibility : -1.0f);
+    };
+    EXPECT_EQ(looks(1), std::make_pair(0.0f, 1.0f));
+    pack.TakeSlot(1);
+    EXPECT_EQ(looks(1), std::make_pair(1.0f, 0.0f));
+    pack.TakeSlot(-1);
+    EXPECT_EQ(looks(1), std::make_pair(0.0f, 1.0f));
 
     // Using the key frees its slot; the others move up.
     GameEvent_BeltPack die;

@@ -96,6 +96,20 @@ constexpr SoundCase kSounds[] = {
     { "sounds/drawer_open.ogg", 1.1, false },
     { "music/menu.ogg", 16.0, true },
     { "music/lighthouse.ogg", 24.0, true },
+    { "sounds/door_open.ogg", 1.1, false },
+    { "sounds/shelf_open.ogg", 1.1, false },
+    { "sounds/lamp_motor.ogg", 2.0, true },
+    { "music/amb/shore_calm.ogg", 4.0, true },
+    { "music/amb/shore_wind.ogg", 6.0, true },
+    { "music/amb/tower_creak.ogg", 2.0, true },
+    { "music/amb/lamp_motor.ogg", 2.0, true },
+    { "music/award.ogg", 1.5, false },
+    { "sounds/Objects/default_ISpy_solved.ogg", 1.5, false },
+    { "sounds/Objects/default_key_taken.ogg", 1.1, false },
+    { "sounds/Objects/default_key_solved.ogg", 1.5, false },
+    { "sounds/Objects/default_apply_taken.ogg", 1.1, false },
+    { "sounds/Objects/default_apply_wrong.ogg", 1.1, false },
+    { "sounds/Objects/default_capture_solved.ogg", 1.5, false },
 };
 
 TEST_F(MksoundTest, WritesEverySoundAsMonoVorbis)

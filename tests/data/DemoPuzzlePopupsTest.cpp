@@ -1,0 +1,149 @@
+// The study's clock and workbench open their puzzle popups in puzzle mode: the click on the study's
+// object that opens a popup shows the popup's skip button, and that button, once it has filled,
+// solves the puzzle: the lens pieces fly together, the clock's dial is done.
+
+#include "LighthouseFixture.h"
+
+#include "game/GAME/GameObj_SelectionManager.h"
+#include "game/GameObjects/JigsawPuzzle_Obj.h"
+#include "game/InLevel/CFillingButton.h"
+#include "support/GameEventLog.h"
+#include "support/GameResourceManager.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+namespace {
+
+// Gives the fixture's application its resources, as the game's start-up gives them.
+struct ResourcesOf : GameApp {
+    static void Set(GameApp& app, Fw::ResourceManager* resources)
+    {
+        (app.*(&ResourcesOf::SetResourceManager))(resources);
+    }
+};
+
+class DemoPuzzlePopupsTest : public LighthouseTest {
+protected:
+    DemoPuzzlePopupsTest()
+        : LighthouseTest("DemoPuzzlePopupsTest")
+    {
+        // The game's pictures, so that the buttons have their shapes to be clicked on.
+        EXPECT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+            << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+        ResourcesOf::Set(app, resources.get());
+        EXPECT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
+        for (const char* path : { "study", "clock", "workbench" }) {
+            const auto entry = std::find_if(lighthouse.Levels.begin(), lighthouse.Levels.end(),
+                [path](const LocationLevelEntry& level) { return level.Path == path; });
+            levels.push_back(std::make_unique<Level_Board>(nullptr, lighthouse, *entry, nullptr));
+            levels.back()->Load(nullptr);
+            levels.back()->PreStartCheckLinks(
+                GetCurrentProfileForWrite().Progress.GetLevelRecord("lighthouse", path));
+            levels.back()->GetSelectionManager().SetEnabled(true);
+        }
+    }
+
+    ~DemoPuzzlePopupsTest() override
+    {
+        levels.clear();
+        ResourcesOf::Set(app, nullptr);
+    }
+
+    Level_Board& Study() { return *levels[0]; }
+    Level_Board& Clock() { return *levels[1]; }
+    Level_Board& Workbench() { return *levels[2]; }
+
+    // A player's click on the study at (x, y).
+    void ClickStudy(float x, float y)
+    {
+        GameObj_SelectionManager& manager = Study().GetSelectionManager();
+        manager.MouseMove(x, y);
+        manager.UpdateHover();
+        manager.MouseUp(x, y, 0);
+    }
+    // The popup's skip button, shown: it fills with time, then takes the player's click on its
+    // middle through the window's widgets.
+    void PressSkip(Level_Board& popup)
+    {
+        CFillingButton* skip = popup.GetSkipButton();
+        ASSERT_NE(skip, nullptr);
+        ASSERT_TRUE(popup.IsParentOf(skip));
+        for (int tick = 0; tick < 100000 && !skip->IsFull(); ++tick)
+            skip->Advance(1.0f);
+        ASSERT_TRUE(skip->IsFull());
+        Fw::WidgetManager& widgets = *app.GetWidgetManager();
+        widgets.AddChild(&popup);
+        const Fw::TPoint<int> at = skip->GetScreenPos();
+        const int x = at.mX + skip->GetRect().mWidth / 2;
+        const int y = at.mY + skip->GetRect().mHeight / 2;
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, 1);
+        widgets.MouseUp(x, y, 1);
+        widgets.RemoveChild(&popup);
+    }
+    void UpdateObjects(Level_Board& level, int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const GameObjectPtr& object : level.GetObjects())
+                object->Update(0.02f);
+        }
+    }
+    JigsawPuzzle_Obj& Piece(const std::string& name)
+    {
+        return dynamic_cast<JigsawPuzzle_Obj&>(
+            *Workbench().GetSelectionManager().FindByName("workbench." + name));
+    }
+
+    bool Heard(const std::string& start) const
+    {
+        return std::any_of(events.begin(), events.end(),
+            [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
+    }
+
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+    LocationInfo lighthouse { 0 };
+    std::vector<std::unique_ptr<Level_Board>> levels;
+    TestSupport::Log events;
+    TestSupport::HearAll<GameEvent_setDone, GameEvent_ChangeState> hear { events };
+};
+
+TEST_F(DemoPuzzlePopupsTest, TheBenchShowsTheSkipButtonThatPutsTheLensTogether)
+{
+    EXPECT_FALSE(Workbench().IsParentOf(Workbench().GetSkipButton()));
+    ClickStudy(160, 600);
+    PressSkip(Workbench());
+    UpdateObjects(Workbench(), 300);
+    const Selectable::Position first = Piece("lens_1").GetPos();
+    const struct {
+        const char* name;
+        float x;
+        float y;
+    } places[] = { { "lens_2", 120, 0 }, { "lens_3", 0, 116 }, { "lens_4", 120, 116 } };
+    for (const auto& place : places) {
+        EXPECT_FALSE(Piece(place.name).IsFlying()) << place.name;
+        EXPECT_FLOAT_EQ(Piece(place.name).GetPos().x, first.x + place.x) << place.name;
+        EXPECT_FLOAT_EQ(Piece(place.name).GetPos().y, first.y + place.y) << place.name;
+    }
+    EXPECT_TRUE(Heard("ChangeState lamp_room.lamp"));
+    // Every piece lies inside the popup's frame, where the player sees it.
+    for (const char* name : { "lens_1", "lens_2", "lens_3", "lens_4" }) {
+        const Fw::TRect<int> rect = Piece(name).GetRect();
+        EXPECT_GE(rect.mX, 0) << name;
+        EXPECT_GE(rect.mY, 0) << name;
+        EXPECT_LE(rect.mX + rect.mWidth, Workbench().GetSettings().w) << name;
+        EXPECT_LE(rect.mY + rect.mHeight, Workbench().GetSettings().h) << name;
+    }
+}
+
+TEST_F(DemoPuzzlePopupsTest, TheClockShowsTheSkipButtonThatSetsTheDial)
+{
+    EXPECT_FALSE(Clock().IsParentOf(Clock().GetSkipButton()));
+    ClickStudy(640, 200);
+    EXPECT_FALSE(Workbench().IsParentOf(Workbench().GetSkipButton())); // only the clock's
+    PressSkip(Clock());
+    Clock().Update(0.02f); // the next frame completes the skip
+    EXPECT_TRUE(Heard("setDone clock.dial"));
+}
+
+} // namespace
