@@ -62,6 +62,18 @@ Point AnimaPos(const std::string& level, const std::string& anima)
     return { std::stoi(found[1]), std::stoi(found[2]) };
 }
 
+// A picture inside a container popup of a level: the container's place plus the picture's.
+Point InContainer(const std::string& level, const std::string& container, const std::string& anima)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::smatch found;
+    const std::regex rect("<Container name=\"" + container + R"re("[^>]*rect="(\d+),(\d+))re");
+    const Point inside = AnimaPos(level, anima);
+    if (!std::regex_search(text, found, rect) || inside.x < 0)
+        return { -1, -1 };
+    return { std::stoi(found[1]) + inside.x, std::stoi(found[2]) + inside.y };
+}
+
 // The hidden objects of a level, in file order.
 std::vector<std::string> SpyObjects(const std::string& level)
 {
@@ -322,13 +334,23 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(2000);
         Step(game, "drawer-open");
 
+        // The gear that lay in the drawer goes into the pack.
+        game.Click(AnimaPos("study", "gear"));
+        Rest(2000);
+        Step(game, "gear-taken");
+
         // The shelf opens; the oil can is taken from it.
         game.Click(ObjectCentre("study", "shelf_door"));
         Rest(1500);
-        Step(game, "shelf-open");
-        game.Click(ObjectCentre("study", "oil_can"));
+        const ScreenPicture shelf = Step(game, "shelf-open");
+        const Point can = InContainer("study", "shelf", "oil_can");
+        game.Click(can);
         Rest(1500);
-        Step(game, "oil-can-taken");
+        const ScreenPicture taken = Step(game, "oil-can-taken");
+        EXPECT_GT(ChangedShare(shelf, taken, can.x - 20, can.y - 20, 40, 40), 0.2)
+            << "the oil can is still there";
+        game.Click({ 300, 150 }); // beside the shelf: it closes
+        Rest(1500);
 
         // Down into the cellar: dark but for the orb at the pointer; the net onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));
@@ -370,6 +392,23 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
             << "the game did not come back as it was left";
         EXPECT_LT(ChangedShare(left, again, key.x - 40, key.y - 30, 80, 60), 0.05)
             << "the netted key floats again";
+
+        // Up to the lamp room: the oil can waits beside the lamp and is poured on it.
+        game.Click(ObjectCentre("cellar", "stairs"));
+        Rest(3000);
+        Step(game, "study-again");
+        game.Click(ObjectCentre("study", "stairs"));
+        Rest(3000);
+        const ScreenPicture lampRoom = Step(game, "lamp-room");
+        game.Click(AnimaPos("lamp_room", "oil_can"));
+        Rest(800);
+        Step(game, "oil-can-carried");
+        game.Click(ObjectCentre("lamp_room", "lamp"));
+        Rest(1000);
+        const ScreenPicture oiled = Step(game, "lamp-oiled");
+        const Point lamp = ObjectCentre("lamp_room", "lamp");
+        EXPECT_GT(ChangedShare(lampRoom, oiled, lamp.x - 100, lamp.y - 100, 200, 200), 0.02)
+            << "the lamp did not take the oil";
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {
