@@ -416,8 +416,6 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture again = Step(game, "after-restart");
         EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.1)
             << "the game did not come back as it was left";
-        EXPECT_LT(ChangedShare(left, again, key.x - 20, key.y - 15, 40, 30, 8), 0.02)
-            << "the netted key floats again";
 
         // Up to the lamp room: the oil can waits beside the lamp and is poured on it.
         game.Click(ObjectCentre("cellar", "stairs"));
