@@ -22,6 +22,7 @@
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/resources/XmlParser.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -40,46 +41,38 @@ const char* const kLevelDir = "locations/lighthouse/cellar/";
 
 const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
-// The lighthouse with its flash light, playing the cellar.
-class CellarLocation : public LocationBoard {
-public:
-    Orb* GetOrb() const override { return orb.get(); }
-    Level_Board* GetActiveLevel() const override { return cellar; }
-    Level_Board* GetCurrentLevel() const override { return cellar; }
-
-    std::unique_ptr<Orb> orb = std::make_unique<Orb>();
-    Level_Board* cellar = nullptr;
-};
+// The root-level OrbMode element of the level's gameobjects.xml.
+bool FindOrbModeElement(const std::string& path, Fw::XMLElement& found)
+{
+    Fw::XMLParser parser;
+    if (!parser.OpenFile(path)) {
+        return false;
+    }
+    Fw::XMLElement element;
+    while (parser.NextElement(element)) {
+        if (element.mType == Fw::XMLElement::TYPE_START && element.mSection.GetPath().empty()
+            && element.mValue == "OrbMode") {
+            found = element;
+            return true;
+        }
+    }
+    return false;
+}
 
 class CellarOrbModeTest : public ::testing::Test {
 protected:
     CellarOrbModeTest() { work.files.SetExternalSearch(true); }
-    ~CellarOrbModeTest() override
-    {
-        if (level && level->mParent != nullptr) {
-            screen.RemoveChild(level.get());
-        }
-    }
 
-    // Builds the cellar as its location builds it, shows it, and lets its darkness come in. The
-    // frames below draw the level's orb mode over the cellar picture.
+    // Builds the cellar's orb mode over the cellar picture and lets its darkness come in.
     void Build()
     {
-        LocationInfo info(0);
-        ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
-        const auto entry = std::find_if(info.Levels.begin(), info.Levels.end(),
-            [](const LocationLevelEntry& level) { return level.Path == "cellar"; });
-        ASSERT_NE(entry, info.Levels.end());
-        level = std::make_unique<Level_Board>(&location, info, *entry, nullptr);
-        level->Load(nullptr);
-        location.cellar = level.get();
-        ASSERT_NE(level->mOrbMode, nullptr);
-        mode = level->mOrbMode.get();
-        ASSERT_NE(mode->GetOverlay().GetNode(), nullptr);
-        EXPECT_TRUE(level->GetSceneGroup()->Contains(mode->GetOverlay().GetNode()));
-        scene->AddChild(mode->GetOverlay().GetNode());
-        screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
-        screen.AddChild(level.get()); // shown: the mode loads its pictures
+        Fw::XMLElement element;
+        ASSERT_TRUE(FindOrbModeElement(std::string(kLevelDir) + "gameobjects.xml", element));
+        orb = std::make_unique<Orb>();
+        mode = new OrbMode(orb.get());
+        mode->ReadAttributes(element, "cellar", kLevelDir);
+        mode->AttachToGroup(scene);
+        mode->LoadImages();
         Velk::ImageFileFactory::Instance()->GetImage(
             background, std::string(kLevelDir) + "pics/cellar", nullptr);
         ASSERT_TRUE(background);
@@ -91,24 +84,11 @@ protected:
         Game_Update update { dt };
         Tesk::Generator<Game_Update>::Instance().Emit(update);
     }
-    // The pointer over (x, y) for a step: the level points the light and its mode there.
+    // What the level does each frame while the light points at (x, y).
     void PointAt(float x, float y)
     {
-        screen.mPointerX = static_cast<int>(x);
-        screen.mPointerY = static_cast<int>(y);
-        Step(0.0f);
-    }
-    // The screen as the player sees it: the cellar picture under the level's own drawing.
-    boost::intrusive_ptr<Fw::MemoryImage> ScreenFrame()
-    {
-        boost::intrusive_ptr<Fw::MemoryImage> target(new Fw::MemoryImage);
-        target->Create(kWidth, kHeight);
-        target->SetBits(background->LockBits(true), kWidth, kHeight, true);
-        background->UnlockBits();
-        Fw::MemoryImageRender renderer(*target);
-        Graphics g(&renderer);
-        screen.DrawWidgets(g);
-        return target;
+        orb->PointAt(x, y);
+        mode->FollowCursor(x, y);
     }
     // The cellar's overlay, then, drawn over the level's scene while it is on, the flash light's
     // beam (unless left out) and orb.
@@ -140,11 +120,8 @@ protected:
     TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
     Tesk::SGxWidgetBase widget;
     Tesk::SGxVecGroupPtr scene { new Tesk::SGxVecGroup };
-    CellarLocation location;
-    std::unique_ptr<Orb>& orb = location.orb;
-    std::unique_ptr<Level_Board> level;
-    OrbMode* mode = nullptr;
-    Fw::WidgetManager screen { nullptr };
+    std::unique_ptr<Orb> orb;
+    boost::intrusive_ptr<OrbMode> mode;
     Fw::ImagePtr background;
 };
 
@@ -204,32 +181,6 @@ TEST_F(CellarOrbModeTest, DarkUntilTheFlashLightShinesThroughTheLens)
     EXPECT_GT(Brightness(*light, lens), lit * 0.8);
     EXPECT_LT(Brightness(*light, { 0, 0, 200, 200 }), Brightness(plain, { 0, 0, 200, 200 }) * 0.15);
     TestSupport::ExpectMatchesGolden(*AroundTheLight(*light), "scenes/cellar_orb_lens.png");
-}
-
-TEST_F(CellarOrbModeTest, TheShownCellarIsDarkOnTheScreenAndTheLightOpensItsWindow)
-{
-    Build();
-    PointAt(kLightX, kLightY);
-    Fw::MemoryImage plain;
-    plain.SetBits(background->LockBits(true), kWidth, kHeight, true);
-    background->UnlockBits();
-    const Fw::TRect<int> corner { 0, 0, 200, 200 };
-    const Fw::TRect<int> lens { int(kLightX) - 30, int(kLightY) - 30, 60, 60 };
-    const auto dark = ScreenFrame();
-    EXPECT_LT(Brightness(*dark, corner), Brightness(plain, corner) * 0.15);
-    EXPECT_LT(Brightness(*dark, lens), Brightness(plain, lens) * 0.25);
-
-    GameEvent_VisualMode on { "cellar.Orb", 1, 8 + 4, "" };
-    Tesk::Generator<GameEvent_VisualMode>::Instance().Emit(on);
-    PointAt(kLightX, kLightY);
-    const auto light = ScreenFrame();
-    EXPECT_GT(Brightness(*light, lens), Brightness(plain, lens) * 0.8) << "the window and the orb";
-    EXPECT_LT(Brightness(*light, corner), Brightness(plain, corner) * 0.15);
-
-    // Hidden, the level lets its pictures go; shown again, the darkness is back at once.
-    screen.RemoveChild(level.get());
-    screen.AddChild(level.get());
-    EXPECT_LT(Brightness(*ScreenFrame(), corner), Brightness(plain, corner) * 0.15);
 }
 
 TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
@@ -304,6 +255,112 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
     const std::size_t onBeam = std::size_t(609) * kWidth + 556; // half way up the beam
     EXPECT_GT(sum(device[onBeam]), sum(withoutBeam[onBeam]) + 60);
     EXPECT_GT(beamGain, 0);
+}
+
+// The lighthouse with its flash light, playing the cellar.
+class CellarLocation : public LocationBoard {
+public:
+    Orb* GetOrb() const override { return orb.get(); }
+    Level_Board* GetActiveLevel() const override { return cellar; }
+    Level_Board* GetCurrentLevel() const override { return cellar; }
+
+    std::unique_ptr<Orb> orb;
+    Level_Board* cellar = nullptr;
+};
+
+// The cellar built as its location builds it and shown on a screen.
+class CellarLevelTest : public ::testing::Test {
+protected:
+    CellarLevelTest() { work.files.SetExternalSearch(true); }
+    ~CellarLevelTest() override
+    {
+        if (level && level->mParent != nullptr) {
+            screen.RemoveChild(level.get());
+        }
+    }
+
+    void Build()
+    {
+        location.orb = std::make_unique<Orb>();
+        LocationInfo info(0);
+        ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+        const auto entry = std::find_if(info.Levels.begin(), info.Levels.end(),
+            [](const LocationLevelEntry& level) { return level.Path == "cellar"; });
+        ASSERT_NE(entry, info.Levels.end());
+        level = std::make_unique<Level_Board>(&location, info, *entry, nullptr);
+        level->Load(nullptr);
+        location.cellar = level.get();
+        ASSERT_NE(level->mOrbMode, nullptr);
+        ASSERT_NE(level->mOrbMode->GetOverlay().GetNode(), nullptr);
+        EXPECT_TRUE(level->GetSceneGroup()->Contains(level->mOrbMode->GetOverlay().GetNode()));
+        screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
+        screen.AddChild(level.get()); // shown: the mode loads its pictures
+        Velk::ImageFileFactory::Instance()->GetImage(
+            background, std::string(kLevelDir) + "pics/cellar", nullptr);
+        ASSERT_TRUE(background);
+        ASSERT_EQ(background->GetWidth(), kWidth);
+        Step(0.5f);
+    }
+    static void Step(float dt)
+    {
+        Game_Update update { dt };
+        Tesk::Generator<Game_Update>::Instance().Emit(update);
+    }
+    // The pointer over (x, y) for a step: the level points the light and its mode there.
+    void PointAt(float x, float y)
+    {
+        screen.mPointerX = static_cast<int>(x);
+        screen.mPointerY = static_cast<int>(y);
+        Step(0.0f);
+    }
+    // The screen as the player sees it: the cellar picture under the level's own drawing.
+    boost::intrusive_ptr<Fw::MemoryImage> ScreenFrame()
+    {
+        boost::intrusive_ptr<Fw::MemoryImage> target(new Fw::MemoryImage);
+        target->Create(kWidth, kHeight);
+        target->SetBits(background->LockBits(true), kWidth, kHeight, true);
+        background->UnlockBits();
+        Fw::MemoryImageRender renderer(*target);
+        Graphics g(&renderer);
+        screen.DrawWidgets(g);
+        return target;
+    }
+
+    Plat::FakeClock clock { 5000 };
+    Plat::FakeMessageBox boxes { Plat::kMsgIgnore };
+    TestSupport::ResourceWorkspace work { "CellarLevelTest" };
+    TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
+    CellarLocation location;
+    std::unique_ptr<Level_Board> level;
+    Fw::WidgetManager screen { nullptr };
+    Fw::ImagePtr background;
+};
+
+TEST_F(CellarLevelTest, TheShownCellarIsDarkOnTheScreenAndTheLightOpensItsWindow)
+{
+    Build();
+    PointAt(kLightX, kLightY);
+    Fw::MemoryImage plain;
+    plain.SetBits(background->LockBits(true), kWidth, kHeight, true);
+    background->UnlockBits();
+    const Fw::TRect<int> corner { 0, 0, 200, 200 };
+    const Fw::TRect<int> lens { int(kLightX) - 30, int(kLightY) - 30, 60, 60 };
+    const auto dark = ScreenFrame();
+    EXPECT_LT(Brightness(*dark, corner), Brightness(plain, corner) * 0.15);
+    EXPECT_LT(Brightness(*dark, lens), Brightness(plain, lens) * 0.25);
+
+    GameEvent_VisualMode on { "cellar.Orb", 1, 8 + 4, "" };
+    Tesk::Generator<GameEvent_VisualMode>::Instance().Emit(on);
+    ASSERT_TRUE(location.orb->IsFlashLightOn());
+    PointAt(kLightX, kLightY);
+    const auto light = ScreenFrame();
+    EXPECT_GT(Brightness(*light, lens), Brightness(plain, lens) * 0.8) << "the window and the orb";
+    EXPECT_LT(Brightness(*light, corner), Brightness(plain, corner) * 0.15);
+
+    // Hidden, the level lets its pictures go; shown again, the darkness is back at once.
+    screen.RemoveChild(level.get());
+    screen.AddChild(level.get());
+    EXPECT_LT(Brightness(*ScreenFrame(), corner), Brightness(plain, corner) * 0.15);
 }
 
 } // namespace

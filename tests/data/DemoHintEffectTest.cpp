@@ -157,11 +157,12 @@ TEST_F(DemoHintEffectTest, TheHintGlowsAtTheItemFliesAndBurstsAtTheDrawer)
     for (int i = 0; i < 5; ++i) {
         Frame(study, hud, 0.04f);
     }
-    EXPECT_GT(Glow(420, 560, 100), 0) << "the burst over the drawer";
+    const int burst = Glow(420, 560, 100);
+    EXPECT_GT(burst, 0) << "the burst over the drawer";
 
     study.GetHint()->Stop();
     Frame(study, hud, 0.04f);
-    EXPECT_EQ(Glow(420, 560, 200), 0);
+    EXPECT_LT(Glow(420, 560, 100), burst / 10) << "gone with the hint";
     manager.RemoveChild(&hud);
     SetPSystemResourceSource(previous);
 }

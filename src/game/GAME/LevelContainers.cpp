@@ -141,7 +141,11 @@ void Level_Board::CloseAllContainers(bool immediate)
 {
     for (std::size_t i = 0; i < mContainers.size(); ++i) {
         Container& container = *mContainers[i];
-        if (!IsParentOf(&container)) {
+        // A popup whose Close reaction is running as it leaves the screen (a save from there
+        // ends up here) is taken out by its level once it has left: not while the screen walks
+        // its level's children.
+        const bool leaving = container.mManager != nullptr && !container.IsOpen();
+        if (!IsParentOf(&container) || leaving) {
             continue;
         }
         if (immediate) {

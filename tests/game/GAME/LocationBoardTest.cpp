@@ -245,7 +245,7 @@ public:
     std::vector<std::string> lines;
 };
 
-// Level a holds a chest that says something once it is done, and a box popup with a coin in it;
+// Level a holds a chest that says something as it opens, and a box popup with a coin in it;
 // the location has a task list of two tasks. The in-level screen owns the location, as in the game.
 class LocationPlayTest : public LocationBoardTest {
 protected:
@@ -255,7 +255,7 @@ protected:
   <GameObject name="chest" type="ClickObj">
     <Collision><CollisionRect rect="100,100,100,100"/></Collision>
     <State name="shut"/>
-    <Done><Dialog path="chest_done.xml"/></Done>
+    <State name="open"><Dialog path="chest_open.xml"/></State>
   </GameObject>
   <GameObject name="coin" type="ClickObj">
     <Collision><CollisionRect rect="50,50,20,20"/></Collision>
@@ -290,6 +290,12 @@ protected:
         return location;
     }
     Level_Board& LevelA() { return *board->mLocationBoard->GetNormalLevels().front(); }
+    // The chest of level a; null once the level has let go of it.
+    GameObject* Chest()
+    {
+        const auto found = LevelA().FindGameObject("a.chest");
+        return found != LevelA().GetObjects().end() ? found->get() : nullptr;
+    }
 
     DialogJournal journal;
     std::unique_ptr<Game_Board> board;
@@ -312,8 +318,9 @@ TEST_F(LocationPlayTest, SavingClosesOpenPopupsAndARestartRunsNoActionOfTheResto
     Container* box = LevelA().FindContainer("a.box");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->IsOpen());
-    (*LevelA().FindGameObject("a.chest"))->BecomeDone();
-    EXPECT_EQ(journal.lines, (std::vector<std::string> { "box_open.xml", "chest_done.xml" }));
+    ASSERT_NE(Chest(), nullptr);
+    Chest()->SetStateByName("open");
+    EXPECT_EQ(journal.lines, (std::vector<std::string> { "box_open.xml", "chest_open.xml" }));
 
     // The save closes the popup first: its Close reaction runs once, and the record says closed.
     journal.lines.clear();
@@ -322,11 +329,12 @@ TEST_F(LocationPlayTest, SavingClosesOpenPopupsAndARestartRunsNoActionOfTheResto
     EXPECT_FALSE(LevelA().IsParentOf(box));
     EXPECT_EQ(journal.lines, (std::vector<std::string> { "box_close.xml" }));
 
-    // Back at the location: the chest is done again, without saying so a second time.
+    // Back at the location: the chest is open again, without saying so a second time.
     journal.lines.clear();
     Play();
-    EXPECT_TRUE((*LevelA().FindGameObject("a.chest"))->IsDone());
-    EXPECT_EQ(journal.Count("chest_done.xml"), 0) << "the Done actions ran when the chest was opened";
+    ASSERT_NE(Chest(), nullptr);
+    EXPECT_EQ(Chest()->GetStateText(), "[2]open");
+    EXPECT_EQ(journal.Count("chest_open.xml"), 0) << "its actions ran when the player opened it";
     EXPECT_FALSE(LevelA().FindContainer("a.box")->IsOpen());
 
     // A state entered in play after the start runs its actions again.
