@@ -172,11 +172,15 @@ TEST_F(DemoHintButtonTest, InTheYardItPointsAtAThingStillHidden)
     EXPECT_GT(pointed.size(), 1u) << "any of the things still hidden";
 }
 
-TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerLockWhileTheKeyIsCarried)
+TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerOrItsLockWhileTheKeyIsCarried)
 {
     CarryKey();
-    EXPECT_EQ(Press("study"),
-        std::make_pair(TestSupport::Log { kSpent }, std::optional(Centre(Object("study.drawer_lock")))));
+    // Both take the key; the hint picks one of them.
+    const auto [heard, shown] = Press("study");
+    EXPECT_EQ(heard, TestSupport::Log { kSpent });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(*shown == Centre(Object("study.drawer")) || *shown == Centre(Object("study.drawer_lock")))
+        << shown->first << ", " << shown->second;
 }
 
 TEST_F(DemoHintButtonTest, WithNothingLeftInReachItPlaysTheGeneralDialog)
