@@ -1,6 +1,8 @@
 #include "game/MainScreen.h"
 
 #include "game/GameApp.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileServices.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/resources/ResourceManager.h"
 #include "velk/framework/widgets/ButtonWidget.h"
@@ -37,6 +39,11 @@ void MainScreen::ButtonDepress(int id)
     GameApp* app = GameApp::Instance();
     if (!app)
         return;
+    // Nothing is saved for the stand-in record of no player: the first Play makes a player, so that
+    // the game is kept from the first start on.
+    if (ProfileManager* profiles = GetProfileManager();
+        profiles != nullptr && GetCurrentProfileName() == ProfileManager::kDefaultName)
+        profiles->SwitchToProfile(kFirstPlayerName);
     app->RemoveMainScreen();
     app->ContinueGame();
 }

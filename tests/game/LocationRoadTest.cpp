@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -96,12 +97,17 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
             "Frame shot \"level-clock\" written", "Frame shot \"level-workbench\" written",
             "Frame script: cm:location.showPopup\n", "Asked by a signal to end" });
-    // The yard as the location starts, and the middle of the cross-fade to the lamp room.
+    // The yard as the location starts, and the middle of the cross-fade to the lamp room. The
+    // yard's panel at the bottom lists its finds in a random order: its rows are left out.
     for (const char* moment : { "level-yard", "transition" }) {
         boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, moment);
         ASSERT_EQ(picture->GetWidth(), 1024) << moment;
-        TestSupport::ExpectNearGolden(*TestSupport::HalfSize(*picture),
-            std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
+        boost::intrusive_ptr<Fw::MemoryImage> half = TestSupport::HalfSize(*picture);
+        std::uint32_t* pixels = half->LockBits(false);
+        std::fill(
+            pixels + 325 * half->GetWidth(), pixels + half->GetHeight() * half->GetWidth(), 0xff000000u);
+        half->UnlockBits();
+        TestSupport::ExpectNearGolden(*half, std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
     }
 }
 
@@ -118,9 +124,9 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
 {
     TempDir home;
     TempDir shots;
-    // Into the study and back, so that the panel with the list slides in (it leads back to the
-    // study). Every find is clicked once: nine are listed, and the tenth may be listed by the time
-    // its turn comes. The tenth waits among the finds without a priority; those are clicked again
+    // The player's road: Play, and the yard shows its list and its panel at the first arrival.
+    // Every find is clicked once: nine are listed, and the tenth may be listed by the time its
+    // turn comes. The tenth waits among the finds without a priority; those are clicked again
     // once a struck line has made room. The list's lines are in a random order, so only the end
     // is compared: every line struck and gone, the count at ten of ten.
     struct Point {
@@ -131,11 +137,8 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         { 120, 580 }, { 300, 580 }, { 480, 580 }, { 660, 580 }, { 840, 580 } };
     const Point waiting[] = { { 300, 420 }, { 480, 420 }, { 120, 580 }, { 480, 580 }, { 660, 580 } };
     std::string script = "main-menu click 512 664\n"
-                         "level-yard cm:app.devmode\n"
-                         "level-yard cm:level.jump 1\n"
-                         "level-study cm:level.jump 0\n"
-                         "level-study wait 2\n"
-                         "level-study shot yard-list\n";
+                         "level-yard wait 2\n"
+                         "level-yard shot yard-list\n";
     for (const Point& find : finds)
         script += ClickAt(find.x, find.y);
     script += "yard-list wait 4\n";
@@ -149,8 +152,10 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
     script += "yard-found shot door-open\n";
     const Road road = RunRoad(home, shots, script, "Frame shot \"door-open\" written", 1);
     EXPECT_EQ(road.exitCode, 0) << road.output;
+    EXPECT_EQ(Count(road.output, "Message box \""), 0) << "a message box stopped the player:\n"
+                                                       << road.output;
     ExpectInOrder(road.log,
-        { "Frame shot \"level-study\" written", "Frame shot \"yard-list\" written",
+        { "Frame shot \"level-yard\" written", "Frame shot \"yard-list\" written",
             "Frame script: click 840 580", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
             "No loaded sound \"SOUND_JUMP_LEVEL\"", "Frame shot \"door-open\" written",
             "Asked by a signal to end" });

@@ -171,6 +171,28 @@ TEST_F(ScreenFlowTest, TheMenuComesFirstThenTheStepsInOrder)
     EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "the location's board goes with its loading screen";
 }
 
+// With no player (a fresh install) the first press on Play makes one and writes it at once, so that
+// the game is kept from then on.
+TEST_F(ScreenFlowTest, TheFirstPlayWithoutAPlayerMakesOne)
+{
+    holder.Get().DeleteProfileAndSave("Anna");
+    ASSERT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
+    app.ContinueGame();
+    ASSERT_TRUE(Shown(app.GetMainScreen()));
+    Fw::WidgetManager& screen = *app.GetWidgetManager();
+    screen.MouseMove(512, 664);
+    screen.MouseDown(512, 664, 1);
+    screen.MouseUp(512, 664, 1);
+    EXPECT_EQ(app.GetMainScreen(), nullptr) << "Play was pressed";
+    EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
+    // Read back from the files.
+    holder.Get().LoadAllProfiles();
+    std::vector<std::string> names;
+    holder.Get().GetProfileNames(names);
+    EXPECT_EQ(names, (std::vector<std::string> { MainScreen::kFirstPlayerName }));
+    EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
+}
+
 // With every step of the play mode finished the main menu comes back; with "CloseGameAfterEnd"
 // the game ends instead once a step was played.
 TEST_F(ScreenFlowTest, AfterTheLastStep)

@@ -183,6 +183,7 @@ void Container::MouseDown(int x, int y, int button, int clicks)
 {
     mHookTookLastDown = mLocation != nullptr && mLocation->MouseHook(x + mX, y + mY, button, clicks, 5);
     if (!mHookTookLastDown) {
+        mSelection.PointAt(static_cast<float>(x), static_cast<float>(y));
         mSelection.MouseDown();
     }
 }
@@ -194,6 +195,7 @@ void Container::MouseUp(int x, int y, int button, int)
     }
     mLastReleaseX = -1;
     mLastReleaseY = -1;
+    mSelection.PointAt(static_cast<float>(x), static_cast<float>(y));
     const bool handled = mSelection.MouseUp(static_cast<float>(x), static_cast<float>(y), button);
     GameEvent_OnMouseUp record { x + mX, y + mY, button, handled };
     mMouseUp.Emit(record);

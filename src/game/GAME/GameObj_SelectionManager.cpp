@@ -159,6 +159,12 @@ void GameObj_SelectionManager::MouseMove(float x, float y)
     mState->y = mOffsetY + y;
 }
 
+void GameObj_SelectionManager::PointAt(float x, float y)
+{
+    MouseMove(x, y);
+    UpdateHover();
+}
+
 void GameObj_SelectionManager::MouseDown()
 {
     mState->pressed = mState->hovered;

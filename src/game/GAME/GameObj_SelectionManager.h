@@ -63,6 +63,9 @@ public:
 
     // Points are in the board's parent coordinates; the offset turns them into board points.
     void MouseMove(float x, float y);
+    // MouseMove, then the hover taken at that point at once: a press or a release that comes before
+    // the board's next update step acts on what lies under the pointer, not on what the last step saw.
+    void PointAt(float x, float y);
     void MouseDown();
     // The pointer, held down, moved to (x, y): the pressed selectable is dragged by the movement
     // since the previous pointer position, which becomes (x, y).

@@ -20,6 +20,7 @@ void Level_Board::MouseDown(int x, int y, int button, int clicks)
 {
     mHookTookLastDown = mLocation != nullptr && mLocation->MouseHook(x + mX, y + mY, button, clicks, 2);
     if (!mHookTookLastDown) {
+        mSelection.PointAt(static_cast<float>(x), static_cast<float>(y));
         mSelection.MouseDown();
     }
 }
@@ -49,6 +50,7 @@ void Level_Board::MouseUp(int x, int y, int button, int)
     if (IsPopup() ? !mClicksEnabled && !mSettings.canClick : !mClicksEnabled) {
         return;
     }
+    mSelection.PointAt(static_cast<float>(x), static_cast<float>(y));
     const bool handled = mSelection.MouseUp(static_cast<float>(x), static_cast<float>(y), button);
     if (!handled) {
         CloseAllContainers(false);

@@ -9,6 +9,7 @@
 #include "game/Hints/Orb.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/InLevel/TaskList.h"
 #include "game/LocalizedDir.h"
 #include "game/Profile/ProfileRecord.h"
@@ -412,8 +413,13 @@ bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
     if (hand != nullptr && hand->GetSelected() != nullptr) {
         const int px = int(std::lround(mBoard->mMouseX));
         const int py = int(std::lround(mBoard->mMouseY));
-        Fw::Widget* hud = reinterpret_cast<Fw::Widget*>(mBoard->mHud);
-        if (button != 0 || (hud != nullptr && hud->Contains(px, py))) {
+        // The HUD covers the whole screen: only its own pictures and buttons count, and the belt
+        // packs, where a carried item goes back, do not.
+        Fw::Widget& packs = mBoard->GetBeltPackManager();
+        Gui_Board* hud = mBoard->mHud;
+        const bool overPacks = packs.IsOpaqueAt(px - packs.mX, py - packs.mY);
+        const bool overHud = hud != nullptr && hud->IsOpaqueAt(px - hud->mX, py - hud->mY);
+        if (button != 0 || (!overPacks && overHud)) {
             hand->mVisible = true;
             hand->Deselect();
             mLastHookAnswer = true;

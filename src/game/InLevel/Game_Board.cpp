@@ -255,8 +255,13 @@ void Game_Board::OnAttachedToManager(Fw::WidgetManager* manager)
     if (IsRuvoMode() && mRuvoTaskList != nullptr)
         AddOnce(*this, &mRuvoTaskList->GetPage());
     if (mHud != nullptr) {
-        if (Zadvizhka* panel = GetZadvizhka())
+        if (Zadvizhka* panel = GetZadvizhka()) {
             panel->RestoreState();
+            // A hidden-object level shown first, before any move between levels, brings the panel
+            // with its list in too.
+            if (!panel->IsOpen() && mLocationBoard != nullptr)
+                mLocationBoard->UpdateBackLevel({});
+        }
         OrderChildren();
     }
     AddOnce(*this, mCursor);

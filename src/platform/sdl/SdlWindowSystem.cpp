@@ -25,6 +25,8 @@ public:
     ~SdlWindow() override { SDL_DestroyWindow(handle); }
 
     SDL_Window* handle;
+    // The focus as the posted activation messages last told it.
+    bool focused = (SDL_GetWindowFlags(handle) & SDL_WINDOW_INPUT_FOCUS) != 0;
     int timerId = 0;
     std::uint32_t timerPeriodMs = 0;
     std::uint32_t lastTimerMs = 0;
@@ -392,10 +394,10 @@ private:
             SDL_GetWindowSize(handle, &w, &h);
         switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            Post(window, Msg::Activate, 1);
+            SetFocused(window, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            Post(window, Msg::Activate, 0);
+            SetFocused(window, false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             Post(window, Msg::Size, SizeMinimized, PackPoint(w, h));
@@ -463,7 +465,24 @@ private:
         default:
             return;
         }
-        Post(Find(e.windowID), msg, 0, PackPoint(e.x, e.y));
+        Window* window = Find(e.windowID);
+        // A press activates the window it lands on before it counts, as where the desktop sends the
+        // activation first. Under X11 the focus may come after the press and the release, and the
+        // click that should have given it would be lost: buttons take clicks only with the focus.
+        auto* sdl = static_cast<SdlWindow*>(window);
+        if (down && sdl != nullptr && !sdl->focused) {
+            SDL_SetWindowInputFocus(sdl->handle);
+            SetFocused(window, true);
+        }
+        Post(window, msg, 0, PackPoint(e.x, e.y));
+    }
+
+    void SetFocused(Window* window, bool focused)
+    {
+        if (window == nullptr)
+            return;
+        static_cast<SdlWindow*>(window)->focused = focused;
+        Post(window, Msg::Activate, focused ? 1 : 0);
     }
 
     void Translate(const SDL_Event& event)

@@ -218,6 +218,22 @@ TEST_F(Level_BoardTest, ClicksOnAnObjectsShapeReachItAndOthersAreMisclicks)
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
 }
 
+// The hover follows the pointer one update step late; a press and release that come before the next
+// step, right after the pointer moved from the net onto the shell, still reach the shell.
+TEST_F(Level_BoardTest, AClickRightAfterAMoveReachesTheObjectUnderThePointer)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    GameObjectPro& shell = Object(*level, "pier.shell");
+    level->MouseEnter();
+    Step(*level, 700, 400);
+    Step(*level, 700, 400);
+    ASSERT_EQ(level->GetSelectionManager().GetState().hovered, &Object(*level, "pier.net"));
+    level->MouseDown(300, 400, 0, 1);
+    level->MouseUp(300, 400, 0, 1);
+    EXPECT_TRUE(shell.IsDone());
+    EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
+}
+
 TEST_F(Level_BoardTest, AMiddleClickInDeveloperModeOpensTheObjectsPanelOnTheBoard)
 {
     std::unique_ptr<Level_Board> level = Build(pier);
@@ -440,7 +456,8 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     EXPECT_NE(reports.find("sea.png: the file is not a picture that can be read"), std::string::npos)
         << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
-    // The hint's and the tip's indicators, the particle group, the empty sky and sea, and the gull's root.
+    // The hint's and the tip's indicators, the particle group, the empty sky and sea, and the gull's
+    // root.
     EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 6);
 }
 

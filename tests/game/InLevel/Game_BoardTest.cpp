@@ -623,6 +623,31 @@ TEST_F(Game_BoardCarryTest, ADropOnNothingSendsTheUnitBackAndFreesTheHand)
     EXPECT_EQ(Hand().GetSelected()->GetName(), "BeltPack.key");
 }
 
+// The HUD spans the screen, but a left press where it shows nothing belongs to the level under it:
+// the carried unit stays in the hand for the level to apply. A right press drops it anywhere.
+TEST_F(Game_BoardCarryTest, ALeftPressBesideTheHudKeepsTheCarriedUnitARightPressDropsIt)
+{
+    LocationBoard& location = *board.mLocationBoard;
+    Pack().TakeSlot(0);
+    Frame();
+    ASSERT_NE(Hand().GetSelected(), nullptr);
+    struct Case {
+        int x, y, button;
+        bool taken;
+    };
+    const Case cases[] = {
+        { 500, 300, 0, false }, // over the level, beside every HUD picture
+        { 500, 300, 1, true },
+    };
+    for (const Case& c : cases) {
+        screen.MouseMove(c.x, c.y);
+        Frame();
+        EXPECT_EQ(location.MouseHook(c.x, c.y, c.button, 1, HookInterface::kLevel), c.taken)
+            << c.x << "," << c.y;
+        EXPECT_EQ(Hand().GetSelected() == nullptr, c.taken) << c.x << "," << c.y << " button " << c.button;
+    }
+}
+
 TEST_F(Game_BoardCarryTest, LinkedItemsMoveTheirObjectsAndTheLeaveComesBeforeTheEnter)
 {
     Log heard;

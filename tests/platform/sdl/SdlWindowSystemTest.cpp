@@ -188,6 +188,34 @@ TEST(SdlWindowSystemTest, EventsReachTheWidgetManager)
     EXPECT_TRUE(app.IsShuttingDown()) << "the close request ends the loop";
 }
 
+// A press on the window without the focus activates it before the press counts, as a desktop does
+// where the activation comes first: the click that gives the focus is not lost to it.
+TEST(SdlWindowSystemTest, APressOnAnInactiveWindowActivatesItFirst)
+{
+    RecordingApp app;
+    ASSERT_TRUE(app.Init(0, nullptr));
+    const Pusher push { MainWindowId("FwApp") };
+    ASSERT_NE(push.window, 0u);
+    auto& calls = app.Manager().calls;
+    std::vector<std::string> input;
+    Script script({
+        [&] { push.WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+        [&] {
+            calls.clear();
+            push.Button(true, SDL_BUTTON_LEFT, 1, 400, 300);
+            push.Button(false, SDL_BUTTON_LEFT, 1, 400, 300);
+        },
+        [&] {
+            for (const std::string& call : calls)
+                if (call.rfind("left ", 0) != 0 && call.rfind("move ", 0) != 0 && call != "invalidate")
+                    input.push_back(call.substr(0, call.find(" at ")));
+            push.WindowEvent(SDL_WINDOWEVENT_CLOSE);
+        },
+    });
+    app.Start();
+    EXPECT_EQ(input, (std::vector<std::string> { "focus gained", "down 1", "up 1" }));
+}
+
 TEST(SdlWindowSystemTest, ClipboardRoundTrip)
 {
     RecordingApp app;

@@ -1,0 +1,266 @@
+#include "VirtualDesktop.h"
+
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace TestSupport {
+namespace {
+
+constexpr int kServerStartMs = 15000;
+
+std::vector<char*> Argv(std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Reads from fd until a line ends, the writer closes it, or the time is up.
+std::string ReadLine(int fd, int timeoutMs)
+{
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (text.find('\n') == std::string::npos) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd wait { fd, POLLIN, 0 };
+        if (poll(&wait, 1, int(left.count())) <= 0)
+            break;
+        char buffer[64];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, std::size_t(got));
+    }
+    return text;
+}
+
+// An Xlib connection to the display for the length of a scope.
+class Connection {
+public:
+    explicit Connection(const std::string& display)
+        : mDisplay(XOpenDisplay(display.c_str()))
+    {
+    }
+    ~Connection()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ::Display* Get() const { return mDisplay; }
+
+private:
+    ::Display* mDisplay;
+};
+
+} // namespace
+
+bool ScreenPicture::Save(const std::string& path) const
+{
+    if (pixels.empty())
+        return false;
+    boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
+    image->SetBits(pixels.data(), width, height, false);
+    return ImageLib::WritePNG(path, *image);
+}
+
+double ChangedShare(const ScreenPicture& a, const ScreenPicture& b, int x, int y, int w, int h, int tolerance)
+{
+    if (a.pixels.empty() || b.pixels.empty() || a.width != b.width || a.height != b.height)
+        return 1.0;
+    const int right = std::min(x + w, a.width);
+    const int bottom = std::min(y + h, a.height);
+    int changed = 0;
+    int all = 0;
+    for (int row = std::max(y, 0); row < bottom; ++row) {
+        for (int column = std::max(x, 0); column < right; ++column) {
+            const std::uint32_t p = a.At(column, row);
+            const std::uint32_t q = b.At(column, row);
+            int most = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+            changed += most > tolerance ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : double(changed) / all;
+}
+
+VirtualDesktop::VirtualDesktop(int width, int height)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        mError = "no pipe for the display number";
+        return;
+    }
+    std::vector<std::string> args = { "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+        std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" };
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        std::vector<char*> argv = Argv(args);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    mServerPid = int(pid);
+    const std::string number = ReadLine(pipeFds[0], kServerStartMs);
+    close(pipeFds[0]);
+    const std::size_t digits = number.find_first_not_of("0123456789");
+    if (pid < 0 || number.empty() || digits == 0) {
+        mError = "Xvfb did not start (scripts/install-deps.sh installs it)";
+        return;
+    }
+    mDisplay = ":" + number.substr(0, digits);
+}
+
+VirtualDesktop::~VirtualDesktop()
+{
+    if (mServerPid > 0) {
+        kill(mServerPid, SIGTERM);
+        int status = 0;
+        waitpid(mServerPid, &status, 0);
+    }
+}
+
+std::string VirtualDesktop::Xdotool(const std::vector<std::string>& args) const
+{
+    int pipeFds[2];
+    if (mDisplay.empty() || pipe(pipeFds) != 0)
+        return {};
+    std::vector<std::string> all = { "xdotool" };
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        dup2(pipeFds[1], 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+        std::vector<char*> argv = Argv(all);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, std::size_t(got));
+    close(pipeFds[0]);
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    return out;
+}
+
+unsigned long VirtualDesktop::WindowOf(int pid) const
+{
+    std::istringstream windows(Xdotool({ "search", "--onlyvisible", "--pid", std::to_string(pid) }));
+    unsigned long window = 0;
+    windows >> window;
+    return window;
+}
+
+bool VirtualDesktop::WindowOrigin(unsigned long window, int& x, int& y) const
+{
+    std::istringstream shell(Xdotool({ "getwindowgeometry", "--shell", std::to_string(window) }));
+    bool haveX = false;
+    bool haveY = false;
+    for (std::string line; std::getline(shell, line);) {
+        if (line.rfind("X=", 0) == 0) {
+            x = std::atoi(line.c_str() + 2);
+            haveX = true;
+        } else if (line.rfind("Y=", 0) == 0) {
+            y = std::atoi(line.c_str() + 2);
+            haveY = true;
+        }
+    }
+    return haveX && haveY;
+}
+
+void VirtualDesktop::Focus(unsigned long window) const
+{
+    Xdotool({ "windowfocus", "--sync", std::to_string(window) });
+}
+
+void VirtualDesktop::MoveTo(unsigned long window, int x, int y) const
+{
+    Xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y) });
+}
+
+void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) const
+{
+    MoveTo(window, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+    Xdotool({ "click", "1" });
+}
+
+bool VirtualDesktop::Close(unsigned long window) const
+{
+    const Connection connection(mDisplay);
+    ::Display* display = connection.Get();
+    if (display == nullptr)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return sent != 0;
+}
+
+ScreenPicture VirtualDesktop::Shot() const
+{
+    ScreenPicture picture;
+    const Connection connection(mDisplay);
+    ::Display* display = connection.Get();
+    if (display == nullptr)
+        return picture;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(
+        display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)]
+                = 0xff000000u | std::uint32_t(XGetPixel(image, x, y) & 0xffffffu);
+    XDestroyImage(image);
+    return picture;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A desktop of its own for a whole-program test: a virtual X server (Xvfb) on a free display, with
+// no window manager, driven as a player drives a desktop: the pointer moved and clicked and keys
+// typed through xdotool, a window given the keyboard focus, a window closed with the close request
+// a window manager sends, and the screen read back as a picture.
+namespace TestSupport {
+
+struct ScreenPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, rows top down
+
+    std::uint32_t At(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+    // Writes the picture as a PNG file; false when it could not be written.
+    bool Save(const std::string& path) const;
+};
+
+// The share of pixels of the rectangle whose colour differs by more than tolerance in a channel.
+double ChangedShare(
+    const ScreenPicture& a, const ScreenPicture& b, int x, int y, int w, int h, int tolerance = 24);
+
+class VirtualDesktop {
+public:
+    // Starts Xvfb with one screen of width x height at 24 bits; Ok() tells whether it runs.
+    VirtualDesktop(int width, int height);
+    ~VirtualDesktop();
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    bool Ok() const { return !mDisplay.empty(); }
+    // ":<number>", for the DISPLAY of the programs that run on it.
+    const std::string& Display() const { return mDisplay; }
+    const std::string& Error() const { return mError; }
+
+    // Runs xdotool with the arguments on this display; its standard output, empty on failure.
+    std::string Xdotool(const std::vector<std::string>& args) const;
+    // The first visible window of the process, 0 while it has none.
+    unsigned long WindowOf(int pid) const;
+    // The window's place on the screen.
+    bool WindowOrigin(unsigned long window, int& x, int& y) const;
+    // Gives the window the keyboard focus, as a player's click does under a window manager.
+    void Focus(unsigned long window) const;
+    // The pointer onto (x, y) of the window.
+    void MoveTo(unsigned long window, int x, int y) const;
+    // The pointer onto (x, y) of the window, then a breath, then a left click there.
+    void ClickAt(unsigned long window, int x, int y, int restMs = 200) const;
+    // Sends the window the close request of a window manager's close button.
+    bool Close(unsigned long window) const;
+    // The whole screen as it is now; an empty picture when it cannot be read.
+    ScreenPicture Shot() const;
+
+private:
+    int mServerPid = -1;
+    std::string mDisplay;
+    std::string mError;
+};
+
+} // namespace TestSupport
