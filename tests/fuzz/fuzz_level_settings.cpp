@@ -3,20 +3,17 @@
 // player.
 
 #include "FuzzLog.h"
+#include "FuzzRunDirectory.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameObjects/GameObjectRegistries.h"
 #include "platform/MessageBox.h"
 #include "velk/core/Debug.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -27,27 +24,16 @@ int AnswerOk(const std::string&, const std::string&, Plat::MsgButtons)
     return Plat::kMsgOk;
 }
 
-// The level's folder goes with the run.
-void RemoveDirectory()
-{
-    std::error_code error;
-    std::filesystem::remove_all(gDirectory, error);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     DropEngineLog();
     Debug::SetReportHook(AnswerOk);
-    gDirectory
-        = (std::filesystem::temp_directory_path() / ("fuzz_level_settings." + std::to_string(getpid())))
-              .string()
-        + "/";
-    std::error_code error;
-    std::filesystem::create_directories(gDirectory, error);
-    std::atexit(RemoveDirectory);
-    return error ? 1 : 0;
+    // The level's folder goes with the run.
+    const std::filesystem::path directory = MakeRunDirectory("fuzz_level_settings");
+    gDirectory = directory.string() + "/";
+    return directory.empty() ? 1 : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -3,28 +3,18 @@
 // lives in a folder of the run's own, removed when the run ends. Seed: seeds/video/ (a 16 x 16
 // clip of a few frames made by the video tool: mkvideo --tiny <file>).
 #include "FuzzLog.h"
+#include "FuzzRunDirectory.h"
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/image/OggTheoraStream.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
-std::filesystem::path gDirectory;
 std::string gFile;
-
-void RemoveDirectory()
-{
-    std::error_code error;
-    std::filesystem::remove_all(gDirectory, error);
-}
 
 } // namespace
 
@@ -32,12 +22,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Failed opens are logged; the log of the run goes nowhere.
     DropEngineLog();
-    gDirectory = std::filesystem::temp_directory_path() / ("fuzz_video." + std::to_string(getpid()));
-    std::error_code error;
-    std::filesystem::create_directories(gDirectory, error);
-    gFile = (gDirectory / "clip.ogv").string();
-    std::atexit(RemoveDirectory);
-    return error ? 1 : 0;
+    const std::filesystem::path directory = MakeRunDirectory("fuzz_video");
+    gFile = (directory / "clip.ogv").string();
+    return directory.empty() ? 1 : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

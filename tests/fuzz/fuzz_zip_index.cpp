@@ -4,43 +4,30 @@
 // folder of the run's own, removed when the run ends.
 
 #include "FuzzLog.h"
+#include "FuzzRunDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
-std::filesystem::path gDirectory;
 std::string gArchive;
 
 // Names as the game asks for them; "./" keeps loose files of the working folder out.
 const char* const kEntries[] = { "./properties/properties.xml", "./locations/GameStructure.xml",
     "./images/title.png", "./Dialogs/ObjWrong_01.xml", "./music/theme.ogg", "./a", "./dir/" };
 
-void RemoveDirectory()
-{
-    std::error_code error;
-    std::filesystem::remove_all(gDirectory, error);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     DropEngineLog();
-    gDirectory = std::filesystem::temp_directory_path() / ("fuzz_zip_index." + std::to_string(getpid()));
-    std::error_code error;
-    std::filesystem::create_directories(gDirectory, error);
-    gArchive = (gDirectory / "data.pak").string();
-    std::atexit(RemoveDirectory);
-    return error ? 1 : 0;
+    const std::filesystem::path directory = MakeRunDirectory("fuzz_zip_index");
+    gArchive = (directory / "data.pak").string();
+    return directory.empty() ? 1 : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
