@@ -24,6 +24,20 @@ namespace {
 constexpr int kTinySize = 16;
 constexpr int kTinyFrames = 4;
 
+// Ends the clip and writes it; its size in bytes, 0 (with a message) when it cannot be written.
+std::size_t WriteClip(Mkvideo::OggTheoraWriter& writer, const std::filesystem::path& file)
+{
+    const std::string bytes = writer.Finish();
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::cerr << "mkvideo: cannot write " << file.string() << "\n";
+        return 0;
+    }
+    return bytes.size();
+}
+
 // Frames of changing grey and colour, so that the clip holds key and inter frames.
 int WriteTinyClip(const std::filesystem::path& file)
 {
@@ -40,15 +54,7 @@ int WriteTinyClip(const std::filesystem::path& file)
         writer.AddFrame(Mkvideo::UniformFrame(kTinySize, kTinySize, shade,
             static_cast<std::uint8_t>(128 - 20 * n), static_cast<std::uint8_t>(128 + 20 * n)));
     }
-    const std::string bytes = writer.Finish();
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "mkvideo: cannot write " << file.string() << "\n";
-        return 1;
-    }
-    return 0;
+    return WriteClip(writer, file) ? 0 : 1;
 }
 
 } // namespace
@@ -78,16 +84,12 @@ int main(int argc, char** argv)
         const std::vector<std::uint32_t> pixels = Mkvideo::DrawLogoFrame(n);
         writer.AddFrame(Mkvideo::ArgbToYuv420(pixels.data(), format.width, format.height));
     }
-    const std::string bytes = writer.Finish();
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "mkvideo: cannot write " << file.string() << "\n";
+    const std::size_t size = WriteClip(writer, file);
+    if (size == 0) {
         return 1;
     }
     std::cout << "publisher/logo1.ogv: the publisher's logo clip, " << Mkvideo::kLogoFrames << " frames, "
-              << bytes.size() << " bytes\n";
+              << size << " bytes\n";
     cairo_debug_reset_static_data();
     FcFini();
     return 0;
