@@ -6,6 +6,7 @@
 #include "game/Misc/GameHelpers.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/_tesk/archive/StringTable.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ private:
         // Without a level the location would open empty, with nothing to play: a content error
         // the player is shown.
         if (mInfo.Levels.empty())
-            GameApp::ReportError("\"" + mFile.GetPath() + "\": names no level: the location \"" + mInfo.Name
+            GameApp::ReportError("\"" + ShownPath(mFile.GetPath()) + "\": names no level: the location \"" + mInfo.Name
                     + "\" has nothing to play",
                 false);
     }

@@ -147,7 +147,7 @@ TEST_F(LocationInfoTest, BadFiles)
     // Cut between two elements: no syntax error, but the open elements tell.
     const LocationInfo cut = LoadText("<Location>\n<Levels><Level path=\"a\"/>\n");
     ASSERT_EQ(cut.Levels.size(), 1u);
-    EXPECT_NE(Log().find("\"./locations/loc\\Location.xml\": ends at line 3 inside the element "
+    EXPECT_NE(Log().find("\"./locations/loc/Location.xml\": ends at line 3 inside the element "
                          "Location/Levels: the file is cut short, what came after the cut is missing"),
         std::string::npos);
 
