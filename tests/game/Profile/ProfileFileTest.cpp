@@ -169,7 +169,7 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
     ProfileRecord record = Sample();
     ASSERT_TRUE(WriteProfileFile(path, record));
     const std::string saved = Text();
-    const std::size_t longest = VFS::LoaderXml::kMaxValueBytes;
+    constexpr std::size_t longest = VFS::LoaderXml::kMaxValueBytes;
     struct Case {
         const char* name;
         std::function<void(ProfileRecord&)> change;
@@ -181,9 +181,9 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
         { "leading blank and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a]]>b" }; }, false },
         { "two blanks and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { "a  ]]>b" }; }, false },
         { "a value above the reader's limit",
-            [longest](ProfileRecord& r) { r.Progress.Photos = { std::string(longest + 1, 'x') }; }, false },
+            [](ProfileRecord& r) { r.Progress.Photos = { std::string(longest + 1, 'x') }; }, false },
         { "a file above the reader's limit",
-            [longest](ProfileRecord& r) {
+            [](ProfileRecord& r) {
                 r.Progress.Scenes.assign(
                     VFS::LoaderXml::kMaxDocumentBytes / longest + 1, std::string(longest, 'x'));
             },
@@ -196,7 +196,7 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
         { "blanks without ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a ]] > b " }; }, true },
         { "control characters", [](ProfileRecord& r) { r.Progress.Photos = { "\ta\r\nb\x01 " }; }, true },
         { "a value at the reader's limit",
-            [longest](ProfileRecord& r) { r.Progress.Photos = { std::string(longest, 'x') }; }, true },
+            [](ProfileRecord& r) { r.Progress.Photos = { std::string(longest, 'x') }; }, true },
     };
     for (const Case& c : cases) {
         Rewrite(saved);

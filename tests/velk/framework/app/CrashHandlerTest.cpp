@@ -24,7 +24,7 @@
 // its mangled name.
 // The faults below are made on purpose: the undefined-behaviour checks of sanitizer builds must let
 // them reach the signal handler.
-#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline, gnu::no_sanitize("undefined")]]
+#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline]] __attribute__((no_sanitize("undefined")))
 
 namespace CrashTest {
 QUORVIN_FAULT_ON_PURPOSE void WriteThroughNull()
