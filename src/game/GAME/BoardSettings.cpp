@@ -167,7 +167,7 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                     QualifyName(anima.parent, levelName);
                 } else if (name == "PSystem") {
                     PSystemInfo& system = particleSystems.emplace_back();
-                    system.ReadAttributes(element);
+                    ReadPSystemAttributes(element, system);
                     QualifyName(system.name, levelName);
                     QualifyName(system.parent, levelName);
                 } else if (name == "SGxObject") {

@@ -136,7 +136,7 @@ bool BoardSettings::ReadGameObjectElement(const Fw::XMLElement& element, const s
             animas.push_back(anima);
         } else if (name == "PSystem") {
             PSystemInfo& system = particleSystems.emplace_back();
-            system.ReadAttributes(element);
+            ReadPSystemAttributes(element, system);
             system.name = owner;
             QualifyName(system.parent, levelName);
         } else if (name == "SGxObject") {

@@ -3,20 +3,20 @@
 #include "game/Misc/GameHelpers.h"
 #include "velk/framework/resources/XmlParser.h"
 
-void PSystemInfo::ReadAttributes(const Fw::XMLElement& element)
+void ReadPSystemAttributes(const Fw::XMLElement& element, PSystemInfo& system)
 {
-    id = element.GetAttribute("id");
-    name = element.GetAttribute("name");
-    parent = element.GetAttribute("parent");
-    path = element.GetAttribute("path");
-    int rect[4] = { x, y, w, h };
+    system.id = element.GetAttribute("id");
+    system.name = element.GetAttribute("name");
+    system.parent = element.GetAttribute("parent");
+    system.path = element.GetAttribute("path");
+    int rect[4] = { system.x, system.y, system.w, system.h };
     ParseIntList(element.GetAttribute("rect"), rect, 4);
-    x = rect[0];
-    y = rect[1];
-    w = rect[2];
-    h = rect[3];
-    TryStringToFloat(element.GetAttribute("z"), z);
-    switchable = element.mAttributes.count("switchable") != 0;
+    system.x = rect[0];
+    system.y = rect[1];
+    system.w = rect[2];
+    system.h = rect[3];
+    TryStringToFloat(element.GetAttribute("z"), system.z);
+    system.switchable = element.mAttributes.count("switchable") != 0;
 }
 
 void SGxObjectInfo::ReadAttributes(const Fw::XMLElement& element)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velk/_tesk/particles/PSystemInfo.h"
 #include "velk/_tesk/scene/SGxNode.h"
 
 #include <string>
@@ -12,23 +13,10 @@ namespace VFS {
 class ResMap;
 }
 
-// A particle system of a level or of one of its objects (PSystem element).
-struct PSystemInfo {
-    // id, name, parent, path; rect (up to four integers); z when it parses; switchable when the
-    // attribute is present, whatever its value. Names are read as written.
-    void ReadAttributes(const Fw::XMLElement& element);
-
-    std::string id;
-    std::string name;
-    std::string parent;
-    std::string path;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    float z = 10.0f;
-    bool switchable = false;
-};
+// Reads a PSystem element of a level or of one of its objects into its placement: id, name, parent,
+// path; rect (up to four integers); z when it parses; switchable when the attribute is present,
+// whatever its value. Names are read as written.
+void ReadPSystemAttributes(const Fw::XMLElement& element, PSystemInfo& system);
 
 // A scene-object file placed in a level (SGxObject element); the level builds its node later.
 struct SGxObjectInfo {

@@ -5,11 +5,20 @@
 #include <memory>
 #include <string>
 
-// A particle placement of a level: which definition it shows (by resource id, or by the path of
-// its file without ".xml") and that definition once loaded.
+// A particle placement of a level (PSystem element): which definition it shows (by resource id, or
+// by the path of its file without ".xml"), where (name, parent, rect, z), whether the level may
+// switch it, and the definition once loaded. The game reads the element (ReadPSystemAttributes).
 struct PSystemInfo {
     std::string id;
+    std::string name;
+    std::string parent;
     std::string path;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    float z = 10.0f;
+    bool switchable = false;
     std::shared_ptr<Tesk::particle_system_definition> definition;
 
     // Loads the definition unless it is there: the resource manager's definition of id (shared,
