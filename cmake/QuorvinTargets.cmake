@@ -26,10 +26,16 @@ function(quorvin_library name dir)
 endfunction()
 
 # One GoogleTest program per test folder, made of the folder's test sources (tests/a/b/*Test.cpp ->
-# test_a_b): the sources compile on their own, the program links once. Every test case is
-# registered with CTest and runs in a process of its own, so no case sees what another left behind.
+# test_a_b), the program links once. The sources compile in batches of a few files each (one
+# translation unit per batch): their shared headers are parsed and instantiated once per batch,
+# which takes most of the compile time, and enough batches remain to keep the cores busy. Helpers
+# at file scope therefore need names unique within the folder. Every test case is registered with
+# CTest and runs in a process of its own, so no case sees what another left behind.
 function(quorvin_test name)
   add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A fixture in an anonymous namespace is no fault when its tests follow it in the same batch.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.

@@ -28,9 +28,9 @@
 namespace {
 
 // The lighthouse with its hint states from the demo's Hint.xml; its levels are the test's.
-class Lighthouse : public LocationBoard {
+class HintButtonLighthouse : public LocationBoard {
 public:
-    Lighthouse()
+    HintButtonLighthouse()
         : LocationBoard("lighthouse")
     {
     }
@@ -145,7 +145,7 @@ protected:
     TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
     LocationInfo info { 0 };
     Game_Board board;
-    Lighthouse location;
+    HintButtonLighthouse location;
     Tesk::BeltPackWidget pack { nullptr, 0, Tesk::BeltPackGeometry() };
     TestSupport::Log heard;
     TestSupport::HearAll<GameEvent_Button, GameEvent_Dialog> hear { heard };

@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kEffectWidth = 1024;
+constexpr int kEffectHeight = 768;
 
 // The application, with the game's resources.
 class HintApp : public GameApp {
@@ -40,7 +40,7 @@ public:
 };
 
 // The lighthouse playing the study.
-class Lighthouse : public LocationBoard {
+class HintEffectLighthouse : public LocationBoard {
 public:
     Level_Board* GetActiveLevel() const override { return study; }
     Level_Board* GetCurrentLevel() const override { return study; }
@@ -61,7 +61,7 @@ protected:
     void Frame(Level_Board& study, Gui_Board& hud, float dt)
     {
         study.Update(dt);
-        screen = TestSupport::MakeFilled(kWidth, kHeight, 0);
+        screen = TestSupport::MakeFilled(kEffectWidth, kEffectHeight, 0);
         Fw::MemoryImageRender render(*screen);
         Graphics g(&render);
         hud.sceneTime = dt * 100;
@@ -73,9 +73,9 @@ protected:
     {
         const std::uint32_t* bits = frame.GetBits();
         int sum = 0;
-        for (int py = std::max(0, y - radius); py < std::min(kHeight, y + radius); ++py) {
-            for (int px = std::max(0, x - radius); px < std::min(kWidth, x + radius); ++px) {
-                sum += static_cast<int>((bits[py * kWidth + px] >> 16) & 0xFF);
+        for (int py = std::max(0, y - radius); py < std::min(kEffectHeight, y + radius); ++py) {
+            for (int px = std::max(0, x - radius); px < std::min(kEffectWidth, x + radius); ++px) {
+                sum += static_cast<int>((bits[py * kEffectWidth + px] >> 16) & 0xFF);
             }
         }
         return sum;
@@ -116,14 +116,14 @@ TEST_F(DemoHintEffectTest, TheHintGlowsAtTheItemFliesAndBurstsAtTheDrawer)
         [](const LocationLevelEntry& level) { return level.Path == "study"; });
     ASSERT_NE(entry, info.Levels.end());
     Game_Board board;
-    auto* lighthouse = new Lighthouse; // the board's
+    auto* lighthouse = new HintEffectLighthouse; // the board's
     board.mLocationBoard = lighthouse;
     lighthouse->mBoard = &board;
     Level_Board study(lighthouse, info, *entry, nullptr);
     study.Load(nullptr);
     lighthouse->study = &study;
     Gui_Board hud(&board, 0, nullptr, nullptr);
-    hud.SetBounds(0, 0, kWidth, kHeight);
+    hud.SetBounds(0, 0, kEffectWidth, kEffectHeight);
     manager.AddChild(&hud);
     Frame(study, hud, 0.04f);
     plain = screen;

@@ -39,9 +39,9 @@ constexpr int kHeight = 768;
 const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
 // The lighthouse with the yard as its only level: built with the location, shown at its start.
-class Lighthouse : public LocationBoard {
+class YardLighthouse : public LocationBoard {
 public:
-    Lighthouse(const std::string& name, LoadProgress& progress)
+    YardLighthouse(const std::string& name, LoadProgress& progress)
         : LocationBoard(name)
         , info(0)
     {
@@ -50,7 +50,7 @@ public:
         yard = std::make_unique<Level_Board>(this, info, info.Levels[0], &progress);
         yard->Load(&progress);
     }
-    ~Lighthouse() override
+    ~YardLighthouse() override
     {
         if (yard && yard->mParent)
             yard->mParent->RemoveChild(yard.get());
@@ -78,7 +78,7 @@ class YardBoard : public Game_Board {
 protected:
     LocationBoard* CreateLocationBoard(const std::string& name, LoadProgress& progress) override
     {
-        return new Lighthouse(name, progress);
+        return new YardLighthouse(name, progress);
     }
 };
 

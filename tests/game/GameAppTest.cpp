@@ -41,7 +41,7 @@ private:
 };
 
 // The application with its screens in reach of the tests.
-class TestApp : public GameApp {
+class GameAppTestApp : public GameApp {
 public:
     using GameApp::DrawAfterWidgets;
     using GameApp::DrawBeforeWidgets;
@@ -69,7 +69,7 @@ protected:
     Plat::FakeMessageBox boxes;
     std::vector<std::string> events;
     Gui_Board hud;
-    TestApp app;
+    GameAppTestApp app;
 };
 
 TEST_F(GameAppTest, PanFollowsThePointerAcrossTheScreen)
@@ -240,7 +240,7 @@ TEST(GameAppLifeTest, ScreensGoOffScreenWhileTheApplicationIsStillPublished)
     TestSupport::ScopedLog log;
     std::vector<std::string> events;
     {
-        TestApp app;
+        GameAppTestApp app;
         auto* board = new RecordingBoard(events);
         app.mGameBoard = board;
         app.GetWidgetManager()->AddChild(board);

@@ -176,7 +176,7 @@ private:
     std::string mDisplay;
 };
 
-int Count(const std::string& text, const std::string& part)
+int CountMatches(const std::string& text, const std::string& part)
 {
     int count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -315,17 +315,17 @@ TEST(MainTest, AStopRequestEndsTheGameWhileABoxIsUp)
     ASSERT_TRUE(WaitForFile(list, 90000)) << TitleLog(home) << ReadFile(game.outFile);
     // The box is a second window with the game's title.
     std::string windows;
-    for (int i = 0; i < 1000 && Count(windows, "\"The Keeper's Clock\"") < 2; ++i) {
+    for (int i = 0; i < 1000 && CountMatches(windows, "\"The Keeper's Clock\"") < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         windows = screen.WindowTree();
     }
-    EXPECT_GE(Count(windows, "\"The Keeper's Clock\""), 2) << windows;
+    EXPECT_GE(CountMatches(windows, "\"The Keeper's Clock\""), 2) << windows;
     kill(game.pid, SIGTERM);
     EXPECT_EQ(TestSupport::WaitForGame(game.pid, 10000), 0) << ReadFile(game.outFile);
     EXPECT_NE(ReadFile(game.outFile).find("(closed: the program is asked to end, answered ok):\n"),
         std::string::npos)
         << ReadFile(game.outFile);
-    EXPECT_LT(Count(screen.WindowTree(), "\"The Keeper's Clock\""), 1) << "no box is left behind";
+    EXPECT_LT(CountMatches(screen.WindowTree(), "\"The Keeper's Clock\""), 1) << "no box is left behind";
 }
 
 // A display that cannot be opened: the display's error in a message box and exit code 1.

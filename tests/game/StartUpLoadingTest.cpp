@@ -16,7 +16,7 @@
 
 namespace {
 
-class TestApp : public GameApp {
+class StartUpApp : public GameApp {
 public:
     using GameApp::InitResources;
     using GameApp::LoadingThreadBody;
@@ -66,7 +66,7 @@ protected:
     TestSupport::WorkingDirectory cwd { work.Folder() };
     AppPaths paths;
     Plat::FakeMessageBox boxes;
-    TestApp app;
+    StartUpApp app;
 };
 
 const std::vector<std::string> kMenuImages = { "MENU_CIRCLE_BIG", "MENU_CIRCLE_SMALL", "MENU_FOUND",

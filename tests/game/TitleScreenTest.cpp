@@ -16,7 +16,7 @@
 
 namespace {
 
-class TestApp : public GameApp {
+class TitleApp : public GameApp {
 public:
     void RemoveTitleScreen() override { ++removals; }
     int removals = 0;
@@ -61,7 +61,7 @@ protected:
     TestSupport::ResourceWorkspace work { "TitleScreenTest" };
     TestSupport::WorkingDirectory cwd { work.Folder() };
     Plat::FakeMessageBox boxes;
-    TestApp app;
+    TitleApp app;
     std::unique_ptr<TitleScreen> screen;
 };
 

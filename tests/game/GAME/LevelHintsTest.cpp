@@ -50,7 +50,7 @@ HintPointPtr ItemPoint(const std::string& name, const std::string& item, int x)
     return point;
 }
 
-class TestLocation : public LocationBoard {
+class HintsLocation : public LocationBoard {
 public:
     std::vector<Level_Board*> GetLevels() const override { return levels; }
 
@@ -83,7 +83,7 @@ protected:
     // The x of the hint effect's target, or -1 while it is idle.
     static float Shown(const Hint& hint) { return hint.IsIdle() ? -1.0f : hint.GetTarget().x; }
 
-    TestLocation location;
+    HintsLocation location;
     Game_Board board;
     Level_Board level { "den", &location };
     boost::intrusive_ptr<PointObject> object { new PointObject };

@@ -36,7 +36,7 @@
 namespace {
 
 // A location that records the jumps asked of it and whose mouse hook takes clicks on demand.
-class TestLocation : public LocationBoard {
+class BoardLocation : public LocationBoard {
 public:
     bool MouseHook(int, int, int, int, int) override { return hookTakes; }
     void JumpToLevel(GameEvent_JumpLevel jump) override
@@ -161,7 +161,7 @@ protected:
     // The player whose level records the level writes.
     ProfileManagerHolder profiles { "Profiles.xml" };
     LocationInfo info { 0 };
-    TestLocation location;
+    BoardLocation location;
     Game_Board board;
     Level_Cursor cursor { "bay" };
     Journal journal;
@@ -551,8 +551,6 @@ TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFir
     SetAppProps(nullptr);
 }
 
-} // namespace
-
 TEST_F(Level_BoardTest, ParticleSystemsSavedAsFinishedStartStoppedWhenEverTheyAreBuilt)
 {
     std::string spray = TestSupport::ReadFile(QUORVIN_SOURCE_DIR "/data/demo/particles/sea_spray.xml");
@@ -578,3 +576,5 @@ TEST_F(Level_BoardTest, ParticleSystemsSavedAsFinishedStartStoppedWhenEverTheyAr
         SetAppProps(nullptr);
     }
 }
+
+} // namespace

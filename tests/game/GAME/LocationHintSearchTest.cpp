@@ -57,7 +57,7 @@ public:
     bool takesItem = false;
 };
 
-class TestLocation : public LocationBoard {
+class SearchLocation : public LocationBoard {
 public:
     std::vector<Level_Board*> GetLevels() const override { return levels; }
     Level_Board* GetActiveLevel() const override { return active; }
@@ -131,7 +131,7 @@ protected:
     TestSupport::ScopedLog log { "LocationHintSearchTest" };
     TestSupport::WorkingDirectory cwd { log.Dir().Str() };
     ProfileManagerHolder profiles { "Profiles.xml" };
-    TestLocation location;
+    SearchLocation location;
     TestSupport::Log heard;
     Heard hear { heard };
 };

@@ -15,7 +15,7 @@ namespace {
 
 using namespace TestSupport;
 
-using Announcements = HearAll<GameEvent_HintState, GameEvent_Destroy>;
+using SavingAnnouncements = HearAll<GameEvent_HintState, GameEvent_Destroy>;
 
 // A visual that keeps a position snapshot and records when it is put back.
 class SnapshotVisual : public Object_Container {
@@ -57,7 +57,7 @@ void Restore(GameObject& object, const GameObjectRecord& record)
     object.mActionsMuted = false;
 }
 
-GameAnima& AddAnima(GameObject& object, const std::string& id, bool dontSave = false)
+GameAnima& AddSavedAnima(GameObject& object, const std::string& id, bool dontSave = false)
 {
     GameAnimaInfo description { Fw::XMLElement() };
     description.id = id;
@@ -85,7 +85,7 @@ AppliedObjPtr Entry(const std::string& name, bool used)
 TEST(GameObjectSavingTest, AStateComesBackWithoutReplayingItsActionsAndTheNextChangeRunsThemAgain)
 {
     Log log;
-    Announcements hear(log);
+    SavingAnnouncements hear(log);
     const GameObjectPtr saved = MakeObject("hall.box", { "a", "b", "c", "d" });
     saved->SetStateIndex(2);
     const GameObjectRecord record = Saved(*saved);
@@ -106,7 +106,7 @@ TEST(GameObjectSavingTest, AStateComesBackWithoutReplayingItsActionsAndTheNextCh
 TEST(GameObjectSavingTest, ADoneObjectComesBackDoneAndAnInvisibleOneAsksToBeDeleted)
 {
     Log log;
-    Announcements hear(log);
+    SavingAnnouncements hear(log);
     const GameObjectPtr saved = MakeObject("hall.coin", { "lying" });
     saved->BecomeDone();
     const GameObjectRecord record = Saved(*saved);
@@ -200,7 +200,7 @@ TEST(GameObjectSavingTest, DelayedOrdersResumeTheirCountdownAfterTheRestore)
 {
     const GameObjectPtr saved = MakeObject("hall.box", { "shut", "open" });
     saved->PreStart();
-    AddAnima(*saved, "swing");
+    AddSavedAnima(*saved, "swing");
     Send(GameEvent_ChangeState { "hall.box", "hall.lever", "open", 0, 3.0f });
     GameEvent_setDone done("hall.box", 3.0f);
     done.generator_name = "hall.lever";
@@ -219,7 +219,7 @@ TEST(GameObjectSavingTest, DelayedOrdersResumeTheirCountdownAfterTheRestore)
     EXPECT_FLOAT_EQ(record.GE_Animas[0].delay, 1.2f);
 
     const GameObjectPtr restored = MakeObject("hall.box", { "shut", "open" });
-    GameAnima& swing = AddAnima(*restored, "swing");
+    GameAnima& swing = AddSavedAnima(*restored, "swing");
     Restore(*restored, record);
     EXPECT_FLOAT_EQ(restored->GetPendingDoneDelay(), 1.2f);
     restored->Update(1.1f);
@@ -237,10 +237,10 @@ TEST(GameObjectSavingTest, PlayedAnimasComeBackRunningOrStoppedAndTheVisualTakes
     boost::intrusive_ptr<SnapshotVisual> savedVisual(new SnapshotVisual);
     savedVisual->x = 42;
     saved->SetVisual(savedVisual);
-    GameAnima& glow = AddAnima(*saved, "glow");
-    GameAnima& beam = AddAnima(*saved, "beam");
-    AddAnima(*saved, "never");
-    AddAnima(*saved, "private", true).Play();
+    GameAnima& glow = AddSavedAnima(*saved, "glow");
+    GameAnima& beam = AddSavedAnima(*saved, "beam");
+    AddSavedAnima(*saved, "never");
+    AddSavedAnima(*saved, "private", true).Play();
     beam.Play();
     glow.Play();
     glow.GetControl()->Update(2.5f);
@@ -257,9 +257,9 @@ TEST(GameObjectSavingTest, PlayedAnimasComeBackRunningOrStoppedAndTheVisualTakes
     const GameObjectPtr restored = MakeObject("hall.lamp", { "lit" });
     boost::intrusive_ptr<SnapshotVisual> visual(new SnapshotVisual);
     restored->SetVisual(visual);
-    GameAnima& newGlow = AddAnima(*restored, "glow");
-    AddAnima(*restored, "beam");
-    GameAnima& never = AddAnima(*restored, "never");
+    GameAnima& newGlow = AddSavedAnima(*restored, "glow");
+    AddSavedAnima(*restored, "beam");
+    GameAnima& never = AddSavedAnima(*restored, "never");
     Restore(*restored, record);
     EXPECT_TRUE(newGlow.IsRunning());
     EXPECT_NEAR(newGlow.GetControl()->time, 2.5f, 0.001f);

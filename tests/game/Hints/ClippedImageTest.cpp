@@ -16,7 +16,7 @@ using OverlayFixtures::Step;
 using OverlayFixtures::Mask;
 using OverlayFixtures::Picture;
 
-constexpr const char* kMask = "locations/!Orb/Orb/mask";
+constexpr const char* kClippedMask = "locations/!Orb/Orb/mask";
 
 class ClippedImageTest : public ::testing::Test {
 protected:
@@ -27,12 +27,12 @@ protected:
     void Write(int width, int height, int maskWidth, int maskHeight)
     {
         space.WritePicture("pics/front.png", width, height, Picture);
-        space.WritePicture(std::string(kMask) + ".png", maskWidth, maskHeight, Mask);
+        space.WritePicture(std::string(kClippedMask) + ".png", maskWidth, maskHeight, Mask);
     }
     boost::intrusive_ptr<ClippedImage> Make(
         int blend = ClippedImage::blendNormal, float x = 100, float y = 100)
     {
-        boost::intrusive_ptr<ClippedImage> node(new ClippedImage("pics/front.png", kMask, x, y, -100, blend));
+        boost::intrusive_ptr<ClippedImage> node(new ClippedImage("pics/front.png", kClippedMask, x, y, -100, blend));
         node->LoadImages();
         return node;
     }
@@ -242,12 +242,12 @@ TEST_F(ClippedImageTest, BadImagesAreReportedAndTheWindowStaysClosed)
         EXPECT_NE(space.Log().find(c.report), std::string::npos) << c.name;
     }
 
-    space.work.Write(std::string(kMask) + ".png", "not a picture");
+    space.work.Write(std::string(kClippedMask) + ".png", "not a picture");
     auto noMask = Make();
     EXPECT_EQ(noMask->GetWindowImage(), nullptr);
     EXPECT_NE(space.Log().find("Cannot load the mask \"locations/!Orb/Orb/mask\""), std::string::npos);
 
-    boost::intrusive_ptr<ClippedImage> noPicture(new ClippedImage("pics/none.png", kMask, 0, 0, 0, 0));
+    boost::intrusive_ptr<ClippedImage> noPicture(new ClippedImage("pics/none.png", kClippedMask, 0, 0, 0, 0));
     noPicture->LoadImages();
     noPicture->ShowFrontImage(true);
     noPicture->SetWindowShown(true);

@@ -28,7 +28,7 @@
 namespace {
 
 // A location that shows the levels the test gives it and writes down the HUD's requests.
-struct RecordingLocation : LocationBoard {
+struct HudRecordingLocation : LocationBoard {
     Level_Board* GetActiveLevel() const override { return popup != nullptr ? popup : current; }
     Level_Board* GetCurrentLevel() const override { return current; }
     Level_Board* GetOpenPopupLevel() const override { return popup; }
@@ -132,7 +132,7 @@ protected:
     Velk::AppProps props;
     const bool resourcesLoaded = LoadResources();
     Game_Board board;
-    RecordingLocation* location = new RecordingLocation; // owned by the board
+    HudRecordingLocation* location = new HudRecordingLocation; // owned by the board
 };
 
 TEST_F(Gui_BoardHudTest, PicturesEndAtTheFirstMissingNumberAndSkipUnknownIds)

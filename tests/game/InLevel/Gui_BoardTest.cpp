@@ -76,7 +76,7 @@ TEST(Gui_BoardTest, TheProgressTextTakesOnlyTwoNumbers)
 }
 
 // A HUD that records the board actions it is asked for.
-struct RecordingHud : Gui_Board {
+struct BoardRecordingHud : Gui_Board {
     void RequestHint() override { actions.push_back("hint"); }
     void BeginExit(int mode) override { actions.push_back("exit " + std::to_string(mode)); }
     void TakePhoto() override { actions.push_back("photo"); }
@@ -111,18 +111,18 @@ TEST(Gui_BoardTest, ButtonsAreRoutedByName)
         { "sg", "sg" },
     };
     for (const auto& c : cases) {
-        RecordingHud hud;
+        BoardRecordingHud hud;
         hud.OnGuiButton(c.name);
         EXPECT_EQ(hud.actions, std::vector<std::string> { c.action }) << c.name;
         EXPECT_FALSE(hud.IsPaused()) << c.name;
     }
     for (const char* name : { "Hint", "", "unknown" }) {
-        RecordingHud hud;
+        BoardRecordingHud hud;
         hud.OnGuiButton(name);
         EXPECT_TRUE(hud.actions.empty()) << name;
         EXPECT_FALSE(hud.IsPaused()) << name;
     }
-    RecordingHud hud;
+    BoardRecordingHud hud;
     hud.OnGuiButton("menu");
     EXPECT_TRUE(hud.IsPaused());
     EXPECT_TRUE(hud.actions.empty());
@@ -131,7 +131,7 @@ TEST(Gui_BoardTest, ButtonsAreRoutedByName)
 TEST(Gui_BoardTest, TheMenuOpensAndClosesOnce)
 {
     PauseRecorder recorder;
-    RecordingHud hud;
+    BoardRecordingHud hud;
     EXPECT_FALSE(hud.IsOpaqueAt(5, 5));
     hud.ShowInGameMenu(false);
     EXPECT_TRUE(recorder.pauses.empty()) << "closing a closed menu";
@@ -149,7 +149,7 @@ TEST(Gui_BoardTest, TheMenuOpensAndClosesOnce)
 TEST(Gui_BoardTest, LeavingUndoesThePauseWithoutResumingTheDialogs)
 {
     for (const int id : { int(Gui_Board::kQuitToMainMenu), int(Gui_Board::kRestartLocation) }) {
-        RecordingHud hud;
+        BoardRecordingHud hud;
         hud.ShowInGameMenu(true);
         hud.DisableButtons(true);
         PauseRecorder recorder;

@@ -11,7 +11,7 @@
 namespace {
 
 // Takes the clicks when told to and records what it was offered.
-class RecordingHook : public HookInterface {
+class ZadvizhkaHook : public HookInterface {
 public:
     bool MouseHook(int x, int y, int, int, int sourceKind) override
     {
@@ -59,7 +59,7 @@ protected:
     static void Run(Zadvizhka& target, float seconds) { target.Advance(seconds * 100.0f); }
 
     TestSupport::MemoryImagePtr picture = PanelPicture();
-    RecordingHook hook;
+    ZadvizhkaHook hook;
     RecordingHud hud;
     Jumps jumps;
     Zadvizhka panel { "loc", picture.get(), 100, 600, 300, 600, &hud, &hook };

@@ -21,7 +21,7 @@ TEST(LevelRecordTest, NewRecordGolden)
         "</Level>\n");
 }
 
-LevelRecord Filled()
+LevelRecord FilledLevelRecord()
 {
     LevelRecord record;
     record.Name = "hall";
@@ -43,7 +43,7 @@ LevelRecord Filled()
 
 TEST(LevelRecordTest, RoundTripAndSignatureBytes)
 {
-    const LevelRecord record = Filled();
+    const LevelRecord record = FilledLevelRecord();
     bool ok = false;
     const LevelRecord back = RecordIo::RoundTrip(record, &ok);
     EXPECT_TRUE(ok);

@@ -29,7 +29,7 @@ std::string Save(Record record, const char* encoding = nullptr)
     return out->str();
 }
 
-Record Load(const std::string& xml, bool* ok = nullptr)
+Record LoadSaved(const std::string& xml, bool* ok = nullptr)
 {
     std::istringstream in(xml);
     VFS::LoaderXml loader(in, "saves/record.xml");
@@ -45,7 +45,7 @@ TEST(SaverXmlTest, RecordReadsBackWithEveryValue)
 {
     const Record original = FilledRecord();
     bool ok = false;
-    const Record loaded = Load(Save(original), &ok);
+    const Record loaded = LoadSaved(Save(original), &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(loaded.count, original.count);
     EXPECT_EQ(loaded.big, original.big);
@@ -246,7 +246,7 @@ TEST(SaverXmlTest, DocumentsTheReaderWouldNotGiveBackAreNotWritten)
     }
     Record attribute = FilledRecord();
     attribute.name = " a  ]]> ";
-    EXPECT_EQ(Load(Save(attribute)).name, attribute.name);
+    EXPECT_EQ(LoadSaved(Save(attribute)).name, attribute.name);
 }
 
 TEST(SaverXmlTest, FileWrittenThroughTheFileSystemReadsBack)

@@ -303,10 +303,10 @@ TEST(ParticleSystemDescTest, ImageIdResolvesThroughTheContextsMap)
 }
 
 // Renderer images of the tests: plain pixel buffers.
-class BitsFactory : public Velk::RenderImageFactory {
+class DescBitsFactory : public Velk::RenderImageFactory {
 public:
-    BitsFactory() { previous = Install(this); }
-    ~BitsFactory() override { Install(previous); }
+    DescBitsFactory() { previous = Install(this); }
+    ~DescBitsFactory() override { Install(previous); }
     Fw::ImagePtr CreateImage() override { return new ImageLib::ImageBits; }
 
     Velk::RenderImageFactory* previous;
@@ -326,7 +326,7 @@ TEST(ParticleSystemDescTest, ImageIdResolvesThroughTheFilesOwnResources)
 {
     TestSupport::ScopedLog log;
     TestSupport::TempDir dir;
-    BitsFactory factory;
+    DescBitsFactory factory;
     dir.Write("particles/spark.png", PngOfSize(6, 2));
     const std::string file = dir.Write("particles/spark.xml",
         "<ParticleSystem><Resources><Image id=\"IMAGE_LOCAL\" path=\"spark.png\" cols=\"3\"/>"

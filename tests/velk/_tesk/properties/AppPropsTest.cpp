@@ -24,7 +24,7 @@ namespace {
 
 using Velk::KbdBinds;
 
-std::vector<std::string> Names(const Tesk::AnyProperties& props)
+std::vector<std::string> PropertyNames(const Tesk::AnyProperties& props)
 {
     std::vector<std::string> names;
     for (const auto& entry : props) {
@@ -164,7 +164,7 @@ TEST_F(AppPropsTest, FourFilesLoadInOrderEachOnTopOfTheEarlierOnes)
         "the "
         "bindings of this key and sequence are removed\n"
         "Properties file \"properties/!properties.dev.xml\"\n");
-    EXPECT_EQ(Names(props), (std::vector<std::string> { "AppTitle", "Shared", "OnlyFirst", "Last" }));
+    EXPECT_EQ(PropertyNames(props), (std::vector<std::string> { "AppTitle", "Shared", "OnlyFirst", "Last" }));
     EXPECT_EQ(props.Get<std::string>("AppTitle", ""), "Localized");
     EXPECT_EQ(props.Get<float>("Shared", 0), 2.5f);
     EXPECT_EQ(props.Find<int>("Shared"), nullptr);

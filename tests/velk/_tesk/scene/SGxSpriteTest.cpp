@@ -16,7 +16,7 @@ namespace {
 using namespace Tesk;
 using TestSupport::RecordingRender;
 
-Fw::ImagePtr Sheet(int width, int height, int cols = 1, int rows = 1)
+Fw::ImagePtr SpriteSheet(int width, int height, int cols = 1, int rows = 1)
 {
     Fw::ImagePtr image(new Fw::MemoryImage);
     image->Create(width, height);
@@ -34,12 +34,12 @@ SGxContext At(float x, float y)
 
 TEST(SGxSpriteTest, CelSizes)
 {
-    SGxSprite sprite(Sheet(130, 32, 4, 1));
+    SGxSprite sprite(SpriteSheet(130, 32, 4, 1));
     EXPECT_EQ(sprite.GetCelWidth(), 32);
     EXPECT_EQ(sprite.GetCelHeight(), 32);
     EXPECT_EQ(sprite.GetCelCount(), 4);
     sprite.cel = 3;
-    sprite.SetImage(Sheet(8, 8));
+    sprite.SetImage(SpriteSheet(8, 8));
     EXPECT_EQ(sprite.cel, 0);
     SGxSprite empty;
     EXPECT_EQ(empty.GetCelWidth(), 0);
@@ -47,7 +47,7 @@ TEST(SGxSpriteTest, CelSizes)
 
 TEST(SGxSpriteTest, DrawsTheCelCentredTurnedAndScaled)
 {
-    SGxSpritePtr sprite(new SGxSprite(Sheet(40, 20, 2, 1), true));
+    SGxSpritePtr sprite(new SGxSprite(SpriteSheet(40, 20, 2, 1), true));
     sprite->cel = 1;
     sprite->angle = std::numbers::pi_v<float> / 2;
     sprite->AddParam(new SGxSpriteScale(2, 3));
@@ -71,7 +71,7 @@ TEST(SGxSpriteTest, DrawsTheCelCentredTurnedAndScaled)
 
 TEST(SGxSpriteTest, WhiteKeepsTheRendererColour)
 {
-    SGxSprite sprite(Sheet(4, 4));
+    SGxSprite sprite(SpriteSheet(4, 4));
     RecordingRender render;
     render.mDrawState.color = Color(10, 20, 30, 40);
     sprite.Render(render, At(0, 0));
@@ -82,7 +82,7 @@ TEST(SGxSpriteTest, NothingIsDrawnHiddenOrWithoutImage)
 {
     TestSupport::ScopedLog log("Sprite");
     RecordingRender render;
-    SGxSprite hidden(Sheet(4, 4));
+    SGxSprite hidden(SpriteSheet(4, 4));
     hidden.flags |= SGxSprite::FlagHidden;
     hidden.Render(render, At(0, 0));
     SGxSprite none;
@@ -116,7 +116,7 @@ TEST(SGxSpriteTest, EachSpriteWithoutImageIsReportedOnce)
 
 TEST(SGxSpriteTest, TilerCoversItsRectangle)
 {
-    SGxSpritePtr sprite(new SGxSprite(Sheet(10, 8)));
+    SGxSpritePtr sprite(new SGxSprite(SpriteSheet(10, 8)));
     sprite->AddParam(new SGxSpriteTiler({ 3, 4, 25, 20 }, 2, 0));
     RecordingRender render;
     sprite->Render(render, At(5, 4)); // the grid is anchored at (0, 0)
@@ -143,7 +143,7 @@ TEST(SGxSpriteTest, ParamsAttachAndDetach)
     };
     boost::intrusive_ptr<Counting> param(new Counting);
     {
-        SGxSpritePtr sprite(new SGxSprite(Sheet(4, 4)));
+        SGxSpritePtr sprite(new SGxSprite(SpriteSheet(4, 4)));
         sprite->AddParam(param);
         sprite->AddParam(param);
         sprite->AddParam(new SGxSpriteColor);

@@ -23,7 +23,7 @@ struct ListedEntry {
 };
 
 // Every entry of the archive in directory order, read back with minizip.
-std::vector<ListedEntry> List(const std::string& path)
+std::vector<ListedEntry> ListZip(const std::string& path)
 {
     std::vector<ListedEntry> entries;
     unzFile zip = unzOpen64(path.c_str());
@@ -50,7 +50,7 @@ std::vector<ListedEntry> List(const std::string& path)
     return entries;
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadZipFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
@@ -84,7 +84,7 @@ TEST(ZipWriterTest, EntriesReadBackWithMinizip)
     ASSERT_TRUE(writer.Finish()) << writer.Error();
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
-    const std::vector<ListedEntry> entries = List(path);
+    const std::vector<ListedEntry> entries = ListZip(path);
     ASSERT_EQ(entries.size(), 5u);
     struct Expect {
         const char* name;
@@ -120,7 +120,7 @@ TEST(ZipWriterTest, SameInputSameBytes)
         ASSERT_TRUE(writer.Add("b/c.txt", "gamma"));
         ASSERT_TRUE(writer.Finish());
     }
-    EXPECT_EQ(ReadFile(dir.Str() + "/one.pak"), ReadFile(dir.Str() + "/two.pak"));
+    EXPECT_EQ(ReadZipFile(dir.Str() + "/one.pak"), ReadZipFile(dir.Str() + "/two.pak"));
 }
 
 TEST(ZipWriterTest, FailuresLeaveNoArchive)

@@ -18,10 +18,10 @@ using TestSupport::RecordingDisplay;
 namespace {
 
 // Installs application properties for the scope.
-class ScopedProps {
+class DDScopedProps {
 public:
-    ScopedProps() { SetAppProps(&props); }
-    ~ScopedProps() { SetAppProps(nullptr); }
+    DDScopedProps() { SetAppProps(&props); }
+    ~DDScopedProps() { SetAppProps(nullptr); }
     Velk::AppProps props;
 };
 
@@ -91,7 +91,7 @@ class DDInterfacePacingTest : public testing::TestWithParam<PacingCase> { };
 
 TEST_P(DDInterfacePacingTest, FrameBudgetFromMaxFps)
 {
-    ScopedProps scoped;
+    DDScopedProps scoped;
     if (GetParam().maxFps)
         scoped.props.Set("Render.MaxFPS", *GetParam().maxFps);
     RecordingDisplay r;
@@ -115,7 +115,7 @@ TEST(DDInterfaceTest, ReadsPacingPropertiesOnlyWhenTheyExist)
     EXPECT_EQ(r.display.mMsPerFrame, 10);
     EXPECT_EQ(r.display.mMinFrameSleep, 1);
 
-    ScopedProps scoped;
+    DDScopedProps scoped;
     scoped.props.Set("Render.VSync", false);
     scoped.props.Set("Render.MinFrameSleep", 3);
     ASSERT_EQ(r.Init(), Fw::ResultOk);

@@ -73,7 +73,7 @@ TEST(MeasureTextLineTest, LengthAndPointerForms)
     EXPECT_EQ(limitEnd, 5);
 }
 
-struct ColourCase {
+struct LayoutColourCase {
     std::string bytes;
     Tesk::Color defaultColour;
     Tesk::Color colour;
@@ -83,7 +83,7 @@ struct ColourCase {
 TEST(ParseColorCodeTest, MultipliesIntoTheDefault)
 {
     const Tesk::Color white = Tesk::Color::White;
-    const ColourCase cases[] = {
+    const LayoutColourCase cases[] = {
         { "FF0000^", white, { 254, 0, 0, 254 }, 6 },
         { "00ff80^", white, { 0, 254, 127, 254 }, 6 },
         { "FF0000^", { 100, 50, 200, 128 }, { 99, 0, 0, 127 }, 6 },
@@ -92,7 +92,7 @@ TEST(ParseColorCodeTest, MultipliesIntoTheDefault)
         { "zz", white, { 0, 0, 254, 0 }, 0 },
         { "FFFFFFFF", white, { 254, 254, 254, 254 }, 6 },
     };
-    for (const ColourCase& c : cases) {
+    for (const LayoutColourCase& c : cases) {
         Tesk::Color colour;
         EXPECT_EQ(ParseColorCode(c.bytes.data(), c.bytes.size(), colour, c.defaultColour), c.read) << c.bytes;
         EXPECT_EQ(colour, c.colour) << c.bytes;

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Decoded {
+struct Jp2Decoded {
     bool ok = false;
     std::string error;
     ImageLib::ImageBits image;
@@ -17,7 +17,7 @@ struct Decoded {
     }
 };
 
-void Decode(const std::string& bytes, Decoded& out)
+void DecodeJp2(const std::string& bytes, Jp2Decoded& out)
 {
     out.ok = ImageLib::DecodeJP2(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out.image, out.error);
@@ -43,8 +43,8 @@ TEST(ImageLibJp2Test, MapsOneToFourComponents)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d;
-        Decode(TestSupport::WriteJp2Bytes(c.planes, 3, 1, 8, false), d);
+        Jp2Decoded d;
+        DecodeJp2(TestSupport::WriteJp2Bytes(c.planes, 3, 1, 8, false), d);
         ASSERT_TRUE(d.ok) << d.error;
         ASSERT_EQ(3, d.image.GetWidth());
         ASSERT_EQ(1, d.image.GetHeight());
@@ -76,8 +76,8 @@ TEST(ImageLibJp2Test, SignedShallowAndDeepSamplesBecomeEightBitUnsigned)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d;
-        Decode(TestSupport::WriteJp2Bytes({ c.samples }, 4, 1, c.precision, c.isSigned), d);
+        Jp2Decoded d;
+        DecodeJp2(TestSupport::WriteJp2Bytes({ c.samples }, 4, 1, c.precision, c.isSigned), d);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(c.expected, d.Pixels());
     }
@@ -98,8 +98,8 @@ TEST(ImageLibJp2Test, BadFilesFail)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d;
-        Decode(c.bytes, d);
+        Jp2Decoded d;
+        DecodeJp2(c.bytes, d);
         EXPECT_FALSE(d.ok);
         EXPECT_FALSE(d.error.empty());
     }

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Decoded {
+struct JpegDecoded {
     bool ok = false;
     std::string error;
     ImageLib::ImageBits image;
     std::uint32_t At(int x, int y) { return image.LockBits(true)[y * image.GetWidth() + x]; }
 };
 
-void Decode(const std::string& bytes, Decoded& out)
+void DecodeJpeg(const std::string& bytes, JpegDecoded& out)
 {
     out.ok = ImageLib::DecodeJPEG(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out.image, out.error);
@@ -50,8 +50,8 @@ std::string TwoColourJpeg(std::uint32_t top, std::uint32_t bottom)
 
 TEST(ImageLibJpegTest, DecodesColourRowsTopToBottomAndOpaque)
 {
-    Decoded d;
-    Decode(TwoColourJpeg(0xC01020, 0x2040E0), d);
+    JpegDecoded d;
+    DecodeJpeg(TwoColourJpeg(0xC01020, 0x2040E0), d);
     ASSERT_TRUE(d.ok) << d.error;
     ASSERT_EQ(16, d.image.GetWidth());
     ASSERT_EQ(32, d.image.GetHeight());
@@ -65,8 +65,8 @@ TEST(ImageLibJpegTest, GreyPicturesGiveEqualChannels)
     std::vector<std::uint8_t> grey;
     for (int i = 0; i < 24 * 8; ++i)
         grey.push_back(std::uint8_t(i % 24 * 10));
-    Decoded d;
-    Decode(TestSupport::WriteJpegBytes(grey, 24, 8, 1, JCS_GRAYSCALE), d);
+    JpegDecoded d;
+    DecodeJpeg(TestSupport::WriteJpegBytes(grey, 24, 8, 1, JCS_GRAYSCALE), d);
     ASSERT_TRUE(d.ok) << d.error;
     for (int x = 0; x < 24; ++x) {
         std::uint32_t p = d.At(x, 4);
@@ -82,8 +82,8 @@ TEST(ImageLibJpegTest, CmykPicturesAreConvertedToRgb)
     std::vector<std::uint8_t> cmyk;
     for (int i = 0; i < 16 * 16; ++i)
         cmyk.insert(cmyk.end(), { 255, 0, 0, 255 }); // no cyan, full magenta and yellow: red
-    Decoded d;
-    Decode(TestSupport::WriteJpegBytes(cmyk, 16, 16, 4, JCS_CMYK), d);
+    JpegDecoded d;
+    DecodeJpeg(TestSupport::WriteJpegBytes(cmyk, 16, 16, 4, JCS_CMYK), d);
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_TRUE(Near(0xFFFF0000, d.At(8, 8), 4));
 }
@@ -102,8 +102,8 @@ TEST(ImageLibJpegTest, FileCutShortDecodesAsFarAsItGoes)
             rgb.insert(rgb.end(), { noise, std::uint8_t(noise * 3), std::uint8_t(noise * 7) });
     }
     std::string whole = TestSupport::WriteJpegBytes(rgb, 64, 64, 3, JCS_RGB);
-    Decoded d;
-    Decode(whole.substr(0, whole.size() * 2 / 3), d);
+    JpegDecoded d;
+    DecodeJpeg(whole.substr(0, whole.size() * 2 / 3), d);
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(64, d.image.GetWidth());
     EXPECT_EQ(64, d.image.GetHeight());
@@ -132,8 +132,8 @@ TEST(ImageLibJpegTest, BadFilesFailWithTheLibrarysMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d;
-        Decode(c.bytes, d);
+        JpegDecoded d;
+        DecodeJpeg(c.bytes, d);
         EXPECT_FALSE(d.ok);
         EXPECT_FALSE(d.error.empty());
         EXPECT_NE(std::string::npos, d.error.find(c.error)) << d.error;

@@ -14,7 +14,7 @@ using TestSupport::PngFixture;
 
 namespace {
 
-struct Decoded {
+struct PngDecoded {
     bool ok = false;
     std::string error;
     ImageLib::ImageBits image;
@@ -25,7 +25,7 @@ struct Decoded {
     }
 };
 
-void Decode(const std::string& bytes, Decoded& out)
+void DecodePng(const std::string& bytes, PngDecoded& out)
 {
     out.ok = ImageLib::DecodePNG(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out.image, out.error);
@@ -97,8 +97,8 @@ TEST(ImageLibPngTest, DecodesEveryColourTypeToArgb)
         { "grey 16", { 1, 1, PNG_COLOR_TYPE_GRAY, 16, false, { 0xAB, 0xAB }, {}, {} }, { 0xFFABABAB } });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d;
-        Decode(TestSupport::WritePngBytes(c.fixture), d);
+        PngDecoded d;
+        DecodePng(TestSupport::WritePngBytes(c.fixture), d);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(c.expected, d.Pixels());
     }
@@ -107,8 +107,8 @@ TEST(ImageLibPngTest, DecodesEveryColourTypeToArgb)
 TEST(ImageLibPngTest, InterlacedPicturesComeOutWhole)
 {
     std::vector<std::uint32_t> argb = Gradient(13, 11);
-    Decoded d;
-    Decode(TestSupport::WritePngBytes(Rgba8(13, 11, argb, true)), d);
+    PngDecoded d;
+    DecodePng(TestSupport::WritePngBytes(Rgba8(13, 11, argb, true)), d);
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(argb, d.Pixels());
 
@@ -118,8 +118,8 @@ TEST(ImageLibPngTest, InterlacedPicturesComeOutWhole)
         deep.rows.push_back(std::uint8_t(i * 9));
         deep.rows.push_back(std::uint8_t(i * 9));
     }
-    Decoded g;
-    Decode(TestSupport::WritePngBytes(deep), g);
+    PngDecoded g;
+    DecodePng(TestSupport::WritePngBytes(deep), g);
     ASSERT_TRUE(g.ok) << g.error;
     std::vector<std::uint32_t> pixels = g.Pixels();
     for (int i = 0; i < 27; ++i)
@@ -137,7 +137,7 @@ TEST(ImageLibPngTest, WrittenImagesReadBackUnchanged)
 
     PakFile* file = PakFOpen(path.c_str(), "rb");
     ASSERT_NE(nullptr, file);
-    Decoded d;
+    PngDecoded d;
     d.ok = ImageLib::LoadPNG(file, d.image, &d.error);
     PakFClose(file);
     ASSERT_TRUE(d.ok) << d.error;
@@ -181,8 +181,8 @@ TEST(ImageLibPngTest, DamagedFilesFailWithTheReason)
     cases.push_back({ "bad header CRC", badCrc, "CRC" });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d;
-        Decode(c.bytes, d);
+        PngDecoded d;
+        DecodePng(c.bytes, d);
         EXPECT_FALSE(d.ok);
         EXPECT_NE(std::string::npos, d.error.find(c.error)) << d.error;
     }

@@ -15,7 +15,7 @@ using TestSupport::Opaque;
 
 namespace {
 
-std::string SolidPng(int width, int height, std::uint32_t argb)
+std::string SolidTestPng(int width, int height, std::uint32_t argb)
 {
     TestSupport::PngFixture f { width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {} };
     for (int i = 0; i < width * height; ++i)
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ImageLibTest, PathWithoutExtensionTriesTheFormatsInOrder)
 {
-    Put("images/rock.png", SolidPng(2, 2, 0xFF00FF00));
+    Put("images/rock.png", SolidTestPng(2, 2, 0xFF00FF00));
     Put("images/rock.gif", SolidGif(0x0000FF));
     ASSERT_TRUE(Load("images/rock"));
     EXPECT_EQ(0xFF00FF00u, At(0, 0)) << "png comes before gif";
@@ -87,14 +87,14 @@ TEST_F(ImageLibTest, PathWithoutExtensionTriesTheFormatsInOrder)
 
 TEST_F(ImageLibTest, ExplicitExtensionTriesOnlyThatFormat)
 {
-    Put("images/rock.png", SolidPng(2, 2, 0xFF00FF00));
+    Put("images/rock.png", SolidTestPng(2, 2, 0xFF00FF00));
     Put("images/rock.jpg", SolidJpeg(0xFF0000));
     ASSERT_TRUE(Load("images/rock.PNG"));
     EXPECT_EQ(0xFF00FF00u, At(1, 1));
     EXPECT_EQ(Path("images/rock.PNG"), mImage.mPath);
 
     EXPECT_FALSE(Load("images/rock.gif"));
-    Put("images/rock.bmp", SolidPng(2, 2, 0));
+    Put("images/rock.bmp", SolidTestPng(2, 2, 0));
     EXPECT_FALSE(Load("images/rock.bmp")) << "not a known extension";
 }
 
@@ -108,7 +108,7 @@ TEST_F(ImageLibTest, DotInAFolderNameIsNoExtension)
 TEST_F(ImageLibTest, DamagedFirstFileFailsTheLoadAndIsLogged)
 {
     Put("images/rock.jpg", "not really a jpeg");
-    Put("images/rock.png", SolidPng(2, 2, 0xFF00FF00));
+    Put("images/rock.png", SolidTestPng(2, 2, 0xFF00FF00));
     std::string before = mImage.mPath;
     EXPECT_FALSE(Load("images/rock", false));
     EXPECT_EQ(before, mImage.mPath);
@@ -121,7 +121,7 @@ TEST_F(ImageLibTest, DamagedFirstFileFailsTheLoadAndIsLogged)
 
 TEST_F(ImageLibTest, AlphaImageLookup)
 {
-    Put("images/rock.png", SolidPng(2, 2, 0xFF102030));
+    Put("images/rock.png", SolidTestPng(2, 2, 0xFF102030));
     // "rock_" beats "_rock"; an explicit alpha name beats both; "!" means none.
     Put("images/rock_.png", GreyPng(2, 2, [](int, int) { return 0x11; }));
     Put("images/_rock.gif", SolidGif(0x222222));
@@ -150,7 +150,7 @@ TEST_F(ImageLibTest, AlphaImageLookup)
 
 TEST_F(ImageLibTest, SmallerAlphaImageIsTiled)
 {
-    Put("images/rock.png", SolidPng(100, 60, 0xFF445566));
+    Put("images/rock.png", SolidTestPng(100, 60, 0xFF445566));
     auto level = [](int x, int y) { return (x * 7 + y * 3) % 256; };
     Put("images/rock_.png", GreyPng(32, 32, level));
     ASSERT_TRUE(Load("images/rock"));

@@ -17,7 +17,7 @@ namespace {
 
 const TRect<int> kScreen(0, 0, 1024, 768);
 
-boost::intrusive_ptr<Fw::MemoryImage> MakeImage(int w, int h)
+boost::intrusive_ptr<Fw::MemoryImage> MakeGraphicsImage(int w, int h)
 {
     boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
     image->Create(w, h);
@@ -183,7 +183,7 @@ TEST_F(GraphicsTest, ChildDrawsAtTheParentsPlaceInsideTheParentsClip)
 
 TEST_F(GraphicsTest, ImagePartIsDrawnOnlyInsideTheImage)
 {
-    auto image = MakeImage(16, 8);
+    auto image = MakeGraphicsImage(16, 8);
     Graphics g(&render);
     g.DrawImagePart(image.get(), 0, 0, { 1, 0, 16, 8 }); // one pixel too wide
     g.DrawImagePart(image.get(), 0, 0, { 0, 1, 16, 8 });
@@ -198,7 +198,7 @@ TEST_F(GraphicsTest, ImagePartIsDrawnOnlyInsideTheImage)
 
 TEST_F(GraphicsTest, FloatPositionsKeepTheirFraction)
 {
-    auto image = MakeImage(5, 3);
+    auto image = MakeGraphicsImage(5, 3);
     Graphics g(&render);
     g.SetOrigin({ 100, 0 });
     g.DrawImageF(image.get(), 10.25f, 20.5f, true);
@@ -210,7 +210,7 @@ TEST_F(GraphicsTest, FloatPositionsKeepTheirFraction)
 TEST_F(GraphicsTest, ImagesDrawTheirCurrentAnimationCel)
 {
     Plat::FakeClock clock(5000);
-    auto image = MakeImage(40, 10);
+    auto image = MakeGraphicsImage(40, 10);
     image->mCols = 4;
     image->SetAnim(Fw::Image::Anim::Create({ Fw::Image::AnimInfo::Loop, 100 }));
     Graphics g(&render);
@@ -230,7 +230,7 @@ TEST_F(GraphicsTest, ImagesDrawTheirCurrentAnimationCel)
 
 TEST_F(GraphicsTest, ImageWithTransformIsPoppedAfterwards)
 {
-    auto image = MakeImage(4, 4);
+    auto image = MakeGraphicsImage(4, 4);
     Graphics g(&render);
     g.DrawImageWithTransform(image.get(), Transform2D::Scale(10, 10, 0, 2, 2), nullptr, true);
     ASSERT_EQ(render.calls.size(), 1u);

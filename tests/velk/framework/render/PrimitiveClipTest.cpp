@@ -28,7 +28,7 @@ std::vector<TriVertex> Quad(float x, float y, float w, float h)
     return { V(x, y, 0, 0), V(x, y + h, 0, h), V(x + w, y + h, w, h), V(x + w, y, w, 0) };
 }
 
-double StripArea(const std::vector<DeviceVertex>& strip)
+double ClipStripArea(const std::vector<DeviceVertex>& strip)
 {
     double area = 0;
     for (std::size_t i = 2; i < strip.size(); ++i) {
@@ -210,7 +210,7 @@ TEST_F(PrimitiveClipDrawTest, QuadOverFourPiecesIsDrawnAsAFanPerPiece)
     double area = 0;
     for (const auto& draw : Draws()) {
         textures.insert(draw.textureId);
-        area += StripArea(draw.Sequence());
+        area += ClipStripArea(draw.Sequence());
         for (const DeviceVertex& v : draw.vertices) {
             EXPECT_GE(v.u, -1e-5f);
             EXPECT_LE(v.u, 1 + 1e-5f);
@@ -235,7 +235,7 @@ TEST_F(PrimitiveClipDrawTest, LargeFanIsDrawnInChunksThatShareTheirEdges)
     double area = 0;
     for (const auto& draw : Draws()) {
         const auto sequence = draw.Sequence();
-        area += StripArea(sequence);
+        area += ClipStripArea(sequence);
         for (std::size_t i = 2; i < sequence.size(); ++i) {
             const DeviceVertex &a = sequence[i - 2], &b = sequence[i - 1], &c = sequence[i];
             triangles += std::fabs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) > 1e-9;

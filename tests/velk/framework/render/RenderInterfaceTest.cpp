@@ -14,7 +14,7 @@ using Velk::TriVertex;
 
 namespace {
 
-boost::intrusive_ptr<Fw::MemoryImage> MakeImage(int w, int h)
+boost::intrusive_ptr<Fw::MemoryImage> MakeRenderImage(int w, int h)
 {
     boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
     image->Create(w, h);
@@ -30,7 +30,7 @@ void ExpectVertex(const TriVertex& v, float x, float y, float u, float vv, std::
     EXPECT_EQ(v.color, color);
 }
 
-void ExpectTarget(const RecordingRender::Call& call, std::size_t i, float x, float y)
+void ExpectRenderTarget(const RecordingRender::Call& call, std::size_t i, float x, float y)
 {
     const Transform2D::Point p = call.Target(i);
     EXPECT_NEAR(p.x, x, 1e-4) << "vertex " << i;
@@ -48,7 +48,7 @@ TEST(RenderInterfaceTest, PackColorClampsEachChannel)
 TEST(RenderInterfaceTest, FrameStartResetsTheStateAndEndFrameRunsOnce)
 {
     RecordingRender render;
-    auto target = MakeImage(4, 4);
+    auto target = MakeRenderImage(4, 4);
     render.mDrawState = { Tesk::Color(1, 2, 3, 4), 5, false };
     EXPECT_TRUE(render.BeginFrame(target.get(), 0xFF000000));
     EXPECT_TRUE(render.IsInFrame());
@@ -103,7 +103,7 @@ TEST(RenderInterfaceTest, QuadVerticesInFanOrder)
 TEST(RenderInterfaceTest, BlitImageDrawsOneQuadUnlessTheSourceIsEmpty)
 {
     RecordingRender render;
-    auto image = MakeImage(8, 8);
+    auto image = MakeRenderImage(8, 8);
     render.BlitImage(image.get(), 3, 4, { 0, 0, 0, 5 });
     render.BlitImage(image.get(), 3, 4, { 0, 0, 5, -1 });
     EXPECT_TRUE(render.calls.empty());
@@ -121,12 +121,12 @@ TEST(RenderInterfaceTest, BlitImageDrawsOneQuadUnlessTheSourceIsEmpty)
 TEST(RenderInterfaceTest, TransformedDrawPlacesTheImageAtTheOrigin)
 {
     RecordingRender render;
-    auto image = MakeImage(6, 4);
+    auto image = MakeRenderImage(6, 4);
     render.PushTransform(Transform2D::Translation(100, 200));
     render.DrawImageTransformed(image.get(), nullptr, true);
     ASSERT_EQ(render.calls.size(), 1u);
-    ExpectTarget(render.calls[0], 0, 97, 198);
-    ExpectTarget(render.calls[0], 2, 103, 202);
+    ExpectRenderTarget(render.calls[0], 0, 97, 198);
+    ExpectRenderTarget(render.calls[0], 2, 103, 202);
     EXPECT_FLOAT_EQ(render.calls[0].vertices[2].u, 6);
 
     const TRect<int> empty(0, 0, 6, 0);
@@ -138,15 +138,15 @@ TEST(RenderInterfaceTest, TransformedDrawPlacesTheImageAtTheOrigin)
 TEST(RenderInterfaceTest, ScaledDrawMapsTheSourceOntoTheDestination)
 {
     RecordingRender render;
-    auto image = MakeImage(10, 10);
+    auto image = MakeRenderImage(10, 10);
     const float position[2] = { 5, 7 };
     const TRect<int> source(2, 2, 4, 2);
     const TRect<int> destination(100, 50, 8, 6);
     render.DrawImageScaled(image.get(), position, &source, false, &destination);
     ASSERT_EQ(render.calls.size(), 1u);
     const RecordingRender::Call& call = render.calls[0];
-    ExpectTarget(call, 0, 105, 57);
-    ExpectTarget(call, 2, 113, 63);
+    ExpectRenderTarget(call, 0, 105, 57);
+    ExpectRenderTarget(call, 2, 113, 63);
     EXPECT_FLOAT_EQ(call.vertices[2].u, 6);
     EXPECT_FLOAT_EQ(call.vertices[2].v, 4);
     EXPECT_EQ(call.transform.kind, Transform2D::KindScale);
@@ -156,24 +156,24 @@ TEST(RenderInterfaceTest, ScaledDrawMapsTheSourceOntoTheDestination)
     render.DrawImageScaled(image.get(), position, nullptr, false, nullptr);
     ASSERT_EQ(render.calls.size(), 2u);
     EXPECT_EQ(render.calls[1].transform.m00, 1.0f);
-    ExpectTarget(render.calls[1], 2, 15, 17);
+    ExpectRenderTarget(render.calls[1], 2, 15, 17);
 }
 
 TEST(RenderInterfaceTest, RotatedDrawTurnsClockwiseAboutThePivot)
 {
     RecordingRender render;
-    auto image = MakeImage(4, 2);
+    auto image = MakeRenderImage(4, 2);
     const float position[2] = { 10, 10 };
     render.DrawImageRotated(image.get(), position, std::numbers::pi_v<float> / 2, nullptr, nullptr);
     ASSERT_EQ(render.calls.size(), 1u);
     const RecordingRender::Call& call = render.calls[0];
     // The pivot, the centre (2, 1), lands at (12, 11); the image's x axis turns towards +y.
-    ExpectTarget(call, 0, 13, 9); // top-left corner
-    ExpectTarget(call, 3, 13, 13); // top-right corner
-    ExpectTarget(call, 2, 11, 13); // bottom-right corner
+    ExpectRenderTarget(call, 0, 13, 9); // top-left corner
+    ExpectRenderTarget(call, 3, 13, 13); // top-right corner
+    ExpectRenderTarget(call, 2, 11, 13); // bottom-right corner
 
     const float pivot[2] = { 0, 0 };
     render.DrawImageRotated(image.get(), position, 0, nullptr, pivot);
-    ExpectTarget(render.calls[1], 0, 10, 10);
-    ExpectTarget(render.calls[1], 2, 14, 12);
+    ExpectRenderTarget(render.calls[1], 0, 10, 10);
+    ExpectRenderTarget(render.calls[1], 2, 14, 12);
 }

@@ -35,7 +35,7 @@ std::vector<std::uint32_t> Pixels(MemoryImage& image)
     return { image.GetBits(), image.GetBits() + std::size_t(image.GetWidth()) * image.GetHeight() };
 }
 
-std::uint32_t PixelAt(MemoryImage& image, int x, int y)
+std::uint32_t SoftwarePixelAt(MemoryImage& image, int x, int y)
 {
     return image.GetBits()[std::size_t(y) * image.GetWidth() + x];
 }
@@ -54,7 +54,7 @@ std::vector<std::pair<int, int>> Changed(MemoryImage& image, std::uint32_t value
     std::vector<std::pair<int, int>> changed;
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)
-            if (PixelAt(image, x, y) != value)
+            if (SoftwarePixelAt(image, x, y) != value)
                 changed.emplace_back(x, y);
     return changed;
 }
@@ -75,7 +75,7 @@ TEST(SoftwareRenderTest, ConstructionClearsTheTargetAndClipsToIt)
     EXPECT_NE(target->mState & MemoryImage::StateHasTransparent, 0);
     ImagePtr source = MakeFilled(1, 1, 0x80FF0000);
     render.BlitImage(source.get(), 1, 1, { 0, 0, 1, 1 });
-    EXPECT_EQ(PixelAt(*target, 1, 1), 0x80FE0000u);
+    EXPECT_EQ(SoftwarePixelAt(*target, 1, 1), 0x80FE0000u);
 }
 
 TEST(SoftwareRenderTest, PositionsNearWholePixelsBlitOthersGoSubPixel)
@@ -104,7 +104,7 @@ TEST(SoftwareRenderTest, PositionsNearWholePixelsBlitOthersGoSubPixel)
         ImagePtr source = MakeFilled(2, 2, 0x80FF0000);
         const float position[2] = { c.x, c.y };
         render.DrawImageScaled(source.get(), position, nullptr, false, nullptr);
-        EXPECT_EQ(PixelAt(*target, 10, 20), c.expected) << std::hex << PixelAt(*target, 10, 20);
+        EXPECT_EQ(SoftwarePixelAt(*target, 10, 20), c.expected) << std::hex << SoftwarePixelAt(*target, 10, 20);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(SoftwareRenderTest, StretchedWhenSizesDifferOrMirrored)
         const TRect<int> same(2, 3, 2, 2);
         render.DrawImageScaled(source.get(), position, nullptr, mirror, &same);
         // Opaque onto opaque: the whole-pixel blit copies, the stretch blends with k = 255.
-        EXPECT_EQ(PixelAt(*target, 3, 5), mirror ? 0xFFC76331u : 0xFFC86432u);
+        EXPECT_EQ(SoftwarePixelAt(*target, 3, 5), mirror ? 0xFFC76331u : 0xFFC86432u);
     }
 
     ImagePtr target = MakeFilled(8, 8, 0);
@@ -130,8 +130,8 @@ TEST(SoftwareRenderTest, StretchedWhenSizesDifferOrMirrored)
     render.DrawImageScaled(source.get(), position, nullptr, false, &bigger);
     // Destination moved by the position, each coordinate truncated: (1, 0, 4, 4).
     EXPECT_EQ(Changed(*target, 0).size(), 16u);
-    EXPECT_EQ(PixelAt(*target, 1, 0), 0xFFC76331u);
-    EXPECT_EQ(PixelAt(*target, 4, 3), 0xFFC76331u);
+    EXPECT_EQ(SoftwarePixelAt(*target, 1, 0), 0xFFC76331u);
+    EXPECT_EQ(SoftwarePixelAt(*target, 4, 3), 0xFFC76331u);
 }
 
 TEST(SoftwareRenderTest, QuadsAreDrawnOnlyWhollyInsideTheTarget)
@@ -160,8 +160,8 @@ TEST(SoftwareRenderTest, QuadsAreDrawnOnlyWhollyInsideTheTarget)
         render.BlitImage(source.get(), c.x, c.y, { 0, 0, 16, 16 });
         EXPECT_EQ(Changed(*target, 0xFF000000).size(), c.drawn ? 256u : 0u);
         if (c.drawn) {
-            EXPECT_EQ(PixelAt(*target, c.x, c.y), 0xFF00FF00u);
-            EXPECT_EQ(PixelAt(*target, c.x + 15, c.y + 15), 0xFF00FF00u);
+            EXPECT_EQ(SoftwarePixelAt(*target, c.x, c.y), 0xFF00FF00u);
+            EXPECT_EQ(SoftwarePixelAt(*target, c.x + 15, c.y + 15), 0xFF00FF00u);
         }
     }
 }
@@ -192,8 +192,8 @@ TEST(SoftwareRenderTest, QuadsUseTheTranslationAndTheFirstVertexColour)
     render.DrawPrimitives(source.get(), Velk::PrimQuadList, 9, quads, nullptr, 0);
     EXPECT_EQ(render.mDrawState.color, Tesk::Color(1, 2, 3, 4));
     EXPECT_EQ(Changed(*target, 0xFF000000), (std::vector<std::pair<int, int>> { { 6, 7 }, { 7, 7 } }));
-    EXPECT_EQ(PixelAt(*target, 6, 7), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(*target, 7, 7), 0xFF0000FFu);
+    EXPECT_EQ(SoftwarePixelAt(*target, 6, 7), 0xFFFF0000u);
+    EXPECT_EQ(SoftwarePixelAt(*target, 7, 7), 0xFF0000FFu);
 }
 
 TEST(SoftwareRenderTest, OnlyMemoryImagesAreDrawn)
@@ -233,7 +233,7 @@ TEST(SoftwareRenderTest, DrawingThroughGraphicsUsesTheContextsColourAndMode)
     EXPECT_EQ(render.mDrawState, Velk::DrawState({ Tesk::Color::White, 0, false }));
     EXPECT_EQ(Changed(*target, 0xFF101010).size(), 16u);
     // Additive, coloured: red 0x10 + (0x80 × 255 >> 8).
-    EXPECT_EQ(PixelAt(*target, 2, 3), 0xFF8F1010u);
+    EXPECT_EQ(SoftwarePixelAt(*target, 2, 3), 0xFF8F1010u);
 }
 
 // A child context translated to a widget's place: images drawn through it land there, plain and
@@ -355,7 +355,7 @@ TEST_F(SoftwareRenderReportTest, UnsupportedOperationsReportAndGoOn)
     }
     // The transformed draw went on, unscaled and not centred, at the translation (3.5, 4).
     EXPECT_EQ(Changed(*target, 0).size(), 4u);
-    EXPECT_NE(PixelAt(*target, 3, 4), 0u);
+    EXPECT_NE(SoftwarePixelAt(*target, 3, 4), 0u);
 
     // A frame begun on this renderer ends with two reports.
     render.BeginFrame(nullptr, 0);

@@ -10,7 +10,7 @@ using Fw::ResourceManager;
 using TestSupport::ResourceWorkspace;
 
 // A descriptor of a bitmap font with one layer and no characters.
-constexpr const char* kFontDescriptor = "CreateLayer Main; LayerSetAscent Main 9; LayerSetHeight Main 12;";
+constexpr const char* kManagerFontDescriptor = "CreateLayer Main; LayerSetAscent Main 9; LayerSetHeight Main 12;";
 
 class ResourceManagerTest : public ::testing::Test {
 protected:
@@ -61,7 +61,7 @@ TEST_F(ResourceManagerTest, ImagesAndSoundsComeCountedFontsDoNot)
 {
     work.WritePng("a.png", 2, 2, 0xFF000000);
     work.Write("s.ogg", "sound");
-    work.Write("f.txt", kFontDescriptor);
+    work.Write("f.txt", kManagerFontDescriptor);
     Parse("<Resources id=\"G\"><Image path=\"a.png\"/><Sound path=\"s.ogg\"/><Font "
           "path=\"f.txt\"/></Resources>");
     ASSERT_TRUE(manager.LoadResources("G")) << manager.GetErrorText();

@@ -56,7 +56,7 @@ Stereo Render(AudioMixer& mixer, int frames)
     return result;
 }
 
-double Rms(const std::vector<float>& samples)
+double MixRms(const std::vector<float>& samples)
 {
     double sum = 0;
     for (float s : samples) {
@@ -79,13 +79,13 @@ TEST(AudioMixerTest, VolumeInHundredthsOfDecibels)
     AudioMixer mixer;
     auto voice = mixer.CreateVoice(Tone());
     voice->Play(true);
-    const double full = Rms(Render(mixer, 4410).left);
+    const double full = MixRms(Render(mixer, 4410).left);
     EXPECT_NEAR(full, 0.5 * 32767 / std::sqrt(2.0), 50.0) << "a full-scale-half sine";
     voice->SetVolume(-600);
-    const double lower = Rms(Render(mixer, 4410).left);
+    const double lower = MixRms(Render(mixer, 4410).left);
     EXPECT_NEAR(lower / full, std::pow(10.0, -600.0 / 2000.0), 0.005);
     voice->SetVolume(Fw::kSilenceDb100);
-    EXPECT_EQ(Rms(Render(mixer, 441).left), 0.0);
+    EXPECT_EQ(MixRms(Render(mixer, 441).left), 0.0);
 }
 
 TEST(AudioMixerTest, PanSilencesTheOtherSide)
@@ -101,9 +101,9 @@ TEST(AudioMixerTest, PanSilencesTheOtherSide)
         voice->SetPan(c.pan);
         voice->Play(true);
         const Stereo out = Render(mixer, 4410);
-        EXPECT_EQ(Rms(out.left) > 1000, c.leftHeard) << c.pan;
-        EXPECT_EQ(Rms(out.right) > 1000, c.rightHeard) << c.pan;
-        EXPECT_EQ(Rms(c.leftHeard ? out.right : out.left) == 0.0, !(c.leftHeard && c.rightHeard)) << c.pan;
+        EXPECT_EQ(MixRms(out.left) > 1000, c.leftHeard) << c.pan;
+        EXPECT_EQ(MixRms(out.right) > 1000, c.rightHeard) << c.pan;
+        EXPECT_EQ(MixRms(c.leftHeard ? out.right : out.left) == 0.0, !(c.leftHeard && c.rightHeard)) << c.pan;
     }
 }
 
@@ -128,15 +128,15 @@ TEST(AudioMixerTest, LoopingPlaysOnAndOnceStops)
     looped->Play(true);
     Render(mixer, 44100 + 22050);
     EXPECT_TRUE(looped->IsPlaying());
-    EXPECT_GT(Rms(Render(mixer, 4410).left), 10000) << "still sounding after its end";
+    EXPECT_GT(MixRms(Render(mixer, 4410).left), 10000) << "still sounding after its end";
 
     auto once = mixer.CreateVoice(Tone());
     looped->Stop();
-    EXPECT_EQ(Rms(Render(mixer, 4410).left), 0.0) << "a stopped voice is silent";
+    EXPECT_EQ(MixRms(Render(mixer, 4410).left), 0.0) << "a stopped voice is silent";
     once->Play(false);
     Render(mixer, 44100 + 100);
     EXPECT_FALSE(once->IsPlaying());
-    EXPECT_EQ(Rms(Render(mixer, 4410).left), 0.0);
+    EXPECT_EQ(MixRms(Render(mixer, 4410).left), 0.0);
 }
 
 TEST(AudioMixerTest, EightBitAndStereoSoundsPlayAlike)
@@ -146,8 +146,8 @@ TEST(AudioMixerTest, EightBitAndStereoSoundsPlayAlike)
         auto voice = mixer.CreateVoice(Tone(channels, bits));
         voice->Play(true);
         const Stereo out = Render(mixer, 4410);
-        EXPECT_NEAR(Rms(out.left), 0.5 * 32767 / std::sqrt(2.0), 200.0) << channels << " " << bits;
-        EXPECT_NEAR(Rms(out.right), Rms(out.left), 1.0);
+        EXPECT_NEAR(MixRms(out.left), 0.5 * 32767 / std::sqrt(2.0), 200.0) << channels << " " << bits;
+        EXPECT_NEAR(MixRms(out.right), MixRms(out.left), 1.0);
     }
 }
 
@@ -173,9 +173,9 @@ TEST(AudioMixerTest, MasterGainScalesEverything)
     AudioMixer mixer;
     auto voice = mixer.CreateVoice(Tone());
     voice->Play(true);
-    const double full = Rms(Render(mixer, 4410).left);
+    const double full = MixRms(Render(mixer, 4410).left);
     Plat::SetMasterGain(0.25f);
-    const double quarter = Rms(Render(mixer, 4410).left);
+    const double quarter = MixRms(Render(mixer, 4410).left);
     Plat::SetMasterGain(1.0f);
     EXPECT_NEAR(quarter / full, 0.25, 0.002);
 }
