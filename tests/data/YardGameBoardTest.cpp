@@ -141,7 +141,7 @@ TEST_F(YardGameBoardTest, BuiltOnALoadingThreadFadedInAndDrawn)
         board.Advance(2.0f);
     ASSERT_FLOAT_EQ(board.mStartVeilTime, 2.0f);
     const auto software = SoftwareFrame();
-    TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*software), "yard_level_golden.png");
+    TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*software), "yard_board_golden.png");
 
     TestSupport::TestDisplayHost host;
     Fw::DDInterface display(host);
@@ -162,7 +162,7 @@ TEST_F(YardGameBoardTest, BuiltOnALoadingThreadFadedInAndDrawn)
     ASSERT_TRUE(ImageLib::WritePNG(std::string(QUORVIN_BINARY_DIR) + "/yard_game_board_device.png", *shot));
     // The device and the software renderer agree within the rounding of their blends and filters.
     TestSupport::ExpectNearGolden(
-        *TestSupport::HalfSize(*shot), "yard_level_golden.png", 12, 512 * 384 / 100);
+        *TestSupport::HalfSize(*shot), "yard_board_golden.png", 12, 512 * 384 / 100);
     screen.RemoveChild(&board);
 }
 

@@ -398,6 +398,21 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_GT(ChangedShare(floating, left, key.x - 20, key.y - 15, 40, 30, 8), 0.02)
             << "the key still floats";
 
+        // The HUD's flash light lights the dark cellar where the pointer is, and nowhere else.
+        const Point flashLight { 64, 700 };
+        const Point wall { 700, 250 };
+        game.Click(flashLight);
+        game.Move(wall);
+        Rest(1200);
+        const ScreenPicture lit = Step(game, "flash-light");
+        EXPECT_GT(Brightness(lit, wall.x - 25, wall.y - 25, 50, 50),
+            Brightness(left, wall.x - 25, wall.y - 25, 50, 50) + 60)
+            << "no light around the pointer";
+        EXPECT_LT(Brightness(lit, 900, 100, 100, 100), 40) << "the light reaches beyond the pointer";
+        game.Click(flashLight); // off again, as it was
+        game.Move(key);
+        Rest(1200);
+
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
     // Started again: Play leads back to where the player left, with everything as it was and
@@ -416,6 +431,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture again = Step(game, "after-restart");
         EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.1)
             << "the game did not come back as it was left";
+        EXPECT_LT(ChangedShare(left, again, key.x - 20, key.y - 15, 40, 30, 8), 0.02)
+            << "the netted key floats again";
 
         // Up to the lamp room: the oil can waits beside the lamp and is poured on it.
         game.Click(ObjectCentre("cellar", "stairs"));

@@ -95,25 +95,8 @@ bool DrawCellar(const std::string& path)
     Random planks(7);
     canvas.WoodBoard(0, 360, 1024, 26, 4, planks);
 
-    // The net hanging on the left: a pole and a mesh bag.
-    cairo_set_line_width(cr, 8);
-    canvas.SetColour(WoodMid);
-    cairo_move_to(cr, 110, 330);
-    cairo_line_to(cr, 190, 610);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 1.5);
-    canvas.SetColour(Paper, 0.7);
-    for (int i = 0; i < 7; ++i) {
-        cairo_move_to(cr, 150 + i * 9, 520);
-        cairo_line_to(cr, 170 + i * 5, 610);
-        cairo_move_to(cr, 148, 530 + i * 12);
-        cairo_line_to(cr, 215, 530 + i * 12);
-    }
-    cairo_stroke(cr);
-
-    // The brass key floating in the middle of the tank.
-    FloatingKey(canvas, 620, 460, 1);
-    canvas.Glow(620, 460, 60, LampGlow, 0.25);
+    // The net and the floating key are objects of their own, drawn over this picture: the
+    // player takes the one and catches the other, so neither is painted in.
 
     // The stairs up to the study on the right.
     for (int step = 0; step < 6; ++step) {

@@ -97,4 +97,38 @@ bool DrawHintButtonFilled(const std::string& path)
     return canvas.WritePng(path);
 }
 
+bool DrawFlashLightButton(const std::string& path)
+{
+    ArtCanvas canvas(72, 72);
+    cairo_t* cr = canvas.Cr();
+    cairo_arc(cr, 36, 36, 33, 0, 2 * M_PI);
+    canvas.SetColour(WoodDark, 0.92);
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // The cone of light from the lens towards the upper right.
+    cairo_move_to(cr, 40, 32);
+    cairo_line_to(cr, 62, 12);
+    cairo_line_to(cr, 66, 30);
+    cairo_close_path(cr);
+    canvas.SetColour(LampGlow, 0.55);
+    cairo_fill(cr);
+    // The lamp's body, lying from the lower left, and its wider head.
+    cairo_save(cr);
+    cairo_translate(cr, 30, 40);
+    cairo_rotate(cr, -M_PI / 4);
+    canvas.RoundedRectPath(-22, -6, 26, 12, 3);
+    canvas.SetColour(Brass);
+    cairo_fill(cr);
+    canvas.RoundedRectPath(4, -10, 10, 20, 2);
+    canvas.SetColour(LampAmber);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 13, -8, 3, 16);
+    canvas.SetColour(LampGlow);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return canvas.WritePng(path);
+}
+
 } // namespace Mkart

@@ -15,5 +15,8 @@ bool DrawMenuButtonDown(const std::string& path);
 // bottom as the hint recharges.
 bool DrawHintButton(const std::string& path);
 bool DrawHintButtonFilled(const std::string& path);
+// The flash-light button, 72 x 72 with alpha: a brass hand lamp on a dark wooden disc, its lens
+// throwing a short cone of light.
+bool DrawFlashLightButton(const std::string& path);
 
 } // namespace Mkart

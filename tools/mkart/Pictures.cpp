@@ -381,6 +381,7 @@ const std::vector<Picture>& AllPictures()
         { "images/hud/menu_down.png", "the HUD's menu button, pressed", DrawMenuButtonDown },
         { "images/hud/hint.png", "the HUD's hint lamp, empty", DrawHintButton },
         { "images/hud/hint_filled.png", "the glow that fills the hint lamp", DrawHintButtonFilled },
+        { "guis/game_menu/flash_light.png", "the HUD's flash-light button", DrawFlashLightButton },
         { "images/hud/list_panel.png", "the panel under the hidden-object list", DrawListPanel },
         { "images/gui/Border/side_v.png", "popup frame: left and right side", DrawFrameSideVertical },
         { "images/gui/Border/side_h.png", "popup frame: top and bottom side", DrawFrameSideHorizontal },

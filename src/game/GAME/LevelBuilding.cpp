@@ -17,6 +17,7 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Profile/LevelRecord.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -339,15 +340,26 @@ void Level_Board::BuildParticleSystems(std::list<std::pair<std::string, Tesk::SG
 
 void Level_Board::BuildAnimas(LoadProgress* progress)
 {
+    // The picture of an object the player already took out of the level (deleted in the saved
+    // record, so not built again) goes with it.
+    const LevelRecord* record = GetProfileManager() != nullptr ? &GetRecordForWrite() : nullptr;
+    const auto deleted = [record](const std::string& name) {
+        return record != nullptr
+            && std::any_of(record->GameObjects.begin(), record->GameObjects.end(),
+                [&name](const GameObjectRecord& object) { return object.Deleted && object.Name == name; });
+    };
     for (const AnimaInfo& info : mSettings.animas) {
         if (!Step(progress, 1)) {
             return;
         }
+        if (deleted(QualifiedName(info.name))) {
+            continue;
+        }
         const std::string& file = info.path; // the level's folder is in it already
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
-            GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": " + ShownPath(file)
-                    + ": " + PictureFault(file),
+            GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": "
+                    + ShownPath(file) + ": " + PictureFault(file),
                 false);
         }
         BoardAnima& anima = mAnimas.emplace_back(info, std::move(image));
