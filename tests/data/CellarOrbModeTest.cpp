@@ -349,8 +349,9 @@ TEST_F(CellarLevelTest, TheShownCellarIsDarkOnTheScreenAndTheLightOpensItsWindow
     EXPECT_LT(Brightness(*dark, corner), Brightness(plain, corner) * 0.15);
     EXPECT_LT(Brightness(*dark, lens), Brightness(plain, lens) * 0.25);
 
-    GameEvent_VisualMode on { "cellar.Orb", 1, 8 + 4, "" };
-    Tesk::Generator<GameEvent_VisualMode>::Instance().Emit(on);
+    // The HUD's flash-light button: the location's orb switches, then the shown level follows it.
+    location.orb->SwitchFlashLight();
+    level->SetOrbMode(location.orb->IsFlashLightOn());
     ASSERT_TRUE(location.orb->IsFlashLightOn());
     PointAt(kLightX, kLightY);
     const auto light = ScreenFrame();

@@ -175,7 +175,7 @@ TEST_F(LocationInfoTest, ALocationWithoutALevelIsAContentErrorThePlayerSees)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(
         boxes.Boxes()[0].text.find(
-            "\"./locations/loc\\Location.xml\": names no level: the location \"loc\" has nothing to play"),
+            "\"./locations/loc/Location.xml\": names no level: the location \"loc\" has nothing to play"),
         std::string::npos)
         << boxes.Boxes()[0].text;
 }
