@@ -41,6 +41,21 @@ const char* const kLevelDir = "locations/lighthouse/cellar/";
 
 const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
+// The cellar's picture as the player sees it without the darkness.
+Fw::ImagePtr LoadCellarPicture()
+{
+    Fw::ImagePtr picture;
+    Velk::ImageFileFactory::Instance()->GetImage(picture, std::string(kLevelDir) + "pics/cellar", nullptr);
+    return picture;
+}
+
+// One frame's update of the game, dt seconds long.
+void Step(float dt)
+{
+    Game_Update update { dt };
+    Tesk::Generator<Game_Update>::Instance().Emit(update);
+}
+
 // The root-level OrbMode element of the level's gameobjects.xml.
 bool FindOrbModeElement(const std::string& path, Fw::XMLElement& found)
 {
@@ -73,16 +88,10 @@ protected:
         mode->ReadAttributes(element, "cellar", kLevelDir);
         mode->AttachToGroup(scene);
         mode->LoadImages();
-        Velk::ImageFileFactory::Instance()->GetImage(
-            background, std::string(kLevelDir) + "pics/cellar", nullptr);
+        background = LoadCellarPicture();
         ASSERT_TRUE(background);
         ASSERT_EQ(background->GetWidth(), kWidth);
         Step(0.5f);
-    }
-    static void Step(float dt)
-    {
-        Game_Update update { dt };
-        Tesk::Generator<Game_Update>::Instance().Emit(update);
     }
     // What the level does each frame while the light points at (x, y).
     void PointAt(float x, float y)
@@ -295,16 +304,10 @@ protected:
         EXPECT_TRUE(level->GetSceneGroup()->Contains(level->mOrbMode->GetOverlay().GetNode()));
         screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
         screen.AddChild(level.get()); // shown: the mode loads its pictures
-        Velk::ImageFileFactory::Instance()->GetImage(
-            background, std::string(kLevelDir) + "pics/cellar", nullptr);
+        background = LoadCellarPicture();
         ASSERT_TRUE(background);
         ASSERT_EQ(background->GetWidth(), kWidth);
         Step(0.5f);
-    }
-    static void Step(float dt)
-    {
-        Game_Update update { dt };
-        Tesk::Generator<Game_Update>::Instance().Emit(update);
     }
     // The pointer over (x, y) for a step: the level points the light and its mode there.
     void PointAt(float x, float y)
