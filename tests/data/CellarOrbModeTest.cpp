@@ -1,28 +1,34 @@
-// The demo's cellar under its orb mode, read from the staged demo files: dark until the flash
-// light is switched on, then lit through the lens window where the light points. Drawn by the
+// The demo's cellar under its orb mode, in the lighthouse as the game builds it from the staged
+// demo files inside the in-level screen, shown on the screen: dark until the HUD's flash-light
+// button is pressed, then lit through the lens window where the light points. Drawn by the
 // software renderer against an expected picture, and by the OpenGL device (offscreen) against the
 // software picture.
 
-#include "game/GAME/GameEvents.h"
+#include "game/AppTitles.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GAME/LocationInfo.h"
+#include "game/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/VisualMode.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/DeviceFixtures.h"
+#include "support/GameResourceManager.h"
 #include "support/GoldenImage.h"
 #include "support/OffscreenVideo.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/scene/SGxWidget.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
-#include "velk/framework/resources/XmlParser.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -37,6 +44,7 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr float kLightX = 600; // where the light points: on the floating key
 constexpr float kLightY = 450;
+constexpr int kCellar = 2; // among the lighthouse's normal levels: yard, study, cellar, lamp room
 const char* const kLevelDir = "locations/lighthouse/cellar/";
 
 const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
@@ -49,89 +57,131 @@ Fw::ImagePtr LoadCellarPicture()
     return picture;
 }
 
-// One frame's update of the game, dt seconds long.
-void Step(float dt)
-{
-    Game_Update update { dt };
-    Tesk::Generator<Game_Update>::Instance().Emit(update);
-}
+// The application with the game's resources, as its start-up gives them.
+class CellarApp : public GameApp {
+public:
+    explicit CellarApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
+    ~CellarApp() override { SetResourceManager(nullptr); }
+};
 
-// The root-level OrbMode element of the level's gameobjects.xml.
-bool FindOrbModeElement(const std::string& path, Fw::XMLElement& found)
-{
-    Fw::XMLParser parser;
-    if (!parser.OpenFile(path)) {
-        return false;
-    }
-    Fw::XMLElement element;
-    while (parser.NextElement(element)) {
-        if (element.mType == Fw::XMLElement::TYPE_START && element.mSection.GetPath().empty()
-            && element.mValue == "OrbMode") {
-            found = element;
-            return true;
-        }
-    }
-    return false;
-}
-
+// The player, who left the lighthouse in the cellar, comes back: the in-level screen builds the
+// lighthouse (the cellar its current level) with its HUD and shows it on the screen.
 class CellarOrbModeTest : public ::testing::Test {
 protected:
-    CellarOrbModeTest() { work.files.SetExternalSearch(true); }
+    CellarOrbModeTest()
+    {
+        SetAppTitle("CellarOrbModeTest");
+        work.files.SetExternalSearch(true);
+        SetAppProps(&props);
+    }
+    ~CellarOrbModeTest() override
+    {
+        if (board && board->mParent != nullptr) {
+            screen.RemoveChild(board.get());
+        }
+        board.reset();
+        app.reset();
+        SetAppProps(nullptr);
+        SetAppTitle("");
+    }
 
-    // Builds the cellar's orb mode over the cellar picture and lets its darkness come in.
     void Build()
     {
-        Fw::XMLElement element;
-        ASSERT_TRUE(FindOrbModeElement(std::string(kLevelDir) + "gameobjects.xml", element));
-        orb = std::make_unique<Orb>();
-        mode = new OrbMode(orb.get());
-        mode->ReadAttributes(element, "cellar", kLevelDir);
-        mode->AttachToGroup(scene);
-        mode->LoadImages();
+        ASSERT_EQ(props.LoadAll("./localized/en/"), Velk::AppProps::BaseFile::Read);
+        ASSERT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+            << resources->GetErrorText();
+        ASSERT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+        ASSERT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+        app = std::make_unique<CellarApp>(resources.get());
+        app->ReloadGameStructure();
+        profiles.Get().CreateProfile("Ann", true);
+        GetCurrentProfileForWrite().Progress.GetLocationRecord("lighthouse").CurrentLevel = kCellar;
+        board = std::make_unique<Game_Board>();
+        LoadProgress progress;
+        std::atomic<bool> stop { false };
+        progress.Bind(stop, 0, 0);
+        ASSERT_TRUE(board->Init("lighthouse", progress));
+        progress.Unbind();
+        ASSERT_NE(board->mLocationBoard->GetOrb(), nullptr);
+        level = board->mLocationBoard->GetCurrentLevel();
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->GetName(), "cellar");
+        ASSERT_NE(level->mOrbMode, nullptr);
+        ASSERT_NE(level->mOrbMode->GetOverlay().GetNode(), nullptr);
+        EXPECT_TRUE(level->GetSceneGroup()->Contains(level->mOrbMode->GetOverlay().GetNode()));
+        screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
+        board->SetBounds(0, 0, kWidth, kHeight);
+        screen.AddChild(board.get()); // shown: the mode loads its pictures
         background = LoadCellarPicture();
         ASSERT_TRUE(background);
         ASSERT_EQ(background->GetWidth(), kWidth);
-        Step(0.5f);
+        Run(2.0f); // past the screen's start veil
     }
-    // What the level does each frame while the light points at (x, y).
-    void PointAt(float x, float y)
+    // Steps of the game of 20 ms: the active level, then the screen's widgets.
+    void Run(float seconds)
     {
-        orb->PointAt(x, y);
-        mode->FollowCursor(x, y);
-    }
-    // The cellar's overlay, then, drawn over the level's scene while it is on, the flash light's
-    // beam (unless left out) and orb.
-    void DrawFrame(Velk::RenderInterface& renderer, bool withBeam = true)
-    {
-        Graphics g(&renderer);
-        widget.DrawNodeTree(g, scene.get());
-        if (orb->IsFlashLightOn()) {
-            widget.DrawNodeTree(
-                g, withBeam ? static_cast<Tesk::SGxNode*>(orb->GetGroup().get()) : orb->GetOrbPosition());
+        for (float t = 0; t < seconds; t += 0.02f) {
+            Send(Game_Update { 0.02f });
+            screen.AdvanceWidgets(2);
         }
     }
+    // The pointer over (x, y) for a step: the level points the light and its mode there.
+    void PointAt(float x, float y)
+    {
+        screen.MouseMove(static_cast<int>(x), static_cast<int>(y));
+        Run(0.02f);
+    }
+    // The player presses the HUD's flash-light button.
+    void PressFlashLight()
+    {
+        const int x = 64; // the middle of the button
+        const int y = 700;
+        screen.MouseMove(x, y);
+        Run(0.1f);
+        screen.MouseDown(x, y, Fw::ClickLeft);
+        screen.MouseUp(x, y, Fw::ClickLeft);
+    }
+    // The screen as the player sees it, drawn by the renderer.
+    void DrawScreen(Velk::RenderInterface& renderer)
+    {
+        Graphics g(&renderer);
+        screen.DrawWidgets(g);
+    }
     // The software renderer's frame: the picture is set as pixels (the renderer draws no quad
-    // that reaches its target's edge), the scene drawn over it.
-    boost::intrusive_ptr<Fw::MemoryImage> SoftwareFrame(bool withBeam = true)
+    // that reaches its target's edge), the screen drawn over it.
+    boost::intrusive_ptr<Fw::MemoryImage> ScreenFrame()
     {
         boost::intrusive_ptr<Fw::MemoryImage> target(new Fw::MemoryImage);
         target->Create(kWidth, kHeight);
-        Fw::MemoryImageRender renderer(*target);
         target->SetBits(background->LockBits(true), kWidth, kHeight, true);
         background->UnlockBits();
-        DrawFrame(renderer, withBeam);
+        Fw::MemoryImageRender renderer(*target);
+        DrawScreen(renderer);
         return target;
+    }
+    // The cellar picture alone.
+    Fw::MemoryImage& Plain()
+    {
+        if (plain.GetWidth() == 0) {
+            plain.SetBits(background->LockBits(true), kWidth, kHeight, true);
+            background->UnlockBits();
+        }
+        return plain;
     }
 
     Plat::FakeClock clock { 5000 };
-    Plat::FakeMessageBox boxes { Plat::kMsgIgnore };
+    Plat::FakeMessageBox boxes;
     TestSupport::ResourceWorkspace work { "CellarOrbModeTest" };
     TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    Tesk::SGxWidgetBase widget;
-    Tesk::SGxVecGroupPtr scene { new Tesk::SGxVecGroup };
-    std::unique_ptr<Orb> orb;
-    boost::intrusive_ptr<OrbMode> mode;
+    Velk::AppProps props;
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+    std::unique_ptr<CellarApp> app;
+    ProfileManagerHolder profiles { "Profiles.xml" };
+    Fw::WidgetManager screen { nullptr };
+    std::unique_ptr<Game_Board> board;
+    Level_Board* level = nullptr;
     Fw::ImagePtr background;
+    Fw::MemoryImage plain;
 };
 
 // The average brightness (sum of the three channels) of a rectangle of the frame.
@@ -149,7 +199,8 @@ double Brightness(Fw::MemoryImage& frame, const Fw::TRect<int>& r)
     return sum / (r.mWidth * r.mHeight);
 }
 
-// The part of the frame around the light, where the lens window, the orb and the beam's end lie.
+// The part of the frame around the light, where the lens window, the orb and the beam's end lie,
+// opaque as the player sees it.
 boost::intrusive_ptr<Fw::MemoryImage> AroundTheLight(Fw::MemoryImage& frame)
 {
     constexpr int w = 384;
@@ -159,7 +210,8 @@ boost::intrusive_ptr<Fw::MemoryImage> AroundTheLight(Fw::MemoryImage& frame)
     std::vector<std::uint32_t> part(std::size_t(w) * h);
     const std::uint32_t* bits = frame.LockBits(true);
     for (int y = 0; y < h; ++y) {
-        std::copy_n(bits + (y0 + y) * kWidth + x0, w, part.begin() + std::ptrdiff_t(y) * w);
+        std::transform(bits + (y0 + y) * kWidth + x0, bits + (y0 + y) * kWidth + x0 + w,
+            part.begin() + std::ptrdiff_t(y) * w, [](std::uint32_t p) { return p | 0xFF000000u; });
     }
     frame.UnlockBits();
     boost::intrusive_ptr<Fw::MemoryImage> result(new Fw::MemoryImage);
@@ -171,25 +223,29 @@ TEST_F(CellarOrbModeTest, DarkUntilTheFlashLightShinesThroughTheLens)
 {
     Build();
     PointAt(kLightX, kLightY);
+    const Fw::TRect<int> corner { 0, 0, 200, 200 };
     const Fw::TRect<int> lens { int(kLightX) - 30, int(kLightY) - 30, 60, 60 };
-    const auto dark = SoftwareFrame();
-    Fw::MemoryImage plain;
-    plain.SetBits(background->LockBits(true), kWidth, kHeight, true);
-    background->UnlockBits();
-    const double lit = Brightness(plain, lens);
+    const double lit = Brightness(Plain(), lens);
+    const auto dark = ScreenFrame();
     EXPECT_LT(Brightness(*dark, lens), lit * 0.25);
-    EXPECT_LT(
-        Brightness(*dark, { 0, 0, kWidth, kHeight }), Brightness(plain, { 0, 0, kWidth, kHeight }) * 0.15);
+    EXPECT_LT(Brightness(*dark, corner), Brightness(Plain(), corner) * 0.15);
+    // The whole cellar between the HUD's title at the top and its buttons at the bottom.
+    const Fw::TRect<int> cellar { 0, 60, kWidth, 580 };
+    EXPECT_LT(Brightness(*dark, cellar), Brightness(Plain(), cellar) * 0.15);
 
-    // The HUD's button or a reaction switches the light on: the window opens where it points.
-    GameEvent_VisualMode on { "cellar.Orb", 1, 8 + 4, "" };
-    Tesk::Generator<GameEvent_VisualMode>::Instance().Emit(on);
-    ASSERT_TRUE(orb->IsFlashLightOn());
+    // The HUD's button switches the light on: the window opens where it points.
+    PressFlashLight();
+    ASSERT_TRUE(board->mLocationBoard->GetOrb()->IsFlashLightOn());
     PointAt(kLightX, kLightY);
-    const auto light = SoftwareFrame();
-    EXPECT_GT(Brightness(*light, lens), lit * 0.8);
-    EXPECT_LT(Brightness(*light, { 0, 0, 200, 200 }), Brightness(plain, { 0, 0, 200, 200 }) * 0.15);
+    const auto light = ScreenFrame();
+    EXPECT_GT(Brightness(*light, lens), lit * 0.8) << "the window and the orb";
+    EXPECT_LT(Brightness(*light, corner), Brightness(Plain(), corner) * 0.15);
     TestSupport::ExpectMatchesGolden(*AroundTheLight(*light), "scenes/cellar_orb_lens.png");
+
+    // Hidden, the level lets its pictures go; shown again, the darkness is back at once.
+    screen.RemoveChild(board.get());
+    screen.AddChild(board.get());
+    EXPECT_LT(Brightness(*ScreenFrame(), corner), Brightness(Plain(), corner) * 0.15);
 }
 
 TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
@@ -201,170 +257,75 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
     }
     ASSERT_EQ(display.Init(nullptr, true), Fw::ResultOk) << display.mErrorText;
     Build();
-    GameEvent_VisualMode on { "cellar.Orb", 1, 8 + 4, "" };
-    Tesk::Generator<GameEvent_VisualMode>::Instance().Emit(on);
+    PressFlashLight();
     PointAt(kLightX, kLightY);
 
     // The device's frame read back from its back buffer, opaque (the back buffer keeps no alpha).
     Fw::D3DInterface& renderer = *display.GetRenderer();
-    auto deviceFrame = [&](bool withBeam) {
-        std::vector<std::uint32_t> frame(std::size_t(kWidth) * kHeight);
-        EXPECT_TRUE(renderer.BeginFrame(nullptr, 0xFF000000));
-        renderer.BlitImage(background.get(), 0, 0, { 0, 0, kWidth, kHeight });
-        DrawFrame(renderer, withBeam);
-        renderer.EndFrame();
-        std::shared_ptr<Plat::Surface> backBuffer;
-        Plat::LockedRect locked;
-        const Plat::DeviceRect area { 0, 0, kWidth, kHeight };
-        if (Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer))
-            || Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly))) {
-            ADD_FAILURE() << "no back buffer";
-            return frame;
+    std::vector<std::uint32_t> device(std::size_t(kWidth) * kHeight);
+    ASSERT_TRUE(renderer.BeginFrame(nullptr, 0xFF000000));
+    DrawScreen(renderer);
+    renderer.EndFrame();
+    std::shared_ptr<Plat::Surface> backBuffer;
+    Plat::LockedRect locked;
+    const Plat::DeviceRect area { 0, 0, kWidth, kHeight };
+    ASSERT_FALSE(Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer)));
+    ASSERT_FALSE(Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly)));
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(locked.bits) + std::size_t(y) * std::size_t(locked.pitch));
+        for (int x = 0; x < kWidth; ++x) {
+            device[std::size_t(y) * kWidth + std::size_t(x)] = row[x] | 0xFF000000u;
         }
-        for (int y = 0; y < kHeight; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(locked.bits) + std::size_t(y) * std::size_t(locked.pitch));
-            for (int x = 0; x < kWidth; ++x) {
-                frame[std::size_t(y) * kWidth + std::size_t(x)] = row[x] | 0xFF000000u;
-            }
-        }
-        backBuffer->UnlockRect();
-        return frame;
-    };
-    std::vector<std::uint32_t> device = deviceFrame(true);
+    }
+    backBuffer->UnlockRect();
     Fw::MemoryImage shot;
     shot.SetBits(device.data(), kWidth, kHeight, false);
     ASSERT_TRUE(ImageLib::WritePNG(std::string(QUORVIN_BINARY_DIR) + "/cellar_device.png", shot));
 
-    // The software renderer draws no turned or stretched picture, so the frames are compared
-    // without the beam: the cellar, the darkness, the lens window and the orb agree within the
-    // rounding of the blends.
-    const std::vector<std::uint32_t> withoutBeam = deviceFrame(false);
-    const auto software = SoftwareFrame(false);
+    // The software renderer draws no turned or stretched picture, so the beam is left out of the
+    // comparison: everywhere off the band between the emitter and the orb, the cellar, the
+    // darkness, the lens window, the orb and the HUD agree within the rounding of the blends.
+    const auto software = ScreenFrame();
     ASSERT_TRUE(ImageLib::WritePNG(std::string(QUORVIN_BINARY_DIR) + "/cellar_software.png", *software));
+    const Orb& orb = *board->mLocationBoard->GetOrb();
+    const float fromX = orb.GetEmitterX();
+    const float fromY = orb.GetEmitterY();
+    const auto offTheBeam = [&](int x, int y) {
+        constexpr float kBand = 80; // pixels on either side of the beam's middle
+        const float dx = kLightX - fromX;
+        const float dy = kLightY - fromY;
+        const float along = std::clamp(((x - fromX) * dx + (y - fromY) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(x - (fromX + along * dx), y - (fromY + along * dy)) > kBand;
+    };
     const std::uint32_t* expected = software->LockBits(true);
     auto sum = [](std::uint32_t p) { return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF); };
     int worst = 0;
     int beyondTwo = 0;
     long beamGain = 0;
-    for (std::size_t i = 0; i < withoutBeam.size(); ++i) {
-        int distance = 0;
-        for (int shift : { 0, 8, 16 }) {
-            distance = std::max(distance,
-                std::abs(int((withoutBeam[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+            if (!offTheBeam(x, y)) {
+                beamGain += sum(device[i]) - sum(expected[i]);
+                continue;
+            }
+            int distance = 0;
+            for (int shift : { 0, 8, 16 }) {
+                distance = std::max(
+                    distance, std::abs(int((device[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)));
+            }
+            worst = std::max(worst, distance);
+            beyondTwo += distance > 2;
         }
-        worst = std::max(worst, distance);
-        beyondTwo += distance > 2;
-        beamGain += sum(device[i]) - sum(withoutBeam[i]);
     }
+    // The beam lights the water between the emitter and the orb on the device.
+    const std::size_t onBeam = std::size_t(609) * kWidth + 556; // half way up the beam
+    EXPECT_GT(sum(device[onBeam]), sum(expected[onBeam]) + 60);
     software->UnlockBits();
     EXPECT_LE(worst, 8);
     EXPECT_LE(beyondTwo, kWidth * kHeight / 100);
-    // The beam lights the water between the emitter and the orb on the device.
-    const std::size_t onBeam = std::size_t(609) * kWidth + 556; // half way up the beam
-    EXPECT_GT(sum(device[onBeam]), sum(withoutBeam[onBeam]) + 60);
     EXPECT_GT(beamGain, 0);
-}
-
-// The lighthouse with its flash light, playing the cellar.
-class CellarLocation : public LocationBoard {
-public:
-    Orb* GetOrb() const override { return orb.get(); }
-    Level_Board* GetActiveLevel() const override { return cellar; }
-    Level_Board* GetCurrentLevel() const override { return cellar; }
-
-    std::unique_ptr<Orb> orb;
-    Level_Board* cellar = nullptr;
-};
-
-// The cellar built as its location builds it and shown on a screen.
-class CellarLevelTest : public ::testing::Test {
-protected:
-    CellarLevelTest() { work.files.SetExternalSearch(true); }
-    ~CellarLevelTest() override
-    {
-        if (level && level->mParent != nullptr) {
-            screen.RemoveChild(level.get());
-        }
-    }
-
-    void Build()
-    {
-        location.orb = std::make_unique<Orb>();
-        LocationInfo info(0);
-        ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
-        const auto entry = std::find_if(info.Levels.begin(), info.Levels.end(),
-            [](const LocationLevelEntry& level) { return level.Path == "cellar"; });
-        ASSERT_NE(entry, info.Levels.end());
-        level = std::make_unique<Level_Board>(&location, info, *entry, nullptr);
-        level->Load(nullptr);
-        location.cellar = level.get();
-        ASSERT_NE(level->mOrbMode, nullptr);
-        ASSERT_NE(level->mOrbMode->GetOverlay().GetNode(), nullptr);
-        EXPECT_TRUE(level->GetSceneGroup()->Contains(level->mOrbMode->GetOverlay().GetNode()));
-        screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
-        screen.AddChild(level.get()); // shown: the mode loads its pictures
-        background = LoadCellarPicture();
-        ASSERT_TRUE(background);
-        ASSERT_EQ(background->GetWidth(), kWidth);
-        Step(0.5f);
-    }
-    // The pointer over (x, y) for a step: the level points the light and its mode there.
-    void PointAt(float x, float y)
-    {
-        screen.mPointerX = static_cast<int>(x);
-        screen.mPointerY = static_cast<int>(y);
-        Step(0.0f);
-    }
-    // The screen as the player sees it: the cellar picture under the level's own drawing.
-    boost::intrusive_ptr<Fw::MemoryImage> ScreenFrame()
-    {
-        boost::intrusive_ptr<Fw::MemoryImage> target(new Fw::MemoryImage);
-        target->Create(kWidth, kHeight);
-        target->SetBits(background->LockBits(true), kWidth, kHeight, true);
-        background->UnlockBits();
-        Fw::MemoryImageRender renderer(*target);
-        Graphics g(&renderer);
-        screen.DrawWidgets(g);
-        return target;
-    }
-
-    Plat::FakeClock clock { 5000 };
-    Plat::FakeMessageBox boxes { Plat::kMsgIgnore };
-    TestSupport::ResourceWorkspace work { "CellarLevelTest" };
-    TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    CellarLocation location;
-    std::unique_ptr<Level_Board> level;
-    Fw::WidgetManager screen { nullptr };
-    Fw::ImagePtr background;
-};
-
-TEST_F(CellarLevelTest, TheShownCellarIsDarkOnTheScreenAndTheLightOpensItsWindow)
-{
-    Build();
-    PointAt(kLightX, kLightY);
-    Fw::MemoryImage plain;
-    plain.SetBits(background->LockBits(true), kWidth, kHeight, true);
-    background->UnlockBits();
-    const Fw::TRect<int> corner { 0, 0, 200, 200 };
-    const Fw::TRect<int> lens { int(kLightX) - 30, int(kLightY) - 30, 60, 60 };
-    const auto dark = ScreenFrame();
-    EXPECT_LT(Brightness(*dark, corner), Brightness(plain, corner) * 0.15);
-    EXPECT_LT(Brightness(*dark, lens), Brightness(plain, lens) * 0.25);
-
-    // The HUD's flash-light button: the location's orb switches, then the shown level follows it.
-    location.orb->SwitchFlashLight();
-    level->SetOrbMode(location.orb->IsFlashLightOn());
-    ASSERT_TRUE(location.orb->IsFlashLightOn());
-    PointAt(kLightX, kLightY);
-    const auto light = ScreenFrame();
-    EXPECT_GT(Brightness(*light, lens), Brightness(plain, lens) * 0.8) << "the window and the orb";
-    EXPECT_LT(Brightness(*light, corner), Brightness(plain, corner) * 0.15);
-
-    // Hidden, the level lets its pictures go; shown again, the darkness is back at once.
-    screen.RemoveChild(level.get());
-    screen.AddChild(level.get());
-    EXPECT_LT(Brightness(*ScreenFrame(), corner), Brightness(plain, corner) * 0.15);
 }
 
 } // namespace

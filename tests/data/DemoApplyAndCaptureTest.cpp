@@ -1,14 +1,14 @@
-// The demo's oil can and the cellar's net played with the pointer, on their levels built from the
-// staged demo as the location builds them: the oil can taken from the study's shelf waits beside
-// the lamp, the hand carries it to the lamp, which takes it; the net is taken into the hand and
-// dropped on the floating key, lifts it out and goes back to its hook.
+// The demo's oil can and the cellar's net played with the pointer, in the lighthouse as its
+// location builds and starts it inside the in-level screen, the clicks sent to the screen: the oil
+// can taken from the study's shelf waits beside the lamp, the hand carries it to the lamp, which
+// takes it; the net is taken into the hand and dropped on the floating key, lifts it out and goes
+// back to its hook.
 
 #include "game/AppTitles.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GAME/LocationInfo.h"
 #include "game/GameApp.h"
 #include "game/GameObjects/Apply_Obj.h"
 #include "game/GameObjects/Capture_Obj.h"
@@ -19,21 +19,15 @@
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
-
-class Lighthouse : public LocationBoard {
-public:
-    Level_Board* GetActiveLevel() const override { return active; }
-
-    Level_Board* active = nullptr;
-};
 
 // The alpha of a carried or capture picture's colour.
 int Alpha(const Tesk::SGxSpritePtr& sprite)
@@ -53,54 +47,74 @@ protected:
         SetAppTitle("Lighthouse");
         work.files.SetExternalSearch(true);
         profiles.Get().CreateProfile("Anna", true);
-        location.mBoard = &board;
+        app.ReloadGameStructure();
+        // The in-level screen with its cursor and the lighthouse, built and started from the
+        // profile, on the application's screen.
         board.mCursor = &cursor;
-        EXPECT_TRUE(info.Load("./locations/", "lighthouse"));
+        board.mLocationBoard = new LocationBoard(&board, "lighthouse", nullptr); // the board's
+        board.mLocationBoard->Resize(0, 0, 1024, 768);
+        EXPECT_TRUE(board.mLocationBoard->Start(nullptr));
+        board.AddChild(board.mLocationBoard);
+        board.SetBounds(0, 0, 1024, 768);
+        Screen().AddChild(&board);
     }
-    ~DemoApplyAndCaptureTest() override { SetAppTitle(""); }
-
-    // The level built (the ones built before stay), its objects loaded, in its scene, in their first state,
-    // visibility read; its pointer controller on and attached to the location's hand.
-    Level_Board& Start(const std::string& path)
+    ~DemoApplyAndCaptureTest() override
     {
-        const auto entry = std::find_if(info.Levels.begin(), info.Levels.end(),
-            [&path](const LocationLevelEntry& level) { return level.Path == path; });
-        EXPECT_NE(entry, info.Levels.end());
-        LoadProgress progress;
-        std::atomic<bool> stop { false };
-        progress.Bind(stop, 0, 0);
-        level = levels.emplace_back(std::make_unique<Level_Board>(&location, info, *entry, &progress)).get();
-        level->Load(&progress);
-        progress.Unbind();
-        const Tesk::SGxVecGroupPtr scene(level->GetSceneGroup());
-        for (const GameObjectPtr& object : level->GetObjects()) {
-            object->Load(level);
-            object->AttachToGroup(scene);
-            object->ReadVisibility();
-            object->PreStart();
+        Screen().RemoveChild(&board);
+        SetAppTitle("");
+    }
+
+    Fw::WidgetManager& Screen() { return *app.GetWidgetManager(); }
+    LocationBoard& Location() { return *board.mLocationBoard; }
+    // Steps of the game until the location's transition has ended; the active level's name.
+    std::string Arrive()
+    {
+        for (int step = 0; step < 500 && Location().GetTransition().IsRunning(); ++step) {
+            Run(0.02f);
         }
-        location.active = level;
-        level->GetSelectionManager().SetEnabled(true);
-        return *level;
+        Run(0.1f);
+        return Location().GetActiveLevelName();
+    }
+    // The study, where the lighthouse's doors meet: reached with the jump its door in the yard
+    // sends once the yard's finds are found (the yard is played in its own tests).
+    void EnterTheStudy()
+    {
+        Send(GameEvent_JumpLevel("study", false, 0, -1.0f, 0.0f));
+        ASSERT_EQ(Arrive(), "study");
+    }
+    Level_Board& Level(const std::string& name)
+    {
+        for (Level_Board* level : Location().GetLevels()) {
+            if (level->GetName() == name) {
+                return *level;
+            }
+        }
+        throw std::runtime_error("no level " + name);
     }
     template <class T> T& Get(const std::string& name)
     {
-        return dynamic_cast<T&>(**level->FindGameObject(name));
+        for (Level_Board* level : Location().GetLevels()) {
+            const auto found = level->FindGameObject(name);
+            if (found != level->GetObjects().end()) {
+                return dynamic_cast<T&>(**found);
+            }
+        }
+        throw std::runtime_error("no object " + name);
     }
-    // The pointer moved onto (x, y), a step of the level, a press and a release.
-    bool Click(float x, float y, int button = 0)
+    // The pointer moved onto (x, y) for a step of the game, then a left press and release there.
+    void Click(int x, int y)
     {
-        GameObj_SelectionManager& manager = level->GetSelectionManager();
-        manager.MouseMove(x, y);
-        manager.UpdateHover();
-        manager.MouseDown();
-        return manager.MouseUp(x, y, button);
+        Screen().MouseMove(x, y);
+        Run(0.02f);
+        Screen().MouseDown(x, y, Fw::ClickLeft);
+        Screen().MouseUp(x, y, Fw::ClickLeft);
     }
-    // Steps of the game: the active level and its objects update.
+    // Steps of the game: the active level and its objects update, then the screen's widgets.
     void Run(float seconds)
     {
         for (float t = 0; t < seconds; t += 0.02f) {
             Send(Game_Update { 0.02f });
+            Screen().AdvanceWidgets(2);
         }
     }
     std::string Carried() { return Hand().GetSelected() != nullptr ? Hand().GetSelected()->GetName() : ""; }
@@ -112,12 +126,8 @@ protected:
     GameApp app;
     ProfileManagerHolder profiles { "Profiles.xml" };
     const TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    LocationInfo info { 0 };
-    Lighthouse location;
-    Game_Board board;
     Level_Cursor cursor { "lighthouse" };
-    std::vector<std::unique_ptr<Level_Board>> levels;
-    Level_Board* level = nullptr; // the one played
+    Game_Board board;
     TestSupport::Log events;
     TestSupport::HearAll<GameEvent_ChangeState, GameEvent_setDone, GameEvent_Decapture, GameEvent_TaskList>
         hear { events };
@@ -125,49 +135,60 @@ protected:
 
 TEST_F(DemoApplyAndCaptureTest, TheOilCanFromTheShelfIsCarriedToTheLampAndUsedUp)
 {
-    Level_Board& lampRoom = Start("lamp_room");
+    EnterTheStudy();
+    Click(80, 260); // the stairs
+    ASSERT_EQ(Arrive(), "lamp_room");
+    Level_Board& lampRoom = Level("lamp_room");
     auto& can = Get<Apply_Obj>("lamp_room.oil_can");
     ASSERT_NE(can.GetNode(), nullptr);
     EXPECT_NE(can.mCarriedPicture.node->image, nullptr) << "oil_can_m";
     EXPECT_NE(can.GameObject::GetVisual(), nullptr) << "its own picture";
-    EXPECT_FALSE(Click(860, 600)) << "still in the study: not there";
-    EXPECT_EQ(Carried(), "");
+    Click(860, 600);
+    EXPECT_EQ(Carried(), "") << "still in the study: not there";
+    Click(80, 620); // down to the study
+    ASSERT_EQ(Arrive(), "study");
 
     // In the study the shelf door opens the shelf, so a hint at the can in the closed shelf
     // points at the door; the can taken from the shelf sends the lamp room's can to the lamp.
-    Level_Board& study = Start("study");
-    const Container* shelf = study.FindContainer("study.shelf");
+    const Container* shelf = Level("study").FindContainer("study.shelf");
     ASSERT_NE(shelf, nullptr);
     EXPECT_EQ(shelf->mContainerObject, &Get<GameObject>("study.shelf_door"));
-    Get<GameObject>("study.oil_can").BecomeDone();
+    Click(760, 300); // the shelf door
+    EXPECT_TRUE(shelf->IsOpen());
+    Click(760, 320); // the can on its shelf, taken: it leaves the study
     EXPECT_EQ(Heard("ChangeState lamp_room.oil_can from study.oil_can"), 1);
+    EXPECT_EQ(Level("study").FindGameObject("study.oil_can"), Level("study").GetObjects().end());
 
-    level = &lampRoom;
-    location.active = level;
+    Click(80, 260);
+    ASSERT_EQ(Arrive(), "lamp_room");
     Run(0.5f);
-    EXPECT_TRUE(Click(860, 600));
+    Click(860, 600);
     EXPECT_EQ(Carried(), "lamp_room.oil_can");
     Run(0.5f);
     EXPECT_EQ(Alpha(can.mCarriedPicture.node), 255) << "shown in the hand";
 
     // A click on nothing puts it back; taken again, the lamp takes it.
-    EXPECT_TRUE(Click(700, 700));
+    Click(700, 700);
     EXPECT_EQ(Carried(), "");
-    EXPECT_TRUE(Click(860, 600));
-    EXPECT_TRUE(Click(512, 320));
+    Click(860, 600);
+    EXPECT_EQ(Carried(), "lamp_room.oil_can");
+    Click(512, 320);
     EXPECT_EQ(Carried(), "");
     EXPECT_TRUE(can.IsDone());
     EXPECT_TRUE(Get<GameObject>("lamp_room.lamp").IsDone());
     EXPECT_EQ(Heard("TaskList lamp_oiled"), 1);
     Run(1.0f);
     EXPECT_EQ(Alpha(can.mCarriedPicture.node), 0);
-    EXPECT_FALSE(Click(860, 600)) << "used up";
+    Click(860, 600);
+    EXPECT_EQ(Carried(), "") << "used up";
     EXPECT_EQ(lampRoom.GetSelectionManager().GetSelectedObject(), nullptr);
 }
 
 TEST_F(DemoApplyAndCaptureTest, TheNetCatchesTheFloatingKeyAndGoesBackToItsHook)
 {
-    Start("cellar");
+    EnterTheStudy();
+    Click(900, 700); // the trapdoor
+    ASSERT_EQ(Arrive(), "cellar");
     auto& net = Get<Capture_Obj>("cellar.net");
     auto& key = Get<GameObjectPro>("cellar.floating_key");
     ASSERT_NE(net.GetNode(), nullptr);
@@ -180,9 +201,9 @@ TEST_F(DemoApplyAndCaptureTest, TheNetCatchesTheFloatingKeyAndGoesBackToItsHook)
     EXPECT_FALSE(key.IsDone());
     EXPECT_EQ(Carried(), "");
 
-    EXPECT_TRUE(Click(160, 560));
+    Click(160, 560);
     EXPECT_EQ(Carried(), "cellar.net");
-    EXPECT_TRUE(Click(620, 460));
+    Click(620, 460);
     EXPECT_EQ(Carried(), "") << "dropped on the key";
     EXPECT_TRUE(key.IsDone());
     EXPECT_TRUE(key.mCaptured);
@@ -197,8 +218,8 @@ TEST_F(DemoApplyAndCaptureTest, TheNetCatchesTheFloatingKeyAndGoesBackToItsHook)
     EXPECT_FALSE(key.mCaptured) << "a second after the catch";
     Run(0.5f);
     EXPECT_EQ(Alpha(net.mCaptureSprite), 0);
-    EXPECT_TRUE(Click(160, 560)) << "back on its hook";
-    EXPECT_EQ(Carried(), "cellar.net");
+    Click(160, 560);
+    EXPECT_EQ(Carried(), "cellar.net") << "back on its hook";
 }
 
 } // namespace

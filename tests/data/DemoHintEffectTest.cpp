@@ -56,11 +56,11 @@ protected:
         EngineRandom().seed = 5;
     }
 
-    // One frame of dt seconds: the study steps (its hint with it), then the HUD is drawn (which
-    // moves the particles) onto a cleared screen.
-    void Frame(Level_Board& study, Gui_Board& hud, float dt)
+    // One frame of dt seconds: the game's update steps the active study (its hint with it), then
+    // the HUD is drawn (which moves the particles) onto a cleared screen.
+    void Frame(Gui_Board& hud, float dt)
     {
-        study.Update(dt);
+        Send(Game_Update { dt });
         screen = TestSupport::MakeFilled(kEffectWidth, kEffectHeight, 0);
         Fw::MemoryImageRender render(*screen);
         Graphics g(&render);
@@ -125,7 +125,7 @@ TEST_F(DemoHintEffectTest, TheHintGlowsAtTheItemFliesAndBurstsAtTheDrawer)
     Gui_Board hud(&board, 0, nullptr, nullptr);
     hud.SetBounds(0, 0, kEffectWidth, kEffectHeight);
     manager.AddChild(&hud);
-    Frame(study, hud, 0.04f);
+    Frame(hud, 0.04f);
     plain = screen;
 
     // The key in the first slot of the belt pack; the drawer of the study.
@@ -136,14 +136,14 @@ TEST_F(DemoHintEffectTest, TheHintGlowsAtTheItemFliesAndBurstsAtTheDrawer)
     study.ShowHint(points);
     const Hint& hint = *study.GetHint();
     for (int i = 0; i < 13; ++i) {
-        Frame(study, hud, 0.04f);
+        Frame(hud, 0.04f);
     }
     EXPECT_EQ(hint.GetState(), Hint::kFlight);
     EXPECT_GT(Glow(120, 700), 0) << "the start glow at the item";
 
     // Half of the way: the track is between the two.
     for (int i = 0; i < 12; ++i) {
-        Frame(study, hud, 0.04f);
+        Frame(hud, 0.04f);
     }
     const Tesk::SGxPSysPtr track = hint.GetTrackEffect();
     ASSERT_TRUE(track);
@@ -152,16 +152,16 @@ TEST_F(DemoHintEffectTest, TheHintGlowsAtTheItemFliesAndBurstsAtTheDrawer)
     EXPECT_GT(Glow(static_cast<int>(track->position.x), static_cast<int>(track->position.y), 15), 0);
 
     while (hint.GetState() == Hint::kFlight) {
-        Frame(study, hud, 0.04f);
+        Frame(hud, 0.04f);
     }
     for (int i = 0; i < 5; ++i) {
-        Frame(study, hud, 0.04f);
+        Frame(hud, 0.04f);
     }
     const int burst = Glow(420, 560, 100);
     EXPECT_GT(burst, 0) << "the burst over the drawer";
 
     study.GetHint()->Stop();
-    Frame(study, hud, 0.04f);
+    Frame(hud, 0.04f);
     EXPECT_LT(Glow(420, 560, 100), burst / 10) << "gone with the hint";
     manager.RemoveChild(&hud);
     SetPSystemResourceSource(previous);

@@ -20,12 +20,13 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GameObjectFixtures.h"
 #include "support/ScopedLog.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,19 +66,16 @@ public:
     Level_Board* active = nullptr;
 };
 
-// An in-level screen that counts the game saves asked of it and can act inside each.
+// An in-level screen that counts the game saves asked of it, each then saved as the game saves.
 class SavingBoard : public Game_Board {
 public:
     void SaveGameState(int flag) override
     {
         saves.push_back(flag);
-        if (onSave) {
-            onSave();
-        }
+        Game_Board::SaveGameState(flag);
     }
 
     std::vector<int> saves;
-    std::function<void()> onSave;
 };
 
 // The dialogs, container requests and done orders sent, in order.
@@ -117,7 +115,7 @@ protected:
     ContainerPopupTest()
     {
         SetAppTitle("Level");
-        log.Dir().Write("house/attic/gameobjects.xml", R"(<GameObjects>
+        log.Dir().Write("locations/house/attic/gameobjects.xml", R"(<GameObjects>
   <GameObject name="trunk" type="ClickObj">
     <Collision><CollisionRect rect="100,100,100,100"/></Collision>
     <State name="shut"/>
@@ -136,7 +134,7 @@ protected:
   <Container name="empty" rect="800,600,100,100"/>
 </GameObjects>)");
         info.Name = "house";
-        info.Directory = log.Dir().Str() + "/house/";
+        info.Directory = log.Dir().Str() + "/locations/house/";
         location.mBoard = &board;
         board.mCursor = &cursor;
         profiles = std::make_unique<ProfileManagerHolder>("Profiles.xml");
@@ -144,6 +142,9 @@ protected:
     }
     ~ContainerPopupTest() override
     {
+        if (board.mLocationBoard != nullptr && board.mLocationBoard->mParent != nullptr) {
+            screen.RemoveChild(board.mLocationBoard);
+        }
         SetAppProps(nullptr);
         SetAppTitle("");
     }
@@ -369,16 +370,26 @@ TEST_F(ContainerPopupTest, AnObjectRemovedFromAPopupLeavesItAndAnOwnerRemovedIsF
 
 TEST_F(ContainerPopupTest, ASaveInsideTheSaveThatAClosingStartsClosesEachPopupOnceAndWritesOnce)
 {
-    std::unique_ptr<Level_Board> level = Show();
+    // The house as the game builds it: from its game structure, started by its location and shown,
+    // the location's save reached through the in-level screen's.
+    log.Dir().Write("locations/GameStructure.xml", R"(<GameStructure><Location path="house"/></GameStructure>)");
+    log.Dir().Write("locations/house/Location.xml", R"(<Location><Levels><Level path="attic"/></Levels></Location>)");
+    const TestSupport::WorkingDirectory cwd(log.Dir().Str());
+    VFS::MP files(true);
+    app.ReloadGameStructure();
+    board.mLocationBoard = new LocationBoard(&board, "house", nullptr); // the board's
+    LocationBoard& house = *board.mLocationBoard;
+    ASSERT_TRUE(house.Start(nullptr));
+    screen.AddChild(&house);
+    Level_Board* level = house.GetCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(house.IsParentOf(level));
     Container& box = *level->FindContainer("attic.box");
     Send(GameEvent_Container { "attic.box", true, 0.0f });
+    ASSERT_TRUE(box.IsOpen());
     level->mPendingSkips.push_back({ "attic", 3.0f });
     // The location's save closes every popup at once and then saves the level; a popup closed
     // there saves the game again, from inside that save.
-    board.onSave = [&level] {
-        level->CloseAllContainers(true);
-        level->SaveLevelState(false);
-    };
     journal.lines.clear();
     board.SaveGameState(1);
     EXPECT_FALSE(box.IsOpen());
@@ -386,6 +397,7 @@ TEST_F(ContainerPopupTest, ASaveInsideTheSaveThatAClosingStartsClosesEachPopupOn
     EXPECT_EQ(journal.lines, (std::vector<std::string> { "dialog box_close.xml" }));
     EXPECT_EQ(board.saves, (std::vector<int> { 1, 0 }));
     EXPECT_EQ(Record().GE_SkipPoints.size(), 1u);
+    EXPECT_TRUE(GetCurrentProfileForWrite().Progress.GetLocationRecord("house").HasBeenSaved);
 }
 
 TEST_F(ContainerPopupTest, AHintClosesOpenPopupsItDoesNotLeadThroughAndTheyHoldTipsBack)

@@ -66,6 +66,7 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     EXPECT_EQ(items[5].parent_count, 2);
 
     Fw::WidgetManager screen(nullptr); // outlives the packs, which leave it as they go
+    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
     BeltPackWidgetManager manager;
     manager.SetupBeltPacks(&hook, "lighthouse");
     ASSERT_EQ(manager.GetPacks().size(), 1u);
@@ -109,10 +110,20 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
         const SGxVisibility* normal = items[item].node->Find<SGxVisibility>("Normal");
         return std::make_pair(selected ? selected->visibility : -1.0f, normal ? normal->visibility : -1.0f);
     };
+    // A click on its slot takes it, a second click puts it back.
+    const auto click = [&screen, &pack](int slot) {
+        const Vector3 at = pack.GetSlotPosition(slot);
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        screen.MouseMove(x, y);
+        screen.AdvanceWidgets(1);
+        screen.MouseDown(x, y, Fw::ClickLeft);
+        screen.MouseUp(x, y, Fw::ClickLeft);
+    };
     EXPECT_EQ(looks(1), std::make_pair(0.0f, 1.0f));
-    pack.TakeSlot(1);
+    click(1);
     EXPECT_EQ(looks(1), std::make_pair(1.0f, 0.0f));
-    pack.TakeSlot(-1);
+    click(1);
     EXPECT_EQ(looks(1), std::make_pair(0.0f, 1.0f));
 
     // Using the key frees its slot; the others move up.
