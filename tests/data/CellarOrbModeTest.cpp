@@ -295,7 +295,8 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
         constexpr float kBand = 80; // pixels on either side of the beam's middle
         const float dx = kLightX - fromX;
         const float dy = kLightY - fromY;
-        const float along = std::clamp(((x - fromX) * dx + (y - fromY) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        const float along
+            = std::clamp(((x - fromX) * dx + (y - fromY) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
         return std::hypot(x - (fromX + along * dx), y - (fromY + along * dy)) > kBand;
     };
     const std::uint32_t* expected = software->LockBits(true);
@@ -312,8 +313,8 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
             }
             int distance = 0;
             for (int shift : { 0, 8, 16 }) {
-                distance = std::max(
-                    distance, std::abs(int((device[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)));
+                distance = std::max(distance,
+                    std::abs(int((device[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)));
             }
             worst = std::max(worst, distance);
             beyondTwo += distance > 2;

@@ -21,8 +21,8 @@
 #include "support/GameObjectFixtures.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -372,8 +372,10 @@ TEST_F(ContainerPopupTest, ASaveInsideTheSaveThatAClosingStartsClosesEachPopupOn
 {
     // The house as the game builds it: from its game structure, started by its location and shown,
     // the location's save reached through the in-level screen's.
-    log.Dir().Write("locations/GameStructure.xml", R"(<GameStructure><Location path="house"/></GameStructure>)");
-    log.Dir().Write("locations/house/Location.xml", R"(<Location><Levels><Level path="attic"/></Levels></Location>)");
+    log.Dir().Write(
+        "locations/GameStructure.xml", R"(<GameStructure><Location path="house"/></GameStructure>)");
+    log.Dir().Write(
+        "locations/house/Location.xml", R"(<Location><Levels><Level path="attic"/></Levels></Location>)");
     const TestSupport::WorkingDirectory cwd(log.Dir().Str());
     VFS::MP files(true);
     app.ReloadGameStructure();
