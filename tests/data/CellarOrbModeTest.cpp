@@ -24,6 +24,7 @@
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/Threads.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLibDecoders.h"

@@ -1,5 +1,5 @@
-// The demo's oil can and the cellar's net played with the pointer, in the lighthouse as its
-// location builds and starts it inside the in-level screen, the clicks sent to the screen: the oil
+// The demo's oil can and the cellar's net played with the pointer, in the lighthouse as the
+// in-level screen builds and starts it with its HUD, the clicks sent to the screen: the oil
 // can taken from the study's shelf waits beside the lamp, the hand carries it to the lamp, which
 // takes it; the net is taken into the hand and dropped on the floating key, lifts it out and goes
 // back to its hook.
@@ -16,14 +16,19 @@
 #include "game/Profile/ProfileManager.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GameEventLog.h"
+#include "support/GameResourceManager.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
+#include "velk/core/Threads.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -40,32 +45,51 @@ int Alpha(const Tesk::SGxSpritePtr& sprite)
     return -1;
 }
 
+// The application with the game's resources, as its start-up gives them.
+class InLevelApp : public GameApp {
+public:
+    explicit InLevelApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
+    ~InLevelApp() override { SetResourceManager(nullptr); }
+};
+
 class DemoApplyAndCaptureTest : public ::testing::Test {
 protected:
     DemoApplyAndCaptureTest()
     {
         SetAppTitle("Lighthouse");
         work.files.SetExternalSearch(true);
+        SetAppProps(&props);
+        EXPECT_EQ(props.LoadAll("./localized/en/"), Velk::AppProps::BaseFile::Read);
+        EXPECT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+            << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+        app = std::make_unique<InLevelApp>(resources.get());
+        app->ReloadGameStructure();
         profiles.Get().CreateProfile("Anna", true);
-        app.ReloadGameStructure();
-        // The in-level screen with its cursor and the lighthouse, built and started from the
-        // profile, on the application's screen.
-        board.mCursor = &cursor;
-        board.mLocationBoard = new LocationBoard(&board, "lighthouse", nullptr); // the board's
-        board.mLocationBoard->Resize(0, 0, 1024, 768);
-        EXPECT_TRUE(board.mLocationBoard->Start(nullptr));
-        board.AddChild(board.mLocationBoard);
-        board.SetBounds(0, 0, 1024, 768);
-        Screen().AddChild(&board);
+        // The in-level screen builds the lighthouse with its cursor, HUD and belt pack, starts it
+        // from the profile and is shown on the application's screen.
+        board = std::make_unique<Game_Board>();
+        LoadProgress progress;
+        std::atomic<bool> stop { false };
+        progress.Bind(stop, 0, 0);
+        EXPECT_TRUE(board->Init("lighthouse", progress));
+        progress.Unbind();
+        board->SetBounds(0, 0, 1024, 768);
+        Screen().AddChild(board.get());
+        Run(2.0f); // past the screen's start veil
     }
     ~DemoApplyAndCaptureTest() override
     {
-        Screen().RemoveChild(&board);
+        Screen().RemoveChild(board.get());
+        board.reset();
+        app.reset();
+        SetAppProps(nullptr);
         SetAppTitle("");
     }
 
-    Fw::WidgetManager& Screen() { return *app.GetWidgetManager(); }
-    LocationBoard& Location() { return *board.mLocationBoard; }
+    Fw::WidgetManager& Screen() { return *app->GetWidgetManager(); }
+    LocationBoard& Location() { return *board->mLocationBoard; }
     // Steps of the game until the location's transition has ended; the active level's name.
     std::string Arrive()
     {
@@ -118,16 +142,17 @@ protected:
         }
     }
     std::string Carried() { return Hand().GetSelected() != nullptr ? Hand().GetSelected()->GetName() : ""; }
-    Selected_Obj& Hand() { return cursor.GetSelectedObj(); }
+    Selected_Obj& Hand() { return board->mCursor->GetSelectedObj(); }
     long Heard(const std::string& line) const { return std::count(events.begin(), events.end(), line); }
 
     TestSupport::ResourceWorkspace work { "DemoApplyAndCaptureTest" };
     Plat::FakeMessageBox boxes;
-    GameApp app;
-    ProfileManagerHolder profiles { "Profiles.xml" };
     const TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    Level_Cursor cursor { "lighthouse" };
-    Game_Board board;
+    Velk::AppProps props;
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+    std::unique_ptr<InLevelApp> app;
+    ProfileManagerHolder profiles { "Profiles.xml" };
+    std::unique_ptr<Game_Board> board;
     TestSupport::Log events;
     TestSupport::HearAll<GameEvent_ChangeState, GameEvent_setDone, GameEvent_Decapture, GameEvent_TaskList>
         hear { events };
@@ -168,7 +193,7 @@ TEST_F(DemoApplyAndCaptureTest, TheOilCanFromTheShelfIsCarriedToTheLampAndUsedUp
     EXPECT_EQ(Alpha(can.mCarriedPicture.node), 255) << "shown in the hand";
 
     // A click on nothing puts it back; taken again, the lamp takes it.
-    Click(700, 700);
+    Click(700, 450);
     EXPECT_EQ(Carried(), "");
     Click(860, 600);
     EXPECT_EQ(Carried(), "lamp_room.oil_can");
