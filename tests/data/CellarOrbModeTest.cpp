@@ -77,6 +77,9 @@ protected:
     }
     ~CellarOrbModeTest() override
     {
+        for (const Plat::FakeMessageBox::Box& box : boxes.Boxes()) {
+            ADD_FAILURE() << "a message box stopped the player: " << box.text;
+        }
         if (board && board->mParent != nullptr) {
             screen.RemoveChild(board.get());
         }

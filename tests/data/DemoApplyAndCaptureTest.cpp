@@ -81,6 +81,9 @@ protected:
     }
     ~DemoApplyAndCaptureTest() override
     {
+        for (const Plat::FakeMessageBox::Box& box : boxes.Boxes()) {
+            ADD_FAILURE() << "a message box stopped the player: " << box.text;
+        }
         Screen().RemoveChild(board.get());
         board.reset();
         app.reset();
