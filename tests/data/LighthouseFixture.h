@@ -13,6 +13,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,24 +68,40 @@ public:
         }
         throw std::runtime_error("no object " + name);
     }
-    // Finds the hidden objects of the yard that are still there, at most count of them. A found
-    // object leaves the level's list, so the names are taken first.
+    // The player finds at most count of the yard's hidden objects that are still there: the
+    // lighthouse on the screen, each clicked where it lies once the hidden-object list shows it
+    // (a found line makes room for the next after a while).
     void FindHiddenObjects(int count)
     {
         Level_Board& yard = Yard();
-        std::vector<std::string> names;
-        for (const GameObjectPtr& object : yard.GetObjects()) {
-            if (dynamic_cast<CISpyObj*>(object.get()) != nullptr && !object->IsDone()
-                && static_cast<int>(names.size()) < count) {
-                names.push_back(object->GetName());
+        Fw::WidgetManager screen(nullptr);
+        screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+        mLocation->SetBounds(0, 0, 1024, 768);
+        screen.AddChild(mLocation.get());
+        const auto spy = [](const GameObjectPtr& object) { return dynamic_cast<CISpyObj*>(object.get()); };
+        const auto listed = [&spy](const GameObjectPtr& object) {
+            return spy(object) && spy(object)->mInList && !object->IsDone();
+        };
+        GameObjectList& objects = yard.GetObjects();
+        for (int found = 0, step = 0;
+             found < count && step < 1000 && std::any_of(objects.begin(), objects.end(), spy); ++step) {
+            const auto next = std::find_if(objects.begin(), objects.end(), listed);
+            if (next == objects.end()) {
+                Send(Game_Update { 0.1f }); // a found line fades and makes room
+                continue;
             }
+            const std::string name = (*next)->GetName();
+            const Fw::TRect<int> shape = spy(*next)->GetRect();
+            const int x = shape.mX + shape.mWidth / 2;
+            const int y = shape.mY + shape.mHeight / 2;
+            screen.MouseMove(x, y);
+            Send(Game_Update { 0.02f });
+            screen.MouseDown(x, y, Fw::ClickLeft);
+            screen.MouseUp(x, y, Fw::ClickLeft);
+            EXPECT_EQ(yard.FindGameObject(name), objects.end()) << name;
+            ++found;
         }
-        for (const std::string& name : names) {
-            auto& spy = dynamic_cast<CISpyObj&>(Object(name));
-            spy.mInList = true; // found from the hidden-object list
-            spy.RunMouseClick();
-            EXPECT_EQ(yard.FindGameObject(name), yard.GetObjects().end()) << name;
-        }
+        screen.RemoveChild(mLocation.get());
     }
     // The location writes itself into the current profile, which is written to its file.
     void Save()
