@@ -34,7 +34,8 @@ std::vector<Placed> Finds()
         R"re(<GameObject name="([^"]+)" type="SpyObj"[^>]*>\s*<Anima path="([^"]+)" pos="(\d+),(\d+),(-?\d+)")re");
     std::vector<Placed> finds;
     for (std::sregex_iterator it(text.begin(), text.end(), spy), end; it != end; ++it)
-        finds.push_back({ (*it)[1], (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5]) });
+        finds.push_back(
+            { (*it)[1], (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5]) });
     return finds;
 }
 
@@ -55,7 +56,8 @@ boost::intrusive_ptr<Fw::MemoryImage> Picture(const std::string& path)
     boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
     std::string error;
     if (bytes.empty()
-        || !ImageLib::DecodePNG(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image, error))
+        || !ImageLib::DecodePNG(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image, error))
         return nullptr;
     return image;
 }

@@ -81,8 +81,10 @@ void Tank(ArtCanvas& canvas, Random& random)
 {
     cairo_t* cr = canvas.Cr();
     // The stone surround and the wooden frame with brass corners.
-    canvas.RoundedRectPath(kTankLeft - 30, kTankTop - 30, kTankRight - kTankLeft + 60, kTankBottom - kTankTop + 56, 8);
-    cairo_pattern_t* surround = cairo_pattern_create_linear(kTankLeft - 30, kTankTop - 30, kTankRight + 30, kTankBottom + 30);
+    canvas.RoundedRectPath(
+        kTankLeft - 30, kTankTop - 30, kTankRight - kTankLeft + 60, kTankBottom - kTankTop + 56, 8);
+    cairo_pattern_t* surround
+        = cairo_pattern_create_linear(kTankLeft - 30, kTankTop - 30, kTankRight + 30, kTankBottom + 30);
     AddStop(surround, 0, Scaled(Stone, 1.3));
     AddStop(surround, 1, Scaled(Stone, 0.5));
     FillWith(cr, surround);
@@ -153,7 +155,8 @@ void Tank(ArtCanvas& canvas, Random& random)
     AddStop(sand, 1, Mix(WoodMid, SeaDeep, 0.5));
     FillWith(cr, sand);
     for (int i = 0; i < 60; ++i) {
-        const double x = random.Range(kTankLeft, kTankRight), y = random.Range(kTankBottom - 24, kTankBottom - 2);
+        const double x = random.Range(kTankLeft, kTankRight),
+                     y = random.Range(kTankBottom - 24, kTankBottom - 2);
         const double r = random.Range(1.5, 4);
         canvas.SetColour(Mix(Stone, SeaMid, random.Range(0.2, 0.6)));
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
@@ -186,7 +189,8 @@ void Tank(ArtCanvas& canvas, Random& random)
     }
     // Bubbles rising in a column at the right.
     for (int i = 0; i < 16; ++i) {
-        const double y = kWaterTop + 10 + i * 18 + random.Range(-5, 5), x = kTankRight - 90 + std::sin(i * 0.9) * 5;
+        const double y = kWaterTop + 10 + i * 18 + random.Range(-5, 5),
+                     x = kTankRight - 90 + std::sin(i * 0.9) * 5;
         cairo_arc(cr, x, y, 1.5 + (i % 3), 0, 2 * M_PI);
         canvas.SetColour(Paper, 0.45);
         cairo_set_line_width(cr, 1);

@@ -458,7 +458,8 @@ bool DrawClockFace(const std::string& path)
     canvas.SetColour(Ink, 0.6);
     cairo_stroke(cr);
     const double cx = 320, cy = 260, r = 210;
-    for (const auto& [x, y] : { std::pair { 86.0, 46.0 }, { 554.0, 46.0 }, { 86.0, 474.0 }, { 554.0, 474.0 } }) {
+    for (const auto& [x, y] :
+        { std::pair { 86.0, 46.0 }, { 554.0, 46.0 }, { 86.0, 474.0 }, { 554.0, 474.0 } }) {
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, x < cx ? 1 : -1, y < cy ? 1 : -1);
@@ -521,7 +522,8 @@ bool DrawClockFace(const std::string& path)
         const double a = hour * M_PI / 6, at = r - 58;
         cairo_text_extents_t extents;
         cairo_text_extents(cr, kNumerals[hour], &extents);
-        cairo_move_to(cr, cx + at * std::sin(a) - extents.x_advance / 2, cy - at * std::cos(a) + extents.height / 2);
+        cairo_move_to(
+            cr, cx + at * std::sin(a) - extents.x_advance / 2, cy - at * std::cos(a) + extents.height / 2);
         cairo_show_text(cr, kNumerals[hour]);
     }
     canvas.CentredText("The Keeper", cx, cy + 78, "DejaVu Serif", false, 16, Scaled(Ink, 1.4), 0);

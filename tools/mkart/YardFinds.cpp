@@ -264,9 +264,7 @@ void Anchor(ArtCanvas& canvas)
 {
     cairo_t* cr = canvas.Cr();
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const auto iron = [&](double width) {
-        Stroke(cr, Ink, 0.9, width + 2.4);
-    };
+    const auto iron = [&](double width) { Stroke(cr, Ink, 0.9, width + 2.4); };
     const auto shape = [&] {
         cairo_new_sub_path(cr);
         cairo_arc(cr, 0, -34, 6.5, 0, 2 * M_PI);
@@ -474,7 +472,8 @@ void Starfish(ArtCanvas& canvas)
         else {
             const double pa = -M_PI / 2 + (i - 0.5) * M_PI / 5;
             const double pr = (outer + inner) * 0.5;
-            cairo_curve_to(cr, pr * std::cos(pa), pr * std::sin(pa), pr * std::cos(pa), pr * std::sin(pa), x, y);
+            cairo_curve_to(
+                cr, pr * std::cos(pa), pr * std::sin(pa), pr * std::cos(pa), pr * std::sin(pa), x, y);
         }
     }
     cairo_close_path(cr);
@@ -604,7 +603,8 @@ bool DrawYardFindGlow(const YardFind& find, const std::string& path)
             // Strong round the outline, faint over the thing so that it stays visible.
             const double alpha = std::min(1.0, spread[i] * 2.2) * (1 - 0.8 * solid[i]);
             const auto channel = [alpha](double c) { return std::uint32_t(std::lround(c * alpha * 255)); };
-            row[x] = channel(1) << 24 | channel(LampGlow.r) << 16 | channel(LampGlow.g) << 8 | channel(LampGlow.b);
+            row[x] = channel(1) << 24 | channel(LampGlow.r) << 16 | channel(LampGlow.g) << 8
+                | channel(LampGlow.b);
         }
     }
     cairo_surface_mark_dirty(target);

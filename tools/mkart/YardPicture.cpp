@@ -54,7 +54,8 @@ const YardFind& Find(std::string_view name)
 
 // A boulder round (cx, cy): an irregular rounded outline, lit on its upper left, dark at its foot,
 // with a few cracks and a patch of lichen, and its shadow on the ground to the lower right.
-void Rock(ArtCanvas& canvas, double cx, double cy, double rx, double ry, Random& random, const Colour& tone = Stone)
+void Rock(
+    ArtCanvas& canvas, double cx, double cy, double rx, double ry, Random& random, const Colour& tone = Stone)
 {
     cairo_t* cr = canvas.Cr();
     constexpr int kPoints = 11;
@@ -91,7 +92,8 @@ void Rock(ArtCanvas& canvas, double cx, double cy, double rx, double ry, Random&
     outline(0, 0, 1);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - rx * 0.45, cy - ry * 0.55, rx * 0.1, cx, cy, rx * 1.3);
+    cairo_pattern_t* body
+        = cairo_pattern_create_radial(cx - rx * 0.45, cy - ry * 0.55, rx * 0.1, cx, cy, rx * 1.3);
     AddStop(body, 0, Mix(tone, SkyDusk, 0.45));
     AddStop(body, 0.45, tone);
     AddStop(body, 1, Scaled(tone, 0.35));
@@ -106,8 +108,8 @@ void Rock(ArtCanvas& canvas, double cx, double cy, double rx, double ry, Random&
     }
     for (int i = 0; i < 5; ++i) {
         canvas.SetColour(Mix(Grass, Paper, 0.3), random.Range(0.15, 0.35));
-        Ellipse(cr, cx + random.Range(-0.6, 0.2) * rx, cy + random.Range(-0.7, -0.1) * ry, rx * random.Range(0.05, 0.14),
-            ry * random.Range(0.04, 0.1));
+        Ellipse(cr, cx + random.Range(-0.6, 0.2) * rx, cy + random.Range(-0.7, -0.1) * ry,
+            rx * random.Range(0.05, 0.14), ry * random.Range(0.04, 0.1));
         cairo_fill(cr);
     }
     // The warm rim where the low sun touches it.
@@ -652,7 +654,8 @@ bool DrawYardFront(const std::string& path)
     Rock(canvas, bucket.x - 26, bucket.y + 16, 24, 15, random);
     const YardFind& anchor = Find("anchor");
     cairo_move_to(cr, anchor.x - 50, anchor.y + 50);
-    cairo_curve_to(cr, anchor.x - 30, anchor.y + 18, anchor.x + 20, anchor.y + 14, anchor.x + 56, anchor.y + 48);
+    cairo_curve_to(
+        cr, anchor.x - 30, anchor.y + 18, anchor.x + 20, anchor.y + 14, anchor.x + 56, anchor.y + 48);
     cairo_close_path(cr);
     cairo_pattern_t* mound = cairo_pattern_create_linear(0, anchor.y + 16, 0, anchor.y + 50);
     AddStop(mound, 0, Mix(Sand, SkyDusk, 0.3));
@@ -670,7 +673,8 @@ bool DrawYardFront(const std::string& path)
     AddStop(water, 1, SeaMid, 0.6);
     FillWith(cr, water);
     cairo_move_to(cr, starfish.x - 60, starfish.y + 3);
-    cairo_curve_to(cr, starfish.x - 20, starfish.y + 1, starfish.x + 30, starfish.y + 5, starfish.x + 70, starfish.y + 2);
+    cairo_curve_to(cr, starfish.x - 20, starfish.y + 1, starfish.x + 30, starfish.y + 5, starfish.x + 70,
+        starfish.y + 2);
     canvas.SetColour(Paper, 0.45);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
