@@ -93,10 +93,12 @@ TEST(DemoYardFindPicturesTest, EachFindIsASpriteSolidWhereItIsShownAndUncoveredT
             EXPECT_EQ(AlphaAt(*picture, x, y), 0) << "a clear frame round the thing, at " << x << ", " << y;
         EXPECT_GE(AlphaAt(*picture, w / 2, h / 2), 160) << "the thing is solid at its centre";
         EXPECT_LT(AlphaAt(*frontPicture, find.x, find.y), 64) << "its centre is hidden by the layer in front";
-        // Its hover glow frames it: clear over its middle, lit round its outline.
+        // Its hover glow: of its size (a glow of another size is not shown), nearly clear over its
+        // middle.
         const boost::intrusive_ptr<Fw::MemoryImage> glow = Picture(find.name + "_g.png");
         ASSERT_TRUE(glow);
-        EXPECT_GT(glow->GetWidth(), w);
+        EXPECT_EQ(glow->GetWidth(), w);
+        EXPECT_EQ(glow->GetHeight(), h);
         EXPECT_LT(AlphaAt(*glow, glow->GetWidth() / 2, glow->GetHeight() / 2), 128);
     }
 }

@@ -359,7 +359,8 @@ void Desk(ArtCanvas& canvas, Random& random)
 }
 
 // The workbench on the lower left (centred on 160, 600) with tools, the stairs up on the left
-// (centred on 80, 260) and the trapdoor down on the lower right (centred on 900, 700).
+// (centred on 80, 260) and the trapdoor down on the lower right (centred on 820, 668, clear of the
+// belt pack).
 void BenchStairsTrapdoor(ArtCanvas& canvas, Random& random)
 {
     cairo_t* cr = canvas.Cr();
@@ -397,12 +398,24 @@ void BenchStairsTrapdoor(ArtCanvas& canvas, Random& random)
     canvas.SetColour(WoodDark);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    canvas.SetColour(Ink, 0.6);
-    cairo_rectangle(cr, 820, 672, 160, 58);
+    // The trapdoor: a hatch let into the floor beside the rug, its iron ring lying flat.
+    cairo_move_to(cr, 752, 647);
+    cairo_line_to(cr, 884, 647);
+    cairo_line_to(cr, 898, 690);
+    cairo_line_to(cr, 742, 690);
+    cairo_close_path(cr);
+    canvas.SetColour(Ink, 0.7);
     cairo_fill(cr);
-    canvas.WoodBoard(826, 676, 148, 50, 2, random);
+    canvas.WoodBoard(756, 650, 126, 36, 2, random);
+    for (const double x : { 798.0, 840.0 }) {
+        cairo_move_to(cr, x, 651);
+        cairo_line_to(cr, x, 685);
+    }
+    canvas.SetColour(Ink, 0.5);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     canvas.SetColour(Brass);
-    cairo_arc(cr, 900, 700, 8, 0, 2 * M_PI);
+    Ellipse(cr, 820, 668, 9, 5);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
 }

@@ -544,6 +544,10 @@ const std::vector<YardFind> kFinds = {
     { "starfish", 56, 56, 164, 596, 0.3, 0.9, Starfish },
 };
 
+// The clear border round every find's picture, where its hover glow has room to show: the glow
+// picture must be the size of the find's.
+constexpr int kGlowMargin = 12;
+
 } // namespace
 
 const std::vector<YardFind>& YardFinds()
@@ -553,18 +557,18 @@ const std::vector<YardFind>& YardFinds()
 
 bool DrawYardFind(const YardFind& find, const std::string& path)
 {
-    ArtCanvas canvas(find.width, find.height);
+    ArtCanvas canvas(find.width + 2 * kGlowMargin, find.height + 2 * kGlowMargin);
+    cairo_translate(canvas.Cr(), kGlowMargin, kGlowMargin);
     Compose(canvas, find, true);
     return canvas.WritePng(path);
 }
 
 bool DrawYardFindGlow(const YardFind& find, const std::string& path)
 {
-    // The silhouette of the thing (without its shadow) in a frame with room for the rim.
-    constexpr int kMargin = 12;
-    const int width = find.width + 2 * kMargin, height = find.height + 2 * kMargin;
+    // The silhouette of the thing (without its shadow), in a frame of the find's picture's size.
+    const int width = find.width + 2 * kGlowMargin, height = find.height + 2 * kGlowMargin;
     ArtCanvas shape(width, height);
-    cairo_translate(shape.Cr(), kMargin, kMargin);
+    cairo_translate(shape.Cr(), kGlowMargin, kGlowMargin);
     Compose(shape, find, false);
     const std::vector<std::uint32_t> pixels = shape.Pixels();
     std::vector<double> solid(pixels.size()), spread(pixels.size());

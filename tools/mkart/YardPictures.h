@@ -10,8 +10,8 @@ namespace Mkart {
 
 class ArtCanvas;
 
-// One thing hidden in the yard: its name in the level, its picture's size, the centre where the
-// yard's level file places it, how far it is turned (radians, clockwise) and how much of the
+// One thing hidden in the yard: its name in the level, the size of the thing (its picture has a
+// clear border round it for the hover glow), the centre where the yard's level file places it, how far it is turned (radians, clockwise) and how much of the
 // evening light reaches it (1 in the open, less in a shadow).
 struct YardFind {
     const char* name;
@@ -28,8 +28,8 @@ const std::vector<YardFind>& YardFinds();
 
 // The find's picture: the thing turned and lit as it lies, with its contact shadow.
 bool DrawYardFind(const YardFind& find, const std::string& path);
-// The hover glow of a find: a warm rim round its outline, clear over the thing itself, a little
-// larger than the find's picture and centred on the same point.
+// The hover glow of a find: a warm rim round its outline, nearly clear over the thing itself, of
+// the size of the find's picture.
 bool DrawYardFindGlow(const YardFind& find, const std::string& path);
 
 // The yard at dusk, 1024 x 768, opaque (JPEG): sky, sea, the foot of the lighthouse with its door,

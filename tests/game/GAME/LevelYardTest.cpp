@@ -130,7 +130,8 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     loader.join();
     progress.Unbind();
     EXPECT_EQ(progress.done.load(), progress.total.load());
-    EXPECT_EQ(progress.total.load(), 5 + 2 + 3); // three animas
+    // Fourteen animas: the backdrop, the layer in front, the ten finds, the key and the gulls.
+    EXPECT_EQ(progress.total.load(), 5 + 2 + 14);
 
     screen.RemoveChild(&loading);
     location.active = yard.get();
