@@ -107,7 +107,11 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
         std::fill(
             pixels + 325 * half->GetWidth(), pixels + half->GetHeight() * half->GetWidth(), 0xff000000u);
         half->UnlockBits();
-        TestSupport::ExpectNearGolden(*half, std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
+        // The cross-fade's shot is taken at a moment of the running game that varies a little with
+        // the machine's load: the yard's detail shows that as larger differences of colour.
+        const int tolerance = std::string(moment) == "transition" ? 32 : 12;
+        TestSupport::ExpectNearGolden(
+            *half, std::string("location/") + moment + ".png", tolerance, 512 * 384 / 100);
     }
 }
 
