@@ -282,6 +282,33 @@ protected:
         return screen;
     }
 
+    // The study's two close-ups, each opened by a click on what it shows and closed by its close
+    // button at the top right corner of the popup's rectangle: each shows its own picture over
+    // the study, and the study is as it was once it is closed.
+    void LookAtThePopups(const GameOnDesktop& game)
+    {
+        const ScreenPicture study = game.Screen();
+        for (const auto& [popup, opener] : { std::pair { "clock", "clock" }, { "workbench", "bench" } }) {
+            const std::string text = ReadFile(kStaged + popup + "/gameobjects.xml");
+            std::smatch rect;
+            ASSERT_TRUE(std::regex_search(
+                text, rect, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
+                << popup;
+            const int left = std::stoi(rect[1]) - std::stoi(rect[3]) / 2;
+            const int top = std::stoi(rect[2]) - std::stoi(rect[4]) / 2;
+            const int right = left + std::stoi(rect[3]);
+            game.Click(ObjectCentre("study", opener));
+            Rest(1500);
+            const ScreenPicture shown = Step(game, popup);
+            EXPECT_GT(ChangedShare(study, shown, left, top, right - left, std::stoi(rect[4])), 0.5)
+                << "the " << popup << " does not show";
+            game.Click({ right - 1, top });
+            Rest(1500);
+            EXPECT_LT(ChangedShare(study, game.Screen(), 0, 60, kScreenWidth, 580), 0.05)
+                << "the " << popup << " did not close";
+        }
+    }
+
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;
     TestSupport::TempDir scratch;
@@ -401,6 +428,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
             << "the oil can is still there";
         game.Click({ 300, 150 }); // beside the shelf: it closes
         Rest(1500);
+        LookAtThePopups(game);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));

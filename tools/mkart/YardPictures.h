@@ -11,8 +11,8 @@ namespace Mkart {
 class ArtCanvas;
 
 // One thing hidden in the yard: its name in the level, the size of the thing (its picture has a
-// clear border round it for the hover glow), the centre where the yard's level file places it, how far it is turned (radians, clockwise) and how much of the
-// evening light reaches it (1 in the open, less in a shadow).
+// clear border round it for the hover glow), the centre where the yard's level file places it, how far it is
+// turned (radians, clockwise) and how much of the evening light reaches it (1 in the open, less in a shadow).
 struct YardFind {
     const char* name;
     int width, height;
