@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "Shading.h"
 
+#include <array>
 #include <cmath>
 
 namespace Mkart {
@@ -335,6 +336,69 @@ bool DrawCellar(const std::string& path)
     cairo_stroke(cr);
     Vault(canvas);
     return canvas.WriteJpeg(path, 90);
+}
+
+bool DrawCellarFront(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    cairo_t* cr = canvas.Cr();
+    Random random(0xA2C4);
+    // The near arch the cellar is seen through: two rough pillars and the vault's edge, dark,
+    // with a faint rim where the window's light catches the stones.
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 1024, 0);
+    cairo_line_to(cr, 1024, 768);
+    cairo_line_to(cr, 994, 768);
+    cairo_line_to(cr, 994, 120);
+    cairo_curve_to(cr, 900, 36, 700, 20, 512, 20);
+    cairo_curve_to(cr, 324, 20, 124, 36, 48, 120);
+    cairo_line_to(cr, 48, 768);
+    cairo_line_to(cr, 0, 768);
+    cairo_close_path(cr);
+    cairo_pattern_t* stone = cairo_pattern_create_linear(0, 0, 1024, 0);
+    AddStop(stone, 0, Scaled(Stone, 0.45));
+    AddStop(stone, 0.5, Scaled(Stone, 0.3));
+    AddStop(stone, 1, Scaled(Stone, 0.2));
+    cairo_set_source(cr, stone);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(stone);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (double y = 0; y < 768; y += 46) {
+        for (const double x : { 0.0, 994.0 }) {
+            cairo_rectangle(cr, x + 2, y + 2 + random.Range(-3, 3), 44, 40);
+            canvas.SetColour(Ink, 0.45);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+    cairo_move_to(cr, 48, 768);
+    cairo_line_to(cr, 48, 120);
+    cairo_curve_to(cr, 124, 36, 324, 20, 512, 20);
+    canvas.SetColour(SkyDusk, 0.25);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Cobwebs in the arch's corners.
+    for (const auto& [x, y, side] : { std::array<double, 3> { 48, 120, 1 }, { 994, 120, -1 } }) {
+        for (int strand = 0; strand < 6; ++strand) {
+            const double a = strand * 0.28;
+            cairo_move_to(cr, x, y - 20);
+            cairo_line_to(cr, x + side * 110 * std::cos(a), y - 20 + 110 * std::sin(a) * 0.8);
+        }
+        for (int ring = 1; ring <= 4; ++ring) {
+            const double r = ring * 24;
+            cairo_move_to(cr, x + side * r, y - 20);
+            for (int strand = 1; strand < 6; ++strand) {
+                const double a = strand * 0.28;
+                cairo_line_to(cr, x + side * r * std::cos(a), y - 20 + r * std::sin(a) * 0.8);
+            }
+        }
+        canvas.SetColour(Paper, 0.22);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+    return canvas.WritePng(path);
 }
 
 bool DrawCellarDark(const std::string& path)

@@ -395,6 +395,7 @@ std::vector<Picture> Listed()
         { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
         { "images/title/maker_logo.png", "the maker's logo of the title screen", DrawMakerLogo },
         { "locations/lighthouse/cellar/pics/cellar.jpg", "the flooded cellar", DrawCellar },
+        { "locations/lighthouse/cellar/pics/front.png", "the near arch of the cellar", DrawCellarFront },
         { "locations/lighthouse/cellar/pics/dark.png", "the cellar's darkness", DrawCellarDark },
         { "locations/!Orb/Orb/mask.png", "window mask of the picture overlays", DrawOrbMask },
         { "locations/!Orb/Orb/color_orb.png", "window mask of the colour overlays", DrawColorOrb },

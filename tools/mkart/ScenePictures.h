@@ -31,6 +31,9 @@ bool DrawWorkbench(const std::string& path);
 // The flooded cellar, 1024 x 768, opaque (JPEG): stone walls, the tank with the floating key, the
 // net and the stairs.
 bool DrawCellar(const std::string& path);
+// The near arch the cellar is seen through, 1024 x 768 with alpha: its pillars at the sides, the
+// vault's edge above and cobwebs in its corners.
+bool DrawCellarFront(const std::string& path);
 // The cellar's darkness laid over it until the flash light shines, 1024 x 768, nearly opaque.
 bool DrawCellarDark(const std::string& path);
 // The window mask of the picture overlays: white with a soft black round hole, 128 x 128.
