@@ -35,14 +35,14 @@ public:
 
 struct Find {
     const char* name;
-    int x; // the centre of its click shape
+    int x; // the centre of its picture
     int y;
 };
 
-const Find kFinds[] = { { "yard.shell", 120, 420 }, { "yard.rope", 300, 420 }, { "yard.oar", 480, 420 },
-    { "yard.feather", 660, 420 }, { "yard.bottle", 840, 420 }, { "yard.anchor", 120, 580 },
-    { "yard.crab", 300, 580 }, { "yard.lantern", 480, 580 }, { "yard.bucket", 660, 580 },
-    { "yard.starfish", 840, 580 } };
+const Find kFinds[] = { { "yard.shell", 236, 452 }, { "yard.rope", 936, 490 }, { "yard.oar", 678, 296 },
+    { "yard.feather", 116, 328 }, { "yard.bottle", 852, 392 }, { "yard.anchor", 738, 574 },
+    { "yard.crab", 370, 542 }, { "yard.lantern", 410, 356 }, { "yard.bucket", 724, 438 },
+    { "yard.starfish", 164, 596 } };
 
 class DemoYardHiddenObjectsTest : public ::testing::Test {
 protected:
@@ -157,10 +157,12 @@ TEST_F(DemoYardHiddenObjectsTest, EveryHiddenObjectIsFoundByAClickOnceTheListSho
         board.mMouseY = static_cast<float>(find.y);
         Run(list, first ? 6.5f : 1.0f);
         if (first) {
-            // The full halo lights the ground beside the find.
+            // The full halo lights the rim of the find's outline, somewhere right of its centre.
             const TestSupport::MemoryImagePtr glowing = Draw(screen);
-            EXPECT_GT(
-                Brightness(*glowing, find.x + 40, find.y), Brightness(*before, find.x + 40, find.y) + 60);
+            int lit = 0;
+            for (int x = find.x + 10; x < find.x + 50; ++x)
+                lit = std::max(lit, Brightness(*glowing, x, find.y) - Brightness(*before, x, find.y));
+            EXPECT_GT(lit, 60) << find.name;
             EXPECT_EQ(Brightness(*glowing, find.x + 100, find.y), Brightness(*before, find.x + 100, find.y));
             first = false;
         }

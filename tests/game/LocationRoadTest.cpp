@@ -107,7 +107,11 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
         std::fill(
             pixels + 325 * half->GetWidth(), pixels + half->GetHeight() * half->GetWidth(), 0xff000000u);
         half->UnlockBits();
-        TestSupport::ExpectNearGolden(*half, std::string("location/") + moment + ".png", 12, 512 * 384 / 100);
+        // The cross-fade's shot is taken at a moment of the running game that varies a little with
+        // the machine's load: the yard's detail shows that as larger differences of colour.
+        const int tolerance = std::string(moment) == "transition" ? 32 : 12;
+        TestSupport::ExpectNearGolden(
+            *half, std::string("location/") + moment + ".png", tolerance, 512 * 384 / 100);
     }
 }
 
@@ -133,9 +137,9 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         int x;
         int y;
     };
-    const Point finds[] = { { 120, 420 }, { 300, 420 }, { 480, 420 }, { 660, 420 }, { 840, 420 },
-        { 120, 580 }, { 300, 580 }, { 480, 580 }, { 660, 580 }, { 840, 580 } };
-    const Point waiting[] = { { 300, 420 }, { 480, 420 }, { 120, 580 }, { 480, 580 }, { 660, 580 } };
+    const Point finds[] = { { 236, 452 }, { 936, 490 }, { 678, 296 }, { 116, 328 }, { 852, 392 },
+        { 738, 574 }, { 370, 542 }, { 410, 356 }, { 724, 438 }, { 164, 596 } };
+    const Point waiting[] = { { 936, 490 }, { 678, 296 }, { 738, 574 }, { 410, 356 }, { 724, 438 } };
     std::string script = "main-menu click 512 664\n"
                          "level-yard wait 2\n"
                          "level-yard shot yard-list\n";
@@ -156,7 +160,7 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
                                                        << road.output;
     ExpectInOrder(road.log,
         { "Frame shot \"level-yard\" written", "Frame shot \"yard-list\" written",
-            "Frame script: click 840 580", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
+            "Frame script: click 164 596", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
             "No loaded sound \"SOUND_JUMP_LEVEL\"", "Frame shot \"door-open\" written",
             "Asked by a signal to end" });
     boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, "yard-found");

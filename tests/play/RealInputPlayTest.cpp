@@ -62,6 +62,21 @@ Point AnimaPos(const std::string& level, const std::string& anima)
     return { std::stoi(found[1]), std::stoi(found[2]) };
 }
 
+// Where a game object's own picture lies (the pos of the Anima inside its GameObject element): the
+// centre of what the player sees of a find, which is clicked on its pixels.
+Point PicturePos(const std::string& level, const std::string& object)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    const std::size_t at = text.find("<GameObject name=\"" + object + "\"");
+    const std::size_t end = text.find("</GameObject>", at);
+    std::smatch found;
+    const std::regex pos(R"re(<Anima [^>]*pos="(\d+),(\d+))re");
+    const std::string element = at == std::string::npos ? std::string() : text.substr(at, end - at);
+    if (!std::regex_search(element, found, pos))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
 // The hidden objects of a level's list whose groups have no priority (ISpy.xml).
 std::vector<std::string> WaitingFinds(const std::string& level)
 {
@@ -267,6 +282,33 @@ protected:
         return screen;
     }
 
+    // The study's two close-ups, each opened by a click on what it shows and closed by its close
+    // button at the top right corner of the popup's rectangle: each shows its own picture over
+    // the study, and the study is as it was once it is closed.
+    void LookAtThePopups(const GameOnDesktop& game)
+    {
+        const ScreenPicture study = game.Screen();
+        for (const auto& [popup, opener] : { std::pair { "clock", "clock" }, { "workbench", "bench" } }) {
+            const std::string text = ReadFile(kStaged + popup + "/gameobjects.xml");
+            std::smatch rect;
+            ASSERT_TRUE(std::regex_search(
+                text, rect, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
+                << popup;
+            const int left = std::stoi(rect[1]) - std::stoi(rect[3]) / 2;
+            const int top = std::stoi(rect[2]) - std::stoi(rect[4]) / 2;
+            const int right = left + std::stoi(rect[3]);
+            game.Click(ObjectCentre("study", opener));
+            Rest(1500);
+            const ScreenPicture shown = Step(game, popup);
+            EXPECT_GT(ChangedShare(study, shown, left, top, right - left, std::stoi(rect[4])), 0.5)
+                << "the " << popup << " does not show";
+            game.Click({ right - 1, top });
+            Rest(1500);
+            EXPECT_LT(ChangedShare(study, game.Screen(), 0, 60, kScreenWidth, 580), 0.05)
+                << "the " << popup << " did not close";
+        }
+    }
+
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;
     TestSupport::TempDir scratch;
@@ -319,20 +361,24 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
 
         // The panel with the hidden-object list has slid in.
         const Point panel = PropertyPoint("GUI_PanelISPYPos");
-        EXPECT_GT(ChangedShare(menu, before, panel.x - 400, panel.y - 50, 800, 100), 0.2) << "no list";
+        EXPECT_GT(ChangedShare(menu, before, panel.x - 250, panel.y - 58, 500, 116), 0.2) << "no list";
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
         // (or lets the list move up). The tenth waits among the finds without a priority, which are
         // clicked again once the list has made room.
         const std::vector<std::string> finds = SpyObjects("yard");
         int struck = 0;
+        int gone = 0;
         for (const std::string& find : finds) {
-            game.Click(ObjectCentre("yard", find));
+            const Point at = PicturePos("yard", find);
+            game.Click(at);
             Rest(1200);
             const ScreenPicture after = Step(game, "found-" + find);
-            struck += ChangedShare(before, after, panel.x - 400, panel.y - 50, 800, 100) > 0.001 ? 1 : 0;
+            struck += ChangedShare(before, after, panel.x - 250, panel.y - 58, 500, 116) > 0.001 ? 1 : 0;
+            gone += ChangedShare(before, after, at.x - 6, at.y - 6, 12, 12) > 0.3 ? 1 : 0;
             before = after;
         }
         EXPECT_GE(struck, int(finds.size()) - 1) << "the list did not follow the finds";
+        EXPECT_GE(gone, int(finds.size()) - 1) << "the found things stay in the yard";
         // The hint shows where to look: something of the yard lights up.
         game.Click(PropertyPoint("GUI_BtnHintPos"));
         Rest(1000);
@@ -341,7 +387,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
             << "the hint shows nothing";
         Rest(3000);
         for (const std::string& find : WaitingFinds("yard"))
-            game.Click(ObjectCentre("yard", find), 300);
+            game.Click(PicturePos("yard", find), 300);
         Rest(3000);
         const ScreenPicture found = Step(game, "yard-found");
 
@@ -382,6 +428,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
             << "the oil can is still there";
         game.Click({ 300, 150 }); // beside the shelf: it closes
         Rest(1500);
+        LookAtThePopups(game);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));

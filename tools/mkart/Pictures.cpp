@@ -6,6 +6,7 @@
 #include "LensJigsawPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "YardPictures.h"
 
 #include <cmath>
 
@@ -259,19 +260,38 @@ bool DrawFrame(const std::string& path, int width, int height, double border)
     return canvas.WritePng(path);
 }
 
-// The in-level panel that slides up under a hidden-object list: a plain board with brass nails.
+// The in-level panel that slides up under a hidden-object list: a weathered board with a narrow
+// strip along its top for the progress text, a darker recess below it for the list's three rows,
+// and brass nails at its corners.
 bool DrawListPanel(const std::string& path)
 {
-    constexpr int kWidth = 800;
-    constexpr int kHeight = 110;
+    constexpr int kWidth = 490;
+    constexpr int kHeight = 116;
+    constexpr double kStrip = 26;
     ArtCanvas canvas(kWidth, kHeight);
     Random random(kWidth * 31 + kHeight);
     canvas.WoodBoard(0, 0, kWidth, kHeight, 8, random);
     cairo_t* cr = canvas.Cr();
-    for (const double x : { 12.0, kWidth - 12.0 }) {
-        canvas.SetColour(Brass);
-        cairo_arc(cr, x, kHeight / 2.0, 4, 0, 2 * M_PI);
-        cairo_fill(cr);
+    canvas.RoundedRectPath(10, kStrip, kWidth - 20, kHeight - kStrip - 6, 6);
+    cairo_pattern_t* recess = cairo_pattern_create_linear(0, kStrip, 0, kHeight - 6);
+    cairo_pattern_add_color_stop_rgba(recess, 0, Ink.r, Ink.g, Ink.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(recess, 0.2, Ink.r, Ink.g, Ink.b, 0.32);
+    cairo_pattern_add_color_stop_rgba(recess, 1, Ink.r, Ink.g, Ink.b, 0.25);
+    cairo_set_source(cr, recess);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(recess);
+    canvas.SetColour(LampGlow, 0.25);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    for (const double x : { 6.0, kWidth - 6.0 }) {
+        for (const double y : { 7.0, kHeight - 7.0 }) {
+            canvas.SetColour(Brass);
+            cairo_arc(cr, x, y, 3.5, 0, 2 * M_PI);
+            cairo_fill(cr);
+            canvas.SetColour(LampGlow, 0.8);
+            cairo_arc(cr, x - 1, y - 1, 1.2, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
     }
     return canvas.WritePng(path);
 }
@@ -331,11 +351,28 @@ bool DrawLampBeam(const std::string& path)
     return canvas.WritePng(path);
 }
 
-} // namespace
-
-const std::vector<Picture>& AllPictures()
+// The yard's backdrop, its foreground layer, the key on the boat, and each find with its hover glow.
+std::vector<Picture> YardPictures()
 {
-    static const std::vector<Picture> pictures = {
+    const std::string folder = "locations/lighthouse/yard/";
+    std::vector<Picture> pictures = {
+        { folder + "yard.jpg", "the yard below the lighthouse at dusk", DrawYard },
+        { folder + "pics/front.png", "what lies in front of the yard's finds", DrawYardFront },
+        { folder + "key.png", "the key on the boat's seat", DrawYardKey },
+    };
+    for (const YardFind& find : YardFinds()) {
+        const std::string name = find.name;
+        pictures.push_back({ folder + "pics/" + name + ".png", "yard: the " + name + " where it lies",
+            [&find](const std::string& path) { return DrawYardFind(find, path); } });
+        pictures.push_back({ folder + name + "_g.png", "yard: the hover glow of the " + name,
+            [&find](const std::string& path) { return DrawYardFindGlow(find, path); } });
+    }
+    return pictures;
+}
+
+std::vector<Picture> Listed()
+{
+    std::vector<Picture> pictures = {
         { "images/loading/background.jpg", "loading screen: the lighthouse at dusk", DrawLoadingBackground },
         { "images/loading/progress.png", "loading bar fill", DrawProgressBar },
         { "images/loading/progress_back.png", "loading bar frame", DrawProgressBack },
@@ -356,20 +393,9 @@ const std::vector<Picture>& AllPictures()
         { "images/items/lens.png", "inventory: the small lens", DrawLensItem },
         { "images/items/lens_left.png", "inventory: the left half of the small lens", DrawLensLeftItem },
         { "images/items/lens_right.png", "inventory: the right half of the small lens", DrawLensRightItem },
-        { "locations/lighthouse/yard/yard.jpg", "the yard below the lighthouse", DrawYard },
-        { "locations/lighthouse/yard/key.png", "the key on the boat", DrawYardKey },
-        { "locations/lighthouse/yard/shell_g.png", "hover glow of the shell", DrawYardFindGlow },
-        { "locations/lighthouse/yard/rope_g.png", "hover glow of the rope", DrawYardFindGlow },
-        { "locations/lighthouse/yard/oar_g.png", "hover glow of the oar", DrawYardFindGlow },
-        { "locations/lighthouse/yard/feather_g.png", "hover glow of the feather", DrawYardFindGlow },
-        { "locations/lighthouse/yard/bottle_g.png", "hover glow of the bottle", DrawYardFindGlow },
-        { "locations/lighthouse/yard/anchor_g.png", "hover glow of the anchor", DrawYardFindGlow },
-        { "locations/lighthouse/yard/crab_g.png", "hover glow of the crab", DrawYardFindGlow },
-        { "locations/lighthouse/yard/lantern_g.png", "hover glow of the lantern", DrawYardFindGlow },
-        { "locations/lighthouse/yard/bucket_g.png", "hover glow of the bucket", DrawYardFindGlow },
-        { "locations/lighthouse/yard/starfish_g.png", "hover glow of the starfish", DrawYardFindGlow },
         { "images/title/maker_logo.png", "the maker's logo of the title screen", DrawMakerLogo },
         { "locations/lighthouse/cellar/pics/cellar.jpg", "the flooded cellar", DrawCellar },
+        { "locations/lighthouse/cellar/pics/front.png", "the near arch of the cellar", DrawCellarFront },
         { "locations/lighthouse/cellar/pics/dark.png", "the cellar's darkness", DrawCellarDark },
         { "locations/!Orb/Orb/mask.png", "window mask of the picture overlays", DrawOrbMask },
         { "locations/!Orb/Orb/color_orb.png", "window mask of the colour overlays", DrawColorOrb },
@@ -392,6 +418,7 @@ const std::vector<Picture>& AllPictures()
         { "images/hud/skip.png", "the skip-puzzle button, filling", DrawSkipButton },
         { "images/hud/skip_filled.png", "the skip-puzzle button, ready", DrawSkipButtonFilled },
         { "images/hud/skip_filled_down.png", "the skip-puzzle button, pressed", DrawSkipButtonFilledDown },
+        { "locations/lighthouse/workbench/pics/bench.png", "the workbench, close up", DrawWorkbench },
         { "locations/lighthouse/workbench/pics/lens_1.png", "workbench jigsaw: the lens's upper left quarter",
             [](const std::string& path) { return DrawLensPiece(path, 0, 0); } },
         { "locations/lighthouse/workbench/pics/lens_2.png",
@@ -418,6 +445,16 @@ const std::vector<Picture>& AllPictures()
         { "locations/lighthouse/cellar/pics/floating_key.png", "cellar: the key floating in the tank",
             DrawKeyItem },
     };
+    for (Picture& picture : YardPictures())
+        pictures.push_back(std::move(picture));
+    return pictures;
+}
+
+} // namespace
+
+const std::vector<Picture>& AllPictures()
+{
+    static const std::vector<Picture> pictures = Listed();
     return pictures;
 }
 

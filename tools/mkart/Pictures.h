@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ struct Picture {
     std::string file; // relative, with '/'
     std::string description;
     // Draws the picture and writes it to path; false when it cannot be written.
-    bool (*draw)(const std::string& path);
+    std::function<bool(const std::string& path)> draw;
 };
 
 // Every picture the generator draws.

@@ -14,13 +14,6 @@ bool DrawLampRoom(const std::string& path);
 bool DrawLens(const std::string& path);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
-// The yard below the lighthouse: its door, the rowing boat and the ten things hidden among the
-// rocks, 1024 x 768, opaque (JPEG).
-bool DrawYard(const std::string& path);
-// The hover glow of a find in the yard: a warm halo, 128 x 88 with alpha.
-bool DrawYardFindGlow(const std::string& path);
-// The key on the yard's boat, 48 x 20 with a clear frame.
-bool DrawYardKey(const std::string& path);
 // The maker's logo of the title screen: a brass ring emblem and the name on the deep sea blue,
 // 1024 x 768, opaque.
 bool DrawMakerLogo(const std::string& path);
@@ -31,10 +24,16 @@ bool DrawMakerLogo(const std::string& path);
 bool DrawStudy(const std::string& path);
 // The clock's face in its wooden case as its close-up shows it, 640 x 520, opaque.
 bool DrawClockFace(const std::string& path);
+// The workbench as its close-up shows it, 640 x 560, opaque: the bench top, the felt cloth the
+// lens is fitted together on, and the keeper's tools round it.
+bool DrawWorkbench(const std::string& path);
 
 // The flooded cellar, 1024 x 768, opaque (JPEG): stone walls, the tank with the floating key, the
 // net and the stairs.
 bool DrawCellar(const std::string& path);
+// The near arch the cellar is seen through, 1024 x 768 with alpha: its pillars at the sides, the
+// vault's edge above and cobwebs in its corners.
+bool DrawCellarFront(const std::string& path);
 // The cellar's darkness laid over it until the flash light shines, 1024 x 768, nearly opaque.
 bool DrawCellarDark(const std::string& path);
 // The window mask of the picture overlays: white with a soft black round hole, 128 x 128.

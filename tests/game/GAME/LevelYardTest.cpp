@@ -130,7 +130,8 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     loader.join();
     progress.Unbind();
     EXPECT_EQ(progress.done.load(), progress.total.load());
-    EXPECT_EQ(progress.total.load(), 5 + 2 + 3); // three animas
+    // Fourteen animas: the backdrop, the layer in front, the ten finds, the key and the gulls.
+    EXPECT_EQ(progress.total.load(), 5 + 2 + 14);
 
     screen.RemoveChild(&loading);
     location.active = yard.get();
@@ -139,15 +140,15 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
 
     // A click on the rope's pixels finds the rope (done, it leaves the level); one beside it is a
     // misclick of the yard.
-    Click(screen, 300, 420);
+    Click(screen, 936, 490);
     const auto rope = yard->FindGameObject("yard.rope");
     EXPECT_TRUE(rope == yard->GetObjects().end() || (*rope)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
-    Click(screen, 390, 420); // opens the misclick window
-    Click(screen, 390, 420); // counted
+    Click(screen, 310, 470); // opens the misclick window
+    Click(screen, 310, 470); // counted
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 1);
-    Click(screen, 480, 430); // the oar is found: a hit starts the count again
+    Click(screen, 678, 300); // the oar is found: a hit starts the count again
     const auto oar = yard->FindGameObject("yard.oar");
     EXPECT_TRUE(oar == yard->GetObjects().end() || (*oar)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);

@@ -71,7 +71,7 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     manager.SetupBeltPacks(&hook, "lighthouse");
     ASSERT_EQ(manager.GetPacks().size(), 1u);
     BeltPackWidget& pack = *manager.GetPacks()[0];
-    EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(272, 700, 480, 60)));
+    EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(608, 700, 300, 60)));
     // On the screen, where the main loop's updates reach the pack.
     screen.AddChild(&manager);
     const auto update = [&] {
@@ -90,8 +90,8 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     Born("oil_can");
     update();
     EXPECT_EQ(SlotIds(pack), (std::vector<std::string> { "key", "gear", "oil_can" }));
-    EXPECT_EQ(pack.GetSlotPosition(2), (Vector3(422, 730, -10)));
-    EXPECT_EQ(items[2].node->position, (Vector3(422, 730, -10)));
+    EXPECT_EQ(pack.GetSlotPosition(2), (Vector3(758, 730, -10)));
+    EXPECT_EQ(items[2].node->position, (Vector3(758, 730, -10)));
 
     // The first half waits for the second; together they fly into the whole lens.
     Born("lens_left");

@@ -1,0 +1,63 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::TempDir;
+
+// The tool as the build made it (`make test` builds everything before the tests run).
+const std::string kMkart = QUORVIN_BINARY_DIR "/tools/mkart/mkart";
+
+// Every file below a folder by its relative path, with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), root).generic_string()]
+            = { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+    return files;
+}
+
+int RunInto(const fs::path& out)
+{
+    const std::string command = "'" + kMkart + "' '" + out.string() + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The demo's pictures are made at build time: two runs over the same sources must give the same
+// bytes, or every build would change the packs (and the golden pictures drawn from them).
+TEST(MkartTest, TwoRunsWriteByteIdenticalPictures)
+{
+    ASSERT_TRUE(fs::exists(kMkart)) << "build the mkart target first: " << kMkart;
+    TempDir first;
+    TempDir second;
+    ASSERT_EQ(RunInto(first.Path()), 0);
+    ASSERT_EQ(RunInto(second.Path()), 0);
+    const std::map<std::string, std::string> a = FilesBelow(first.Path());
+    const std::map<std::string, std::string> b = FilesBelow(second.Path());
+    ASSERT_GT(a.size(), 50u) << "the tool wrote too few pictures";
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        const auto other = b.find(name);
+        ASSERT_NE(other, b.end()) << name << " is missing from the second run";
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(bytes == other->second) << name << " differs between two runs";
+    }
+}
+
+} // namespace
