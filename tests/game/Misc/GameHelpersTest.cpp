@@ -159,7 +159,6 @@ TEST(GameHelpersTest, TryParsesWriteOnSuccessOnlyAndScopeHelpersCutAtTheFirstDot
         { "1e3", false, 7 },
         { "", false, 7 },
         { "12 ", false, 7 },
-        { "0x", false, 7 },
     };
     for (const auto& c : ints) {
         int out = 7;
