@@ -18,7 +18,7 @@ class ResourceManager;
 // The nine images of a box frame, in the order left/centre/right of the top row, the middle row
 // and the bottom row. The corners are drawn as they are, the edges and the centre stretched.
 enum BorderPiece { BorderLT, BorderCT, BorderRT, BorderLC, BorderCC, BorderRC, BorderLB, BorderCB, BorderRB };
-using BorderImages = std::array<Fw::Image*, 9>;
+using TextBoxBorders = std::array<Fw::Image*, 9>;
 
 // How the lines of a box are placed in it.
 enum TextBoxAlignment {
@@ -40,7 +40,7 @@ public:
     static constexpr int kMaxBoxSide = 4096;
 
     // A null image counts as one of size 0 x 0.
-    void SetBorders(const BorderImages& borders) { mBorders = borders; }
+    void SetBorders(const TextBoxBorders& borders) { mBorders = borders; }
     // The font of that id; throws Fw::ResourceManagerException ("Font resource not found: <id>")
     // when the manager does not have it. False when it is declared but not loaded.
     bool SetFont(Fw::ResourceManager& resources, const std::string& fontId);
@@ -64,7 +64,7 @@ private:
     // The frame's nine images around the inner rectangle of a W x H image.
     void DrawFrame(Graphics& g, int w, int h) const;
 
-    BorderImages mBorders {};
+    TextBoxBorders mBorders {};
     Fw::Font* mFont = nullptr;
 };
 

@@ -32,10 +32,10 @@ TextInImageManager::TextInImageManager(Fw::ResourceManager& resources)
 {
 }
 
-BorderImages TextInImageManager::GetBorders(int setIndex) const
+TextBoxBorders TextInImageManager::GetBorders(int setIndex) const
 {
     const std::array<Fw::ImagePtr, 9>& frame = setIndex == kTextFrame ? mTextFrame : mDialogFrame;
-    BorderImages borders {};
+    TextBoxBorders borders {};
     for (std::size_t i = 0; i < frame.size(); ++i) {
         borders[i] = frame[i].get();
     }
@@ -50,9 +50,9 @@ Fw::ImagePtr TextInImageManager::RenderText(int setIndex, std::string text, bool
         picturePath, width, alignment);
 }
 
-Fw::ImagePtr CreateTextBoxImage(Fw::ResourceManager& resources, const BorderImages& borders, std::string text,
-    bool unescape, const std::string& fontId, const Tesk::Color& color, const std::string& picturePath,
-    float width, int alignment)
+Fw::ImagePtr CreateTextBoxImage(Fw::ResourceManager& resources, const TextBoxBorders& borders,
+    std::string text, bool unescape, const std::string& fontId, const Tesk::Color& color,
+    const std::string& picturePath, float width, int alignment)
 {
     InfoWindowCreator creator;
     creator.SetBorders(borders);

@@ -33,7 +33,7 @@ public:
         const Tesk::Color& color, const std::string& picturePath, float width, int alignment);
 
     // The frame that setIndex picks.
-    BorderImages GetBorders(int setIndex) const;
+    TextBoxBorders GetBorders(int setIndex) const;
 
 private:
     Fw::ResourceManager& mResources;
@@ -48,6 +48,6 @@ std::array<std::string, 9> BorderImageIds(const std::string& prefix);
 // breaks when unescape is set; the text is wrapped to width unless it is 0 and placed by alignment
 // (InfoWindowCreator). Throws Fw::ResourceManagerException ("Font resource not found: <id>") when
 // resources does not have fontId.
-Fw::ImagePtr CreateTextBoxImage(Fw::ResourceManager& resources, const BorderImages& borders, std::string text,
-    bool unescape, const std::string& fontId, const Tesk::Color& color, const std::string& picturePath,
-    float width, int alignment);
+Fw::ImagePtr CreateTextBoxImage(Fw::ResourceManager& resources, const TextBoxBorders& borders,
+    std::string text, bool unescape, const std::string& fontId, const Tesk::Color& color,
+    const std::string& picturePath, float width, int alignment);

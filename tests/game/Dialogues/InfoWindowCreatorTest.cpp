@@ -46,7 +46,7 @@ public:
         }
     }
 
-    BorderImages borders {};
+    TextBoxBorders borders {};
 
 private:
     std::vector<MemoryImagePtr> pieces;
@@ -238,7 +238,7 @@ public:
         return 0xFF0B2340u;
     }
 
-    BorderImages borders {};
+    TextBoxBorders borders {};
 
 private:
     std::vector<MemoryImagePtr> pieces;
