@@ -12,6 +12,9 @@ int MeasureColoredText(Fw::Font* font, std::string_view text)
     if (font == nullptr) {
         return 0;
     }
+    if (text.find('^') == std::string_view::npos) {
+        return font->StringWidth(text.data(), static_cast<int>(text.size()), 0);
+    }
     std::string stripped;
     stripped.reserve(text.size());
     std::size_t i = 0;

@@ -33,7 +33,8 @@ public:
             CutWord(word);
         } else if (w + mLineWidth + 1 >= mMaxWidth) {
             mFresh = Flush();
-            mLine = word + ' ';
+            mLine.append(word);
+            mLine += ' ';
             mLineWidth = w + 1;
         } else {
             if (!mFresh) {
@@ -76,8 +77,10 @@ private:
         if (mLine != "\n") {
             mLine += '\n';
         }
+        const std::size_t capacity = mLine.capacity();
         mLines.push_back(std::move(mLine));
         mLine.clear();
+        mLine.reserve(capacity); // the next line is likely as long
         mLineWidth = 0;
         return true;
     }
@@ -191,19 +194,18 @@ std::string JoinUnwrapped(const std::vector<std::vector<std::string>>& paragraph
     return text;
 }
 
-// The line with spaces added to its gaps until it is targetWidth wide: adding a space to a run of
-// spaces widens the line by the width of a space after a space, so the count is known up front.
-std::string Stretched(const std::string& line, Fw::Font& font, int targetWidth)
+// Appends the line to text with spaces added to its gaps until it is targetWidth wide. Adding a
+// space to a run of spaces widens the line by step, the width of a space after a space, so the
+// count is known up front. gaps is scratch space kept across lines.
+void AppendStretched(std::string& text, const std::string& line, Fw::Font& font, int targetWidth, int step,
+    std::vector<std::size_t>& gaps)
 {
     const bool newline = !line.empty() && line.back() == '\n';
     const std::string_view body(line.data(), line.size() - (newline ? 1 : 0));
-    const int width = MeasureColoredText(&font, body);
-    if (width >= targetWidth) {
-        return line;
-    }
-    std::vector<std::size_t> gaps; // where each run of spaces starts; escapes are skipped whole
+    const int width = step > 0 ? MeasureColoredText(&font, body) : targetWidth;
+    gaps.clear(); // where each run of spaces starts; escapes are skipped whole
     bool inGap = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
+    for (std::size_t i = 0; width < targetWidth && i < body.size(); ++i) {
         if (StartsColorEscape(body, i)) {
             i += 7;
             inGap = false;
@@ -219,24 +221,21 @@ std::string Stretched(const std::string& line, Fw::Font& font, int targetWidth)
             inGap = false;
         }
     }
-    const int step = font.StringWidth("  ", 2, 0) - font.StringWidth(" ", 1, 0);
-    if (gaps.empty() || step <= 0) {
-        return line;
+    if (gaps.empty()) {
+        text += line;
+        return;
     }
     const std::size_t needed = static_cast<std::size_t>((targetWidth - width + step - 1) / step);
-    std::string out;
-    out.reserve(line.size() + needed);
     std::size_t from = 0;
     for (std::size_t g = 0; g < gaps.size(); ++g) {
-        out.append(body, from, gaps[g] - from);
-        out.append(needed / gaps.size() + (g < needed % gaps.size() ? 1 : 0), ' ');
+        text.append(body, from, gaps[g] - from);
+        text.append(needed / gaps.size() + (g < needed % gaps.size() ? 1 : 0), ' ');
         from = gaps[g];
     }
-    out.append(body, from, std::string_view::npos);
+    text.append(body, from, std::string_view::npos);
     if (newline) {
-        out += '\n';
+        text += '\n';
     }
-    return out;
 }
 
 } // namespace
@@ -260,10 +259,18 @@ std::string WrapParagraphs(
 
 std::string JoinWrappedLines(const std::vector<std::string>& lines, Fw::Font* font, int targetWidth)
 {
+    std::size_t size = 0;
+    for (const std::string& line : lines) {
+        size += line.size();
+    }
     std::string text;
+    text.reserve(size + size / 4);
+    const bool stretch = font != nullptr && targetWidth > 0;
+    const int step = stretch ? font->StringWidth("  ", 2, 0) - font->StringWidth(" ", 1, 0) : 0;
+    std::vector<std::size_t> gaps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (font != nullptr && targetWidth > 0 && i + 1 < lines.size() && lines[i + 1] != "\n") {
-            text += Stretched(lines[i], *font, targetWidth);
+        if (stretch && i + 1 < lines.size() && lines[i + 1] != "\n") {
+            AppendStretched(text, lines[i], *font, targetWidth, step, gaps);
         } else {
             text += lines[i];
         }
