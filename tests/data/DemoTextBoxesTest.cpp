@@ -12,6 +12,7 @@
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
 
