@@ -233,7 +233,7 @@ void GameApp::LoadingThreadBody()
     LoadProgress& progress = GetProgress();
     progress.Bind(ShuttingDownFlag(), 0, progress.total.load());
     progress.Advance(1);
-    mGameResourcesLoaded = mResources->LoadGameResources(progress);
+    mGameResourcesLoaded = mResources->LoadGameResources(progress) && CreateTextInImageManager();
     if (IsShuttingDown()) {
         progress.Unbind();
         return;

@@ -34,6 +34,7 @@ class ParallaxBoard;
 class ProfileManagerHolder;
 class ProfileRecord;
 class QuitDialog;
+class TextInImageManager;
 class TitleScreen;
 namespace GameDialog {
 class DialogManager;
@@ -177,6 +178,9 @@ public:
     void DisableHudButtons(bool disable);
 
     GameDialog::DialogManager& GetDialogManager() { return *mDialogManager; }
+    // The application's maker of text boxes, made by the start-up loading thread once the group
+    // "Game" has loaded; null before then and after a failed start-up. Any thread.
+    std::shared_ptr<TextInImageManager> GetTextInImageManager() const;
     bool HasDialog(bool currentOnly) const;
 
     // Plays the source; with panByCursor while a level runs, the pan follows the pointer across the
@@ -285,9 +289,15 @@ private:
     void RunFrameScript(float seconds);
     // Registers the developer commands with the program's command registry, when there is one.
     void RegisterDeveloperCommands();
+    // On the start-up loading thread (GameAppTextBoxes.cpp): makes the text-box maker from the
+    // group "Game"; false with the missing frame image shown as a fatal error.
+    bool CreateTextInImageManager();
 
     MemoryImageFactories mImageFactories;
     std::unique_ptr<AppResources> mResources;
+    // Uses the resources' manager, so it is declared after them (and goes before them).
+    std::shared_ptr<TextInImageManager> mTextInImageManager;
+    mutable std::mutex mTextInImageMutex; // guards mTextInImageManager
     std::shared_ptr<Fw::Widget> mNoticeBoard; // built from a prototype that the resources keep
     std::shared_ptr<Fw::Widget> mLocationList; // the developer's list of steps, built once
     GameStructure mGameStructure;

@@ -20,6 +20,7 @@
 #include "support/DeviceFixtures.h"
 #include "support/GameResourceManager.h"
 #include "support/GoldenImage.h"
+#include "support/LogicalScreen.h"
 #include "support/OffscreenVideo.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr float kLightX = 600; // where the light points: on the floating key
 constexpr float kLightY = 450;
 constexpr int kCellar = 2; // among the lighthouse's normal levels: yard, study, cellar, lamp room
@@ -113,12 +112,12 @@ protected:
         ASSERT_NE(level->mOrbMode, nullptr);
         ASSERT_NE(level->mOrbMode->GetOverlay().GetNode(), nullptr);
         EXPECT_TRUE(level->GetSceneGroup()->Contains(level->mOrbMode->GetOverlay().GetNode()));
-        screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
-        board->SetBounds(0, 0, kWidth, kHeight);
+        screen.SetMouseMapping({ 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
+        board->SetBounds(0, 0, kScreenWidth, kScreenHeight);
         screen.AddChild(board.get()); // shown: the mode loads its pictures
         background = LoadCellarPicture();
         ASSERT_TRUE(background);
-        ASSERT_EQ(background->GetWidth(), kWidth);
+        ASSERT_EQ(background->GetWidth(), kScreenWidth);
         Run(2.0f); // past the screen's start veil
     }
     // Steps of the game of 20 ms: the active level, then the screen's widgets.
@@ -156,8 +155,8 @@ protected:
     boost::intrusive_ptr<Fw::MemoryImage> ScreenFrame()
     {
         boost::intrusive_ptr<Fw::MemoryImage> target(new Fw::MemoryImage);
-        target->Create(kWidth, kHeight);
-        target->SetBits(background->LockBits(true), kWidth, kHeight, true);
+        target->Create(kScreenWidth, kScreenHeight);
+        target->SetBits(background->LockBits(true), kScreenWidth, kScreenHeight, true);
         background->UnlockBits();
         Fw::MemoryImageRender renderer(*target);
         DrawScreen(renderer);
@@ -167,7 +166,7 @@ protected:
     Fw::MemoryImage& Plain()
     {
         if (plain.GetWidth() == 0) {
-            plain.SetBits(background->LockBits(true), kWidth, kHeight, true);
+            plain.SetBits(background->LockBits(true), kScreenWidth, kScreenHeight, true);
             background->UnlockBits();
         }
         return plain;
@@ -195,7 +194,7 @@ double Brightness(Fw::MemoryImage& frame, const Fw::TRect<int>& r)
     double sum = 0;
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
         for (int x = r.mX; x < r.mX + r.mWidth; ++x) {
-            const std::uint32_t p = bits[y * kWidth + x];
+            const std::uint32_t p = bits[y * kScreenWidth + x];
             sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
         }
     }
@@ -214,7 +213,7 @@ boost::intrusive_ptr<Fw::MemoryImage> AroundTheLight(Fw::MemoryImage& frame)
     std::vector<std::uint32_t> part(std::size_t(w) * h);
     const std::uint32_t* bits = frame.LockBits(true);
     for (int y = 0; y < h; ++y) {
-        std::transform(bits + (y0 + y) * kWidth + x0, bits + (y0 + y) * kWidth + x0 + w,
+        std::transform(bits + (y0 + y) * kScreenWidth + x0, bits + (y0 + y) * kScreenWidth + x0 + w,
             part.begin() + std::ptrdiff_t(y) * w, [](std::uint32_t p) { return p | 0xFF000000u; });
     }
     frame.UnlockBits();
@@ -234,7 +233,7 @@ TEST_F(CellarOrbModeTest, DarkUntilTheFlashLightShinesThroughTheLens)
     EXPECT_LT(Brightness(*dark, lens), lit * 0.25);
     EXPECT_LT(Brightness(*dark, corner), Brightness(Plain(), corner) * 0.15);
     // The whole cellar between the HUD's title at the top and its buttons at the bottom.
-    const Fw::TRect<int> cellar { 0, 60, kWidth, 580 };
+    const Fw::TRect<int> cellar { 0, 60, kScreenWidth, 580 };
     EXPECT_LT(Brightness(*dark, cellar), Brightness(Plain(), cellar) * 0.15);
 
     // The HUD's button switches the light on: the window opens where it points.
@@ -266,25 +265,25 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
 
     // The device's frame read back from its back buffer, opaque (the back buffer keeps no alpha).
     Fw::D3DInterface& renderer = *display.GetRenderer();
-    std::vector<std::uint32_t> device(std::size_t(kWidth) * kHeight);
+    std::vector<std::uint32_t> device(std::size_t(kScreenWidth) * kScreenHeight);
     ASSERT_TRUE(renderer.BeginFrame(nullptr, 0xFF000000));
     DrawScreen(renderer);
     renderer.EndFrame();
     std::shared_ptr<Plat::Surface> backBuffer;
     Plat::LockedRect locked;
-    const Plat::DeviceRect area { 0, 0, kWidth, kHeight };
+    const Plat::DeviceRect area { 0, 0, kScreenWidth, kScreenHeight };
     ASSERT_FALSE(Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer)));
     ASSERT_FALSE(Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly)));
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < kScreenHeight; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(locked.bits) + std::size_t(y) * std::size_t(locked.pitch));
-        for (int x = 0; x < kWidth; ++x) {
-            device[std::size_t(y) * kWidth + std::size_t(x)] = row[x] | 0xFF000000u;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            device[std::size_t(y) * kScreenWidth + std::size_t(x)] = row[x] | 0xFF000000u;
         }
     }
     backBuffer->UnlockRect();
     Fw::MemoryImage shot;
-    shot.SetBits(device.data(), kWidth, kHeight, false);
+    shot.SetBits(device.data(), kScreenWidth, kScreenHeight, false);
     ASSERT_TRUE(ImageLib::WritePNG(std::string(QUORVIN_BINARY_DIR) + "/cellar_device.png", shot));
 
     // The software renderer draws no turned or stretched picture, so the beam is left out of the
@@ -308,9 +307,9 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
     int worst = 0;
     int beyondTwo = 0;
     long beamGain = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const std::size_t i = std::size_t(y) * kScreenWidth + std::size_t(x);
             if (!offTheBeam(x, y)) {
                 beamGain += sum(device[i]) - sum(expected[i]);
                 continue;
@@ -325,11 +324,11 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
         }
     }
     // The beam lights the water between the emitter and the orb on the device.
-    const std::size_t onBeam = std::size_t(609) * kWidth + 556; // half way up the beam
+    const std::size_t onBeam = std::size_t(609) * kScreenWidth + 556; // half way up the beam
     EXPECT_GT(sum(device[onBeam]), sum(expected[onBeam]) + 60);
     software->UnlockBits();
     EXPECT_LE(worst, 8);
-    EXPECT_LE(beyondTwo, kWidth * kHeight / 100);
+    EXPECT_LE(beyondTwo, kScreenWidth * kScreenHeight / 100);
     EXPECT_GT(beamGain, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GoldenImage.h"
+#include "support/LogicalScreen.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/anima/AnimaClock.h"
@@ -30,9 +31,6 @@ namespace {
 using namespace Tesk;
 using MemoryImagePtr = boost::intrusive_ptr<Fw::MemoryImage>;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
 class LampRoomSceneTest : public ::testing::Test {
 protected:
     // The particles drawn come from the process-wide generators: each run starts them where the
@@ -56,7 +54,7 @@ protected:
         }
         Step();
         MemoryImagePtr target(new Fw::MemoryImage);
-        target->Create(kWidth, kHeight);
+        target->Create(kScreenWidth, kScreenHeight);
         Fw::MemoryImageRender render(*target);
         Graphics g(&render);
         widget.DrawNodeTree(g, root.get());

@@ -15,6 +15,7 @@
 #include "support/DeviceFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/ImageFixtures.h"
+#include "support/LogicalScreen.h"
 #include "support/OffscreenVideo.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
@@ -32,9 +33,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 
 const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
@@ -63,7 +61,7 @@ public:
             if (auto* spy = dynamic_cast<CISpyObj*>(object.get()))
                 spy->mInList = true;
         }
-        yard->SetBounds(0, 0, kWidth, kHeight);
+        yard->SetBounds(0, 0, kScreenWidth, kScreenHeight);
         mBoard->AddChild(yard.get());
         return true;
     }
@@ -88,14 +86,14 @@ protected:
     {
         SetAppTitle("YardGameBoard");
         work.files.SetExternalSearch(true);
-        screen.SetMouseMapping({ 0, 0, kWidth, kHeight }, { 0, 0, kWidth, kHeight });
+        screen.SetMouseMapping({ 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
     }
 
     ~YardGameBoardTest() override { SetAppTitle(""); }
 
     boost::intrusive_ptr<Fw::MemoryImage> SoftwareFrame()
     {
-        TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kWidth, kHeight, 0);
+        TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
         Fw::MemoryImageRender render(*target);
         Graphics g(&render);
         screen.DrawWidgets(g);
@@ -122,7 +120,7 @@ TEST_F(YardGameBoardTest, BuiltOnALoadingThreadFadedInAndDrawn)
         built = true;
     });
     Fw::Widget loading;
-    loading.SetBounds(0, 0, kWidth, kHeight);
+    loading.SetBounds(0, 0, kScreenWidth, kScreenHeight);
     screen.AddChild(&loading);
     for (int frame = 0; !built || frame < 2; ++frame) {
         SoftwareFrame();
@@ -132,7 +130,7 @@ TEST_F(YardGameBoardTest, BuiltOnALoadingThreadFadedInAndDrawn)
     progress.Unbind();
     ASSERT_TRUE(initialised);
     screen.RemoveChild(&loading);
-    board.SetBounds(0, 0, kWidth, kHeight);
+    board.SetBounds(0, 0, kScreenWidth, kScreenHeight);
     screen.AddChild(&board);
     ASSERT_TRUE(board.mAttached);
 

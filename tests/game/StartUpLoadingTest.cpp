@@ -1,5 +1,6 @@
 // The start-up loading thread's work and its end on the main thread: the group "Game", the game
 // structure, and the end of the game when either cannot be had.
+#include "game/Dialogues/TextInImageManager.h"
 #include "game/GameApp.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/TitleScreen.h"
@@ -35,18 +36,24 @@ protected:
     }
     ~StartUpLoadingTest() override { SetAppPaths(nullptr); }
 
-    // The loading screen's images, and in the group "Game" the menu images of ids.
-    void WriteManifest(const std::vector<std::string>& gameImages)
+    // The loading screen's images and the text boxes' frames (but for the frame image
+    // missingFrame), and in the group "Game" the menu images of ids.
+    void WriteManifest(const std::vector<std::string>& gameImages, const std::string& missingFrame = "")
     {
         std::string game;
         for (const std::string& id : gameImages)
             game += "<Image path=\"bar.png\" id=\"" + id + "\"/>";
+        std::string frames = "<SetDefaults idprefix=\"\"/>";
+        for (const char* prefix : { "IMAGE_DIALOG_BORDER_", "IMAGE_GUI_TEXT_BORDER_" })
+            for (const std::string& id : BorderImageIds(prefix))
+                if (id != missingFrame)
+                    frames += "<Image path=\"bar.png\" id=\"" + id + "\"/>";
         work.WriteManifest("localized/en/properties/resources.xml",
             "<Resources id=\"App.Init\"><SetDefaults idprefix=\"IMAGE_SCREEN_\"/>"
             "<Image path=\"bar.png\" id=\"LOADING_PROGRESS\"/><Image path=\"bar.png\" "
             "id=\"LOADING_PROGRESS_BACK\"/>"
-            "</Resources><Resources id=\"Game\"><SetDefaults idprefix=\"IMAGE_\"/>"
-                + game + "</Resources>");
+                + frames + "</Resources><Resources id=\"Game\"><SetDefaults idprefix=\"IMAGE_\"/>" + game
+                + "</Resources>");
     }
     // The start-up as the framework runs it: the loading thread's work, then its end.
     void StartUp()
@@ -94,6 +101,7 @@ TEST_F(StartUpLoadingTest, TheIntroWaitsForTheTitle)
     EXPECT_TRUE(app.GetCutSceneBoard()->GoesOnWithTheGame());
     EXPECT_EQ(app.GetCutSceneBoard()->mParent, nullptr);
     EXPECT_TRUE(title->IsLoadingDone());
+    EXPECT_NE(app.GetTextInImageManager(), nullptr);
 }
 
 // A resource of the group "Game" that is missing, or a game structure without steps: the report
@@ -108,6 +116,22 @@ TEST_F(StartUpLoadingTest, AFailedStartUpEndsTheGame)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("IMAGE_MENU_CIRCLE_SMALL"), std::string::npos)
         << boxes.Boxes()[0].text;
+    EXPECT_NE(Log().find("Start-up loading failed: the game ends"), std::string::npos);
+}
+
+// Every dialog and the front end draw their texts in the text boxes' frames: without one of their
+// images the game cannot be played and ends with a report that names it.
+TEST_F(StartUpLoadingTest, AMissingTextBoxFrameEndsTheGame)
+{
+    WriteManifest(kMenuImages, "IMAGE_DIALOG_BORDER_RC");
+    work.Write("locations/one/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
+    work.Write("locations/GameStructure.xml", R"(<GameStructure><Location path="one"/></GameStructure>)");
+    StartUp();
+    EXPECT_TRUE(app.IsStartUpFailed());
+    EXPECT_TRUE(app.IsShuttingDown());
+    EXPECT_EQ(app.GetTextInImageManager(), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Image resource not found: IMAGE_DIALOG_BORDER_RC");
     EXPECT_NE(Log().find("Start-up loading failed: the game ends"), std::string::npos);
 }
 

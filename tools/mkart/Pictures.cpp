@@ -6,6 +6,7 @@
 #include "LensJigsawPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "TextBoxPictures.h"
 #include "YardPictures.h"
 
 #include <cmath>
@@ -370,6 +371,34 @@ std::vector<Picture> YardPictures()
     return pictures;
 }
 
+// The text boxes' frames, each in nine pieces named by their column (l, c, r) and row (t, c, b).
+std::vector<Picture> TextBoxPictures()
+{
+    struct Frame {
+        TextBoxFrame frame;
+        const char* prefix;
+        const char* description;
+    };
+    static const Frame frames[] = {
+        { DialogFrame, "dialog", "dialog box" },
+        { GuiTextFrame, "gui_text", "caption box" },
+        { MonologFrame, "monolog", "monolog box" },
+    };
+    static const char* const places[] = { "top left corner", "top edge", "top right corner", "left edge",
+        "centre", "right edge", "bottom left corner", "bottom edge", "bottom right corner" };
+    std::vector<Picture> pictures;
+    for (const Frame& frame : frames) {
+        for (int piece = 0; piece < 9; ++piece) {
+            const std::string name = std::string(1, "lcr"[piece % 3]) + "tcb"[piece / 3];
+            pictures.push_back({ std::string("images/gui/TextBox/") + frame.prefix + "_" + name + ".png",
+                std::string(frame.description) + ": " + places[piece],
+                [kind = frame.frame, piece](
+                    const std::string& path) { return DrawTextBoxPiece(path, kind, piece); } });
+        }
+    }
+    return pictures;
+}
+
 std::vector<Picture> Listed()
 {
     std::vector<Picture> pictures = {
@@ -446,6 +475,8 @@ std::vector<Picture> Listed()
             DrawKeyItem },
     };
     for (Picture& picture : YardPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -144,6 +144,16 @@ bool TryStringToFloat(std::string_view text, float& out)
     return true;
 }
 
+bool TryParseInt(std::string_view text, int& out)
+{
+    int value = 0;
+    if (!StringToInt(text, value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 void GetPropColor(std::string_view name, Tesk::Color& out, const Tesk::Color& defaultColor)
 {
     out = defaultColor;
@@ -175,4 +185,9 @@ std::string_view StripScopePrefix(std::string_view name)
 {
     const std::size_t dot = name.find('.');
     return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+std::string_view GetScopePrefix(std::string_view name)
+{
+    return name.substr(0, name.find('.'));
 }

@@ -36,6 +36,13 @@ int StringToIntDefault(std::string_view text, int defaultValue);
 // The strict decimal parse (optional '-', one '.', no exponent): true with out set on success,
 // false with out unchanged otherwise.
 bool TryStringToFloat(std::string_view text, float& out);
+// The names the dialog and menu readers use: the strict parses above, each writing out only on
+// success (TryParseInt: optional '-', decimal or "0x"/"0X" hexadecimal).
+bool TryParseInt(std::string_view text, int& out);
+inline bool TryParseFloat(std::string_view text, float& out)
+{
+    return TryStringToFloat(text, out);
+}
 
 // The colour stored under name in the application properties (name case ignored): a colour value,
 // or a text of four integers "r g b a". Anything else, an absent name or no published properties
@@ -47,3 +54,5 @@ void GetPropColor(std::string_view name, Tesk::Color& out, const Tesk::Color& de
 void QualifyName(std::string& name, std::string_view scope);
 // The name without its scope: everything up to and including the first '.' removed.
 std::string_view StripScopePrefix(std::string_view name);
+// The scope alone: the name cut before its first '.'; the whole name when it has none.
+std::string_view GetScopePrefix(std::string_view name);

@@ -144,6 +144,50 @@ TEST(GameHelpersTest, StrictParsesKeepTheDefaultOnAnythingElse)
     }
 }
 
+// The reader's parses leave their target alone unless the whole text is the number; the scope
+// helpers split a name at its first dot only.
+TEST(GameHelpersTest, TryParsesWriteOnSuccessOnlyAndScopeHelpersCutAtTheFirstDot)
+{
+    const struct {
+        const char* text;
+        bool parsed;
+        int value;
+    } ints[] = {
+        { "0x1F", true, 31 },
+        { "0X1f", true, 31 },
+        { "-12", true, -12 },
+        { "1e3", false, 7 },
+        { "", false, 7 },
+        { "12 ", false, 7 },
+    };
+    for (const auto& c : ints) {
+        int out = 7;
+        EXPECT_EQ(TryParseInt(c.text, out), c.parsed) << '"' << c.text << '"';
+        EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+    }
+    float out = 9;
+    EXPECT_FALSE(TryParseFloat("2.5e1", out));
+    EXPECT_EQ(out, 9.0f);
+    EXPECT_TRUE(TryParseFloat("-2.5", out));
+    EXPECT_EQ(out, -2.5f);
+
+    const struct {
+        const char* name;
+        const char* scope;
+        const char* local;
+    } names[] = {
+        { "Study.drawer.key", "Study", "drawer.key" },
+        { "drawer", "drawer", "drawer" },
+        { ".key", "", "key" },
+        { "Study.", "Study", "" },
+        { "", "", "" },
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(GetScopePrefix(c.name), c.scope) << '"' << c.name << '"';
+        EXPECT_EQ(StripScopePrefix(c.name), c.local) << '"' << c.name << '"';
+    }
+}
+
 TEST(GameHelpersTest, QualifyNamePrefixesPlainNamesOnly)
 {
     const struct {

@@ -1,0 +1,31 @@
+// The application's text-box maker: made on the start-up loading thread, handed out to any thread.
+#include "game/Dialogues/TextInImageManager.h"
+#include "game/GameApp.h"
+#include "platform/MessageBox.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/Debug.h"
+
+bool GameApp::CreateTextInImageManager()
+{
+    try {
+        auto manager = std::make_shared<TextInImageManager>(*mResources->GetManager());
+        const std::lock_guard<std::mutex> lock(mTextInImageMutex);
+        mTextInImageManager = std::move(manager);
+        return true;
+    } catch (const Fw::ResourceManagerException& error) {
+        // Every dialog and the front end draw their texts in these frames: without them the game
+        // cannot be played, so the start-up fails as for any other missing resource of the group.
+        {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "Resource error: text boxes: " << error.mText << '\n';
+        }
+        Plat::ShowMessageBox(error.mText, "FATAL_ERROR", Plat::MsgButtons::Ok);
+        return false;
+    }
+}
+
+std::shared_ptr<TextInImageManager> GameApp::GetTextInImageManager() const
+{
+    const std::lock_guard<std::mutex> lock(mTextInImageMutex);
+    return mTextInImageManager;
+}
