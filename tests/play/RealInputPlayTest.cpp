@@ -304,7 +304,8 @@ protected:
             << "the second half stayed in a slot of its own";
     }
 
-    // The bench, clicked with empty hands, has the keeper say what is missing; the lens carried out
+    // The bench, clicked with empty hands, has the keeper say what is missing (in the log, checked
+    // once the game has ended); the lens carried out
     // of the pack onto it opens the workbench over the study, which the close button shuts.
     void LayTheLensOnTheBench(const GameOnDesktop& game)
     {
@@ -312,7 +313,6 @@ protected:
         const ScreenPicture study = game.Screen();
         game.Click(bench);
         Rest(1000);
-        EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1) << "the bench did not answer";
         EXPECT_LT(ChangedShare(study, game.Screen(), 192, 104, 640, 560), 0.2)
             << "the bench opened without the lens";
         game.Click(PackSlot(2));
@@ -341,8 +341,10 @@ protected:
         const ScreenPicture away = Step(game, "pack-slid-away");
         EXPECT_GT(ChangedShare(shown, away, slot.x - 25, slot.y - 25, 50, 50), 0.2)
             << "the pack did not slide";
-        game.Move({ slot.x, kScreenHeight - 1 });
+        game.Move({ lock.x, kScreenHeight - 1 });
         Rest(1500);
+        game.Move(lock); // inside the pack, which stays while the pointer is in it
+        Rest(1000);
         const ScreenPicture back = Step(game, "pack-back");
         EXPECT_LT(ChangedShare(shown, back, slot.x - 25, slot.y - 25, 50, 50), 0.1)
             << "the pack did not come back";
@@ -423,7 +425,6 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(PropertyPoint("GUI_BtnHintPos"));
         Rest(1000);
         const ScreenPicture hinted = Step(game, "hint");
-        EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
         EXPECT_GT(ChangedShare(before, hinted, 0, 200, kScreenWidth, 450), 0.0005)
             << "the hint shows nothing";
         Rest(3000);
@@ -503,6 +504,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(1200);
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
+        EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
     }
     // Started again: Play leads back to where the player left, with everything as it was and
     // nothing done played again.
@@ -552,6 +555,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_GT(ChangedShare(oiled, complete, 0, 0, kScreenWidth, kScreenHeight), 0.05)
             << "no end-of-location overlay";
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
+            << "the empty bench said nothing";
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {
         const std::string output = ReadFile(scratch.Str() + run);
