@@ -66,6 +66,20 @@ void ExpectSound(const std::string& stem, const std::string& namedBy)
         << stem << ".ogg (named by " << namedBy << ") is missing";
 }
 
+// A dialog file that must be there, and every line it says in the dialogs' string table.
+void ExpectDialog(const std::string& dialog, const std::string& namedBy, const std::set<std::string>& lines)
+{
+    ExpectFile(dialog, namedBy);
+    if (!fs::is_regular_file(kStaged / dialog))
+        return;
+    ForEachElement(dialog, [&](const Fw::XMLElement& line) {
+        if (line.mValue == "Text") {
+            EXPECT_TRUE(lines.count("STR_DIALOGS/" + line.GetAttribute("text")))
+                << line.GetAttribute("text") << " (said in " << dialog << ")";
+        }
+    });
+}
+
 const char* const kLevels[] = { "yard", "study", "clock", "workbench", "cellar", "lamp_room" };
 
 TEST(DemoContentTest, EveryFileTheLevelsNameIsThere)
@@ -83,16 +97,7 @@ TEST(DemoContentTest, EveryFileTheLevelsNameIsThere)
             } else if (e.mValue == "Sound") {
                 ExpectSound("sounds/" + path, file);
             } else if (e.mValue == "Dialog") {
-                const std::string dialog = dir + "Dialogs/" + path;
-                ExpectFile(dialog, file);
-                if (fs::is_regular_file(kStaged / dialog)) {
-                    ForEachElement(dialog, [&](const Fw::XMLElement& line) {
-                        if (line.mValue == "Text") {
-                            EXPECT_TRUE(lines.count("STR_DIALOGS/" + line.GetAttribute("text")))
-                                << line.GetAttribute("text") << " (said in " << dialog << ")";
-                        }
-                    });
-                }
+                ExpectDialog(dir + "Dialogs/" + path, file, lines);
             } else if (e.mValue == "Object" && !path.empty()) {
                 // A lock's slot: the item's outline and the item placed in it.
                 ExpectFile(dir + path + "_b.png", file);
@@ -272,6 +277,9 @@ TEST(DemoContentTest, EveryItemIsBornInPlayAndUsed)
 TEST(DemoContentTest, EveryHintStateIsReachedAndNamesWhatExists)
 {
     const std::string hints = "locations/lighthouse/Hint.xml";
+    const std::set<std::string> lines = StringIds("localized/en/strings/dialogs.str.xml");
+    // The dialog the hint button plays when nothing is left in reach.
+    ExpectDialog("dialogs/dialog_hint_normal_levels.xml", "the hint button", lines);
     std::vector<std::string> states;
     std::string level;
     std::set<std::string> objects;
@@ -293,7 +301,7 @@ TEST(DemoContentTest, EveryHintStateIsReachedAndNamesWhatExists)
                 << e.GetAttribute("name") << " (in the hint state " << states.back() << ") is not in "
                 << level;
         } else if (e.mValue == "Dialog") {
-            ExpectFile(fs::path(e.GetAttribute("path")).lexically_normal().string(), hints);
+            ExpectDialog(fs::path(e.GetAttribute("path")).lexically_normal().string(), hints, lines);
             ++dialogs;
         }
     });

@@ -550,6 +550,9 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture oiled = Step(game, "lamp-oiled");
         EXPECT_GT(ChangedShare(lampRoom, oiled, lamp.x - 100, lamp.y - 100, 200, 200), 0.02)
             << "the lamp did not take the oil";
+        EXPECT_GT(Brightness(oiled, lamp.x - 40, lamp.y - 70, 80, 100),
+            Brightness(lampRoom, lamp.x - 40, lamp.y - 70, 80, 100) + 8)
+            << "the lamp does not glow";
         Rest(3000);
         const ScreenPicture complete = Step(game, "location-complete");
         EXPECT_GT(ChangedShare(oiled, complete, 0, 0, kScreenWidth, kScreenHeight), 0.05)
