@@ -196,4 +196,45 @@ TEST_F(DemoAnimatedObjectsTest, TheLampRoomShowsTheBeamTurningOnceTheLampIsDone)
     EXPECT_NE(turning, pixels(DrawAfter(band, 3)));
 }
 
+// The lamp's glow is an object of its own shown as a particle system: still while the lamp stands,
+// warm light rising off the lens once the lamp is done.
+TEST_F(DemoAnimatedObjectsTest, TheLampRoomGlowsOnceTheLampIsDone)
+{
+    SetAppTitle("Lamp room");
+    GameApp app;
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    const std::unique_ptr<Level_Board> level = BuildLevel("lamp_room");
+    const auto find = [&level](const std::string& name) {
+        const auto found = level->FindGameObject(name);
+        return found == level->GetObjects().end() ? nullptr : found->get();
+    };
+    GameObject* lamp = find("lamp_room.lamp");
+    GameObject* glow = find("lamp_room.lamp_glow");
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
+    for (const GameObjectPtr& object : level->GetObjects()) // in their first states, as the level starts
+        object->PreStart();
+    // The glow's band of the screen (y 220 to 380) moved up into the picture drawn; the lamp's own
+    // beam is left out, so that only the glow can change the lens's place.
+    level->GetSceneGroup()->RemoveChild(lamp->GetRoot().get());
+    const Tesk::SGxNodePtr band(new Tesk::SGxPosition(level->GetSceneGroup(), 0.0f, -220.0f, 0.0f));
+    const auto lens = [](const MemoryImagePtr& image) {
+        const std::uint32_t* bits = image->LockBits(true);
+        std::vector<std::uint32_t> copy;
+        for (int y = 20; y < 140; ++y)
+            copy.insert(copy.end(), bits + y * 1024 + 452, bits + y * 1024 + 572);
+        image->UnlockBits();
+        return copy;
+    };
+    const auto standing = lens(DrawAfter(band, 0));
+    EXPECT_EQ(standing, lens(DrawAfter(band, 10))) << "it glows while the lamp stands";
+    lamp->BecomeDone();
+    const auto turning = lens(DrawAfter(band, 10));
+    long changed = 0;
+    for (std::size_t i = 0; i < standing.size(); ++i)
+        changed += standing[i] != turning[i] ? 1 : 0;
+    EXPECT_GT(changed, 200) << "no glow once the lamp turns";
+}
+
 } // namespace

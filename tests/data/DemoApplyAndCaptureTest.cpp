@@ -1,16 +1,13 @@
-// The demo's oil can and the cellar's net played with the pointer, in the lighthouse as the
-// in-level screen builds and starts it with its HUD, the clicks sent to the screen: the oil
-// can taken from the study's shelf waits beside the lamp, the hand carries it to the lamp, which
-// takes it; the net is taken into the hand and dropped on the floating key, lifts it out and goes
-// back to its hook.
+// The cellar's net played with the pointer, in the lighthouse as the in-level screen builds and
+// starts it with its HUD, the clicks sent to the screen: the net is taken into the hand and dropped
+// on the floating key, lifts it out and goes back to
+// its hook.
 
 #include "game/AppTitles.h"
-#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
-#include "game/GameObjects/Apply_Obj.h"
 #include "game/GameObjects/Capture_Obj.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Profile/ProfileManager.h"
@@ -160,57 +157,6 @@ protected:
     TestSupport::HearAll<GameEvent_ChangeState, GameEvent_setDone, GameEvent_Decapture, GameEvent_TaskList>
         hear { events };
 };
-
-TEST_F(DemoApplyAndCaptureTest, TheOilCanFromTheShelfIsCarriedToTheLampAndUsedUp)
-{
-    EnterTheStudy();
-    Click(80, 260); // the stairs
-    ASSERT_EQ(Arrive(), "lamp_room");
-    Level_Board& lampRoom = Level("lamp_room");
-    auto& can = Get<Apply_Obj>("lamp_room.oil_can");
-    ASSERT_NE(can.GetNode(), nullptr);
-    EXPECT_NE(can.mCarriedPicture.node->image, nullptr) << "oil_can_m";
-    EXPECT_NE(can.GameObject::GetVisual(), nullptr) << "its own picture";
-    Click(860, 600);
-    EXPECT_EQ(Carried(), "") << "still in the study: not there";
-    Click(80, 620); // down to the study
-    ASSERT_EQ(Arrive(), "study");
-
-    // In the study the shelf door opens the shelf, so a hint at the can in the closed shelf
-    // points at the door; the can taken from the shelf sends the lamp room's can to the lamp.
-    const Container* shelf = Level("study").FindContainer("study.shelf");
-    ASSERT_NE(shelf, nullptr);
-    EXPECT_EQ(shelf->mContainerObject, &Get<GameObject>("study.shelf_door"));
-    Click(760, 300); // the shelf door
-    EXPECT_TRUE(shelf->IsOpen());
-    Click(760, 320); // the can on its shelf, taken: it leaves the study
-    EXPECT_EQ(Heard("ChangeState lamp_room.oil_can from study.oil_can"), 1);
-    EXPECT_EQ(Level("study").FindGameObject("study.oil_can"), Level("study").GetObjects().end());
-
-    Click(80, 260);
-    ASSERT_EQ(Arrive(), "lamp_room");
-    Run(0.5f);
-    Click(860, 600);
-    EXPECT_EQ(Carried(), "lamp_room.oil_can");
-    Run(0.5f);
-    EXPECT_EQ(Alpha(can.mCarriedPicture.node), 255) << "shown in the hand";
-
-    // A click on nothing puts it back; taken again, the lamp takes it.
-    Click(700, 450);
-    EXPECT_EQ(Carried(), "");
-    Click(860, 600);
-    EXPECT_EQ(Carried(), "lamp_room.oil_can");
-    Click(512, 320);
-    EXPECT_EQ(Carried(), "");
-    EXPECT_TRUE(can.IsDone());
-    EXPECT_TRUE(Get<GameObject>("lamp_room.lamp").IsDone());
-    EXPECT_EQ(Heard("TaskList lamp_oiled"), 1);
-    Run(1.0f);
-    EXPECT_EQ(Alpha(can.mCarriedPicture.node), 0);
-    Click(860, 600);
-    EXPECT_EQ(Carried(), "") << "used up";
-    EXPECT_EQ(lampRoom.GetSelectionManager().GetSelectedObject(), nullptr);
-}
 
 TEST_F(DemoApplyAndCaptureTest, TheNetCatchesTheFloatingKeyAndGoesBackToItsHook)
 {

@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -62,6 +66,20 @@ void ExpectSound(const std::string& stem, const std::string& namedBy)
         << stem << ".ogg (named by " << namedBy << ") is missing";
 }
 
+// A dialog file that must be there, and every line it says in the dialogs' string table.
+void ExpectDialog(const std::string& dialog, const std::string& namedBy, const std::set<std::string>& lines)
+{
+    ExpectFile(dialog, namedBy);
+    if (!fs::is_regular_file(kStaged / dialog))
+        return;
+    ForEachElement(dialog, [&](const Fw::XMLElement& line) {
+        if (line.mValue == "Text") {
+            EXPECT_TRUE(lines.count("STR_DIALOGS/" + line.GetAttribute("text")))
+                << line.GetAttribute("text") << " (said in " << dialog << ")";
+        }
+    });
+}
+
 const char* const kLevels[] = { "yard", "study", "clock", "workbench", "cellar", "lamp_room" };
 
 TEST(DemoContentTest, EveryFileTheLevelsNameIsThere)
@@ -74,21 +92,12 @@ TEST(DemoContentTest, EveryFileTheLevelsNameIsThere)
         EXPECT_TRUE(texts.count(level)) << "the title of " << level;
         ForEachElement(file, [&](const Fw::XMLElement& e) {
             const std::string& path = e.GetAttribute("path");
-            if (e.mValue == "Anima") {
+            if (e.mValue == "Anima" || e.mValue == "PSystem") {
                 ExpectFile(dir + path, file);
             } else if (e.mValue == "Sound") {
                 ExpectSound("sounds/" + path, file);
             } else if (e.mValue == "Dialog") {
-                const std::string dialog = dir + "Dialogs/" + path;
-                ExpectFile(dialog, file);
-                if (fs::is_regular_file(kStaged / dialog)) {
-                    ForEachElement(dialog, [&](const Fw::XMLElement& line) {
-                        if (line.mValue == "Text") {
-                            EXPECT_TRUE(lines.count("STR_DIALOGS/" + line.GetAttribute("text")))
-                                << line.GetAttribute("text") << " (said in " << dialog << ")";
-                        }
-                    });
-                }
+                ExpectDialog(dir + "Dialogs/" + path, file, lines);
             } else if (e.mValue == "Object" && !path.empty()) {
                 // A lock's slot: the item's outline and the item placed in it.
                 ExpectFile(dir + path + "_b.png", file);
@@ -152,6 +161,165 @@ TEST(DemoContentTest, EveryResourceOfTheManifestIsThere)
         if (e.mValue == "Image" || e.mValue == "Font" || e.mValue == "StringTable")
             ExpectFile((fs::path(folder) / path).lexically_normal().string(), manifest + " (" + id + ")");
     });
+}
+
+// The ids of the manifest's resources of one element kind, each with the idprefix in force.
+std::set<std::string> ManifestIds(const std::string& kind)
+{
+    std::set<std::string> ids;
+    std::string prefix;
+    ForEachElement("localized/en/properties/resources.xml", [&](const Fw::XMLElement& e) {
+        if (e.mValue == "SetDefaults" && e.mAttributes.count("idprefix"))
+            prefix = e.GetAttribute("idprefix");
+        else if (e.mValue == kind)
+            ids.insert(prefix + e.GetAttribute("id"));
+    });
+    return ids;
+}
+
+// Every quoted name that the game's sources pass to the text, matched by the first group of the
+// pattern, with the source file that names it.
+std::map<std::string, std::string> NamesInSources(const std::regex& pattern)
+{
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(QUORVIN_SOURCE_DIR "/src")) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), pattern), end; it != end; ++it)
+            names.emplace((*it)[1], entry.path().filename().string());
+    }
+    return names;
+}
+
+// The fonts and the front end's texts that the game looks up by name are in the manifest and in
+// the common string table: a missing font raises a box, a missing text shows its key.
+TEST(DemoContentTest, EveryFontAndCommonTextTheGameLooksUpIsThere)
+{
+    const std::set<std::string> fonts = ManifestIds("Font");
+    const auto looked = NamesInSources(std::regex(R"re("(FONT_[A-Z0-9_]+)")re"));
+    ASSERT_FALSE(looked.empty());
+    for (const auto& [font, source] : looked)
+        EXPECT_TRUE(fonts.count(font)) << font << " (looked up in " << source << ") is not in the manifest";
+
+    const std::set<std::string> texts = StringIds("localized/en/strings/common.str.xml");
+    const auto named = NamesInSources(std::regex(R"re(Common(?:String|Text)\("([A-Z0-9_]+)")re"));
+    ASSERT_FALSE(named.empty());
+    for (const auto& [name, source] : named)
+        EXPECT_TRUE(texts.count("STR_COMMON/" + name))
+            << "STR_COMMON/" << name << " (looked up in " << source << ") is not in common.str.xml";
+}
+
+// The pictures the demo's properties name by id (the belt pack's lock, the HUD's pictures).
+TEST(DemoContentTest, EveryPictureThePropertiesNameIsInTheManifest)
+{
+    const std::set<std::string> images = ManifestIds("Image");
+    int named = 0;
+    ForEachElement("properties/properties.xml", [&](const Fw::XMLElement& e) {
+        const std::string& key = e.mValue;
+        const bool image = key.size() > 7
+            && (key.compare(key.size() - 7, 7, "ImageID") == 0
+                || key.compare(key.size() - 6, 6, "_ResID") == 0);
+        if (!image)
+            return;
+        ++named;
+        EXPECT_TRUE(images.count(e.GetAttribute("text")))
+            << e.GetAttribute("text") << " (the property " << key << ") is not in the manifest";
+    });
+    EXPECT_GT(named, 0);
+}
+
+// The items of the belt pack: each is born by a reaction of a level and used, by a reaction that
+// lets it die or by merging into the item it is a piece of; every item a reaction or an applied
+// object names is in the database, and its tooltip in the location's strings.
+TEST(DemoContentTest, EveryItemIsBornInPlayAndUsed)
+{
+    std::map<std::string, std::string> children;
+    const std::set<std::string> texts = StringIds("localized/en/strings/lighthouse.str.xml");
+    ForEachElement("locations/BeltPackItems.xml", [&](const Fw::XMLElement& e) {
+        if (e.mValue != "Item")
+            return;
+        children[e.GetAttribute("id")] = e.GetAttribute("child");
+        EXPECT_TRUE(texts.count(e.GetAttribute("tooltip")))
+            << e.GetAttribute("tooltip") << " (the tooltip of " << e.GetAttribute("id") << ")";
+    });
+    std::set<std::string> born;
+    std::set<std::string> used;
+    for (const char* level : kLevels) {
+        const std::string file = std::string("locations/lighthouse/") + level + "/gameobjects.xml";
+        ForEachElement(file, [&](const Fw::XMLElement& e) {
+            const std::string& id = e.GetAttribute("id");
+            if (e.mValue == "BeltPackItem") {
+                EXPECT_TRUE(children.count(id)) << "the item " << id << " (named in " << file << ")";
+                (e.GetAttribute("do") == "born" ? born : used).insert(id);
+            }
+            const std::string& name = e.GetAttribute("name");
+            if (e.mValue == "Object" && name.rfind("BeltPack.", 0) == 0) {
+                EXPECT_TRUE(children.count(name.substr(9)))
+                    << "the item " << name << " (applied in " << file << ")";
+            }
+        });
+    }
+    for (const auto& [id, child] : children) {
+        // A merged item is born of its pieces.
+        const bool pieceOfIt = std::any_of(
+            children.begin(), children.end(), [&id = id](const auto& item) { return item.second == id; });
+        EXPECT_TRUE(born.count(id) || pieceOfIt) << "the item " << id << " is never born";
+        EXPECT_TRUE(used.count(id) || !child.empty()) << "the item " << id << " is never used";
+    }
+}
+
+// The scripted hints: one state for each step, each reached by a reaction of a level; the states'
+// levels, objects and dialogs exist, and every SetHintState names a state.
+TEST(DemoContentTest, EveryHintStateIsReachedAndNamesWhatExists)
+{
+    const std::string hints = "locations/lighthouse/Hint.xml";
+    const std::set<std::string> lines = StringIds("localized/en/strings/dialogs.str.xml");
+    // The dialog the hint button plays when nothing is left in reach.
+    ExpectDialog("dialogs/dialog_hint_normal_levels.xml", "the hint button", lines);
+    std::vector<std::string> states;
+    std::string level;
+    std::set<std::string> objects;
+    int dialogs = 0;
+    ForEachElement(hints, [&](const Fw::XMLElement& e) {
+        if (e.mValue == "State") {
+            states.push_back(e.GetAttribute("name"));
+            level = e.GetAttribute("level");
+            objects.clear();
+            const std::string file = "locations/lighthouse/" + level + "/gameobjects.xml";
+            ExpectFile(file, hints + " (the level of " + states.back() + ")");
+            if (fs::is_regular_file(kStaged / file))
+                ForEachElement(file, [&objects](const Fw::XMLElement& o) {
+                    if (o.mValue == "GameObject")
+                        objects.insert(o.GetAttribute("name"));
+                });
+        } else if (e.mValue == "Object") {
+            EXPECT_TRUE(objects.count(e.GetAttribute("name")))
+                << e.GetAttribute("name") << " (in the hint state " << states.back() << ") is not in "
+                << level;
+        } else if (e.mValue == "Dialog") {
+            ExpectDialog(fs::path(e.GetAttribute("path")).lexically_normal().string(), hints, lines);
+            ++dialogs;
+        }
+    });
+    EXPECT_GT(dialogs, 0) << "no hint state answers with a dialog";
+    std::set<std::string> reached;
+    for (const char* each : kLevels) {
+        const std::string file = std::string("locations/lighthouse/") + each + "/gameobjects.xml";
+        ForEachElement(file, [&](const Fw::XMLElement& e) {
+            if (e.mValue != "SetHintState")
+                return;
+            reached.insert(e.GetAttribute("name"));
+            EXPECT_NE(std::find(states.begin(), states.end(), e.GetAttribute("name")), states.end())
+                << "SetHintState " << e.GetAttribute("name") << " (in " << file << ") names no state";
+        });
+    }
+    ASSERT_FALSE(states.empty());
+    for (std::size_t i = 1; i < states.size(); ++i)
+        EXPECT_TRUE(reached.count(states[i])) << "no reaction moves on to the hint state " << states[i];
 }
 
 // The whole game, started as a player starts it: Play on the main menu builds the lighthouse, all

@@ -153,6 +153,7 @@ protected:
 
 const std::string kSpent = "Button hint spent";
 const std::string kGeneral = "Dialog ./dialogs/dialog_hint_normal_levels.xml";
+const std::string kYardWord = "Dialog ./locations/lighthouse/yard/Dialogs/Keeper_hint_yard.xml";
 
 TEST_F(DemoHintButtonTest, InTheYardItPointsAtAThingStillHidden)
 {
@@ -164,7 +165,7 @@ TEST_F(DemoHintButtonTest, InTheYardItPointsAtAThingStillHidden)
     std::set<Point> pointed;
     for (int i = 0; i < 30; ++i) {
         const auto [sent, at] = Press("yard");
-        EXPECT_EQ(sent, (TestSupport::Log { kSpent }));
+        EXPECT_EQ(sent, (TestSupport::Log { kYardWord, kSpent })) << "the keeper's word, then the pointer";
         ASSERT_TRUE(at.has_value());
         EXPECT_EQ(hidden.count(*at), 1u) << at->first << "," << at->second;
         pointed.insert(*at);
@@ -189,7 +190,8 @@ TEST_F(DemoHintButtonTest, WithNothingLeftInReachItPlaysTheGeneralDialog)
     EXPECT_EQ(Press("study"), std::make_pair(TestSupport::Log { kGeneral }, std::optional<Point>()));
 
     // The yard once everything the state names has been found: found hidden objects leave the
-    // list, the key is disabled.
+    // list, the key is disabled. The state still has the keeper's word to say, and nothing is
+    // pointed at.
     for (GameObjectPro* object : StateObjects()) {
         if (auto* spy = dynamic_cast<CISpyObj*>(object)) {
             spy->mInList = false;
@@ -197,7 +199,7 @@ TEST_F(DemoHintButtonTest, WithNothingLeftInReachItPlaysTheGeneralDialog)
             object->mEnabled = false;
         }
     }
-    EXPECT_EQ(Press("yard"), std::make_pair(TestSupport::Log { kGeneral }, std::optional<Point>()));
+    EXPECT_EQ(Press("yard"), std::make_pair(TestSupport::Log { kYardWord, kSpent }, std::optional<Point>()));
     EXPECT_TRUE(std::filesystem::is_regular_file("./dialogs/dialog_hint_normal_levels.xml"));
     EXPECT_EQ(Log().find("Hint.xml"), std::string::npos) << "the demo's hint states are sound";
 }

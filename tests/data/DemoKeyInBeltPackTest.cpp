@@ -1,7 +1,8 @@
 // The demo's key played through the belt pack: a click takes it from the yard's boat and it flies
 // into the pack; after a restart it is still there, is taken out into the hand and opens the study's
 // drawer, which uses it up; after another restart the pack stays empty and the drawer open, and
-// the gear that lay in it is taken into the pack.
+// the gear that lay in it is taken into the pack. The oil can taken from the study's shelf flies into
+// the pack as well and is carried out of it onto the lamp, which takes it and is done.
 
 #include "LighthouseFixture.h"
 
@@ -202,6 +203,34 @@ TEST_F(DemoKeyInBeltPackTest, TheYardKeyFliesIntoThePackSurvivesARestartAndOpens
     for (const auto& box : boxes.Boxes()) {
         EXPECT_EQ(box.text.find("BeltPack"), std::string::npos) << box.text;
     }
+}
+
+TEST_F(DemoKeyInBeltPackTest, TheShelfsOilCanGoesIntoThePackAndIsPouredOnTheLamp)
+{
+    PlayedLighthouse lighthouse;
+    auto& can = lighthouse.levels.Object("study.oil_can");
+    can.RunMouseClick(); // taken from the open shelf
+    EXPECT_TRUE(can.IsDone());
+    EXPECT_EQ(Held(), (std::vector<std::string> { "oil_canx1" }));
+    lighthouse.Frame();
+    ASSERT_EQ(lighthouse.Pack().GetImpl().slots.size(), 1u);
+    for (int frame = 0; frame < 300 && lighthouse.Pack().GetImpl().slots.at(0).present == 0; ++frame)
+        lighthouse.Frame();
+    ASSERT_EQ(lighthouse.Pack().GetImpl().slots.at(0).present, 1);
+
+    Level_Board& lampRoom = lighthouse.levels.Level("lamp_room");
+    lampRoom.GetSelectionManager().AttachToHand(&lighthouse.hand);
+    lampRoom.GetSelectionManager().SetEnabled(true);
+    lighthouse.ClickFirstSlot();
+    lighthouse.Frame();
+    ASSERT_EQ(lighthouse.hand.GetSelected(), &lighthouse.carried);
+    EXPECT_EQ(lighthouse.carried.GetName(), "BeltPack.oil_can");
+    auto& lamp = dynamic_cast<GameObjectPro&>(lighthouse.levels.Object("lamp_room.lamp"));
+    EXPECT_EQ(lighthouse.Click(lampRoom, 512, 320), &lamp);
+    EXPECT_TRUE(lamp.IsDone());
+    EXPECT_TRUE(Held().empty()) << "used up";
+    lighthouse.Frame();
+    EXPECT_EQ(lighthouse.hand.GetSelected(), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The study's clock and workbench open their puzzle popups in puzzle mode: the click on the study's
-// object that opens a popup shows the popup's skip button, and that button, once it has filled,
+// clock, or the lens laid on its bench, shows the popup's skip button, and that button, once it has filled,
 // solves the puzzle: the lens pieces fly together, the clock's dial is done.
 
 #include "LighthouseFixture.h"
@@ -112,6 +112,8 @@ TEST_F(DemoPuzzlePopupsTest, TheBenchShowsTheSkipButtonThatPutsTheLensTogether)
 {
     EXPECT_FALSE(Workbench().IsParentOf(Workbench().GetSkipButton()));
     ClickStudy(160, 600);
+    EXPECT_FALSE(Workbench().IsParentOf(Workbench().GetSkipButton())) << "opened without the lens";
+    (*Study().FindGameObject("study.bench"))->BecomeDone(); // the lens laid on it
     PressSkip(Workbench());
     UpdateObjects(Workbench(), 300);
     const Selectable::Position first = Piece("lens_1").GetPos();

@@ -282,31 +282,117 @@ protected:
         return screen;
     }
 
-    // The study's two close-ups, each opened by a click on what it shows and closed by its close
-    // button at the top right corner of the popup's rectangle: each shows its own picture over
-    // the study, and the study is as it was once it is closed.
-    void LookAtThePopups(const GameOnDesktop& game)
+    // The clock's close-up, opened by a click on the clock and closed by its close button at the top
+    // right corner of the popup's rectangle: it shows its own picture over the study, and the study
+    // is as it was once it is closed. (The workbench opens only once the lens is carried onto the
+    // bench: LayTheLensOnTheBench looks at it.)
+    void LookAtTheClock(const GameOnDesktop& game)
     {
         const ScreenPicture study = game.Screen();
-        for (const auto& [popup, opener] : { std::pair { "clock", "clock" }, { "workbench", "bench" } }) {
-            const std::string text = ReadFile(kStaged + popup + "/gameobjects.xml");
-            std::smatch rect;
-            ASSERT_TRUE(std::regex_search(
-                text, rect, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
-                << popup;
-            const int left = std::stoi(rect[1]) - std::stoi(rect[3]) / 2;
-            const int top = std::stoi(rect[2]) - std::stoi(rect[4]) / 2;
-            const int right = left + std::stoi(rect[3]);
-            game.Click(ObjectCentre("study", opener));
-            Rest(1500);
-            const ScreenPicture shown = Step(game, popup);
-            EXPECT_GT(ChangedShare(study, shown, left, top, right - left, std::stoi(rect[4])), 0.5)
-                << "the " << popup << " does not show";
-            game.Click({ right - 1, top });
-            Rest(1500);
-            EXPECT_LT(ChangedShare(study, game.Screen(), 0, 60, kScreenWidth, 580), 0.05)
-                << "the " << popup << " did not close";
-        }
+        const std::string text = ReadFile(kStaged + "clock/gameobjects.xml");
+        std::smatch rect;
+        ASSERT_TRUE(
+            std::regex_search(text, rect, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")));
+        const int left = std::stoi(rect[1]) - std::stoi(rect[3]) / 2;
+        const int top = std::stoi(rect[2]) - std::stoi(rect[4]) / 2;
+        const int right = left + std::stoi(rect[3]);
+        game.Click(ObjectCentre("study", "clock"));
+        Rest(1500);
+        const ScreenPicture shown = Step(game, "clock");
+        EXPECT_GT(ChangedShare(study, shown, left, top, right - left, std::stoi(rect[4])), 0.5)
+            << "the clock does not show";
+        game.Click({ right - 1, top });
+        Rest(1500);
+        EXPECT_LT(ChangedShare(study, game.Screen(), 0, 60, kScreenWidth, 580), 0.05)
+            << "the clock did not close";
+    }
+
+    // The half of the small lens that lies beside the oil can on the open shelf goes into the pack.
+    void TakeTheLensHalfFromTheShelf(const GameOnDesktop& game, const ScreenPicture& shelf)
+    {
+        const Point half = InContainer("study", "shelf", "lens_right");
+        game.Click(half);
+        Rest(2500);
+        const ScreenPicture taken = Step(game, "lens-half-taken");
+        EXPECT_GT(ChangedShare(shelf, taken, half.x - 15, half.y - 15, 30, 30), 0.2)
+            << "the lens half is still on the shelf";
+        EXPECT_GT(ChangedShare(shelf, taken, PackSlot(2).x - 25, PackSlot(2).y - 25, 50, 50), 0.1)
+            << "the lens half is not in the pack";
+    }
+
+    // The other half lies on the dark cellar's floor, seen in the flash light's circle; taken, it
+    // flies into the pack, where the two halves become the whole lens in one slot.
+    void TakeTheLensHalfInTheDarkAndMerge(const GameOnDesktop& game)
+    {
+        const Point half = AnimaPos("cellar", "lens_left");
+        game.Move(half);
+        Rest(1000);
+        const ScreenPicture lit = Step(game, "lens-half-in-the-light");
+        game.Click(half);
+        Rest(1500);
+        Step(game, "lens-halves-meet");
+        Rest(2500);
+        const ScreenPicture merged = Step(game, "lens-merged");
+        EXPECT_GT(ChangedShare(lit, merged, half.x - 15, half.y - 15, 30, 30), 0.2)
+            << "the lens half still lies there";
+        // The slot of the first half now holds the whole lens; the slot after it is empty.
+        const Point lens = PackSlot(2);
+        const Point after = PackSlot(3);
+        EXPECT_GT(ChangedShare(lit, merged, lens.x - 25, lens.y - 25, 50, 50), 0.1)
+            << "the halves did not merge";
+        EXPECT_LT(ChangedShare(lit, merged, after.x - 25, after.y - 25, 50, 50), 0.05)
+            << "the second half stayed in a slot of its own";
+    }
+
+    // The bench, clicked with empty hands, has the keeper say what is missing (in the log, checked
+    // once the game has ended); the lens carried out
+    // of the pack onto it opens the workbench over the study, which the close button shuts.
+    void LayTheLensOnTheBench(const GameOnDesktop& game)
+    {
+        const Point bench = ObjectCentre("study", "bench");
+        const ScreenPicture study = game.Screen();
+        game.Click(bench);
+        Rest(1000);
+        EXPECT_LT(ChangedShare(study, game.Screen(), 192, 104, 640, 560), 0.2)
+            << "the bench opened without the lens";
+        game.Click(PackSlot(2));
+        Rest(800);
+        Step(game, "lens-carried");
+        game.Click(bench);
+        Rest(2500);
+        const ScreenPicture open = Step(game, "workbench-open");
+        EXPECT_GT(ChangedShare(study, open, 192, 104, 640, 560), 0.3) << "the workbench did not open";
+        game.Click({ 832, 104 });
+        Rest(2000);
+        const ScreenPicture shut = Step(game, "workbench-closed");
+        EXPECT_LT(ChangedShare(study, shut, 192, 104, 640, 520), 0.2) << "the workbench did not close";
+    }
+
+    // The pack's lock opened lets the pack slide below the screen's edge once the pointer leaves
+    // it; the pointer at the edge brings it back, and the lock shut again keeps it.
+    void SlideThePackAwayAndBack(const GameOnDesktop& game)
+    {
+        const Point lock = PackSlot(7);
+        const Point slot = PackSlot(0);
+        const ScreenPicture shown = game.Screen();
+        game.Click(lock);
+        game.Move({ 512, 300 });
+        Rest(3500);
+        const ScreenPicture away = Step(game, "pack-slid-away");
+        EXPECT_GT(ChangedShare(shown, away, slot.x - 25, slot.y - 25, 50, 50), 0.2)
+            << "the pack did not slide";
+        game.Move({ lock.x, kScreenHeight - 1 });
+        Rest(1500);
+        game.Move(lock); // inside the pack, which stays while the pointer is in it
+        Rest(1000);
+        const ScreenPicture back = Step(game, "pack-back");
+        EXPECT_LT(ChangedShare(shown, back, slot.x - 25, slot.y - 25, 50, 50), 0.1)
+            << "the pack did not come back";
+        game.Click(lock);
+        game.Move({ 512, 300 });
+        Rest(3500);
+        const ScreenPicture kept = Step(game, "pack-locked");
+        EXPECT_LT(ChangedShare(shown, kept, slot.x - 25, slot.y - 25, 50, 50), 0.1) << "the locked pack slid";
     }
 
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
@@ -426,9 +512,10 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture taken = Step(game, "oil-can-taken");
         EXPECT_GT(ChangedShare(shelf, taken, can.x - 20, can.y - 20, 40, 40), 0.2)
             << "the oil can is still there";
+        TakeTheLensHalfFromTheShelf(game, taken);
         game.Click({ 300, 150 }); // beside the shelf: it closes
         Rest(1500);
-        LookAtThePopups(game);
+        LookAtTheClock(game);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));
@@ -456,11 +543,14 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
             Brightness(left, wall.x - 25, wall.y - 25, 50, 50) + 60)
             << "no light around the pointer";
         EXPECT_LT(Brightness(lit, 900, 100, 100, 100), 40) << "the light reaches beyond the pointer";
+        TakeTheLensHalfInTheDarkAndMerge(game);
         game.Click(flashLight); // off again, as it was
         game.Move(key);
         Rest(1200);
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
+        EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
     }
     // Started again: Play leads back to where the player left, with everything as it was and
     // nothing done played again.
@@ -481,23 +571,40 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_LT(ChangedShare(left, again, key.x - 20, key.y - 15, 40, 30, 8), 0.02)
             << "the netted key floats again";
 
-        // Up to the lamp room: the oil can waits beside the lamp and is poured on it.
+        // The lens onto the bench; then up to the lamp room, where the gear and the oil are carried
+        // out of the pack onto the lamp, which turns again and ends the location.
         game.Click(ObjectCentre("cellar", "stairs"));
         Rest(3000);
         Step(game, "study-again");
+        LayTheLensOnTheBench(game);
+        SlideThePackAwayAndBack(game);
         game.Click(ObjectCentre("study", "stairs"));
         Rest(3000);
         const ScreenPicture lampRoom = Step(game, "lamp-room");
-        game.Click(AnimaPos("lamp_room", "oil_can"));
+        const Point lamp = ObjectCentre("lamp_room", "lamp");
+        game.Click(PackSlot(0));
+        Rest(800);
+        Step(game, "gear-carried");
+        game.Click(lamp);
+        Rest(2000);
+        game.Click(PackSlot(0)); // the oil can, moved up into the gear's place
         Rest(800);
         Step(game, "oil-can-carried");
-        game.Click(ObjectCentre("lamp_room", "lamp"));
+        game.Click(lamp);
         Rest(1000);
         const ScreenPicture oiled = Step(game, "lamp-oiled");
-        const Point lamp = ObjectCentre("lamp_room", "lamp");
         EXPECT_GT(ChangedShare(lampRoom, oiled, lamp.x - 100, lamp.y - 100, 200, 200), 0.02)
             << "the lamp did not take the oil";
+        EXPECT_GT(Brightness(oiled, lamp.x - 40, lamp.y - 70, 80, 100),
+            Brightness(lampRoom, lamp.x - 40, lamp.y - 70, 80, 100) + 8)
+            << "the lamp does not glow";
+        Rest(3000);
+        const ScreenPicture complete = Step(game, "location-complete");
+        EXPECT_GT(ChangedShare(oiled, complete, 0, 0, kScreenWidth, kScreenHeight), 0.05)
+            << "no end-of-location overlay";
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
+            << "the empty bench said nothing";
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {
         const std::string output = ReadFile(scratch.Str() + run);

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "ArtCanvas.h"
+#include "BeltPackLockPictures.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
@@ -447,6 +448,8 @@ std::vector<Picture> Listed()
         { "images/hud/skip.png", "the skip-puzzle button, filling", DrawSkipButton },
         { "images/hud/skip_filled.png", "the skip-puzzle button, ready", DrawSkipButtonFilled },
         { "images/hud/skip_filled_down.png", "the skip-puzzle button, pressed", DrawSkipButtonFilledDown },
+        { "images/hud/bp_lock.png", "the belt pack's lock: it stays shown", DrawBeltPackLock },
+        { "images/hud/bp_unlock.png", "the belt pack's lock, open: it slides away", DrawBeltPackUnlock },
         { "locations/lighthouse/workbench/pics/bench.png", "the workbench, close up", DrawWorkbench },
         { "locations/lighthouse/workbench/pics/lens_1.png", "workbench jigsaw: the lens's upper left quarter",
             [](const std::string& path) { return DrawLensPiece(path, 0, 0); } },
@@ -464,10 +467,6 @@ std::vector<Picture> Listed()
         { "locations/lighthouse/study/pics/key_b.png", "drawer lock: the key's outline in its slot",
             DrawKeySlotOutline },
         { "locations/lighthouse/study/pics/key_bc.png", "drawer lock: the key in its slot", DrawKeyItem },
-        { "locations/lighthouse/lamp_room/pics/oil_can.png", "lamp room: the oil can beside the lamp",
-            DrawOilCanItem },
-        { "locations/lighthouse/lamp_room/oil_can_m.png", "lamp room: the oil can in the hand",
-            DrawOilCanItem },
         { "locations/lighthouse/cellar/pics/net.png", "cellar: the net on its pole", DrawNet },
         { "locations/lighthouse/cellar/net_m.png", "cellar: the net in the hand", DrawNetCarried },
         { "locations/lighthouse/cellar/net_c.png", "cellar: the net lifting the key", DrawNetWithKey },

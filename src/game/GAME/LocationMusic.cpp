@@ -2,6 +2,8 @@
 
 #include "game/GAME/LocationInfo.h"
 
+#include "velk/core/Debug.h"
+
 #include <algorithm>
 
 namespace {
@@ -49,17 +51,25 @@ bool LocationMusic::SetAmbientLists(std::list<AmbientList>* lists)
     mLists = lists;
     if (mManager == nullptr || !mManager->IsAvailable())
         return true;
+    // A track that fails to load is reported and left out; the tracks after it still load, so one
+    // missing file silences only itself (its list plays the others, or the ambient music).
+    bool allLoaded = true;
     for (const AmbientList& list : *lists) {
         for (const std::string& path : list.Tracks) {
             if (mLoadedTracks.count(path) != 0)
                 continue;
             MusicTrackPtr track = Load(path);
-            if (!track)
-                return false;
+            if (!track) {
+                Debug::TraceScope trace(__FILE__, __LINE__);
+                Debug::GetTraceStream() << "The ambient list \"" << list.Id << "\" cannot load its track \""
+                                        << path << "\": left out\n";
+                allLoaded = false;
+                continue;
+            }
             mLoadedTracks.emplace(path, track);
         }
     }
-    return true;
+    return allLoaded;
 }
 
 void LocationMusic::Start(const MusicTrackPtr& track)
@@ -77,12 +87,10 @@ void LocationMusic::NextTrack()
         const std::size_t index
             = std::size_t(std::max(mCurrentList->Current, 0)) % mCurrentList->Tracks.size();
         const auto found = mLoadedTracks.find(mCurrentList->Tracks[index]);
-        if (found != mLoadedTracks.end()) {
-            mCurrentTrack = found->second;
-            mCurrentList->Current = std::int32_t((index + 1) % mCurrentList->Tracks.size());
-        } else {
-            mCurrentTrack = mAmbientMusic;
-        }
+        mCurrentTrack = found != mLoadedTracks.end() ? found->second : mAmbientMusic;
+        // A track that could not be loaded gives its turn to the ambient music and is passed over,
+        // so the list goes on with its next track afterwards.
+        mCurrentList->Current = std::int32_t((index + 1) % mCurrentList->Tracks.size());
     } else {
         mCurrentTrack = mAmbientMusic;
     }

@@ -647,8 +647,8 @@ TEST_F(BoardSettingsTest, TheDemoLevelsLoadWithoutAReport)
         }
     }
     EXPECT_EQ(counts,
-        (std::map<std::string, std::size_t> { { "yard", 13 }, { "study", 10 }, { "clock", 1 },
-            { "workbench", 4 }, { "cellar", 3 }, { "lamp_room", 3 } }));
+        (std::map<std::string, std::size_t> { { "yard", 13 }, { "study", 12 }, { "clock", 1 },
+            { "workbench", 4 }, { "cellar", 4 }, { "lamp_room", 3 } }));
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -4,6 +4,8 @@
 #include "game/GAME/LocationMusic.h"
 #include "game/GAME/LocationInfo.h"
 #include "support/RecordingMusic.h"
+#include "support/ScopedLog.h"
+#include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +79,7 @@ TEST_F(LocationMusicTest, AmbientMusicAfterTheStartDelayThenAfterEachPause)
 TEST_F(LocationMusicTest, ListsPlayInTurnAndSwitchOnEntering)
 {
     music.Setup("music/amb", "", 0, 1);
-    // The failing track of the third list stops the loading there; the first two are loaded.
+    // The failing track of the third list makes the answer false.
     EXPECT_FALSE(music.SetAmbientLists(&lists));
     music.SelectAmbientList("shore");
     for (int i = 0; i < 4; ++i) {
@@ -101,15 +103,26 @@ TEST_F(LocationMusicTest, ListsPlayInTurnAndSwitchOnEntering)
     EXPECT_EQ(player.started.back(), "music/amb.ogg");
 }
 
-TEST_F(LocationMusicTest, AMissingListTrackFallsBackToTheAmbientMusic)
+TEST_F(LocationMusicTest, AMissingListTrackIsReportedAndTheOthersStillPlay)
 {
-    std::list<AmbientList> broken { List("b", { "music/missing.ogg", "music/x.ogg" }) };
+    TestSupport::ScopedLog log;
+    std::list<AmbientList> broken { List("b", { "music/missing.ogg", "music/x.ogg" }),
+        List("later", { "music/y.ogg" }) };
     music.Setup("music/amb", "", 0, 0);
     EXPECT_FALSE(music.SetAmbientLists(&broken));
+    Debug::FlushLog();
+    EXPECT_NE(log.Content().find("\"music/missing.ogg\""), std::string::npos) << log.Content();
+
     music.SelectAmbientList("b");
+    for (int i = 0; i < 3; ++i) {
+        music.Update(0.1f);
+        player.End();
+    }
+    EXPECT_EQ(player.started, std::vector<std::string>({ "music/amb.ogg", "music/x.ogg", "music/amb.ogg" }))
+        << "the missing track's turn is the ambient music; the track after it plays";
+    music.SelectAmbientList("later");
     music.Update(0.1f);
-    EXPECT_EQ(player.started, std::vector<std::string>({ "music/amb.ogg" }));
-    EXPECT_EQ(broken.front().Current, 0);
+    EXPECT_EQ(player.started.back(), "music/y.ogg") << "a list after the missing track is loaded";
 }
 
 TEST_F(LocationMusicTest, AwardMusicHoldsTheAmbientTracksBack)
