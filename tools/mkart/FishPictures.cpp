@@ -127,7 +127,7 @@ bool DrawSwimSheet(const FishLook& look, const std::string& path)
 {
     ArtCanvas canvas(look.celWidth * kSwimCels, look.celHeight);
     for (int cel = 0; cel < kSwimCels; ++cel) {
-        const double swing = 0.18 * std::sin(cel * M_PI / 2);
+        const double swing = 0.35 * std::sin(cel * M_PI / 2);
         DrawFish(canvas, look, cel * look.celWidth, 0, swing, 1);
     }
     return canvas.WritePng(path);
