@@ -32,6 +32,21 @@ std::uint16_t GridCount(float count)
     return static_cast<std::uint16_t>(std::min(count, 65535.0f));
 }
 
+// Gives the sheet its cel grid. Sheets are shared through the image cache, and a location that
+// loads on its thread may set the grid of a sheet that the main thread is drawing: only a grid
+// that changes is written.
+void SetCelGrid(Fw::Image& sheet, float cols, float rows)
+{
+    const std::uint16_t c = GridCount(cols);
+    const std::uint16_t r = GridCount(rows);
+    if (sheet.mCols != c) {
+        sheet.mCols = c;
+    }
+    if (sheet.mRows != r) {
+        sheet.mRows = r;
+    }
+}
+
 } // namespace
 
 FishManager::~FishManager() = default;
@@ -68,10 +83,8 @@ void FishManager::LoadFishDefinitions(const AquariumSettings& settings)
                 false);
             continue;
         }
-        swim->mCols = GridCount(def.cols);
-        swim->mRows = GridCount(def.rows);
-        turn->mCols = GridCount(def.colsturn);
-        turn->mRows = GridCount(def.rowsturn);
+        SetCelGrid(*swim, def.cols, def.rows);
+        SetCelGrid(*turn, def.colsturn, def.rowsturn);
         mKinds[id] = FishKindRecord { std::move(swim), std::move(turn), def.fps };
     }
 }

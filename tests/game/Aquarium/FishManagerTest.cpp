@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -186,6 +187,35 @@ TEST_F(FishManagerTest, AHundredThousandFishAreCutToTheLimitAndReported)
     EXPECT_NE(log.find("gameobjects.xml: Aquarium: 100005 fish are asked for; only 1000 are made"),
         std::string::npos)
         << log;
+}
+
+// A location loading behind the loading screen makes its fish while the main thread goes on
+// drawing (and, in a level being left, stepping) fish of its own: both draw from the one generator.
+TEST_F(FishManagerTest, FishAreMadeOnALoadingThreadWhileTheMainThreadSwimsOthers)
+{
+    settings.areas = { OneKindArea(0, 0, 600, 300, -2, -1, 40, 40) };
+    const FishManagerPtr shown = Spawn(21);
+    FishManagerPtr loaded;
+    std::thread loader([&] {
+        for (int i = 0; i < 20; ++i) {
+            loaded = new FishManager;
+            loaded->LoadFishDefinitions(settings);
+            loaded->SpawnFish();
+        }
+    });
+    TestSupport::RecordingRender renderer;
+    Tesk::DrawSortVisitor visitor;
+    for (int frame = 0; frame < 200; ++frame) {
+        shown->Update(0.02f);
+        visitor.Begin(0, {});
+        shown->Accept(visitor);
+        visitor.Sort();
+        renderer.calls.clear();
+        visitor.Render(renderer);
+    }
+    loader.join();
+    EXPECT_EQ(loaded->GetFishCount(), 40);
+    EXPECT_EQ(renderer.calls.size(), 40u);
 }
 
 struct DepthCase {
