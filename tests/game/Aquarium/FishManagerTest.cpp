@@ -94,9 +94,14 @@ TEST_F(FishManagerTest, TheGeneratorStartsAtSevenAndEveryAquariumStepsOnFromTheL
     const FishManagerPtr second(new FishManager);
     second->LoadFishDefinitions(settings);
     second->SpawnFish();
-    settings.areas.front().fish[1] = { 2, 2 };
+    settings.areas.front().fish[1] = { 3, 3 };
     const FishManagerPtr both = Spawn(gAquariumStateAtStart);
-    ASSERT_EQ(both->GetFishCount(), 2);
+    ASSERT_EQ(both->GetFishCount(), 3);
+    // Facing right when bit 17 of the state is 0: the states of the three facing draws have bit
+    // 17 (and bit 16) 0, both 1, then only bit 16.
+    EXPECT_TRUE(both->GetFish(0).IsFacingRight());
+    EXPECT_FALSE(both->GetFish(1).IsFacingRight());
+    EXPECT_TRUE(both->GetFish(2).IsFacingRight());
     EXPECT_EQ(second->GetFish(0).GetX(), both->GetFish(1).GetX());
     EXPECT_EQ(second->GetFish(0).GetDepth(), both->GetFish(1).GetDepth());
 }
