@@ -21,8 +21,8 @@ namespace {
 const testing::Environment* const gAquariumVideo
     = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
 
-// The tank's part of the screen, around the fish's area (400, 170, 260, 90).
-constexpr Fw::TRect<int> kTankView { 320, 120, 420, 200 };
+// The tank's part of the screen, around the fish's area (340, 506, 520, 100).
+constexpr Fw::TRect<int> kTankView { 270, 450, 660, 220 };
 constexpr std::uint32_t kTankWater = 0xFF0B2340;
 
 // The device's back buffer inside the rectangle, opaque (the back buffer keeps no alpha).
@@ -73,8 +73,8 @@ TEST_F(CellarAquariumTest, TheTankAfterThreeSecondsIsTheSameInEveryRun)
     Level_Board& cellar = lighthouse.Level("cellar");
     FishManager& tank = *cellar.mFishManager;
     ASSERT_EQ(tank.GetKinds().size(), 3u);
-    ASSERT_GE(tank.GetFishCount(), 6);
-    ASSERT_LE(tank.GetFishCount(), 10);
+    ASSERT_GE(tank.GetFishCount(), 9);
+    ASSERT_LE(tank.GetFishCount(), 15);
     std::set<const Fw::Image*> kinds;
     bool near = false;
     bool far = false;

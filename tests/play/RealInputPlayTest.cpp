@@ -286,8 +286,9 @@ protected:
         game.Click(flashLight);
         // Where the light falls the fish show; should none swim there, the light moves along the tank.
         double changed = 0;
-        for (int spot = 0; spot < 3 && changed <= 0.01; ++spot) {
-            const Point lit { tank.x + (spot == 0 ? 0 : spot == 1 ? -90 : 90), tank.y };
+        const int along[] = { 0, -130, 130, -230, 230 };
+        for (int spot = 0; spot < 5 && changed <= 0.01; ++spot) {
+            const Point lit { tank.x + along[spot], tank.y };
             game.Move(lit);
             Rest(1200);
             const std::string name = "fish-" + std::to_string(spot + 1);
