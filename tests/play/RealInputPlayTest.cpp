@@ -77,6 +77,16 @@ Point PicturePos(const std::string& level, const std::string& object)
     return { std::stoi(found[1]), std::stoi(found[2]) };
 }
 
+// The centre of a level's first aquarium area (an AreaDef's rect: its corner and size).
+Point TankCentre(const std::string& level)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex(R"re(<AreaDef rect="(\d+),(\d+),(\d+),(\d+)")re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]) + std::stoi(found[3]) / 2, std::stoi(found[2]) + std::stoi(found[4]) / 2 };
+}
+
 // The hidden objects of a level's list whose groups have no priority (ISpy.xml).
 std::vector<std::string> WaitingFinds(const std::string& level)
 {
@@ -395,6 +405,32 @@ protected:
         EXPECT_LT(ChangedShare(shown, kept, slot.x - 25, slot.y - 25, 50, 50), 0.1) << "the locked pack slid";
     }
 
+    // The cellar's tank under the flash light: two screens some time apart differ where the light
+    // falls on the fish. The light goes off again and the pointer goes to `after`.
+    void WatchTheFishSwim(const GameOnDesktop& game, Point flashLight, Point after)
+    {
+        const Point tank = TankCentre("cellar");
+        ASSERT_GE(tank.x, 0) << "the cellar has no tank";
+        game.Click(flashLight);
+        // Where the light falls the fish show; should none swim there, the light moves along the tank.
+        double changed = 0;
+        const int along[] = { 0, -130, 130, -230, 230 };
+        for (int spot = 0; spot < 5 && changed <= 0.01; ++spot) {
+            const Point lit { tank.x + along[spot], tank.y };
+            game.Move(lit);
+            Rest(1200);
+            const std::string name = "fish-" + std::to_string(spot + 1);
+            const ScreenPicture first = Step(game, name);
+            Rest(1500);
+            const ScreenPicture later = Step(game, name + "-later");
+            changed = ChangedShare(first, later, lit.x - 50, lit.y - 40, 100, 80);
+        }
+        EXPECT_GT(changed, 0.01) << "no fish moves in the lit tank";
+        game.Click(flashLight);
+        game.Move(after);
+        Rest(1200);
+    }
+
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;
     TestSupport::TempDir scratch;
@@ -547,6 +583,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(flashLight); // off again, as it was
         game.Move(key);
         Rest(1200);
+        WatchTheFishSwim(game, flashLight, key);
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.

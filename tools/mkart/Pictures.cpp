@@ -2,6 +2,7 @@
 
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
+#include "FishPictures.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
@@ -472,6 +473,18 @@ std::vector<Picture> Listed()
         { "locations/lighthouse/cellar/net_c.png", "cellar: the net lifting the key", DrawNetWithKey },
         { "locations/lighthouse/cellar/pics/floating_key.png", "cellar: the key floating in the tank",
             DrawKeyItem },
+        { "locations/lighthouse/cellar/fish/herring.png", "cellar tank: a herring swimming, 4 cels",
+            DrawHerring },
+        { "locations/lighthouse/cellar/fish/herring_turn.png", "cellar tank: a herring turning, 4 x 2 cels",
+            DrawHerringTurn },
+        { "locations/lighthouse/cellar/fish/mackerel.png", "cellar tank: a mackerel swimming, 4 cels",
+            DrawMackerel },
+        { "locations/lighthouse/cellar/fish/mackerel_turn.png", "cellar tank: a mackerel turning, 4 x 2 cels",
+            DrawMackerelTurn },
+        { "locations/lighthouse/cellar/fish/bream.png", "cellar tank: a red bream swimming, 4 cels",
+            DrawBream },
+        { "locations/lighthouse/cellar/fish/bream_turn.png", "cellar tank: a red bream turning, 4 x 2 cels",
+            DrawBreamTurn },
     };
     for (Picture& picture : YardPictures())
         pictures.push_back(std::move(picture));

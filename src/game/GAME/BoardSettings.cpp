@@ -325,9 +325,21 @@ bool BoardSettings::ReadAquariumElement(
         if (name == "Animation" && current != nullptr) {
             current->path = element.GetAttribute("path");
             current->pathturn = element.GetAttribute("pathturn");
-            const auto count = [&element](const char* attribute) {
-                return static_cast<float>(
-                    std::max(1, StringToIntDefault(element.GetAttribute(attribute), 0)));
+            int currentId = 0;
+            for (const auto& [id, def] : aquarium.fishDefs) {
+                currentId = &def == current ? id : currentId;
+            }
+            const auto count = [this, &element, currentId](const char* attribute) {
+                const std::string& text = element.GetAttribute(attribute);
+                const int value = StringToIntDefault(text, 0);
+                // An empty cel grid would show nothing of the sheet: one cel is used instead.
+                if (!text.empty() && value < 1) {
+                    GameApp::ReportError(directory + "gameobjects.xml: " + levelName
+                            + ": Aquarium -> FishDef " + std::to_string(currentId) + ": " + attribute + " \""
+                            + text + "\" is below 1; 1 is used",
+                        false);
+                }
+                return static_cast<float>(std::max(1, value));
             };
             current->cols = count("cols");
             current->rows = count("rows");
@@ -348,6 +360,12 @@ bool BoardSettings::ReadAquariumElement(
             area.y = rect[1];
             area.w = std::max(0, rect[2]);
             area.h = std::max(0, rect[3]);
+            if (rect[2] < 0 || rect[3] < 0) {
+                GameApp::ReportError(directory + "gameobjects.xml: " + levelName
+                        + ": Aquarium -> AreaDef rect \"" + element.GetAttribute("rect")
+                        + "\" has a negative size; 0 is used",
+                    false);
+            }
             ParseFloatList(element.GetAttribute("z"), area.z, 2);
         }
         return true;

@@ -235,7 +235,13 @@ void Level_Board::LoadContent(LoadProgress* progress)
         return;
     }
     LoadAmbientTrack();
-    if (!Step(progress, 1) || !Step(progress, 1)) {
+    if (!Step(progress, 1)) {
+        return;
+    }
+    mFishManager->LoadFishDefinitions(mSettings.aquarium);
+    mFishManager->SpawnFish();
+    mSceneGroup->AddChild(mFishManager);
+    if (!Step(progress, 1)) {
         return;
     }
     LoadVisualModes();

@@ -1,6 +1,6 @@
 // A level's work of one update step: the active level's begin dialog, tutorial question and
 // pointer-following modes, its objects' step, the queued requests, its container popups, hints,
-// cursor, hidden-object list and puzzle.
+// aquarium, cursor, hidden-object list and puzzle.
 
 #include "game/GAME/Level_Board.h"
 
@@ -113,6 +113,7 @@ void Level_Board::Update(float dt)
     if ((board == nullptr || board->IsLevelInFront()) && !mPuzzleMode) {
         UpdateHints(dt);
     }
+    mFishManager->Update(dt);
     UpdatePointer();
     UpdateCursorId();
     if (mISpyList) {

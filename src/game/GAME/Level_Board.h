@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Aquarium/FishManager.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/GameObj_SelectionManager.h"
@@ -270,6 +271,8 @@ public:
     std::unique_ptr<VisualMode> mVisualMode;
     std::unique_ptr<OrbMode> mOrbMode;
     std::unique_ptr<CPuzzleLogic> mPuzzle;
+    // The level's fish: filled while the level loads, in the scene from then on.
+    FishManagerPtr mFishManager { new FishManager };
     std::unique_ptr<CISpyObjList> mISpyList;
     std::unique_ptr<Hint> mHint;
     std::unique_ptr<Tupac> mTupac;

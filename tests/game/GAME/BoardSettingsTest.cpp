@@ -185,6 +185,10 @@ TEST_F(BoardSettingsTest, EveryRuleReportsItsErrorsInFileOrder)
         "cellar: Photo -> 'name' is empty",
         "cellar: Photo -> 'path' is empty",
         "cellar: Hint-> HiddensObject -> 'name' is empty",
+        settings.directory
+            + "gameobjects.xml: cellar: Aquarium -> FishDef 0: cols \"0\" is below 1; 1 is used",
+        settings.directory
+            + "gameobjects.xml: cellar: Aquarium -> AreaDef rect \"1,2,-3,4\" has a negative size; 0 is used",
     };
     EXPECT_EQ(Errors(), expected);
     EXPECT_TRUE(app.IsShuttingDown()); // the duplicate state and the collision end the game

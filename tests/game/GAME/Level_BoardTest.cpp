@@ -456,9 +456,9 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     EXPECT_NE(reports.find("sea.png: the file is not a picture that can be read"), std::string::npos)
         << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
-    // The hint's and the tip's indicators, the particle group, the empty sky and sea, and the gull's
-    // root.
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 6);
+    // The hint's and the tip's indicators, the particle group, the empty sky and sea, the gull's
+    // root and the aquarium (without fish).
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 7);
 }
 
 TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
@@ -481,9 +481,10 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
 
     // The jump indicators of the hint and of the tip come first. The free particle system goes
     // into the particle group, the other hangs under the rock, which was read after it; the crab's
-    // picture is the crab object's and shows under its root.
+    // picture is the crab object's and shows under its root; the aquarium comes last.
     Tesk::SGxVecGroup& scene = *level->GetSceneGroup();
-    ASSERT_EQ(scene.GetChildCount(), 5);
+    ASSERT_EQ(scene.GetChildCount(), 6);
+    EXPECT_EQ(scene.GetChildren()[5].get(), level->mFishManager.get());
     EXPECT_EQ(scene.GetChildren()[0].get(), level->GetHint()->GetIndicatorGroup().get());
     EXPECT_EQ(scene.GetChildren()[1].get(), level->GetTupac()->GetIndicatorGroup().get());
     const auto& particles = dynamic_cast<Tesk::SGxVecGroup&>(*scene.GetChildren()[2]);
@@ -541,7 +542,8 @@ TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFir
     EXPECT_FALSE(crab.HasVisual());
     EXPECT_TRUE(crab.HitTest(295, 195));
     EXPECT_FALSE(crab.HitTest(305, 200)); // a 10 x 10 box centred on the anima
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 3); // the hint indicators and the particle group
+    // The hint indicators, the particle group and the aquarium.
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 4);
 
     Fw::WidgetManager screen(nullptr);
     screen.AddChild(&level);
