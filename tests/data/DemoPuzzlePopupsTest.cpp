@@ -172,9 +172,12 @@ TEST_F(DemoPuzzlePopupsTest, TheClocksDialIsSolvedByClicks)
     const CPuzzleLogic& puzzle = *Clock().mPuzzle;
     ASSERT_EQ(puzzle.GetCells().size(), 9u);
     GameObj_SelectionManager& manager = Clock().GetSelectionManager();
+    // The player's click on the screen over a grid position: the popup's rectangle is placed on
+    // the screen, the tiles within it.
+    const BoardSettings& popup = Clock().GetSettings();
     const auto click = [&](const SCellPos& pos) {
-        const float x = 190.0f + 130.0f * static_cast<float>(pos.y);
-        const float y = 130.0f + 130.0f * static_cast<float>(pos.x);
+        const float x = static_cast<float>(popup.x) + 190.0f + 130.0f * static_cast<float>(pos.y);
+        const float y = static_cast<float>(popup.y) + 130.0f + 130.0f * static_cast<float>(pos.x);
         manager.MouseMove(x, y);
         manager.UpdateHover();
         EXPECT_TRUE(manager.MouseUp(x, y, 0)) << pos.x << "," << pos.y;
