@@ -356,8 +356,11 @@ protected:
             }
             game.Click(from);
             Rest(600);
-            if (swap == 0)
-                Step(game, "dial-tile-picked");
+            if (swap == 0) {
+                const ScreenPicture picked = Step(game, "dial-tile-picked");
+                EXPECT_GT(ChangedShare(open, picked, from.x - 60, from.y - 60, 120, 120), 0.3)
+                    << "the picked-up tile does not show it";
+            }
             game.Click(to);
             Rest(1500);
         }
