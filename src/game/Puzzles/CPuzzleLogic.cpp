@@ -293,10 +293,17 @@ void CPuzzleLogic::RestoreState()
     if (GetProfileManager() == nullptr || mLevel == nullptr) {
         return;
     }
-    const std::vector<VFS::GridPoint> saved
-        = GetCurrentProfile()
-              .Progress.GetLevelRecord(mLevel->GetSettings().locationName, mLevel->GetName())
-              .PuzzleLogic;
+    const LevelRecord& record
+        = GetCurrentProfile().Progress.GetLevelRecord(mLevel->GetSettings().locationName, mLevel->GetName());
+    if (record.PuzzleSkiped) {
+        // Solved or skipped before: reporting it solved again would run the level's SkipPoint
+        // reaction (its rewards) a second time. The cells keep their saved states and only fly
+        // home should one stand elsewhere.
+        mFirstUpdatePending = false;
+        mSkipMode = true;
+        Tesk::Subscriber<GameEvent_SkipPoint>::UnsubscribeAll();
+    }
+    const std::vector<VFS::GridPoint>& saved = record.PuzzleLogic;
     for (std::size_t i = 0; i < saved.size() && i < mCells.size(); ++i) {
         const SCellPos pos { saved[i].Y, saved[i].X };
         if (GridIndex(pos) < 0) {

@@ -74,7 +74,9 @@ public:
     // Binds each cell to the level's object of its name and gives the object the puzzle's six
     // states and its click action. A cell that names no object is reported and stays unbound.
     void BindCellObjects();
-    // Subscribes the puzzle and places the cells as the current profile saved them.
+    // Subscribes the puzzle and places the cells as the current profile saved them. A puzzle that
+    // the record marks as skipped (solved or skipped before) is finished: it never reports itself
+    // solved again.
     void RestoreState();
     // Appends the cells' grid positions to the level's record (X the cell's y, Y its x) when a
     // restore or a swap changed them; otherwise writes nothing.

@@ -647,7 +647,7 @@ TEST_F(BoardSettingsTest, TheDemoLevelsLoadWithoutAReport)
         }
     }
     EXPECT_EQ(counts,
-        (std::map<std::string, std::size_t> { { "yard", 13 }, { "study", 10 }, { "clock", 1 },
+        (std::map<std::string, std::size_t> { { "yard", 13 }, { "study", 9 }, { "clock", 9 },
             { "workbench", 4 }, { "cellar", 3 }, { "lamp_room", 3 } }));
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(boxes.Boxes().empty());

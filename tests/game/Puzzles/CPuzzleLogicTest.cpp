@@ -229,8 +229,7 @@ TEST_F(CPuzzleLogicTest, BadFilesAreReportedNamingTheFile)
         const std::size_t before = Reports().size();
         CPuzzleLogic* puzzle = Start(Puzzle(c.head, kCells));
         EXPECT_EQ(puzzle != nullptr, c.loads);
-        EXPECT_TRUE(Reported({ File(), c.what }, before))
-            << ::testing::PrintToString(Reports());
+        EXPECT_TRUE(Reported({ File(), c.what }, before)) << ::testing::PrintToString(Reports());
         if (puzzle != nullptr) {
             EXPECT_FLOAT_EQ(puzzle->GetFlyVelocity(), 500.0f);
         }
@@ -316,8 +315,8 @@ TEST_F(CPuzzleLogicTest, BindingGivesTheSixStatesAndTheClick)
     EXPECT_TRUE(a.mouseClick.mSetStates[0].state_name.empty());
     // Its own Select stays; the animations go to whatever state is last at each step.
     EXPECT_EQ(describe(Object("own").GetInfo()),
-        (std::vector<std::string> { "Deselect e", "Disabled", "Reserved1", "Select e hidden", "Right r", "Reserved2",
-            "idle e Select@-1play Select@1play" }));
+        (std::vector<std::string> { "Deselect e", "Disabled", "Reserved1", "Select e hidden", "Right r",
+            "Reserved2", "idle e Select@-1play Select@1play" }));
 }
 
 TEST_F(CPuzzleLogicTest, PositionsAreSavedSwappedAndRestored)
@@ -476,6 +475,30 @@ TEST_F(CPuzzleLogicTest, ASkipFliesEveryCellHomeAndEndsOneUpdateAfterTheLastArri
     EXPECT_FLOAT_EQ(Object("c").GetPos().z, cz);
     // Only the level's own skip point: the puzzle sends none of its own.
     EXPECT_EQ(events, (std::vector<std::string> { "SkipPoint hall" }));
+}
+
+TEST_F(CPuzzleLogicTest, APuzzleSolvedBeforeARestartIsNotReportedAgain)
+{
+    {
+        CPuzzleLogic& puzzle = Started();
+        puzzle.Update(0.02f);
+        Click("a");
+        Click("b");
+        Land(puzzle);
+        puzzle.Update(0.02f); // solved: the level completes its skip
+        EXPECT_TRUE(level->mSkipped);
+        level->SaveLevelState(false);
+    }
+    EXPECT_TRUE(Record().PuzzleSkiped);
+    TestSupport::Log events;
+    TestSupport::HearAll<GameEvent_SkipPoint, GameEvent_ChangeState> hear { events };
+    CPuzzleLogic& puzzle = Started();
+    EXPECT_EQ(Positions(puzzle), (std::vector<std::string> { "0,0", "0,1", "1,0", "1,1" }));
+    for (int i = 0; i < 5; ++i) {
+        puzzle.Update(0.02f);
+    }
+    EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
+    EXPECT_EQ(StateOf("a"), "Right");
 }
 
 TEST_F(CPuzzleLogicTest, ALevelWithoutPuzzleFileHasNoPuzzle)
