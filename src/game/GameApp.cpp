@@ -17,6 +17,7 @@
 #include "game/Settings/GameSettings.h"
 #include "game/TitleScreen.h"
 #include "platform/NativeFs.h"
+#include "velk/_tesk/anima/AnimaClock.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/input/AppCommand.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -281,6 +282,8 @@ void GameApp::OnLoadingDone()
 
 void GameApp::DrawBeforeWidgets(Graphics& g)
 {
+    // Once a frame, before any scene draws: every anima control advances by this clock.
+    TickAnimaClock();
     if (!mSceneGroup || !g.GetRenderer())
         return;
     Tesk::SGxContext start;

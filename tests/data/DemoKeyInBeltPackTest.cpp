@@ -1,8 +1,8 @@
 // The demo's key played through the belt pack: a click takes it from the yard's boat and it flies
 // into the pack; after a restart it is still there, is taken out into the hand and opens the study's
-// drawer, which uses it up; after another restart the pack stays empty and the drawer open, and
-// the gear that lay in it is taken into the pack. The oil can taken from the study's shelf flies into
-// the pack as well and is carried out of it onto the lamp, which takes it and is done.
+// drawer, which uses it up; after another restart the pack stays empty and the drawer open. The oil
+// can taken from the study's shelf flies into the pack as well and is carried out of it onto the
+// lamp, which takes it and is done.
 
 #include "LighthouseFixture.h"
 
@@ -194,11 +194,6 @@ TEST_F(DemoKeyInBeltPackTest, TheYardKeyFliesIntoThePackSurvivesARestartAndOpens
     EXPECT_TRUE(lighthouse.Pack().GetImpl().slots.empty());
     EXPECT_EQ(lighthouse.levels.Object("study.drawer").GetStateText(), "[2]open");
     EXPECT_FALSE(lighthouse.KeyOnTheBoat());
-    // In the open drawer the gear shows; a click takes it into the pack, for the lamp.
-    auto& gear = dynamic_cast<GameObjectPro&>(lighthouse.levels.Object("study.gear"));
-    EXPECT_EQ(lighthouse.Click(lighthouse.levels.Study(), 429, 540), &gear); // on its hub
-    EXPECT_TRUE(gear.IsDone());
-    EXPECT_EQ(Held(), (std::vector<std::string> { "gearx1" }));
     // The demo's lines for the key read without complaint.
     for (const auto& box : boxes.Boxes()) {
         EXPECT_EQ(box.text.find("BeltPack"), std::string::npos) << box.text;

@@ -1,6 +1,6 @@
-// The demo's links: the yard's door waits for the ten hidden objects, the gear in the study's drawer
-// waits for the drawer, which the key opens. Both keep what the player did across a save of the
-// profile and a restart of the location.
+// The demo's links: the yard's door waits for the ten hidden objects. It keeps what the player did
+// across a save of the profile and a restart of the location, as does the study's drawer that the
+// key opens.
 
 #include "LighthouseFixture.h"
 
@@ -31,19 +31,16 @@ TEST_F(DemoLinksTest, TheDrawerAndTheDoorOpenThroughTheirLinksAndStaySoAcrossARe
     {
         LighthouseLevels lighthouse;
         GameObject& door = lighthouse.Object("yard.door");
-        GameObject& gear = lighthouse.Object("study.gear");
         GameObject& drawer = lighthouse.Object("study.drawer");
         EXPECT_TRUE(door.mLinksPending);
         EXPECT_FALSE(door.IsIncoming());
-        EXPECT_TRUE(gear.mLinksPending);
 
         lighthouse.FindHiddenObjects(6);
         EXPECT_TRUE(door.mLinksPending);
-        // The key applied to the drawer opens it, which wakes the gear.
+        // The key applied to the drawer opens it.
         ASSERT_FALSE(drawer.GetInfo().appliedObjs.empty());
         ExecuteState(drawer, *drawer.GetInfo().appliedObjs.front());
         EXPECT_EQ(drawer.GetStateText(), "[2]open");
-        ExpectAwakeAndOpen(gear, "[1]lying");
         lighthouse.Save();
     }
     Restart();
@@ -52,7 +49,6 @@ TEST_F(DemoLinksTest, TheDrawerAndTheDoorOpenThroughTheirLinksAndStaySoAcrossARe
         GameObject& door = lighthouse.Object("yard.door");
         EXPECT_TRUE(door.mLinksPending);
         EXPECT_EQ(lighthouse.Object("study.drawer").GetStateText(), "[2]open");
-        ExpectAwakeAndOpen(lighthouse.Object("study.gear"), "[1]lying");
         // The six found before count: four more open the door.
         lighthouse.FindHiddenObjects(3);
         EXPECT_TRUE(door.mLinksPending);

@@ -1,12 +1,14 @@
 // The study's clock and workbench open their puzzle popups in puzzle mode: the click on the study's
-// clock, or the lens laid on its bench, shows the popup's skip button, and that button, once it has filled,
-// solves the puzzle: the lens pieces fly together, the clock's dial is done.
+// clock, or the lens laid on its bench, shows the popup's skip button, and that button, once it has
+// filled, solves the puzzle: the lens pieces fly together, the clock's dial tiles fly home. The dial
+// is also solved tile by tile with the player's clicks; either way the clock gives the gear.
 
 #include "LighthouseFixture.h"
 
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
 #include "game/InLevel/CFillingButton.h"
+#include "game/Puzzles/CPuzzleLogic.h"
 #include "support/GameEventLog.h"
 #include "support/GameResourceManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -105,7 +107,7 @@ protected:
     LocationInfo lighthouse { 0 };
     std::vector<std::unique_ptr<Level_Board>> levels;
     TestSupport::Log events;
-    TestSupport::HearAll<GameEvent_setDone, GameEvent_ChangeState> hear { events };
+    TestSupport::HearAll<GameEvent_setDone, GameEvent_ChangeState, GameEvent_BeltPack> hear { events };
 };
 
 TEST_F(DemoPuzzlePopupsTest, TheBenchShowsTheSkipButtonThatPutsTheLensTogether)
@@ -138,14 +140,71 @@ TEST_F(DemoPuzzlePopupsTest, TheBenchShowsTheSkipButtonThatPutsTheLensTogether)
     }
 }
 
+// Every dial tile stands on its solved place, and the clock has given the gear.
+void ExpectDialSet(const CPuzzleLogic& puzzle, const std::vector<std::string>& events)
+{
+    for (const PuzzleCell& cell : puzzle.GetCells()) {
+        EXPECT_EQ(cell.Current(), cell.right) << cell.name;
+        ASSERT_NE(cell.object, nullptr) << cell.name;
+        EXPECT_FLOAT_EQ(cell.object->GetPos().x, 190.0f + 130.0f * static_cast<float>(cell.right.y))
+            << cell.name;
+        EXPECT_FLOAT_EQ(cell.object->GetPos().y, 130.0f + 130.0f * static_cast<float>(cell.right.x))
+            << cell.name;
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "BeltPack gear"), 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "ChangeState study.clock from clock"), events.end());
+}
+
 TEST_F(DemoPuzzlePopupsTest, TheClockShowsTheSkipButtonThatSetsTheDial)
 {
     EXPECT_FALSE(Clock().IsParentOf(Clock().GetSkipButton()));
     ClickStudy(640, 200);
     EXPECT_FALSE(Workbench().IsParentOf(Workbench().GetSkipButton())); // only the clock's
+    ASSERT_NE(Clock().mPuzzle, nullptr);
     PressSkip(Clock());
-    Clock().Update(0.02f); // the next frame completes the skip
-    EXPECT_TRUE(Heard("setDone clock.dial"));
+    for (int frame = 0; frame < 300; ++frame) {
+        Clock().Update(0.02f); // the tiles fly home; the next frame completes the skip
+    }
+    ExpectDialSet(*Clock().mPuzzle, events);
+}
+
+TEST_F(DemoPuzzlePopupsTest, TheClocksDialIsSolvedByClicks)
+{
+    ClickStudy(640, 200);
+    const CPuzzleLogic& puzzle = *Clock().mPuzzle;
+    ASSERT_EQ(puzzle.GetCells().size(), 9u);
+    GameObj_SelectionManager& manager = Clock().GetSelectionManager();
+    // The player's click on the screen over a grid position: the popup's rectangle is placed on
+    // the screen, the tiles within it.
+    const BoardSettings& popup = Clock().GetSettings();
+    const auto click = [&](const SCellPos& pos) {
+        const float x = static_cast<float>(popup.x) + 190.0f + 130.0f * static_cast<float>(pos.y);
+        const float y = static_cast<float>(popup.y) + 130.0f + 130.0f * static_cast<float>(pos.x);
+        manager.MouseMove(x, y);
+        manager.UpdateHover();
+        EXPECT_TRUE(manager.MouseUp(x, y, 0)) << pos.x << "," << pos.y;
+    };
+    Clock().Update(0.02f);
+    int swaps = 0;
+    for (const PuzzleCell& wanted : puzzle.GetCells()) {
+        if (wanted.Current() == wanted.right) {
+            continue;
+        }
+        // The tile that belongs here is picked up where it lies, then dropped on the tile in its place.
+        click(wanted.Current());
+        click(wanted.right);
+        ++swaps;
+        for (int frame = 0; frame < 100 && !puzzle.GetSelection().empty(); ++frame) {
+            Clock().Update(0.02f);
+        }
+        EXPECT_TRUE(puzzle.GetSelection().empty()) << wanted.name;
+        EXPECT_EQ(wanted.Current(), wanted.right) << wanted.name;
+    }
+    EXPECT_EQ(swaps, 5);
+    Clock().Update(0.02f); // the solved grid is reported
+    Clock().Update(0.02f);
+    ExpectDialSet(puzzle, events);
+    EXPECT_TRUE(Clock().mSkipped);
 }
 
 } // namespace

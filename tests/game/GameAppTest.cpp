@@ -8,6 +8,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/RecordingRender.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/anima/AnimaClock.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
 #include "velk/core/DeveloperMode.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -233,6 +237,19 @@ TEST_F(GameAppTest, TheSceneGroupIsDrawnUnderTheWidgetsWithTheTimeSinceTheLastDr
     app.mTimeSinceDraw = 30.03f;
     app.DrawBeforeWidgets(g);
     EXPECT_NEAR(framer->frame, 0.2f, 1e-3f) << "a long pause counts as 1 s, not 30.03 s (frame 0.5)";
+}
+
+TEST_F(GameAppTest, EachDrawingTicksTheAnimaClock)
+{
+    // Without the tick the anima controls of the levels' objects never advance.
+    TestSupport::RecordingRender render;
+    Graphics g(&render);
+    for (int frame = 0; frame < 2; ++frame) {
+        const std::uint32_t before = GetAnimaClock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.DrawBeforeWidgets(g);
+        EXPECT_NE(GetAnimaClock(), before) << frame;
+    }
 }
 
 TEST(GameAppLifeTest, ScreensGoOffScreenWhileTheApplicationIsStillPublished)

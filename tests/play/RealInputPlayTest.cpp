@@ -13,11 +13,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -161,6 +163,72 @@ Point PropertyPoint(const std::string& name)
     return { std::stoi(found[1]), std::stoi(found[2]) };
 }
 
+// The clock's dial puzzle as its level files give it: the popup's top left corner on the screen,
+// the place of each grid position (CellPos row,column -> LevelPos) and, per tile, where it starts
+// and where it belongs. The player's clicks move the tiles; the test keeps their positions.
+struct DialPuzzle {
+    Point origin;
+    std::map<std::pair<int, int>, Point> places;
+    std::vector<std::pair<int, int>> at; // per tile, in file order
+    std::vector<std::pair<int, int>> right;
+
+    static DialPuzzle Read()
+    {
+        DialPuzzle puzzle;
+        const std::string level = ReadFile(kStaged + "clock/gameobjects.xml");
+        std::smatch found;
+        if (std::regex_search(level, found, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
+            puzzle.origin = { std::stoi(found[1]) - std::stoi(found[3]) / 2,
+                std::stoi(found[2]) - std::stoi(found[4]) / 2 };
+        const std::string text = ReadFile(kStaged + "clock/Puzzle.xml");
+        const std::regex place(R"re(<Cell CellPos="(\d+),(\d+)" LevelPos="(\d+),(\d+)"/>)re");
+        for (std::sregex_iterator it(text.begin(), text.end(), place), end; it != end; ++it)
+            puzzle.places[{ std::stoi((*it)[1]), std::stoi((*it)[2]) }]
+                = { std::stoi((*it)[3]), std::stoi((*it)[4]) };
+        const std::regex tile(R"re(<Grid GridPos="(\d+),(\d+)"/><Right GridPos="(\d+),(\d+)"/>)re");
+        for (std::sregex_iterator it(text.begin(), text.end(), tile), end; it != end; ++it) {
+            puzzle.at.push_back({ std::stoi((*it)[1]), std::stoi((*it)[2]) });
+            puzzle.right.push_back({ std::stoi((*it)[3]), std::stoi((*it)[4]) });
+        }
+        return puzzle;
+    }
+    Point OnScreen(std::pair<int, int> position) const
+    {
+        const Point place = places.at(position);
+        return { origin.x + place.x, origin.y + place.y };
+    }
+    // The swap that puts the first misplaced tile in file order where it belongs: the tile clicked
+    // where it lies, then the tile on its place. False when every tile is home.
+    bool NextSwap(Point& from, Point& to)
+    {
+        for (std::size_t tile = 0; tile < at.size(); ++tile) {
+            if (at[tile] == right[tile])
+                continue;
+            const auto other = std::find(at.begin(), at.end(), right[tile]);
+            from = OnScreen(at[tile]);
+            to = OnScreen(right[tile]);
+            std::swap(*other, at[tile]);
+            return true;
+        }
+        return false;
+    }
+    int Misplaced() const
+    {
+        int count = 0;
+        for (std::size_t tile = 0; tile < at.size(); ++tile)
+            count += at[tile] != right[tile] ? 1 : 0;
+        return count;
+    }
+    // The dial's tiles: the square that the grid's places span, with half a tile around them.
+    void Area(int& x, int& y, int& w, int& h) const
+    {
+        x = origin.x + places.begin()->second.x - 65;
+        y = origin.y + places.begin()->second.y - 65;
+        w = places.rbegin()->second.x - places.begin()->second.x + 130;
+        h = places.rbegin()->second.y - places.begin()->second.y + 130;
+    }
+};
+
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
@@ -292,31 +360,6 @@ protected:
         return screen;
     }
 
-    // The clock's close-up, opened by a click on the clock and closed by its close button at the top
-    // right corner of the popup's rectangle: it shows its own picture over the study, and the study
-    // is as it was once it is closed. (The workbench opens only once the lens is carried onto the
-    // bench: LayTheLensOnTheBench looks at it.)
-    void LookAtTheClock(const GameOnDesktop& game)
-    {
-        const ScreenPicture study = game.Screen();
-        const std::string text = ReadFile(kStaged + "clock/gameobjects.xml");
-        std::smatch rect;
-        ASSERT_TRUE(
-            std::regex_search(text, rect, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")));
-        const int left = std::stoi(rect[1]) - std::stoi(rect[3]) / 2;
-        const int top = std::stoi(rect[2]) - std::stoi(rect[4]) / 2;
-        const int right = left + std::stoi(rect[3]);
-        game.Click(ObjectCentre("study", "clock"));
-        Rest(1500);
-        const ScreenPicture shown = Step(game, "clock");
-        EXPECT_GT(ChangedShare(study, shown, left, top, right - left, std::stoi(rect[4])), 0.5)
-            << "the clock does not show";
-        game.Click({ right - 1, top });
-        Rest(1500);
-        EXPECT_LT(ChangedShare(study, game.Screen(), 0, 60, kScreenWidth, 580), 0.05)
-            << "the clock did not close";
-    }
-
     // The half of the small lens that lies beside the oil can on the open shelf goes into the pack.
     void TakeTheLensHalfFromTheShelf(const GameOnDesktop& game, const ScreenPicture& shelf)
     {
@@ -431,6 +474,70 @@ protected:
         Rest(1200);
     }
 
+    // The study's clock opened by the pointer and its dial half set: two swaps of tiles, each tile
+    // picked up where it lies and dropped on the tile in its place; then the popup closed by a click
+    // beside it. The screen with the half-set dial is returned.
+    ScreenPicture SetHalfTheClocksDial(const GameOnDesktop& game, DialPuzzle& dial)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        dial.Area(x, y, w, h);
+        const ScreenPicture study = game.Screen();
+        game.Click(ObjectCentre("study", "clock"));
+        Rest(2500);
+        const ScreenPicture open = Step(game, "clock-open");
+        EXPECT_GT(ChangedShare(study, open, x, y, w, h), 0.3) << "the clock's dial did not open";
+        const int misplaced = dial.Misplaced();
+        for (int swap = 0; swap < 2; ++swap) {
+            Point from, to;
+            if (!dial.NextSwap(from, to)) {
+                ADD_FAILURE() << "the dial is solved already";
+                break;
+            }
+            game.Click(from);
+            Rest(600);
+            if (swap == 0) {
+                const ScreenPicture picked = Step(game, "dial-tile-picked");
+                EXPECT_GT(ChangedShare(open, picked, from.x - 60, from.y - 60, 120, 120), 0.3)
+                    << "the picked-up tile does not show it";
+            }
+            game.Click(to);
+            Rest(1500);
+        }
+        const ScreenPicture half = Step(game, "dial-half-set");
+        EXPECT_LT(dial.Misplaced(), misplaced);
+        EXPECT_GT(ChangedShare(open, half, x, y, w, h), 0.05) << "the tiles did not swap";
+        game.Click({ 980, 420 }); // beside the popup: it closes
+        Rest(2000);
+        Step(game, "clock-closed");
+        return half;
+    }
+
+    // After a restart: the clock opened again shows the tiles where they were left; the rest of the
+    // swaps set the dial, and the clock gives the gear, which flies into the belt pack.
+    void FinishTheClocksDial(const GameOnDesktop& game, DialPuzzle& dial, const ScreenPicture& half)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        dial.Area(x, y, w, h);
+        game.Click(ObjectCentre("study", "clock"));
+        Rest(2500);
+        const ScreenPicture again = Step(game, "clock-again");
+        EXPECT_LT(ChangedShare(half, again, x, y, w, h), 0.02) << "the tiles are not where they were left";
+        Point from, to;
+        while (dial.NextSwap(from, to)) {
+            game.Click(from);
+            Rest(600);
+            game.Click(to);
+            Rest(1200);
+        }
+        const ScreenPicture set = Step(game, "dial-set");
+        EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
+        Rest(3500);
+        const ScreenPicture given = Step(game, "gear-given");
+        const Point slot = PackSlot(0);
+        EXPECT_GT(ChangedShare(again, given, slot.x - 20, slot.y - 20, 40, 40), 0.2) << "no gear in the pack";
+        EXPECT_GT(ChangedShare(set, given, x, y, w, h), 0.3) << "the clock's popup did not close";
+    }
+
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;
     TestSupport::TempDir scratch;
@@ -463,6 +570,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     const std::string audio = scratch.Str() + "/audio.raw";
     const Point play { 512, 664 };
     ScreenPicture left;
+    DialPuzzle dial = DialPuzzle::Read();
+    ScreenPicture halfSet; // the clock's dial left half set before the restart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
@@ -526,17 +635,11 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(PackSlot(0));
         Rest(800);
         Step(game, "key-carried");
-        // On the drawer beside the gear that lies in it.
+        // On the drawer.
         const Point drawer = ObjectCentre("study", "drawer");
         game.Click({ drawer.x - 60, drawer.y + 15 });
         Rest(2000);
         Step(game, "drawer-open");
-
-        // The gear that lay in the drawer goes into the pack.
-        const Point gear = AnimaPos("study", "gear");
-        game.Click({ gear.x + 36, gear.y }); // on its rim: its middle is a hole
-        Rest(2000);
-        Step(game, "gear-taken");
 
         // The shelf opens; the oil can is taken from it.
         game.Click(ObjectCentre("study", "shelf_door"));
@@ -551,7 +654,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         TakeTheLensHalfFromTheShelf(game, taken);
         game.Click({ 300, 150 }); // beside the shelf: it closes
         Rest(1500);
-        LookAtTheClock(game);
+        halfSet = SetHalfTheClocksDial(game, dial);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));
@@ -613,6 +716,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(ObjectCentre("cellar", "stairs"));
         Rest(3000);
         Step(game, "study-again");
+        FinishTheClocksDial(game, dial, halfSet);
         LayTheLensOnTheBench(game);
         SlideThePackAwayAndBack(game);
         game.Click(ObjectCentre("study", "stairs"));

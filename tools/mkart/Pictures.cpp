@@ -2,6 +2,7 @@
 
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
+#include "ClockDialPuzzlePictures.h"
 #include "FishPictures.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
@@ -465,6 +466,24 @@ std::vector<Picture> Listed()
         { "locations/lighthouse/study/pics/study.jpg", "the keeper's study", DrawStudy },
         { "locations/lighthouse/study/pics/oil_can.png", "study: the oil can on the shelf", DrawOilCanItem },
         { "locations/lighthouse/clock/pics/face.png", "the clock's face, close up", DrawClockFace },
+        { "locations/lighthouse/clock/pics/dial_1_1.png", "clock dial puzzle: row 1, column 1",
+            [](const std::string& path) { return DrawClockDialTile(path, 0, 0); } },
+        { "locations/lighthouse/clock/pics/dial_1_2.png", "clock dial puzzle: row 1, column 2",
+            [](const std::string& path) { return DrawClockDialTile(path, 0, 1); } },
+        { "locations/lighthouse/clock/pics/dial_1_3.png", "clock dial puzzle: row 1, column 3",
+            [](const std::string& path) { return DrawClockDialTile(path, 0, 2); } },
+        { "locations/lighthouse/clock/pics/dial_2_1.png", "clock dial puzzle: row 2, column 1",
+            [](const std::string& path) { return DrawClockDialTile(path, 1, 0); } },
+        { "locations/lighthouse/clock/pics/dial_2_2.png", "clock dial puzzle: row 2, column 2",
+            [](const std::string& path) { return DrawClockDialTile(path, 1, 1); } },
+        { "locations/lighthouse/clock/pics/dial_2_3.png", "clock dial puzzle: row 2, column 3",
+            [](const std::string& path) { return DrawClockDialTile(path, 1, 2); } },
+        { "locations/lighthouse/clock/pics/dial_3_1.png", "clock dial puzzle: row 3, column 1",
+            [](const std::string& path) { return DrawClockDialTile(path, 2, 0); } },
+        { "locations/lighthouse/clock/pics/dial_3_2.png", "clock dial puzzle: row 3, column 2",
+            [](const std::string& path) { return DrawClockDialTile(path, 2, 1); } },
+        { "locations/lighthouse/clock/pics/dial_3_3.png", "clock dial puzzle: row 3, column 3",
+            [](const std::string& path) { return DrawClockDialTile(path, 2, 2); } },
         { "locations/lighthouse/study/pics/key_b.png", "drawer lock: the key's outline in its slot",
             DrawKeySlotOutline },
         { "locations/lighthouse/study/pics/key_bc.png", "drawer lock: the key in its slot", DrawKeyItem },

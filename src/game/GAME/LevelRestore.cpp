@@ -14,7 +14,7 @@ void Level_Board::CreatePuzzleLogic()
         return;
     }
     auto puzzle = std::make_unique<CPuzzleLogic>();
-    if (puzzle->LoadPuzzleXml(*this, mSettings.directory)) {
+    if (puzzle->LoadPuzzleXml(this, mSettings.directory)) {
         puzzle->BindCellObjects();
         mPuzzle = std::move(puzzle);
     }
@@ -50,7 +50,7 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
         mISpyList->Load(this, mSettings.directory);
     }
     if (normalLoad && mPuzzle) {
-        mPuzzle->RestoreState(record);
+        mPuzzle->RestoreState();
     }
     mFinishedPSys = record.PSys;
     ApplyFinishedParticleSystems();

@@ -9,6 +9,7 @@
 #include "game/Profile/LevelRecord.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
+#include "game/Puzzles/CPuzzleLogic.h"
 #include "velk/_tesk/particles/ParticleSystem.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 #include "velk/core/Debug.h"
@@ -99,6 +100,10 @@ void Level_Board::SaveLevelState(bool compact)
     record.GE_Containers = mPendingContainers;
     if (mISpyList) {
         mISpyList->Save();
+    }
+    record.PuzzleLogic.clear();
+    if (mPuzzle) {
+        mPuzzle->SaveState();
     }
     mSaving = false;
 }

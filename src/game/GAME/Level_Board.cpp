@@ -204,4 +204,7 @@ void Level_Board::InitOnFirstUse()
     for (const GameObjectPtr& object : mObjects) {
         object->ReadVisibility();
     }
+    if (mPuzzle) {
+        mPuzzle->RestoreState();
+    }
 }
