@@ -327,7 +327,9 @@ TEST_F(CellarOrbModeTest, DeviceFrameMatchesTheSoftwareFrame)
     const std::size_t onBeam = std::size_t(609) * kScreenWidth + 556; // half way up the beam
     EXPECT_GT(sum(device[onBeam]), sum(expected[onBeam]) + 60);
     software->UnlockBits();
-    EXPECT_LE(worst, 8);
+    // The tank's near fish are drawn at twice their size, which the two renderers filter a little
+    // apart; everything else stays within a few steps.
+    EXPECT_LE(worst, 12);
     EXPECT_LE(beyondTwo, kScreenWidth * kScreenHeight / 100);
     EXPECT_GT(beamGain, 0);
 }

@@ -161,7 +161,7 @@ protected:
 TEST_F(DemoApplyAndCaptureTest, TheNetCatchesTheFloatingKeyAndGoesBackToItsHook)
 {
     EnterTheStudy();
-    Click(900, 700); // the trapdoor
+    Click(820, 668); // the trapdoor
     ASSERT_EQ(Arrive(), "cellar");
     auto& net = Get<Capture_Obj>("cellar.net");
     auto& key = Get<GameObjectPro>("cellar.floating_key");

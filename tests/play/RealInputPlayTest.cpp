@@ -369,7 +369,7 @@ protected:
         const ScreenPicture taken = Step(game, "lens-half-taken");
         EXPECT_GT(ChangedShare(shelf, taken, half.x - 15, half.y - 15, 30, 30), 0.2)
             << "the lens half is still on the shelf";
-        EXPECT_GT(ChangedShare(shelf, taken, PackSlot(2).x - 25, PackSlot(2).y - 25, 50, 50), 0.1)
+        EXPECT_GT(ChangedShare(shelf, taken, PackSlot(1).x - 25, PackSlot(1).y - 25, 50, 50), 0.1)
             << "the lens half is not in the pack";
     }
 
@@ -389,8 +389,8 @@ protected:
         EXPECT_GT(ChangedShare(lit, merged, half.x - 15, half.y - 15, 30, 30), 0.2)
             << "the lens half still lies there";
         // The slot of the first half now holds the whole lens; the slot after it is empty.
-        const Point lens = PackSlot(2);
-        const Point after = PackSlot(3);
+        const Point lens = PackSlot(1);
+        const Point after = PackSlot(2);
         EXPECT_GT(ChangedShare(lit, merged, lens.x - 25, lens.y - 25, 50, 50), 0.1)
             << "the halves did not merge";
         EXPECT_LT(ChangedShare(lit, merged, after.x - 25, after.y - 25, 50, 50), 0.05)
@@ -408,7 +408,7 @@ protected:
         Rest(1000);
         EXPECT_LT(ChangedShare(study, game.Screen(), 192, 104, 640, 560), 0.2)
             << "the bench opened without the lens";
-        game.Click(PackSlot(2));
+        game.Click(PackSlot(1));
         Rest(800);
         Step(game, "lens-carried");
         game.Click(bench);
@@ -425,7 +425,7 @@ protected:
     // it; the pointer at the edge brings it back, and the lock shut again keeps it.
     void SlideThePackAwayAndBack(const GameOnDesktop& game)
     {
-        const Point lock = PackSlot(7);
+        const Point lock = PackSlot(4);
         const Point slot = PackSlot(0);
         const ScreenPicture shown = game.Screen();
         game.Click(lock);
@@ -533,7 +533,7 @@ protected:
         EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
         Rest(3500);
         const ScreenPicture given = Step(game, "gear-given");
-        const Point slot = PackSlot(0);
+        const Point slot = PackSlot(2); // after the oil can and the lens
         EXPECT_GT(ChangedShare(again, given, slot.x - 20, slot.y - 20, 40, 40), 0.2) << "no gear in the pack";
         EXPECT_GT(ChangedShare(set, given, x, y, w, h), 0.3) << "the clock's popup did not close";
     }
@@ -723,12 +723,12 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(3000);
         const ScreenPicture lampRoom = Step(game, "lamp-room");
         const Point lamp = ObjectCentre("lamp_room", "lamp");
-        game.Click(PackSlot(0));
+        game.Click(PackSlot(1)); // the gear, given last, after the oil can
         Rest(800);
         Step(game, "gear-carried");
         game.Click(lamp);
         Rest(2000);
-        game.Click(PackSlot(0)); // the oil can, moved up into the gear's place
+        game.Click(PackSlot(0)); // the oil can
         Rest(800);
         Step(game, "oil-can-carried");
         game.Click(lamp);
