@@ -7,7 +7,10 @@ if(QUORVIN_SANITIZE_THREAD)
 endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
-# file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h").
+# file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h"). The
+# sources compile in batches of eight neighbours (one translation unit per batch), as the test
+# programs do: helpers at file scope need names unique within the library, constants included. A
+# source with options of its own compiles alone.
 function(quorvin_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -16,6 +19,7 @@ function(quorvin_library name dir)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -36,6 +40,9 @@ function(quorvin_test name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # A fixture in an anonymous namespace is no fault when its tests follow it in the same batch.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # The test sources take most of the compile time and run little work of their own: the work is
+  # in the engine's libraries, which stay optimised. Unoptimised, they compile in about half the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.

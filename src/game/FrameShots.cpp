@@ -14,7 +14,7 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-void Note(const std::string& text)
+void NoteFrameShot(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
@@ -66,12 +66,13 @@ std::vector<std::string> FrameShots::Take(Fw::D3DInterface& renderer, const std:
     renderer.Flush();
     const boost::intrusive_ptr<Fw::MemoryImage> image = ReadBackFrame(renderer);
     if (!image) {
-        Note("Frame shot \"" + moment + "\": the frame cannot be read back");
+        NoteFrameShot("Frame shot \"" + moment + "\": the frame cannot be read back");
         return {};
     }
     const std::string path = mFolder + moment + ".png";
-    Note(ImageLib::WritePNG(path, *image) ? "Frame shot \"" + moment + "\" written to " + path
-                                          : "Frame shot \"" + moment + "\" cannot be written to " + path);
+    NoteFrameShot(ImageLib::WritePNG(path, *image)
+            ? "Frame shot \"" + moment + "\" written to " + path
+            : "Frame shot \"" + moment + "\" cannot be written to " + path);
     // Whoever waits for the picture reads the log.
     Debug::FlushTrace();
     Debug::FlushLog();

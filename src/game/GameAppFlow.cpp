@@ -28,7 +28,7 @@ constexpr const char* kLocationsFolder = "./locations/";
 // The time a cut-scene step's board is given.
 constexpr float kCutSceneStepSeconds = 10.0f;
 
-void Note(const std::string& text)
+void NoteFlow(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
@@ -121,7 +121,7 @@ void GameApp::StartStep(int index, const std::string& entryLevel)
         return;
     const std::vector<GameStructureStep>& steps = mGameStructure.GetSteps();
     if (index < 0 || std::size_t(index) >= steps.size()) {
-        Note("No game step of index " + std::to_string(index) + ": nothing starts");
+        NoteFlow("No game step of index " + std::to_string(index) + ": nothing starts");
         return;
     }
     const GameStructureStep step = steps[std::size_t(index)];
@@ -211,7 +211,7 @@ void GameApp::StartLocation(const std::string& name, const std::string& entryLev
     if (!mCutSceneBoard->mParent)
         GetWidgetManager()->AddChild(mCutSceneBoard);
     GetWidgetManager()->AddChild(mLoadingScreen);
-    Note("Location \"" + name + "\" loading");
+    NoteFlow("Location \"" + name + "\" loading");
 }
 
 std::unique_ptr<Game_Board> GameApp::CreateGameBoard(const std::string& name, LoadProgress& progress)
@@ -330,7 +330,7 @@ void GameApp::ShowLoadedGameBoard()
     mGameBoard->SetBounds(0, 0, 1024, 768);
     GetWidgetManager()->AddChild(mGameBoard);
     GetWidgetManager()->AddChild(mDialogManager.get());
-    Note("Location \"" + name + "\" shown");
+    NoteFlow("Location \"" + name + "\" shown");
 }
 
 void GameApp::UpdateCutScene()

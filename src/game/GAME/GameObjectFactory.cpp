@@ -15,7 +15,7 @@
 
 namespace {
 
-void DebugReport(const std::string& text)
+void ReportBadObject(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text;
@@ -87,7 +87,7 @@ bool BoardSettings::CreateGameObject(
     }
     QualifyName(object->GetName(), levelName);
     if (object->GetName().size() <= name.size()) {
-        DebugReport("\tAHTUNG !\n\nBad game object name '" + name + "'\n(level name'" + levelName + "')");
+        ReportBadObject("\tAHTUNG !\n\nBad game object name '" + name + "'\n(level name'" + levelName + "')");
     }
     object->mCreationIndex = creationIndex++;
     return true;

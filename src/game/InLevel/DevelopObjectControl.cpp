@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int kDevelopScreenWidth = 1024;
+constexpr int kDevelopScreenHeight = 768;
 const Tesk::Color kLinksColour(255, 255, 0, 255);
 const Tesk::Color kDoneColour(255, 0, 0, 255);
 // GameObjectPro's own debug colour; the kinds report theirs through their debug text.
@@ -65,7 +65,7 @@ DevelopObjectControl::DevelopObjectControl(GameObjectPro& object, int x, int y)
     : mObject(object)
     , mFont(FindInLevelFont("FONT_DEVELOP_TEXT_12", "The developer object panel"))
 {
-    SetBounds(0, 0, kScreenWidth, kScreenHeight);
+    SetBounds(0, 0, kDevelopScreenWidth, kDevelopScreenHeight);
     const int lineHeight = mFont != nullptr ? mFont->mHeight + mFont->mVertPadding : 0;
     std::string debugText;
     Tesk::Color stateColour = kObjectColour;

@@ -12,7 +12,7 @@ namespace {
 
 const Tesk::Color kDisabledLabel { 0, 0, 0, 100 };
 const Tesk::Color kOverlayOutline { 255, 255, 255, 190 };
-const Tesk::Color kOverlayFill { 255, 255, 255, 100 };
+const Tesk::Color kPressOverlayFill { 255, 255, 255, 100 };
 
 // A system that stops emitting keeps its particles until they die out.
 void SetEmitting(Tesk::SGxPSys& system, bool emit)
@@ -185,7 +185,7 @@ void PSButtonWidget::Draw(Graphics& g)
         g.SetColor(kOverlayOutline);
         g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
         if (mHovered) {
-            g.SetColor(kOverlayFill);
+            g.SetColor(kPressOverlayFill);
             g.FillRect(0, 0, mWidth - 1, mHeight - 1);
         }
     }

@@ -11,8 +11,8 @@
 
 namespace {
 
-const Tesk::Color kOverlayText { 255, 255, 0, 190 };
-const Tesk::Color kOverlayFill { 255, 255, 0, 100 };
+const Tesk::Color kVirtualOverlayText { 255, 255, 0, 190 };
+const Tesk::Color kVirtualOverlayFill { 255, 255, 0, 100 };
 
 } // namespace
 
@@ -44,7 +44,7 @@ void VirtualButton::Draw(Graphics& g)
 {
     if (GetDeveloperViewLevel() < 1)
         return;
-    g.SetColor(kOverlayText);
+    g.SetColor(kVirtualOverlayText);
     if (Fw::Font* font = FindWidgetFont("FONT_DEVELOP_TEXT_12")) {
         g.SetFont(font);
         const int width = font->StringWidth(mName.data(), int(mName.size()), 0);
@@ -52,7 +52,7 @@ void VirtualButton::Draw(Graphics& g)
     }
     g.DrawRect(0, 0, mWidth, mHeight);
     if (mHovered) {
-        g.SetColor(kOverlayFill);
+        g.SetColor(kVirtualOverlayFill);
         g.FillRect(0, 0, mWidth, mHeight);
     }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-Tesk::ResourceManager* Resources()
+Tesk::ResourceManager* PackResources()
 {
     Fw::AppBase* app = Fw::AppBase::Instance();
     return app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
@@ -15,13 +15,13 @@ Tesk::ResourceManager* Resources()
 
 const Tesk::particle_system_definition* FindBeltPackParticles(const std::string& id)
 {
-    Tesk::ResourceManager* resources = Resources();
+    Tesk::ResourceManager* resources = PackResources();
     return resources != nullptr ? resources->GetParticleSystem(id) : nullptr;
 }
 
 Fw::ImagePtr FindBeltPackImage(const std::string& id)
 {
-    Tesk::ResourceManager* resources = Resources();
+    Tesk::ResourceManager* resources = PackResources();
     if (id.empty() || resources == nullptr)
         return nullptr;
     Fw::ImagePtr image = resources->GetImage(id);
@@ -32,7 +32,7 @@ Fw::ImagePtr FindBeltPackImage(const std::string& id)
 
 Fw::Font* FindBeltPackFont()
 {
-    Tesk::ResourceManager* resources = Resources();
+    Tesk::ResourceManager* resources = PackResources();
     if (resources == nullptr)
         return nullptr;
     Fw::Font* font = resources->GetFont("FONT_BELTPACK");

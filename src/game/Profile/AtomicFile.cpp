@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text)
+bool FailWrite(std::string* error, const std::string& text)
 {
     if (error != nullptr) {
         *error = text;
@@ -31,7 +31,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     const std::string nativeTemp = Plat::NativePath(temp);
     std::FILE* out = std::fopen(nativeTemp.c_str(), "wb");
     if (out == nullptr) {
-        return Fail(error, "cannot create " + temp + ": " + Reason());
+        return FailWrite(error, "cannot create " + temp + ": " + Reason());
     }
     // A full disk shows at the write, at the flush of the buffer or at the close.
     errno = 0;
@@ -42,12 +42,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     if (!written || !closed) {
         const std::string reason = written ? Reason() : writeReason;
         std::remove(nativeTemp.c_str());
-        return Fail(error, "cannot write " + temp + ": " + reason);
+        return FailWrite(error, "cannot write " + temp + ": " + reason);
     }
     if (std::rename(nativeTemp.c_str(), Plat::NativePath(path).c_str()) != 0) {
         const std::string reason = Reason();
         std::remove(nativeTemp.c_str());
-        return Fail(error, "cannot move " + temp + " into place as " + path + ": " + reason);
+        return FailWrite(error, "cannot move " + temp + " into place as " + path + ": " + reason);
     }
     return true;
 }

@@ -17,14 +17,14 @@ bool IsAsciiLetter(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(unsigned char c)
+bool IsDecimalDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
 }
 
 bool IsHexDigit(unsigned char c)
 {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // The parser starts an element at a letter or '_', and takes every byte from 127 up for a letter.
@@ -41,7 +41,7 @@ bool IsNameStart(unsigned char c)
 
 bool IsNameChar(unsigned char c)
 {
-    return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.' || c == ':';
+    return IsNameStart(c) || IsDecimalDigit(c) || c == '-' || c == '.' || c == ':';
 }
 
 class Scanner {
@@ -142,7 +142,7 @@ private:
             ++k;
         }
         const std::size_t digits = k;
-        while (hex ? IsHexDigit(At(k)) : IsDigit(At(k))) {
+        while (hex ? IsHexDigit(At(k)) : IsDecimalDigit(At(k))) {
             ++k;
         }
         if (k == digits || At(k) != ';') {

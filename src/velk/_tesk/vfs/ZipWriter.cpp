@@ -24,7 +24,7 @@ constexpr std::uint32_t kFileAttributes = 0100644u << 16;
 constexpr std::uint32_t kDirectoryAttributes = (040755u << 16) | 0x10;
 constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 
-class LittleEndian {
+class LittleEndianBytes {
 public:
     void U16(std::uint16_t v)
     {
@@ -149,7 +149,7 @@ bool ZipWriter::Add(std::string_view name, std::string_view data, std::string_vi
         return Fail("entry '" + entry.name + "' does not fit in a zip archive without zip64");
     entry.compressedSize = static_cast<std::uint32_t>(compressed);
 
-    LittleEndian local;
+    LittleEndianBytes local;
     local.U32(0x04034b50);
     local.U16(kVersionNeeded);
     local.U16(entry.flags);
@@ -178,7 +178,7 @@ bool ZipWriter::Finish()
     if (mEntries.empty())
         return Fail("nothing to pack: an archive without entries cannot be read back");
     const std::uint64_t directoryOffset = Position();
-    LittleEndian directory;
+    LittleEndianBytes directory;
     for (const Entry& entry : mEntries) {
         directory.U32(0x02014b50);
         directory.U16(kVersionMadeBy);
@@ -203,7 +203,7 @@ bool ZipWriter::Finish()
     if (directoryOffset > kMaxOffset || directoryOffset + directorySize > kMaxOffset)
         return Fail("archive does not fit in a zip archive without zip64");
 
-    LittleEndian end;
+    LittleEndianBytes end;
     end.U32(0x06054b50);
     end.U16(0); // this disk
     end.U16(0); // disk with the directory

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kWheelStep = 120;
 
-void Note(const char* text)
+void NoteInput(const char* text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
@@ -46,7 +46,7 @@ bool AppBase::PumpMessages()
     // SIGINT and SIGTERM are the program's close request.
     if (Plat::StopRequested() && !mStopHandled) {
         mStopHandled = true;
-        Note("Asked by a signal to end: the main window closes");
+        NoteInput("Asked by a signal to end: the main window closes");
         if (mMainWindow)
             WindowProc({ mMainWindow, Plat::Msg::Close, 0, 0 });
         else
@@ -65,7 +65,7 @@ void AppBase::WindowProc(const Plat::WinMessage& message)
         return;
     if (message.msg == Msg::Notify) {
         if (message.wParam == 0) {
-            Note("Another copy of the program asked this one to come to the front");
+            NoteInput("Another copy of the program asked this one to come to the front");
             Plat::GetWindowSystem().BringToFront(mMainWindow);
         }
         return;
@@ -125,7 +125,7 @@ void AppBase::HandleQueued(const Plat::WinMessage& message)
         }
         break;
     case Msg::Close:
-        Note("The main window was closed: the program ends");
+        NoteInput("The main window was closed: the program ends");
         Shutdown();
         break;
     case Msg::SysColorChange:

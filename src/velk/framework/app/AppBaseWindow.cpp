@@ -29,7 +29,7 @@ constexpr std::uint32_t kRetrySleepMs = 100;
 // The program's icon, searched in main.pak first.
 constexpr const char* kIconFile = "IDI_MAIN_ICON";
 
-void Note(const std::string& text)
+void NoteWindow(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
@@ -62,9 +62,9 @@ bool AppBase::InitWindow(int argc, const char* const* argv)
     if (!mStartDirectory.empty() && !HandleChangeDirectory(mStartDirectory)) {
         // A folder that cannot be entered leaves the working directory as it is.
         if (Utf8ChDir(mStartDirectory))
-            Note("Working directory: " + Utf8GetCwd());
+            NoteWindow("Working directory: " + Utf8GetCwd());
         else
-            Note("Working directory \"" + mStartDirectory + "\" cannot be entered; staying in "
+            NoteWindow("Working directory \"" + mStartDirectory + "\" cannot be entered; staying in "
                 + Utf8GetCwd());
     }
     if (VFS::MP* files = VFS::MP::Instance())
@@ -98,7 +98,7 @@ void AppBase::OnAlreadyRunning()
 {
     if (!mNotifyOtherInstance)
         return;
-    Note("The program runs already: that copy is asked to come to the front, this one ends");
+    NoteWindow("The program runs already: that copy is asked to come to the front, this one ends");
     Plat::GetWindowSystem().NotifyFirst(mInstanceName);
     ExitApplication(0);
 }
@@ -149,7 +149,7 @@ bool AppBase::CreateAppWindow()
         // Without a window there is nothing to show the game in: the display's error ends it.
         const std::string text = std::string("Failed to initialize Direct3D: ")
             + DisplayResultName(ResultFail) + " The window cannot be made: " + ws.Error();
-        Note(text);
+        NoteWindow(text);
         ShowFatalError(text);
         ExitApplication(1);
         return false;
@@ -344,7 +344,7 @@ void AppBase::HandleDisplayError(int code)
     }
     const std::string text = std::string("Failed to initialize Direct3D: ") + DisplayResultName(code) + " "
         + (mDisplay ? mDisplay->mErrorText : std::string());
-    Note(text);
+    NoteWindow(text);
     ShowFatalError(text);
     ExitApplication(1);
 }
@@ -457,7 +457,7 @@ void AppBase::LeaveSystemDialog()
 
 void AppBase::ExitApplication(int code)
 {
-    Note("The program ends with exit code " + std::to_string(code));
+    NoteWindow("The program ends with exit code " + std::to_string(code));
     // The framework's threads stop before the process ends under them; the game's shutdown
     // (OnShutdown) does not run: the program ends here as it is.
     mShuttingDown = true;

@@ -26,7 +26,7 @@ char gTitle[256] = "";
 char gVersion[128] = "";
 CrashRunFacts gFacts;
 std::atomic<bool> gFullscreen { false };
-std::atomic<CrashApp*> gApp { nullptr };
+std::atomic<CrashApp*> gCrashApp { nullptr };
 bool gHasApp = false;
 char gReport[64 * 1024];
 std::terminate_handler gPreviousTerminate = nullptr;
@@ -125,7 +125,7 @@ void SetCrashApp(CrashApp* app, const CrashRunFacts& facts)
     gFacts.version = gVersion;
     gFullscreen = facts.fullscreen;
     gHasApp = app != nullptr;
-    gApp = app;
+    gCrashApp = app;
 }
 
 void SetCrashFullscreen(bool fullscreen)
@@ -153,7 +153,7 @@ void BuildCrashReport(const Plat::CrashContext& context, const char* cause)
     const bool stored = Plat::WriteWholeFile(gReportPath, gReport, text.Size() + 1);
     gReport[text.Size()] = '\0';
 
-    if (CrashApp* app = gApp.load()) {
+    if (CrashApp* app = gCrashApp.load()) {
         Plat::ArmCrashWatchdog(kHideSeconds);
         app->HideForCrash();
         Plat::ArmCrashWatchdog(0);

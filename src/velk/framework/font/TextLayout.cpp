@@ -9,7 +9,7 @@
 namespace {
 
 // True when the text at position holds word (bounds checked).
-bool HasAt(const char* text, std::size_t size, std::size_t position, const char* word)
+bool HasWordAt(const char* text, std::size_t size, std::size_t position, const char* word)
 {
     const std::size_t n = std::strlen(word);
     return position <= size && size - position >= n && std::memcmp(text + position, word, n) == 0;
@@ -51,10 +51,10 @@ int MeasureTextLine(Fw::Font* font, const char* text, int length, int, int* limi
             } else if (next != '!') {
                 position += 8;
                 continue;
-            } else if (HasAt(text, size, position + 2, "endl")) {
+            } else if (HasWordAt(text, size, position + 2, "endl")) {
                 position += 7;
                 break;
-            } else if (HasAt(text, size, position + 2, "tab")) {
+            } else if (HasWordAt(text, size, position + 2, "tab")) {
                 if (!previousWasSpace) {
                     lastBreak = position;
                     widthAtBreak = width;
@@ -104,7 +104,7 @@ int MeasureTextLine(Fw::Font* font, const char* text, int length, int, int* limi
 int ParseColorCode(
     const char* bytes, std::size_t available, Tesk::Color& colour, const Tesk::Color& defaultColour)
 {
-    if (HasAt(bytes, available, 0, "oldclr")) {
+    if (HasWordAt(bytes, available, 0, "oldclr")) {
         colour = defaultColour;
         return 6;
     }

@@ -17,7 +17,7 @@ namespace Tesk::Gui {
 namespace {
 
 constexpr int kTextIndex = -1;
-constexpr int kImageIndex = -3;
+constexpr int kWrapperImageIndex = -3;
 constexpr std::string_view kImagePrefix = "!img:";
 
 void LogScriptProblem(const std::string& path, const std::string& message)
@@ -171,7 +171,7 @@ bool WidgetWrapper::SetText(const std::string& text, int index)
         mText = text;
         return true;
     }
-    if (index == kImageIndex && IsImageText(text)) {
+    if (index == kWrapperImageIndex && IsImageText(text)) {
         mBackImage.reset();
         if (text.size() > kImagePrefix.size())
             mBackImage = LoadImageFile(text.substr(kImagePrefix.size()));

@@ -14,7 +14,7 @@ namespace Fw {
 
 namespace {
 
-constexpr int kCursorPointer = 0;
+constexpr int kEditCursorPointer = 0;
 constexpr int kCursorText = 3;
 constexpr int kMargin = 4; // text inset on the left and on the right
 constexpr int kBigJump = 10; // characters the view moves at once to bring the caret back
@@ -177,7 +177,7 @@ void EditWidget::MouseEnter()
 
 void EditWidget::MouseLeave()
 {
-    SetCursorType(kCursorPointer);
+    SetCursorType(kEditCursorPointer);
 }
 
 void EditWidget::OnChar(int c)

@@ -16,15 +16,15 @@ namespace Fw {
 
 namespace {
 
-constexpr int kMargin = 4; // around the text, and between the text and a scroll bar
+constexpr int kListMargin = 4; // around the text, and between the text and a scroll bar
 constexpr int kOptimalExtra = 16; // added to the widest line by GetOptimalWidth
 constexpr int kWheelLines = 5;
 constexpr int kChildGap = 2; // space kept between rows and child widgets beside them
 constexpr std::size_t kMaxObstacles = 6;
-constexpr int kCursorPointer = 0;
-constexpr int kCursorHand = 1;
+constexpr int kListCursorPointer = 0;
+constexpr int kListCursorHand = 1;
 
-constexpr unsigned char kColours[] = {
+constexpr unsigned char kListColours[] = {
     255, 255, 255, // background
     255, 255, 255, // outline
     0, 0, 0, // text
@@ -62,7 +62,7 @@ ListWidget::ListWidget(int id, Font* font, ListListener* listener)
     , mListener(listener)
     , mItemHeight(font ? LineSpacing(*font) : -1)
 {
-    SetColorsRGB(kColours, 6);
+    SetColorsRGB(kListColours, 6);
 }
 
 ListWidget::~ListWidget()
@@ -83,7 +83,7 @@ int ListWidget::RowHeight(const Font* font) const
 void ListWidget::UpdatePageSize()
 {
     const int row = RowHeight(nullptr);
-    mPageSize = row > 0 && row + 2 * kMargin < mHeight ? (mHeight - 2 * kMargin) / row : 1;
+    mPageSize = row > 0 && row + 2 * kListMargin < mHeight ? (mHeight - 2 * kListMargin) / row : 1;
 }
 
 void ListWidget::UpdateScrollbar()
@@ -235,7 +235,7 @@ int ListWidget::GetOptimalWidth()
 
 int ListWidget::GetOptimalHeight()
 {
-    return RowHeight(nullptr) * GetLineCount() + 2 * kMargin;
+    return RowHeight(nullptr) * GetLineCount() + 2 * kListMargin;
 }
 
 void ListWidget::SetSelected(int index)
@@ -289,7 +289,7 @@ void ListWidget::OnMouseMove(int, int y)
     int index = -1;
     const int row = RowHeight(nullptr);
     if ((GetColor(2) != GetColor(3) || mHoverFont) && row > 0) {
-        const float line = std::trunc(float(y - kMargin) / float(row) + mPosition);
+        const float line = std::trunc(float(y - kListMargin) / float(row) + mPosition);
         if (line >= 0 && line < float(GetLineCount()))
             index = static_cast<int>(line);
     }
@@ -298,7 +298,7 @@ void ListWidget::OnMouseMove(int, int y)
     SetHoverLine(index, true);
     Invalidate();
     if (mManager && mManager->GetApp())
-        mManager->GetApp()->SetCursorType(index >= 0 && mHandCursor ? kCursorHand : kCursorPointer);
+        mManager->GetApp()->SetCursorType(index >= 0 && mHandCursor ? kListCursorHand : kListCursorPointer);
 }
 
 void ListWidget::MouseLeave()
@@ -306,7 +306,7 @@ void ListWidget::MouseLeave()
     SetHoverLine(-1, true);
     Invalidate();
     if (mManager && mManager->GetApp())
-        mManager->GetApp()->SetCursorType(kCursorPointer);
+        mManager->GetApp()->SetCursorType(kListCursorPointer);
 }
 
 void ListWidget::MouseDown(int, int, int, int clicks)
@@ -337,13 +337,13 @@ void ListWidget::Draw(Graphics& g)
         return;
     const int textOffset = mItemHeight == -1 ? 0 : (row - LineSpacing(*font)) / 2;
 
-    int left = kMargin;
-    int right = kMargin;
+    int left = kListMargin;
+    int right = kListMargin;
     if (mScrollbar && mScrollbar->mVisible)
-        (mScrollbarLeft ? left : right) = mScrollbar->mWidth + kMargin;
-    const TRect<int> textArea { left, kMargin, mWidth - right - left, mHeight - 2 * kMargin };
+        (mScrollbarLeft ? left : right) = mScrollbar->mWidth + kListMargin;
+    const TRect<int> textArea { left, kListMargin, mWidth - right - left, mHeight - 2 * kListMargin };
     const int icon = mItemImage ? row : 0;
-    const int bottom = mHeight - kMargin;
+    const int bottom = mHeight - kListMargin;
 
     // Children beside the text narrow the rows they reach (left-aligned lists only).
     std::vector<TRect<int>> obstacles;
@@ -358,10 +358,10 @@ void ListWidget::Draw(Graphics& g)
         }
     }
 
-    const int rowsFit = std::max((mHeight - 2 * kMargin) / row, 1);
+    const int rowsFit = std::max((mHeight - 2 * kListMargin) / row, 1);
     const int first = std::max(static_cast<int>(mPosition), 0);
     const int last = std::min(first + 1 + mPageSize, GetLineCount() - 1);
-    int y = kMargin;
+    int y = kListMargin;
     int rows = 0;
     int whole = 0;
     for (int i = first; i <= last && rows < rowsFit && y + row <= bottom; ++i) {
