@@ -23,8 +23,10 @@
 // Exported from the test program (as quorvin exports its own functions), so that the report finds
 // its mangled name.
 // The faults below are made on purpose: the undefined-behaviour checks of sanitizer builds must let
-// them reach the signal handler.
-#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline]] __attribute__((no_sanitize("undefined")))
+// them reach the signal handler. The thread checker's hooks stay out of them too: it calls into its
+// runtime library at every function entry, and a stack overflow would otherwise end inside that
+// library now and then (whichever call first touches the guard page), not in this program.
+#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline]] __attribute__((no_sanitize("undefined", "thread")))
 
 namespace CrashTest {
 QUORVIN_FAULT_ON_PURPOSE void WriteThroughNull()
