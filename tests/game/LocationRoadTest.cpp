@@ -43,7 +43,8 @@ int Count(const std::string& text, const std::string& part)
 }
 
 // Runs the game with the frame script until its log holds the awaited line that many times, then
-// asks it to end.
+// asks it to end. A sanitizer build on a busy machine draws a frame in a good part of a second, so
+// the road waits for the line as long as the test may run; a game that never gets there is ended.
 Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& script, const std::string& awaited,
     int times)
 {
@@ -54,8 +55,10 @@ Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& scrip
     launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
     const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
     const fs::path logFile = home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log";
-    for (int i = 0; i < 9000 && Count(ReadFile(logFile.string()), awaited) < times; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (Count(ReadFile(logFile.string()), awaited) < times && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(Count(ReadFile(logFile.string()), awaited), times) << "the game did not get to " << awaited;
     kill(game.pid, SIGTERM);
     Road road;
     road.exitCode = TestSupport::WaitForGame(game.pid, 60000);

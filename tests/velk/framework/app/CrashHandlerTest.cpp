@@ -15,7 +15,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -261,7 +260,15 @@ TEST(CrashHandlerTest, ApplicationIsHiddenAndGivesTheRunBlock)
 {
     TestSupport::TempDir dir;
     const std::string marker = (dir.Path() / "hidden").string();
-    MarkingApp app([marker] { std::ofstream(marker) << "hidden"; });
+    // Written with calls that are safe in a signal handler: the thread checker reports a stream's
+    // allocations there, and symbolising that report can outlast the handler's watchdog.
+    MarkingApp app([marker] {
+        const int file = open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file < 0)
+            return;
+        [[maybe_unused]] const ssize_t written = write(file, "hidden", 6);
+        close(file);
+    });
     const Outcome outcome = RunChild(dir, NullWrite, &app);
     ASSERT_TRUE(outcome.ended);
     EXPECT_TRUE(std::filesystem::exists(marker));
