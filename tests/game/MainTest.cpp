@@ -324,8 +324,10 @@ TEST(MainTest, AStopRequestEndsTheGameWhileABoxIsUp)
         windows = screen.WindowTree();
     }
     EXPECT_GE(CountMatches(windows, "\"The Keeper's Clock\""), 2) << windows;
+    // The box closes at once (its line below); the game's teardown after it is slow in a sanitizer
+    // build on a busy machine, so the wait is as long as for any other end of the game.
     kill(game.pid, SIGTERM);
-    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 10000), 0) << ReadFile(game.outFile);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
     EXPECT_NE(ReadFile(game.outFile).find("(closed: the program is asked to end, answered ok):\n"),
         std::string::npos)
         << ReadFile(game.outFile);
