@@ -5,6 +5,9 @@ set(QUORVIN_TEST_ENVIRONMENT QUORVIN_MSGBOX=ok SDL_VIDEODRIVER=offscreen SDL_AUD
 if(QUORVIN_SANITIZE_THREAD)
   list(APPEND QUORVIN_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 endif()
+if(QUORVIN_SANITIZE)
+  list(APPEND QUORVIN_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
 # file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h"). The

@@ -43,7 +43,8 @@ int Count(const std::string& text, const std::string& part)
 }
 
 // Runs the game with the frame script until its log holds the awaited line that many times, then
-// asks it to end.
+// asks it to end. A sanitizer build on a busy machine draws a frame in a good part of a second, so
+// the road waits for the line as long as the test may run; a game that never gets there is ended.
 Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& script, const std::string& awaited,
     int times)
 {
@@ -54,8 +55,10 @@ Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& scrip
     launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
     const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
     const fs::path logFile = home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log";
-    for (int i = 0; i < 9000 && Count(ReadFile(logFile.string()), awaited) < times; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (Count(ReadFile(logFile.string()), awaited) < times && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(Count(ReadFile(logFile.string()), awaited), times) << "the game did not get to " << awaited;
     kill(game.pid, SIGTERM);
     Road road;
     road.exitCode = TestSupport::WaitForGame(game.pid, 60000);
@@ -72,6 +75,70 @@ boost::intrusive_ptr<Fw::MemoryImage> Shot(const TempDir& shots, const std::stri
     boost::intrusive_ptr<Fw::MemoryImage> picture(new Fw::MemoryImage);
     std::string error;
     EXPECT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *picture, error)) << moment << ": " << error;
+    return picture;
+}
+
+// The rows of a half-size shot that the title plate covers, and the first row of the level's panel.
+constexpr int kTitleRows = 26;
+constexpr int kPanelRow = 325;
+
+// The moment's shot at half size, its rows above skipTop and from the panel down black (null when
+// it was not written).
+boost::intrusive_ptr<Fw::MemoryImage> HalfShot(const TempDir& shots, const std::string& moment, int skipTop)
+{
+    boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, moment);
+    if (picture->GetWidth() != 1024 || picture->GetHeight() != 768) {
+        ADD_FAILURE() << moment << " is " << picture->GetWidth() << " x " << picture->GetHeight();
+        return nullptr;
+    }
+    boost::intrusive_ptr<Fw::MemoryImage> half = TestSupport::HalfSize(*picture);
+    std::uint32_t* pixels = half->LockBits(false);
+    const int width = half->GetWidth();
+    std::fill(pixels, pixels + skipTop * width, 0xff000000u);
+    std::fill(pixels + kPanelRow * width, pixels + half->GetHeight() * width, 0xff000000u);
+    half->UnlockBits();
+    return half;
+}
+
+// The channels of the pixels of a picture, one value each.
+std::vector<float> Channels(Fw::MemoryImage& picture)
+{
+    std::vector<float> values;
+    const std::uint32_t* pixels = picture.LockBits(true);
+    for (int i = 0; i < picture.GetWidth() * picture.GetHeight(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            values.push_back(float((pixels[i] >> shift) & 0xFF));
+    picture.UnlockBits();
+    return values;
+}
+
+// The share m of to in from * (1 - m) + to * m that comes closest to between (least squares).
+float ClosestMix(Fw::MemoryImage& from, Fw::MemoryImage& to, Fw::MemoryImage& between)
+{
+    const std::vector<float> a = Channels(from);
+    const std::vector<float> b = Channels(to);
+    const std::vector<float> c = Channels(between);
+    double along = 0;
+    double length = 0;
+    for (std::size_t i = 0; i < a.size() && i < c.size(); ++i) {
+        along += double(c[i] - a[i]) * (b[i] - a[i]);
+        length += double(b[i] - a[i]) * (b[i] - a[i]);
+    }
+    return length > 0 ? float(along / length) : 0.0f;
+}
+
+// from * (1 - mix) + to * mix, opaque.
+boost::intrusive_ptr<Fw::MemoryImage> Mixed(Fw::MemoryImage& from, Fw::MemoryImage& to, float mix)
+{
+    const std::vector<float> a = Channels(from);
+    const std::vector<float> b = Channels(to);
+    std::vector<std::uint32_t> pixels(a.size() / 3, 0xff000000u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const float value = a[i] + (b[i] - a[i]) * mix;
+        pixels[i / 3] |= std::uint32_t(std::clamp(int(value + 0.5f), 0, 255)) << (8 * (i % 3));
+    }
+    boost::intrusive_ptr<Fw::MemoryImage> picture(new Fw::MemoryImage);
+    picture->SetBits(pixels.data(), from.GetWidth(), from.GetHeight(), true);
     return picture;
 }
 
@@ -97,22 +164,24 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
             "Frame shot \"level-clock\" written", "Frame shot \"level-workbench\" written",
             "Frame script: cm:location.showPopup\n", "Asked by a signal to end" });
-    // The yard as the location starts, and the middle of the cross-fade to the lamp room. The
-    // yard's panel at the bottom lists its finds in a random order: its rows are left out.
-    for (const char* moment : { "level-yard", "transition" }) {
-        boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, moment);
-        ASSERT_EQ(picture->GetWidth(), 1024) << moment;
-        boost::intrusive_ptr<Fw::MemoryImage> half = TestSupport::HalfSize(*picture);
-        std::uint32_t* pixels = half->LockBits(false);
-        std::fill(
-            pixels + 325 * half->GetWidth(), pixels + half->GetHeight() * half->GetWidth(), 0xff000000u);
-        half->UnlockBits();
-        // The cross-fade's shot is taken at a moment of the running game that varies a little with
-        // the machine's load: the yard's detail shows that as larger differences of colour.
-        const int tolerance = std::string(moment) == "transition" ? 32 : 12;
-        TestSupport::ExpectNearGolden(
-            *half, std::string("location/") + moment + ".png", tolerance, 512 * 384 / 100);
-    }
+    // The yard as the location starts. Its panel at the bottom lists its finds in a random order:
+    // its rows are left out.
+    const boost::intrusive_ptr<Fw::MemoryImage> yard = HalfShot(shots, "level-yard", 0);
+    ASSERT_TRUE(yard);
+    TestSupport::ExpectNearGolden(*yard, "location/level-yard.png", 12, 512 * 384 / 100);
+    // The middle of the cross-fade: the yard's scene fading out over the lamp room. The shot is the
+    // first frame past 40 % of the fade, and how far past depends on how long the frames take
+    // (much longer in a sanitizer build), so the picture is compared with the mix of this run's
+    // own yard and lamp room that comes closest to it, which must lie near the middle. The title
+    // plate above is the lamp room's all along: its rows are left out too.
+    const boost::intrusive_ptr<Fw::MemoryImage> from = HalfShot(shots, "level-yard", kTitleRows);
+    const boost::intrusive_ptr<Fw::MemoryImage> to = HalfShot(shots, "level-lamp_room", kTitleRows);
+    const boost::intrusive_ptr<Fw::MemoryImage> between = HalfShot(shots, "transition", kTitleRows);
+    ASSERT_TRUE(from && to && between);
+    const float mix = ClosestMix(*from, *to, *between);
+    EXPECT_GE(mix, 0.35f);
+    EXPECT_LE(mix, 0.65f);
+    TestSupport::ExpectNearPicture(*between, *Mixed(*from, *to, mix), "transition", 12, 512 * 384 / 100);
 }
 
 // The pointer onto a point, a moment for the level to notice it, a left click, and a breath

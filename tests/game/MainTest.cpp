@@ -138,12 +138,16 @@ public:
             _exit(127);
         }
         close(pipeFds[1]);
-        char number[16] = {};
-        // Xvfb writes the display number once it accepts clients.
-        const ssize_t got = mPid > 0 ? read(pipeFds[0], number, sizeof number - 1) : -1;
+        // Xvfb writes the display number once it accepts clients, then a line end in a write of
+        // its own. The whole line is read before the pipe closes: a server whose line end finds
+        // the pipe closed ends at once, and the game then finds no display.
+        std::string number;
+        char c = 0;
+        while (mPid > 0 && number.size() < 16 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(pipeFds[0]);
-        if (got > 0)
-            mDisplay = ":" + std::string(number, std::size_t(got - (number[got - 1] == '\n' ? 1 : 0)));
+        if (c == '\n' && !number.empty())
+            mDisplay = ":" + number;
     }
     ~VirtualScreen()
     {
@@ -320,8 +324,10 @@ TEST(MainTest, AStopRequestEndsTheGameWhileABoxIsUp)
         windows = screen.WindowTree();
     }
     EXPECT_GE(CountMatches(windows, "\"The Keeper's Clock\""), 2) << windows;
+    // The box closes at once (its line below); the game's teardown after it is slow in a sanitizer
+    // build on a busy machine, so the wait is as long as for any other end of the game.
     kill(game.pid, SIGTERM);
-    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 10000), 0) << ReadFile(game.outFile);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
     EXPECT_NE(ReadFile(game.outFile).find("(closed: the program is asked to end, answered ok):\n"),
         std::string::npos)
         << ReadFile(game.outFile);

@@ -29,6 +29,36 @@ int ChannelDistance(std::uint32_t a, std::uint32_t b)
     return largest;
 }
 
+// Fails when more than maxDiffering pixels of picture differ from expected; label names the
+// expected picture in the failure, and this run's picture is written as <stem>.actual.png.
+void CompareNear(Fw::MemoryImage& picture, Fw::MemoryImage& expected, const std::string& label,
+    const std::string& stem, int channelTolerance, int maxDiffering)
+{
+    ASSERT_EQ(expected.GetWidth(), picture.GetWidth()) << label;
+    ASSERT_EQ(expected.GetHeight(), picture.GetHeight()) << label;
+
+    const int width = picture.GetWidth();
+    const int count = width * picture.GetHeight();
+    const std::uint32_t* actual = picture.LockBits(true);
+    const std::uint32_t* wanted = expected.LockBits(true);
+    int differences = 0;
+    std::ostringstream first;
+    for (int i = 0; i < count; ++i) {
+        if (ChannelDistance(actual[i], wanted[i]) > channelTolerance && differences++ == 0) {
+            first << std::hex << "first at " << std::dec << i % width << ", " << i / width << ": " << std::hex
+                  << actual[i] << " instead of " << wanted[i];
+        }
+    }
+    picture.UnlockBits();
+    expected.UnlockBits();
+    if (differences > maxDiffering) {
+        const std::string written = QUORVIN_BINARY_DIR "/" + stem + ".actual.png";
+        ImageLib::WritePNG(written, picture);
+        ADD_FAILURE() << differences << " pixels differ from " << label << " (" << first.str()
+                      << "); this run's picture: " << written;
+    }
+}
+
 } // namespace
 
 void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture)
@@ -53,29 +83,14 @@ void ExpectNearGolden(
     boost::intrusive_ptr<Fw::MemoryImage> golden(new Fw::MemoryImage);
     std::string error;
     ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *golden, error)) << expected << ": " << error;
-    ASSERT_EQ(golden->GetWidth(), picture.GetWidth()) << expected;
-    ASSERT_EQ(golden->GetHeight(), picture.GetHeight()) << expected;
+    CompareNear(
+        picture, *golden, expected.string(), expected.stem().string(), channelTolerance, maxDiffering);
+}
 
-    const int width = picture.GetWidth();
-    const int count = width * picture.GetHeight();
-    const std::uint32_t* actual = picture.LockBits(true);
-    const std::uint32_t* wanted = golden->LockBits(true);
-    int differences = 0;
-    std::ostringstream first;
-    for (int i = 0; i < count; ++i) {
-        if (ChannelDistance(actual[i], wanted[i]) > channelTolerance && differences++ == 0) {
-            first << std::hex << "first at " << std::dec << i % width << ", " << i / width << ": " << std::hex
-                  << actual[i] << " instead of " << wanted[i];
-        }
-    }
-    picture.UnlockBits();
-    golden->UnlockBits();
-    if (differences > maxDiffering) {
-        const std::string written = QUORVIN_BINARY_DIR "/" + expected.stem().string() + ".actual.png";
-        ImageLib::WritePNG(written, picture);
-        ADD_FAILURE() << differences << " pixels differ from " << expected.string() << " (" << first.str()
-                      << "); this run's picture: " << written;
-    }
+void ExpectNearPicture(Fw::MemoryImage& picture, Fw::MemoryImage& expected, const std::string& name,
+    int channelTolerance, int maxDiffering)
+{
+    CompareNear(picture, expected, name, name, channelTolerance, maxDiffering);
 }
 
 boost::intrusive_ptr<Fw::MemoryImage> HalfSize(Fw::MemoryImage& picture)

@@ -18,6 +18,10 @@ void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
 // pixels differ.
 void ExpectNearGolden(
     Fw::MemoryImage& picture, const std::string& fixture, int channelTolerance, int maxDiffering);
+// The same against a picture made by the test (of the same size); name names it in the failure and
+// in the file this run's picture is written to (<name>.actual.png in the build folder).
+void ExpectNearPicture(Fw::MemoryImage& picture, Fw::MemoryImage& expected, const std::string& name,
+    int channelTolerance, int maxDiffering);
 
 // The picture at half size, each pixel the rounded mean of a 2 x 2 block per channel: expected
 // pictures of whole screens stay small while every drawn detail still shows in them.

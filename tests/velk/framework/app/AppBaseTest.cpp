@@ -117,6 +117,7 @@ public:
             onLoadingDone();
     }
 
+    using AppBase::IsStartUpLoading;
     using AppBase::mHasFocus;
     using AppBase::mMinimised;
     using AppBase::mSoundManager;
@@ -378,9 +379,9 @@ TEST(AppBaseTest, LoadingHandOverAtTheNextFixedStep)
     app.GetProgress().total = 4;
     app.GetProgress().done = 2;
     app.StartLoadingThread();
-    while (!app.loadingBodyEnded.load())
+    // Until the loading thread has marked its work finished (after its body).
+    while (!app.loadingBodyEnded.load() || app.IsStartUpLoading())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     app.Frame(); // reads the clock only: no fixed step
     EXPECT_EQ(app.loadingDoneAtStep, -1);

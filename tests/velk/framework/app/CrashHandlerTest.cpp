@@ -15,7 +15,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -23,8 +22,10 @@
 // Exported from the test program (as quorvin exports its own functions), so that the report finds
 // its mangled name.
 // The faults below are made on purpose: the undefined-behaviour checks of sanitizer builds must let
-// them reach the signal handler.
-#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline]] __attribute__((no_sanitize("undefined")))
+// them reach the signal handler. The thread checker's hooks stay out of them too: it calls into its
+// runtime library at every function entry, and a stack overflow would otherwise end inside that
+// library now and then (whichever call first touches the guard page), not in this program.
+#define QUORVIN_FAULT_ON_PURPOSE [[gnu::noinline]] __attribute__((no_sanitize("undefined", "thread")))
 
 namespace CrashTest {
 QUORVIN_FAULT_ON_PURPOSE void WriteThroughNull()
@@ -259,7 +260,15 @@ TEST(CrashHandlerTest, ApplicationIsHiddenAndGivesTheRunBlock)
 {
     TestSupport::TempDir dir;
     const std::string marker = (dir.Path() / "hidden").string();
-    MarkingApp app([marker] { std::ofstream(marker) << "hidden"; });
+    // Written with calls that are safe in a signal handler: the thread checker reports a stream's
+    // allocations there, and symbolising that report can outlast the handler's watchdog.
+    MarkingApp app([marker] {
+        const int file = open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file < 0)
+            return;
+        [[maybe_unused]] const ssize_t written = write(file, "hidden", 6);
+        close(file);
+    });
     const Outcome outcome = RunChild(dir, NullWrite, &app);
     ASSERT_TRUE(outcome.ended);
     EXPECT_TRUE(std::filesystem::exists(marker));
