@@ -3,6 +3,7 @@
 #include "game/PlayerOptions.h"
 #include "game/Profile/LocationRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -36,6 +37,35 @@ public:
     std::deque<LocationRecord> LocationResults; // one per visited location
 };
 
+// The record's "changed" mark. The location-loading thread marks the record while it builds the
+// in-level screen, and the main thread marks and clears it meanwhile, so the mark is atomic; it is
+// copied with its record by value.
+class ProfileChangedFlag {
+public:
+    ProfileChangedFlag(bool value = true)
+        : mValue(value)
+    {
+    }
+    ProfileChangedFlag(const ProfileChangedFlag& other)
+        : mValue(other.mValue.load())
+    {
+    }
+    ProfileChangedFlag& operator=(const ProfileChangedFlag& other)
+    {
+        mValue = other.mValue.load();
+        return *this;
+    }
+    ProfileChangedFlag& operator=(bool value)
+    {
+        mValue = value;
+        return *this;
+    }
+    operator bool() const { return mValue; }
+
+private:
+    std::atomic<bool> mValue;
+};
+
 // Everything the game keeps for one player: name and options (PlayerOptions), extra-content flags,
 // play time and progress. Stored signed in "<id>.xml" in the user-data folder (ProfileFile.h).
 class ProfileRecord : public PlayerOptions {
@@ -58,5 +88,5 @@ public:
     ProfileProgress Progress;
     bool FirstStart = true; // no location entered yet
     std::uint32_t InGameTime = 0; // seconds
-    bool Changed = true; // not saved; the record differs from its file
+    ProfileChangedFlag Changed; // not saved; the record differs from its file
 };

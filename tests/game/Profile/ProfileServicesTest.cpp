@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 class ProfileServicesTest : public ::testing::Test {
@@ -62,6 +64,26 @@ TEST_F(ProfileServicesTest, ScenesLevelsAndLocations)
     EXPECT_TRUE(progress.Photos.empty());
     EXPECT_FALSE(progress.TutorialDone);
     EXPECT_EQ(progress.HintPercent, 100u);
+}
+
+// The location-loading thread marks the record through the write accessor while the main thread asks
+// for finished scenes, which marks it too, and saves, which clears the mark (a thread-checker build
+// shows a race on a plain flag).
+TEST_F(ProfileServicesTest, TheChangedMarkIsSetFromTwoThreadsAtOnce)
+{
+    std::thread loading([] {
+        for (int i = 0; i < 1000; ++i)
+            GetCurrentProfileForWrite();
+    });
+    for (int i = 0; i < 1000; ++i) {
+        IsSceneFinished("intro");
+        GetCurrentProfile().Changed = false;
+    }
+    loading.join();
+    GetCurrentProfileForWrite();
+    EXPECT_TRUE(GetCurrentProfile().Changed);
+    const ProfileRecord copy = GetCurrentProfile();
+    EXPECT_TRUE(copy.Changed);
 }
 
 TEST_F(ProfileServicesTest, PlayTimeNeverAddsAWrappedDifference)
