@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 
 #include <cairo.h>
+#include <cmath>
 
 // Colour arithmetic and gradient shorthands for the scene pictures.
 namespace Mkart {
@@ -29,6 +30,17 @@ inline void FillWith(cairo_t* cr, cairo_pattern_t* pattern)
     cairo_set_source(cr, pattern);
     cairo_fill(cr);
     cairo_pattern_destroy(pattern);
+}
+
+// Adds an ellipse centred on (cx, cy) with radii rx and ry to the current path, as a sub-path of its own.
+inline void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
 }
 
 } // namespace Mkart

@@ -14,16 +14,6 @@ using namespace Palette;
 constexpr Colour Plaster { 0.545, 0.478, 0.392 };
 constexpr Colour Rug { 0.478, 0.157, 0.118 };
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 // A soft shadow thrown to the lower right (the light comes from the window on the upper left).
 void CastShadow(ArtCanvas& canvas, double x, double y, double w, double h)
 {

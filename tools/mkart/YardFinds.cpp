@@ -19,16 +19,6 @@ constexpr Colour CrabRed { 0.741, 0.259, 0.122 };
 constexpr Colour BottleGreen { 0.204, 0.455, 0.376 };
 constexpr Colour StarOrange { 0.886, 0.478, 0.212 };
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 // A gradient across the current path from its lit upper left to its shaded lower right.
 void FillLit(cairo_t* cr, const Colour& c, double x0, double y0, double x1, double y1, double alpha = 1)
 {

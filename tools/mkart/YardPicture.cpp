@@ -36,16 +36,6 @@ double ShoreY(double x)
     return 336 + 6 * std::sin(x / 57) + 3 * std::sin(x / 23 + 1);
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 const YardFind& Find(std::string_view name)
 {
     return *std::find_if(
