@@ -213,7 +213,11 @@ bool RunWithInput(const char* program, const char* argument, const char* input, 
     int pipes[2];
     if (pipe2(pipes, O_CLOEXEC) != 0)
         return false;
-    const pid_t child = fork();
+    char* const argv[] = { const_cast<char*>(program), const_cast<char*>(argument), nullptr };
+    // vfork, not fork: fork takes the allocator's locks for the child, and a fault inside the allocator
+    // (a damaged heap, or a signal that arrived there) holds one of them, so fork would wait forever.
+    // The child only redirects its input and runs the helper.
+    const pid_t child = vfork();
     if (child < 0) {
         close(pipes[0]);
         close(pipes[1]);
@@ -221,7 +225,6 @@ bool RunWithInput(const char* program, const char* argument, const char* input, 
     }
     if (child == 0) {
         dup2(pipes[0], STDIN_FILENO);
-        char* const argv[] = { const_cast<char*>(program), const_cast<char*>(argument), nullptr };
         execve(program, argv, environ);
         _exit(127);
     }

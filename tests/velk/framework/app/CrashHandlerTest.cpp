@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -274,6 +276,32 @@ TEST(CrashHandlerTest, ApplicationIsHiddenAndGivesTheRunBlock)
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_TRUE(Has(outcome.report, "\r\n\r\nProduct: Crash Test\r\nVersion:  v1.0\r\nTime Loaded: "));
     EXPECT_TRUE(Has(outcome.report, "\r\nFullscreen: No\r\nPrimary ThreadId: "));
+}
+
+// A fault that comes while the faulting thread is inside the allocator (a damaged heap, or a signal
+// that arrives there) still shows the box: starting the box program must not wait for the
+// allocator's locks, which that thread holds. The main thread allocates and frees blocks that the
+// allocator serves under its lock while a second thread sends it the fault.
+TEST(CrashHandlerTest, AFaultInsideTheAllocatorStillShowsTheBox)
+{
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        TestSupport::TempDir dir;
+        const Outcome outcome = RunChild(dir, [] {
+            const pid_t process = getpid();
+            std::thread sender([process] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                syscall(SYS_tgkill, process, process, SIGSEGV);
+            });
+            sender.detach();
+            for (std::size_t size = 16384;; size = size % 65536 + 4096) {
+                void* volatile block = std::malloc(size);
+                std::free(block);
+            }
+        });
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_TRUE(Has(outcome.errors, "Fatal Error!")) << outcome.report;
+    }
 }
 
 TEST(CrashHandlerTest, ProcessEndsWhateverFailsAfterTheFault)
