@@ -7,6 +7,10 @@ if(QUORVIN_SANITIZE_THREAD)
 endif()
 if(QUORVIN_SANITIZE)
   list(APPEND QUORVIN_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  # The runtime's tracking of dynamic thread-local blocks misreads the block of a library loaded at run
+  # time (a small bogus address), and its leak check then crashes at the game's exit. Our own
+  # thread-local data is static, in the executable, and is still scanned.
+  list(APPEND QUORVIN_TEST_ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
 endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
