@@ -216,8 +216,13 @@ bool RunWithInput(const char* program, const char* argument, const char* input, 
     char* const argv[] = { const_cast<char*>(program), const_cast<char*>(argument), nullptr };
     // vfork, not fork: fork takes the allocator's locks for the child, and a fault inside the allocator
     // (a damaged heap, or a signal that arrived there) holds one of them, so fork would wait forever.
-    // The child only redirects its input and runs the helper.
+    // The child only redirects its input and runs the helper. The address sanitizer brings an allocator
+    // of its own, and its vfork child does not reach the helper: that build keeps fork.
+#if defined(__SANITIZE_ADDRESS__)
+    const pid_t child = fork();
+#else
     const pid_t child = vfork();
+#endif
     if (child < 0) {
         close(pipes[0]);
         close(pipes[1]);
