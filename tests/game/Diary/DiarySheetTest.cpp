@@ -10,9 +10,9 @@
 namespace {
 
 // The pages area of every case: 600 x 400 at (100, 50), so W = 300, H = 400 and the spine at 400.
-const Fw::TRect<int> kArea { 100, 50, 600, 400 };
+const Fw::TRect<int> kSheetArea { 100, 50, 600, 400 };
 
-PagePtr MakePage(const char* name, int x)
+PagePtr MakeSheetPage(const char* name, int x)
 {
     PagePtr page(new Page(name, "nowhere.xml"));
     page->Place({ x, 200, 300, 400 }, 0, nullptr);
@@ -21,16 +21,16 @@ PagePtr MakePage(const char* name, int x)
 
 DiarySheetPtr Sheet(int index, bool back, bool front, float position)
 {
-    DiarySheetPtr sheet(new DiarySheet(kArea, index, 255, 255));
+    DiarySheetPtr sheet(new DiarySheet(kSheetArea, index, 255, 255));
     if (back)
-        sheet->mBackPage = MakePage("back", 300);
+        sheet->mBackPage = MakeSheetPage("back", 300);
     if (front)
-        sheet->mFrontPage = MakePage("front", 0);
+        sheet->mFrontPage = MakeSheetPage("front", 0);
     sheet->SetP(position);
     return sheet;
 }
 
-void ExpectPoint(const Transform2D::Point& p, float x, float y, const char* what)
+void ExpectSheetPoint(const Transform2D::Point& p, float x, float y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-3) << what;
     EXPECT_NEAR(p.y, y, 1e-3) << what;
@@ -149,16 +149,16 @@ TEST(DiarySheetTest, TheTurningPageIsWarpedOntoItsQuadrilateralWithTheShadingFan
     // P = 0.5: a = pi/4; the right page's spine edge stays, its outer edge comes in and rises.
     const float k = std::sqrt(0.5f);
     const DiarySheet::Quad right = sheet->TurningQuad(0.5f);
-    ExpectPoint(right.corners[0], 400, 50, "spine top");
-    ExpectPoint(right.corners[1], 400, 450, "spine bottom");
-    ExpectPoint(right.corners[2], 400 + 300 * k, 450 - 50 * k, "outer bottom");
-    ExpectPoint(right.corners[3], 400 + 300 * k, 50 - 80 * k, "outer top");
+    ExpectSheetPoint(right.corners[0], 400, 50, "spine top");
+    ExpectSheetPoint(right.corners[1], 400, 450, "spine bottom");
+    ExpectSheetPoint(right.corners[2], 400 + 300 * k, 450 - 50 * k, "outer bottom");
+    ExpectSheetPoint(right.corners[3], 400 + 300 * k, 50 - 80 * k, "outer top");
     // P = -0.5: the left page's outer edge is its left edge, left of the spine.
     const DiarySheet::Quad left = sheet->TurningQuad(-0.5f);
-    ExpectPoint(left.corners[0], 400 - 300 * k, 50 - 80 * k, "outer top");
-    ExpectPoint(left.corners[1], 400 - 300 * k, 450 - 50 * k, "outer bottom");
-    ExpectPoint(left.corners[2], 400, 450, "spine bottom");
-    ExpectPoint(left.corners[3], 400, 50, "spine top");
+    ExpectSheetPoint(left.corners[0], 400 - 300 * k, 50 - 80 * k, "outer top");
+    ExpectSheetPoint(left.corners[1], 400 - 300 * k, 450 - 50 * k, "outer bottom");
+    ExpectSheetPoint(left.corners[2], 400, 450, "spine bottom");
+    ExpectSheetPoint(left.corners[3], 400, 50, "spine top");
 
     // The source rectangle starts 3 pixels above the page's middle less half its height.
     const Transform2D warp = DiarySheet::PageWarp(*sheet->mFrontPage, right);
@@ -167,7 +167,7 @@ TEST(DiarySheetTest, TheTurningPageIsWarpedOntoItsQuadrilateralWithTheShadingFan
     for (int i = 0; i < 4; ++i) {
         float x = source[i].x, y = source[i].y;
         warp.TransformPoint(x, y);
-        ExpectPoint({ x, y }, right.corners[i].x, right.corners[i].y, "source corner");
+        ExpectSheetPoint({ x, y }, right.corners[i].x, right.corners[i].y, "source corner");
     }
 
     TestSupport::RecordingRender renderer;
@@ -178,7 +178,7 @@ TEST(DiarySheetTest, TheTurningPageIsWarpedOntoItsQuadrilateralWithTheShadingFan
     EXPECT_EQ(fan.kind, Velk::PrimTriangleFan);
     ASSERT_EQ(fan.vertices.size(), 4u);
     for (int i = 0; i < 4; ++i)
-        ExpectPoint(fan.Target(std::size_t(i)), right.corners[i].x, right.corners[i].y, "fan corner");
+        ExpectSheetPoint(fan.Target(std::size_t(i)), right.corners[i].x, right.corners[i].y, "fan corner");
     EXPECT_EQ(fan.Color(0), 0x91000000u) << "spine side: 255 - 110";
     EXPECT_EQ(fan.Color(1), 0x91000000u);
     EXPECT_EQ(fan.Color(2), 0x32000000u) << "outer side: 100 - 50";
