@@ -40,7 +40,11 @@ protected:
         diary = std::make_unique<Diary>(photos);
         return *diary;
     }
-    void Open() { board.AddChild(diary.get()); }
+    void Open()
+    {
+        if (diary->mParent == nullptr)
+            board.AddChild(diary.get());
+    }
     // Seconds of play: the widget advance in units of 10 ms and the game update.
     void Run(float seconds)
     {
@@ -170,6 +174,23 @@ TEST_F(DiaryTest, CommandsOutOfRangeOrNotNumbersAreIgnored)
     EXPECT_EQ(d.GetCurrentSpread(), 1);
     d.OnButton("Next");
     EXPECT_EQ(d.GetCurrentSpread(), 1) << "no further spread";
+}
+
+TEST_F(DiaryTest, ClosedDuringATurnOrOpenedTwiceItStartsAgainAtRest)
+{
+    Diary& d = Build({ "p1", "p2", "p3", "p4", "p5" });
+    Open();
+    d.OnButton("End");
+    Run(0.2f);
+    d.OnButton("Close");
+    EXPECT_FALSE(d.IsShown());
+    Run(0.2f);
+    Open();
+    Open(); // a second opening in the same frame changes nothing
+    EXPECT_FALSE(d.IsTurning());
+    EXPECT_EQ(d.GetCurrentSpread(), 2);
+    EXPECT_EQ(Positions(), (std::vector<float> { -1, -1, -1 }));
+    EXPECT_EQ(Shown(), "p5|-");
 }
 
 TEST_F(DiaryTest, AnEmptyBookShowsNothingAndOnlyCloses)
