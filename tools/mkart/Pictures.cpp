@@ -10,6 +10,7 @@
 #include "LensJigsawPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "TaskPagePictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
 
@@ -511,6 +512,7 @@ std::vector<Picture> Listed()
     for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));
     AppendDiaryPictures(pictures);
+    AppendTaskPagePictures(pictures);
     return pictures;
 }
 
