@@ -282,13 +282,14 @@ TEST(BoardAnimaTest, OptionalNodesAreMadeOnDemandDirectlyUnderTheRoot)
     // With a pivot they go above the inner position, so a turn turns the sprite about the pivot.
     AnimaInfo pivoted = At(100.0f, 100.0f);
     pivoted.pivot[0] = 10.0f;
+    pivoted.pivot[1] = 4.0f;
     const BoardAnimaPtr turned(new BoardAnima(pivoted, Picture()));
     Tesk::SGx2dScreenOri* quarter = turned->GetOriNode(true);
     EXPECT_EQ(ChainBelow(turned->GetNode()),
         (std::vector<std::string> { "position", "orientation", "position", "sprite" }));
     quarter->c = 0.0f;
     quarter->s = 1.0f;
-    ExpectNear(PosOf(*turned), { 110.0f, 90.0f, 0.0f }, "a quarter turn about the pivot");
+    ExpectNear(PosOf(*turned), { 114.0f, 94.0f, 0.0f }, "a quarter turn about the pivot");
 }
 
 TEST(BoardAnimaTest, AttachedNodesShareAGroupInTheSpritesPlace)
@@ -359,13 +360,13 @@ TEST(BoardAnimaTest, PositionChainOfChildAnimas)
 TEST(BoardAnimaTest, PositionsThroughARotatedParent)
 {
     const BoardAnimaPtr parent(new BoardAnima(At(100.0f, 100.0f), Picture()));
-    const BoardAnimaPtr child(new BoardAnima(At(110.0f, 100.0f, 3.0f), Picture()));
+    const BoardAnimaPtr child(new BoardAnima(At(110.0f, 105.0f, 3.0f), Picture()));
     AnimaInfo grandInfo = At(5.0f, 0.0f);
     grandInfo.localPos = true;
     const BoardAnimaPtr grandchild(new BoardAnima(grandInfo, Picture()));
     ASSERT_TRUE(parent->AddChildAnima(*child));
     ASSERT_TRUE(child->AddChildAnima(*grandchild));
-    ExpectNear(PosOf(*child), { 110.0f, 100.0f, 3.0f }, "unturned");
+    ExpectNear(PosOf(*child), { 110.0f, 105.0f, 3.0f }, "unturned");
 
     struct Case {
         float angle;
@@ -374,10 +375,10 @@ TEST(BoardAnimaTest, PositionsThroughARotatedParent)
     };
     const float half = std::acos(-1.0f) / 2.0f;
     const Case cases[] = {
-        { 0.0f, { 110.0f, 100.0f, 3.0f }, { 115.0f, 100.0f, 3.0f } },
-        { half, { 100.0f, 110.0f, 3.0f }, { 100.0f, 115.0f, 3.0f } },
-        { 2.0f * half, { 90.0f, 100.0f, 3.0f }, { 85.0f, 100.0f, 3.0f } },
-        { -half, { 100.0f, 90.0f, 3.0f }, { 100.0f, 85.0f, 3.0f } },
+        { 0.0f, { 110.0f, 105.0f, 3.0f }, { 115.0f, 105.0f, 3.0f } },
+        { half, { 95.0f, 110.0f, 3.0f }, { 95.0f, 115.0f, 3.0f } },
+        { 2.0f * half, { 90.0f, 95.0f, 3.0f }, { 85.0f, 95.0f, 3.0f } },
+        { -half, { 105.0f, 90.0f, 3.0f }, { 105.0f, 85.0f, 3.0f } },
     };
     Tesk::SGx2dScreenOri* ori = parent->GetOriNode(true);
     for (const Case& c : cases) {
@@ -394,11 +395,11 @@ TEST(BoardAnimaTest, PositionsThroughARotatedParent)
     Tesk::SGx2dScreenOri* childOri = child->GetOriNode(true);
     childOri->c = 0.0f;
     childOri->s = 1.0f;
-    ExpectNear(PosOf(*child), { 100.0f, 110.0f, 3.0f }, "child, both turned");
-    ExpectNear(PosOf(*grandchild), { 95.0f, 110.0f, 3.0f }, "grandchild, both turned");
+    ExpectNear(PosOf(*child), { 95.0f, 110.0f, 3.0f }, "child, both turned");
+    ExpectNear(PosOf(*grandchild), { 90.0f, 110.0f, 3.0f }, "grandchild, both turned");
     // A scale node is not applied to positions.
     child->GetScaleNode(true)->scale = { 3.0f, 3.0f };
-    ExpectNear(PosOf(*grandchild), { 95.0f, 110.0f, 3.0f }, "grandchild, scaled");
+    ExpectNear(PosOf(*grandchild), { 90.0f, 110.0f, 3.0f }, "grandchild, scaled");
 }
 
 TEST(BoardAnimaTest, AnAnimaCannotBecomeAChildOfItselfOrOfItsChildren)

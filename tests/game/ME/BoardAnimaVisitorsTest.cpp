@@ -41,19 +41,19 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what
 TEST(GetPosVisitorTest, TranslationsTurnWithTheOrientationsAboveThem)
 {
     const SGxSpritePtr sprite(new SGxSprite);
-    sprite->position = { 1.0f, 0.0f, 0.25f };
+    sprite->position = { 1.0f, 2.0f, 0.25f };
     const float quarter = std::acos(-1.0f) / 2.0f;
-    // position (10, 20, 1) → turn 90° → colour → position (5, 0, 2) → visibility → turn 90° → scale 4
-    // → sprite (1, 0): the second position turns by 90°, the sprite by 180°; the scale is ignored.
+    // position (10, 20, 1) → turn 90° → colour → position (5, 3, 2) → visibility → turn 90° → scale 4
+    // → sprite (1, 2): the second position turns by 90°, the sprite by 180°; the scale is ignored.
     const SGxNodePtr scale(new SGx2dScreenScale(sprite, 4.0f, 4.0f));
     const SGxNodePtr turn2(new SGx2dScreenOri(scale, std::cos(quarter), std::sin(quarter)));
     const SGxNodePtr visibility(new SGxVisibility(turn2, 0.0f));
-    const SGxNodePtr inner(new SGxPosition(visibility, 5.0f, 0.0f, 2.0f));
+    const SGxNodePtr inner(new SGxPosition(visibility, 5.0f, 3.0f, 2.0f));
     const SGxNodePtr colour(new SGxColor(inner));
     const SGxNodePtr turn1(new SGx2dScreenOri(colour, std::cos(quarter), std::sin(quarter)));
     const SGxNodePtr root(new SGxPosition(turn1, 10.0f, 20.0f, 1.0f));
     bool found = false;
-    ExpectNear(Walk(root, sprite.get(), found), { 9.0f, 25.0f, 3.25f }, "through the chain");
+    ExpectNear(Walk(root, sprite.get(), found), { 6.0f, 23.0f, 3.25f }, "through the chain");
     EXPECT_TRUE(found);
 }
 
