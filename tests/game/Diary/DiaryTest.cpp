@@ -225,7 +225,7 @@ TEST_F(DiaryTest, ClosingHandsTheFadeToTheParentAndReopeningSharesNothingWithIt)
     EXPECT_EQ(closing->mParent, &board);
     Run(0.6f);
     EXPECT_EQ(d.GetClosingFade(), nullptr) << "removed once it has faded out";
-    EXPECT_FALSE(board.IsParentOf(closing));
+    EXPECT_EQ(board.FirstChild(), &d) << "the board holds the diary alone again";
     EXPECT_EQ(d.mParent, &board);
     EXPECT_GT(d.GetFade().GetColor().a, 0) << "the open diary's fade goes on";
     d.OnButton("Close");
