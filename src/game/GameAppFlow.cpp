@@ -161,6 +161,7 @@ void GameApp::StartCutSceneStep(const std::string& name, bool continueGame, floa
     mCurrentStepName = name;
     CreateCutSceneBoard(name, continueGame, seconds);
     GetWidgetManager()->AddChild(mCutSceneBoard);
+    NoteFlow("Cut-scene \"" + name + "\" plays");
 }
 
 void GameApp::CreateCutSceneBoard(const std::string& name, bool continueGame, float seconds)
