@@ -11,6 +11,10 @@ constexpr int kRampScreenWidth = 1024;
 constexpr int kRampScreenHeight = 768;
 constexpr float kBarCover = 224.0f; // pixels each bar covers when it is in
 constexpr int kTopLeftAligned = 5; // the rectangle's origin is its top left corner
+// The bars lie in front of the scenes' pictures (nearer than -500) but behind the captions (at
+// -501), which are drawn on them; the full-screen fades (at -999) cover all of it.
+constexpr float kBarDepth = -500.0f;
+constexpr float kFadeDepth = -999.0f;
 
 Tesk::Color RampColor(const std::string& colorName, int alpha)
 {
@@ -66,8 +70,8 @@ float ColorRect::Share() const
 
 Borders::Borders(Tesk::SGxVecGroup& group, float duration, const std::string& colorName)
     : ColorRect(group, duration)
-    , mTop(RampScreenRect(RampColor(colorName, 255), -kRampScreenHeight, -1000.0f, nullptr))
-    , mBottom(RampScreenRect(RampColor(colorName, 255), kRampScreenHeight, -1000.0f, nullptr))
+    , mTop(RampScreenRect(RampColor(colorName, 255), -kRampScreenHeight, kBarDepth, nullptr))
+    , mBottom(RampScreenRect(RampColor(colorName, 255), kRampScreenHeight, kBarDepth, nullptr))
 {
     mGroup.AddChild(mBottom);
     mGroup.AddChild(mTop);
@@ -95,7 +99,7 @@ bool Borders::Update(float dt)
 Transition::Transition(Tesk::SGxVecGroup& group, float duration, const std::string& colorName)
     : ColorRect(group, duration)
 {
-    mPosition = RampScreenRect(RampColor(colorName, 0), 0.0f, -999.0f, &mColor);
+    mPosition = RampScreenRect(RampColor(colorName, 0), 0.0f, kFadeDepth, &mColor);
     mGroup.AddChild(mPosition);
 }
 

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <string>
 
+// The game's update step, in seconds.
+constexpr float kCutSceneStep = 0.02f;
+
 // The application of the cut-scene tests, which may be given resources.
 class CutSceneApp : public GameApp {
 public:

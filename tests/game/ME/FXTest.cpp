@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr float kStep = 0.02f;
-
 class FXTest : public CutSceneFixture {
 protected:
     FXTest()
@@ -29,7 +27,7 @@ TEST_F(FXTest, AFadeEndsOnTheValueOfTheStepBefore)
     }
     EXPECT_TRUE(fade.Update(0.25f));
     EXPECT_EQ(fade.GetTransition().GetAlpha(), 191);
-    EXPECT_TRUE(fade.Update(kStep)) << "stays done";
+    EXPECT_TRUE(fade.Update(kCutSceneStep)) << "stays done";
 
     TransitionOutFX out(1.0f, root.get());
     EXPECT_EQ(out.GetTransition().GetAlpha(), 255);
@@ -50,7 +48,7 @@ TEST_F(FXTest, TheLetterboxBarsSlideIn)
     EXPECT_FLOAT_EQ(in.GetBorders().GetBottomY(), 656.0f) << "the finishing step keeps the value before";
 
     EndFX out(1.0f, {}, root.get());
-    EXPECT_FALSE(out.Update(kStep));
+    EXPECT_FALSE(out.Update(kCutSceneStep));
     EXPECT_NEAR(out.GetBorders().GetBottomY(), 768.0f - 224.0f * 0.98f, 0.01f) << "nearly full at first";
 }
 
@@ -58,13 +56,13 @@ TEST_F(FXTest, TheLetterboxBarsSlideIn)
 TEST_F(FXTest, AZeroEffectTimeIsDoneAtOnce)
 {
     TransitionOutFX out(0.0f, root.get());
-    EXPECT_TRUE(out.Update(kStep));
+    EXPECT_TRUE(out.Update(kCutSceneStep));
     EXPECT_EQ(out.GetTransition().GetAlpha(), 255) << "the screen stays black";
     TransitionInFX in(0.0f, root.get());
-    EXPECT_TRUE(in.Update(kStep));
+    EXPECT_TRUE(in.Update(kCutSceneStep));
     EXPECT_EQ(in.GetTransition().GetAlpha(), 0);
     StartFX bars(0.0f, {}, root.get());
-    EXPECT_TRUE(bars.Update(kStep));
+    EXPECT_TRUE(bars.Update(kCutSceneStep));
     EXPECT_FLOAT_EQ(bars.GetBorders().GetTopY(), -768.0f);
 }
 
@@ -73,13 +71,13 @@ TEST_F(FXTest, AZeroEffectTimeIsDoneAtOnce)
 TEST_F(FXTest, ASceneWaitsForItsCaptionsAndItsPlayTime)
 {
     SceneFX empty(0.0f, root.get());
-    EXPECT_TRUE(empty.Update(kStep));
+    EXPECT_TRUE(empty.Update(kCutSceneStep));
 
     const auto secondsUntilDone = [](SceneFX& scene) {
         int steps = 1;
-        while (steps < 2000 && !scene.Update(kStep))
+        while (steps < 2000 && !scene.Update(kCutSceneStep))
             ++steps;
-        return steps * kStep;
+        return steps * kCutSceneStep;
     };
     SceneFX longCaption(5.0f, root.get());
     longCaption.GetMoveText().SetTexts({ std::string(100, 'x') }, 0.055f); // 2.55 + 5.5 s

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kStep = 0.02f;
-
 class METest : public CutSceneFixture {
 protected:
     METest()
@@ -57,23 +55,23 @@ TEST_F(METest, BatchesWaitsAndClears)
     MEPtr movie = Play(
         R"(<BorderIn/><Scene/><Scene/><Wait/><TransitionIn/><Clear/><Scene/>)", R"(effect_time="0.09")");
     EXPECT_EQ(movie->GetQueueSize(), 7u);
-    EXPECT_FALSE(movie->Update(kStep));
+    EXPECT_FALSE(movie->Update(kCutSceneStep));
     EXPECT_EQ(Running(*movie), "BSS") << "two scenes without a Wait run together";
     int steps = 0;
     while (steps < 100 && Running(*movie) == "BSS") {
-        movie->Update(kStep);
+        movie->Update(kCutSceneStep);
         ++steps;
     }
     EXPECT_EQ(steps, 5) << "the bars take 0.09 s";
     EXPECT_EQ(Running(*movie), "S") << "the fade was cleared with the rest before the last scene";
     EXPECT_EQ(movie->GetRoot().GetChildCount(), 1);
-    EXPECT_TRUE(movie->Update(kStep)) << "the last scene is done at once, and the queue is empty";
+    EXPECT_TRUE(movie->Update(kCutSceneStep)) << "the last scene is done at once, and the queue is empty";
 }
 
 TEST_F(METest, AnEmptyBoardEndsAtItsFirstUpdate)
 {
     MEPtr movie = Play("");
-    EXPECT_TRUE(movie->Update(kStep));
+    EXPECT_TRUE(movie->Update(kCutSceneStep));
 }
 
 // Nothing happens without a host; detaching puts back what the host held.
@@ -87,7 +85,7 @@ TEST_F(METest, TheHostHoldsTheMovieWhileAttached)
     movie->Detach();
     EXPECT_TRUE(host->Contains(before.get()));
     EXPECT_FALSE(host->Contains(&movie->GetRoot()));
-    EXPECT_FALSE(movie->Update(kStep));
+    EXPECT_FALSE(movie->Update(kCutSceneStep));
     EXPECT_TRUE(movie->GetRunning().empty());
 }
 
@@ -97,18 +95,18 @@ TEST_F(METest, TheHostHoldsTheMovieWhileAttached)
 TEST_F(METest, SkipStates)
 {
     MEPtr movie = Play(R"(<BorderIn/><Scene><Texts><String value="A"/></Texts></Scene><Wait/><Scene/>)");
-    movie->Update(kStep);
+    movie->Update(kCutSceneStep);
     EXPECT_FALSE(movie->Skip(false));
     EXPECT_EQ(movie->GetSkipState(), ME::kPlaying);
     EXPECT_TRUE(movie->Skip(true));
     EXPECT_EQ(movie->GetSkipState(), ME::kSkipRequested);
     EXPECT_FALSE(movie->Skip(true));
-    movie->Update(kStep);
+    movie->Update(kCutSceneStep);
     EXPECT_EQ(movie->GetSkipState(), ME::kClosing);
     EXPECT_EQ(Running(*movie), "T");
     EXPECT_FALSE(movie->Skip(true));
     int steps = 1;
-    while (steps < 200 && !movie->Update(kStep))
+    while (steps < 200 && !movie->Update(kCutSceneStep))
         ++steps;
     EXPECT_GE(steps, 50) << "one second of fade, then the end";
     EXPECT_LE(steps, 51);
@@ -122,7 +120,7 @@ TEST_F(METest, PauseCountsAndPausesTheMusic)
     movie->PlayMusic();
     EXPECT_EQ(Calls("fade in 0 0 0.006000 once"), 1);
     recording.playing.insert(0);
-    movie->Update(kStep);
+    movie->Update(kCutSceneStep);
     movie->Pause(true);
     movie->Pause(true);
     movie->Pause(false);
@@ -143,8 +141,8 @@ TEST_F(METest, PauseCountsAndPausesTheMusic)
 TEST_F(METest, CaptionsComeFromTheStringTable)
 {
     MEPtr withoutTable = Play(R"(<Scene><Texts><String value="KEY_A"/></Texts></Scene>)");
-    withoutTable->Update(kStep);
-    withoutTable->Update(kStep);
+    withoutTable->Update(kCutSceneStep);
+    withoutTable->Update(kCutSceneStep);
     auto& scene = static_cast<SceneFX&>(*withoutTable->GetRunning()[0]);
     EXPECT_EQ(scene.GetMoveText().GetShownText(), "KEY_A");
     withoutTable->Detach();
@@ -152,8 +150,8 @@ TEST_F(METest, CaptionsComeFromTheStringTable)
     Write("localized/en/strings/Paralaxes.str.xml",
         R"(<StringTable NotFoundString="?"><String id="KEY_A" text="The lamp turns."/></StringTable>)");
     MEPtr movie = Play(R"(<Scene><Texts><String value="KEY_A"/></Texts></Scene>)");
-    movie->Update(kStep);
-    movie->Update(kStep);
+    movie->Update(kCutSceneStep);
+    movie->Update(kCutSceneStep);
     EXPECT_EQ(static_cast<SceneFX&>(*movie->GetRunning()[0]).GetMoveText().GetShownText(), "The lamp turns.");
 }
 
@@ -167,7 +165,7 @@ TEST_F(METest, AMissingPictureIsReportedOnceAndLeftOut)
     EXPECT_EQ(Logged("its music \"music/missing.ogg\" cannot be loaded"), 1);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_FALSE(app.IsShuttingDown());
-    movie->Update(kStep);
+    movie->Update(kCutSceneStep);
     Tesk::SGxVecGroup& objects = static_cast<SceneFX&>(*movie->GetRunning()[0]).GetObjects();
     ASSERT_EQ(objects.GetChildCount(), 1);
     EXPECT_EQ(static_cast<SpriteAnima&>(*objects.GetChildren()[0]).GetDescription().path, "sea.png");
@@ -180,11 +178,11 @@ TEST_F(METest, OnTheLastText)
     MEPtr movie
         = Play(R"(<Scene><Texts><String value="A"/><String value="B"/></Texts></Scene><Wait/><Scene/>)");
     EXPECT_FALSE(movie->NoScenePending());
-    movie->Update(kStep);
+    movie->Update(kCutSceneStep);
     EXPECT_FALSE(movie->IsOnLastText()) << "a scene waits in the queue";
     int steps = 0;
     while (steps < 1000 && !movie->NoScenePending()) {
-        movie->Update(kStep);
+        movie->Update(kCutSceneStep);
         ++steps;
     }
     EXPECT_TRUE(movie->IsOnLastText());

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr float kStep = 0.02f; // the game's update step
-
 class MoveTextTest : public CutSceneFixture {
 protected:
     MoveTextTest()
@@ -20,8 +18,8 @@ protected:
     {
         float seconds = 0.0f;
         for (int i = 0; i < limit && condition(); ++i) {
-            text.Update(kStep);
-            seconds += kStep;
+            text.Update(kCutSceneStep);
+            seconds += kCutSceneStep;
         }
         return seconds;
     }
@@ -35,24 +33,24 @@ TEST_F(MoveTextTest, ACaptionFadesInHoldsByItsLengthAndFadesOut)
 {
     MoveText text(*group);
     text.SetTexts({ "0123456789" }, 0.048f);
-    EXPECT_FALSE(text.Update(kStep));
+    EXPECT_FALSE(text.Update(kCutSceneStep));
     EXPECT_EQ(group->GetChildCount(), 1);
     EXPECT_EQ(text.GetShownText(), "0123456789");
     EXPECT_FLOAT_EQ(text.GetHoldTime(), 0.48f);
     EXPECT_TRUE(text.IsQueueEmpty()) << "started";
-    const float fadeIn = kStep + StepWhile(text, [&] { return text.GetAlpha() < 255.0f; });
+    const float fadeIn = kCutSceneStep + StepWhile(text, [&] { return text.GetAlpha() < 255.0f; });
     EXPECT_NEAR(fadeIn, 1.28f, 0.011f);
     const float hold = StepWhile(text, [&] { return text.GetAlpha() == 255.0f; });
     EXPECT_NEAR(hold, 0.49f, 0.011f);
     const float fadeOut = StepWhile(text, [&] { return text.GetAlpha() > 0.0f; });
-    EXPECT_NEAR(fadeOut, 1.28f - kStep, 0.011f);
-    EXPECT_TRUE(text.Update(kStep));
+    EXPECT_NEAR(fadeOut, 1.28f - kCutSceneStep, 0.011f);
+    EXPECT_TRUE(text.Update(kCutSceneStep));
 }
 
 TEST_F(MoveTextTest, NoCaptionsAreDoneAtOnce)
 {
     MoveText text(*group);
-    EXPECT_TRUE(text.Update(kStep));
+    EXPECT_TRUE(text.Update(kCutSceneStep));
     EXPECT_EQ(group->GetChildCount(), 0);
 }
 
@@ -63,14 +61,14 @@ TEST_F(MoveTextTest, SkipFadesTheCaptionOnScreenOut)
     MoveText text(*group);
     text.SetTexts({ "a long caption that holds for a while", "next" }, 0.048f);
     StepWhile(text, [&] { return text.GetAlpha() < 255.0f; });
-    text.Update(kStep);
+    text.Update(kCutSceneStep);
     ASSERT_EQ(text.GetAlpha(), 255.0f);
     text.Skip();
-    text.Update(kStep);
+    text.Update(kCutSceneStep);
     EXPECT_NEAR(text.GetAlpha(), 251.0f, 0.01f);
     StepWhile(text, [&] { return text.GetAlpha() > 0.0f; });
     text.Skip(); // between captions
-    text.Update(kStep);
+    text.Update(kCutSceneStep);
     EXPECT_EQ(text.GetShownText(), "next");
     EXPECT_NEAR(text.GetAlpha(), 4.0f, 0.01f) << "fading in";
 }
@@ -80,6 +78,7 @@ TEST_F(MoveTextTest, AnEmptyStringKeepsTheHold)
 {
     MoveText text(*group);
     text.SetTexts({ "0123456789", "", "b" }, 0.048f);
+    text.Update(kCutSceneStep);
     StepWhile(text, [&] { return text.GetShownText() != ""; });
     EXPECT_FLOAT_EQ(text.GetHoldTime(), 0.48f);
     EXPECT_EQ(text.GetAlpha(), 255.0f) << "no fade-in";
