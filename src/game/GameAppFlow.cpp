@@ -56,7 +56,11 @@ void GameApp::RemoveTitleScreen()
     }
     if (Fw::ResourceManager* resources = GetResourceManager())
         resources->DeleteResources("Init");
-    ShowCutSceneBoard();
+    // Without an intro of its own at the start, the game goes on at once (to the main menu).
+    if (mCutSceneBoard)
+        ShowCutSceneBoard();
+    else
+        ContinueGame();
 }
 
 void GameApp::ShowMainMenu()

@@ -67,6 +67,7 @@ class TestApp : public GameApp {
 public:
     using GameApp::mGameBoard;
     using GameApp::mQuitDialog;
+    using GameApp::OnLoadingDone;
     using GameApp::VariableUpdate;
 
     std::unique_ptr<Game_Board> CreateGameBoard(const std::string& name, LoadProgress& progress) override
@@ -177,6 +178,17 @@ TEST_F(ScreenFlowTest, TheMenuComesFirstThenTheStepsInOrder)
     ASSERT_NE(app.GetGameBoard()->mLocationBoard, nullptr);
     EXPECT_EQ(app.GetGameBoard()->mLocationBoard->GetName(), "one");
     EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "the location's board goes with its loading screen";
+}
+
+// An intro that the game structure plays as a step (after Play, once per player) is not played
+// at the start as well: the title screen leads straight to the main menu.
+TEST_F(ScreenFlowTest, AnIntroThatIsAStepDoesNotPlayAtTheStart)
+{
+    app.OnLoadingDone();
+    EXPECT_EQ(app.GetCutSceneBoard(), nullptr);
+    app.RemoveTitleScreen();
+    EXPECT_TRUE(Shown(app.GetMainScreen()));
+    EXPECT_EQ(app.GetCutSceneBoard(), nullptr);
 }
 
 // With no player (a fresh install) the first press on Play makes one and writes it at once, so that
