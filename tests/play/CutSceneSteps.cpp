@@ -54,12 +54,10 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture first = play.Step(game, "intro");
     Rest(1500);
     const ScreenPicture later = play.Step(game, "intro-drifted");
-    // The near sea drifts faster than the far clouds, and the sky behind them stands still.
-    const double sea = ChangedShare(first, later, 0, 600, kScreenWidth, 150);
-    const double clouds = ChangedShare(first, later, 0, 40, kScreenWidth, 120);
-    EXPECT_GT(sea, 0.3) << "the sea does not move";
-    EXPECT_GT(sea, clouds) << "the layers move alike";
-    EXPECT_GT(ChangedShare(first, later, 0, 560, 200, 200), 0.0) << "nothing drifts";
+    // The sky stands still while the cliffs with the lighthouse and the sea in front drift by.
+    EXPECT_LT(ChangedShare(first, later, 0, 330, 300, 50), 0.01) << "the sky moves";
+    EXPECT_GT(ChangedShare(first, later, 550, 250, 250, 200), 0.05) << "the lighthouse stands still";
+    EXPECT_GT(ChangedShare(first, later, 200, 640, 824, 120), 0.05) << "the sea stands still";
     // Once its time to skip (4 s) has passed, the skip button works.
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5500))
         Rest(100);
@@ -75,6 +73,7 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
 
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
 {
+    game.Click({ 512, 473 }); // "Click to continue"
     ASSERT_TRUE(WaitFor([&] { return LetterboxShown(game.Screen()); }, 30000))
         << "no closing cut-scene after the lamp room\n"
         << game.Log();

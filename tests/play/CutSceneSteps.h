@@ -12,9 +12,9 @@ namespace PlayTest {
 // the pointer, and a click on it leads on to the lighthouse's yard.
 void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game);
 
-// After the lamp room's end: the letterbox bars close in over the sea at night with the lamp
-// turning, the captions tell the end; the skip button, once it works, ends the cut-scene and the
-// game goes back to the main menu, every step done.
+// After the lamp room's end, a click on its end screen: the letterbox bars close in over the sea at night
+// with the lamp turning, the captions tell the end; the skip button, once it works, ends the cut-scene and
+// the game goes back to the main menu, every step done.
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game);
 
 } // namespace PlayTest
