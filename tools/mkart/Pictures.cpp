@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
+#include "CutScenePictures.h"
 #include "DiaryPictures.h"
 #include "FishPictures.h"
 #include "HudPictures.h"
@@ -506,6 +507,14 @@ std::vector<Picture> Listed()
             DrawBream },
         { "locations/lighthouse/cellar/fish/bream_turn.png", "cellar tank: a red bream turning, 4 x 2 cels",
             DrawBreamTurn },
+        { "pxs/PX_intro/sky.jpg", "intro: the night sky at dusk", DrawIntroSky },
+        { "pxs/PX_intro/clouds.png", "intro: clouds drifting slowly", DrawIntroClouds },
+        { "pxs/PX_intro/cliffs.png", "intro: the cliffs and the dark lighthouse", DrawIntroCliffs },
+        { "pxs/PX_intro/sea.png", "intro: the sea in front", DrawIntroSea },
+        { "pxs/PX_ending/sea.jpg", "ending: the sea at night, the lighthouse lit", DrawEndingSea },
+        { "pxs/PX_ending/lamp.png", "ending: the lamp turning, 8 cels", DrawEndingLamp },
+        { "images/loading/progress_hover.png", "cut-scenes: the hovered skip button", DrawSkipHover },
+        { "images/loading/back_border.png", "cut-scenes: the skip panel's strip", DrawSkipBorder },
     };
     for (Picture& picture : YardPictures())
         pictures.push_back(std::move(picture));
