@@ -7,6 +7,7 @@
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
+#include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
 #include "TextBoxPictures.h"
@@ -509,6 +510,7 @@ std::vector<Picture> Listed()
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));
+    AppendPhotoPictures(pictures);
     return pictures;
 }
 
