@@ -14,7 +14,7 @@
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
-#include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/render/RenderInterface.h"
 
 #include <algorithm>
 
@@ -111,6 +111,10 @@ bool PhotoCamera::Dismiss()
 void PhotoCamera::Update(float dt)
 {
     ReadWriterResults();
+    if (mPendingNumber > 0) {
+        StoreCapture(mPendingNumber);
+        mPendingNumber = 0;
+    }
     switch (mState) {
     case kFlash:
         mTimer = std::min(mTimer + dt, mFlashTime);
@@ -191,7 +195,9 @@ void PhotoCamera::Capture()
         NotePhoto("The photo is not stored: there is no player's photo folder");
         return;
     }
-    StoreCapture(ReserveNumber());
+    // The picture is read back at the next update, when the device has drawn it: the frame that
+    // renders it does not also wait for it.
+    mPendingNumber = ReserveNumber();
 }
 
 Fw::ImagePtr PhotoCamera::RenderScene()
@@ -238,18 +244,15 @@ int PhotoCamera::ReserveNumber()
 
 void PhotoCamera::StoreCapture(int number)
 {
+    // Only the read-back happens here; the thumbnail is drawn and both files are written on the
+    // writer's thread.
     PhotoWriter::Job job;
     job.number = number;
     job.photo = PixelsOf(*mCapturedPicture, mSettings->PhotoPath(number));
-    Fw::MemoryImage thumb;
-    thumb.Create(mSettings->mThumbWidth, mSettings->mThumbHeight);
-    {
-        Fw::MemoryImageRender software(thumb);
-        Graphics g(&software);
-        g.DrawImageStretched(mCapturedPicture.get(), 0, 0, thumb.GetWidth(), thumb.GetHeight());
-    }
-    job.thumb = PixelsOf(thumb, mSettings->ThumbPath(number));
-    if (job.photo.pixels.empty() || job.thumb.pixels.empty()) {
+    job.thumb.path = mSettings->ThumbPath(number);
+    job.thumb.width = mSettings->mThumbWidth;
+    job.thumb.height = mSettings->mThumbHeight;
+    if (job.photo.pixels.empty()) {
         NotePhoto("Photo " + std::to_string(number) + " is not stored: its picture cannot be read");
         mUsedNumbers.erase(number);
         return;

@@ -47,7 +47,8 @@ public:
     // While a photo is shown: starts its flight away (true). False in every other state.
     bool Dismiss();
     // dt in seconds. Also hears back from the writer: a number whose files could not be written is
-    // logged and free again.
+    // logged and free again. The update after a capture only reads the picture back and hands it
+    // to the writer.
     void Update(float dt);
     void Draw(Graphics& g);
     bool HasPhoto(const std::string& name) const;
@@ -92,5 +93,6 @@ private:
     bool mPrepared = false;
     std::vector<std::string> mTakenNames;
     Fw::ImagePtr mPreparedPicture;
+    int mPendingNumber = 0; // captured, to be read back at the next update
     PhotoWriter mWriter;
 };

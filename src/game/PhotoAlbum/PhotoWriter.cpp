@@ -2,9 +2,13 @@
 
 #include "platform/NativeFs.h"
 #include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/SoftwareRender.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 namespace {
 
@@ -72,17 +76,41 @@ void PhotoWriter::Wait()
     mIdle.wait(lock, [this] { return mJobs.empty() && !mBusy; });
 }
 
-std::string PhotoWriter::Write(const Job& job)
+void PhotoWriter::MakeThumbnail(const Picture& photo, Picture& thumb)
 {
-    // The thumbnail goes first, as the album finds photos by their thumbnails.
-    const Picture* const pictures[] = { &job.thumb, &job.photo };
-    for (const Picture* picture : pictures) {
-        if (!WriteTemporary(*picture)) {
-            for (const Picture* written : pictures)
-                RemoveTemporary(*written);
-            return picture->path;
-        }
+    if (photo.pixels.empty() || thumb.width <= 0 || thumb.height <= 0)
+        return;
+    Fw::ImagePtr source(new Fw::MemoryImage);
+    source->SetBits(photo.pixels.data(), photo.width, photo.height, false);
+    Fw::MemoryImage target;
+    target.Create(thumb.width, thumb.height);
+    {
+        Fw::MemoryImageRender software(target);
+        Graphics g(&software);
+        g.DrawImageStretched(source.get(), 0, 0, thumb.width, thumb.height);
     }
+    const std::uint32_t* bits = target.GetBits();
+    if (bits != nullptr)
+        thumb.pixels.assign(bits, bits + std::size_t(thumb.width) * std::size_t(thumb.height));
+}
+
+std::string PhotoWriter::Write(Job& job)
+{
+    // The large photo is encoded on a thread of its own while the thumbnail is drawn and encoded
+    // here; both only read the photo's pixels.
+    std::future<bool> photoWritten
+        = std::async(std::launch::async, [&job] { return WriteTemporary(job.photo); });
+    if (job.thumb.pixels.empty())
+        MakeThumbnail(job.photo, job.thumb);
+    const bool thumbWritten = WriteTemporary(job.thumb);
+    const bool photoOk = photoWritten.get();
+    const Picture* const pictures[] = { &job.thumb, &job.photo };
+    if (!thumbWritten || !photoOk) {
+        for (const Picture* written : pictures)
+            RemoveTemporary(*written);
+        return thumbWritten ? job.photo.path : job.thumb.path;
+    }
+    // The thumbnail goes first, as the album finds photos by their thumbnails.
     for (const Picture* picture : pictures) {
         if (!MoveIntoPlace(*picture)) {
             for (const Picture* left : pictures)

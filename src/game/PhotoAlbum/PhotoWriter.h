@@ -26,6 +26,8 @@ public:
     };
     struct Job {
         int number = 0;
+        // Without pixels, the thumbnail is drawn from the photo, stretched to its size, by the
+        // software renderer on the writer's thread.
         Picture thumb;
         Picture photo;
     };
@@ -47,7 +49,9 @@ public:
     void Wait();
 
     // Writes one job on the calling thread: the failed file, or empty.
-    static std::string Write(const Job& job);
+    static std::string Write(Job& job);
+    // The photo's pixels stretched over the thumbnail's size.
+    static void MakeThumbnail(const Picture& photo, Picture& thumb);
 
 private:
     void Run();

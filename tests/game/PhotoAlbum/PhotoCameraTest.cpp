@@ -81,8 +81,9 @@ protected:
     {
         camera.Shoot(scene, nullptr);
         camera.Update(camera.mFlashTime);
-        camera.GetWriter().Wait();
+        // The update after the capture reads the picture back for the writer.
         camera.Update(camera.mWhiteTime);
+        camera.GetWriter().Wait();
         camera.Dismiss();
         camera.Update(camera.mFadeTime);
     }
