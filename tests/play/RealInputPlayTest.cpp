@@ -5,6 +5,7 @@
 // folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
+#include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
 
@@ -113,6 +114,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(3000);
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(ChangedShare(found, study, 0, 60, kScreenWidth, 580), 0.3) << "the door did not lead on";
+        PhotographThePortrait(play, game, home);
 
         // The key out of the pack, carried onto the drawer.
         game.Click(PackSlot(0));
