@@ -7,6 +7,7 @@
 #include "DiarySteps.h"
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
+#include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
 
@@ -118,6 +119,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(ChangedShare(found, study, 0, 60, kScreenWidth, 580), 0.3) << "the door did not lead on";
         firstSpread = ReadTheKeepersDiary(play, game);
+        PhotographThePortrait(play, game, home);
 
         // The key out of the pack, carried onto the drawer.
         game.Click(PackSlot(0));

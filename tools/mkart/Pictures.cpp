@@ -9,6 +9,7 @@
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
+#include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
 #include "TaskPagePictures.h"
@@ -522,6 +523,7 @@ std::vector<Picture> Listed()
         pictures.push_back(std::move(picture));
     AppendDiaryPictures(pictures);
     AppendTaskPagePictures(pictures);
+    AppendPhotoPictures(pictures);
     return pictures;
 }
 

@@ -6,6 +6,7 @@
 #include "game/Hints/LocationHint.h"
 #include "game/InLevel/Pauseable.h"
 #include "game/ME/SceneFade.h"
+#include "game/PhotoAlbum/PhotoCamera.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/scene/SGxWidget.h"
 #include "velk/core/Events.h"
@@ -116,6 +117,7 @@ public:
     LocationHint& GetHint() { return mHint; }
     virtual Orb* GetOrb() const { return mOrb.get(); }
     SceneFade& GetFade() { return mFade; }
+    PhotoCamera& GetCamera() { return mCamera; }
     const std::deque<GameEvent_Dialog>& GetDialogQueue() const { return mDialogQueue; }
     const std::deque<GameEvent_JumpLevel>& GetJumpQueue() const { return mJumpQueue; }
     Fw::Widget* GetLevelsList() const { return mLevelsList.get(); }
@@ -129,8 +131,9 @@ public:
 
     // What the HUD asks of the location. The hint request (LocationHintSearch.cpp): an item hint in
     // the active level, else the way to the nearest level with one; else the current hint state's
-    // dialogs and objects, or the way to its level; else the general hint dialog. Taking a photo is
-    // only logged for now.
+    // dialogs and objects, or the way to its level; else the general hint dialog. The photo button
+    // (while the camera is idle): the prepared photo the current level wants, else a photo of its
+    // scene.
     virtual void UseHint();
     virtual void TakePhoto();
     // The location hint.
@@ -173,6 +176,7 @@ private:
     std::string mName;
     std::shared_ptr<Fw::Widget> mLevelsList;
     LocationHint mHint;
+    PhotoCamera mCamera;
     std::unique_ptr<Orb> mOrb;
     std::vector<Level_Board*> mNormalLevels; // owned
     std::vector<Level_Board*> mPopupLevels; // owned
