@@ -1,4 +1,4 @@
-#include "game/CreateGameButton.h"
+#include "game/FrontEnd/CreateGameButton.h"
 
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/InLevelResources.h"

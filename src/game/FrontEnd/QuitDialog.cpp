@@ -1,4 +1,4 @@
-#include "game/QuitDialog.h"
+#include "game/FrontEnd/QuitDialog.h"
 
 QuitDialog::QuitDialog()
 {
