@@ -1,43 +1,61 @@
 #include "game/FrontEnd/CreateGameButton.h"
 
+#include "game/FrontEnd/FrontEndParts.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/InLevelResources.h"
 #include "velk/_tesk/resources/ResourceManager.h"
-#include "velk/framework/app/AppBase.h"
 
 namespace {
 
-Fw::ImagePtr FindButtonImage(const std::string& id)
+// Centres button on (x, y) with the size of image; without an image the button keeps its place.
+void CentreButtonOnImage(Fw::ButtonWidget& button, const Fw::ImagePtr& image, float x, float y)
 {
-    Fw::AppBase* app = Fw::AppBase::Instance();
-    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
-    return resources != nullptr && !id.empty() ? resources->GetImage(id) : nullptr;
+    if (!image)
+        return;
+    const int w = image->GetWidth();
+    const int h = image->GetHeight();
+    button.mNormalImage = image;
+    button.SetBounds(int(x) - w / 2, int(y) - h / 2, w, h);
 }
 
 } // namespace
 
-PSButtonWidget* CreateGameButton(int id, const std::string& image, const std::string& overImage, float x,
-    float y, Fw::ButtonListener* listener, const std::string& particles, bool plain, HookInterface* hook,
-    const std::string& name)
+PSButtonWidget* CreateLabelledGameButton(int id, const std::string& label, const std::string& image,
+    const std::string& overImage, float x, float y, Fw::ButtonListener* listener,
+    const std::string& particles, bool plain, HookInterface* hook)
 {
-    Fw::ImagePtr normal = FindButtonImage(image);
-    Fw::ImagePtr over = FindButtonImage(overImage);
+    Fw::ImagePtr over = overImage.empty() ? nullptr : FrontImage(overImage);
     PSButtonWidget* button = nullptr;
     if (plain) {
         button = new PSButtonWidget(id, listener, hook);
         button->mOverImage = over;
     } else {
         button = new CFillingButton(
-            id, name, listener, id == 3 ? CFillingButton::GrowUp : CFillingButton::GrowRight, over, hook);
+            id, label, listener, id == 3 ? CFillingButton::GrowUp : CFillingButton::GrowRight, over, hook);
     }
-    const int w = normal ? normal->GetWidth() : 0;
-    const int h = normal ? normal->GetHeight() : 0;
-    button->mNormalImage = std::move(normal);
-    button->SetBounds(int(x) - w / 2, int(y) - h / 2, w, h);
-    button->mFadeInSpeed = 0.5f;
+    if (!image.empty())
+        CentreButtonOnImage(*button, FrontImage(image), x, y);
     button->mFadeOutSpeed = 0.1f;
+    button->mFadeInSpeed = 0.5f;
     Tesk::ResourceManager* resources = GetInLevelResources();
     if (resources != nullptr && !particles.empty())
         button->mParticleDefinition = resources->GetParticleSystem(particles);
+    return button;
+}
+
+PSButtonWidget* CreateGameButton(int id, const std::string& image, const std::string& overImage, float x,
+    float y, Fw::ButtonListener* listener, const std::string& particles, bool plain, HookInterface* hook)
+{
+    return CreateLabelledGameButton(id, "", image, overImage, x, y, listener, particles, plain, hook);
+}
+
+Fw::ButtonWidget* CreateImageButton(int id, const std::string& image, const std::string& overImage, float x,
+    float y, Fw::ButtonListener* listener)
+{
+    auto* button = new Fw::ButtonWidget(id, listener);
+    button->mOverImage = FrontImage(overImage);
+    CentreButtonOnImage(*button, FrontImage(image), x, y);
+    button->mFadeOutSpeed = 0.1f;
+    button->mFadeInSpeed = 0.5f;
     return button;
 }
