@@ -2,6 +2,7 @@
 
 #include "game/AppTitles.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameCursors.h"
 #include "game/InLevel/Game_Board.h"
@@ -13,7 +14,6 @@
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "game/Settings/GameSettings.h"
 #include "game/TitleScreen.h"
 #include "platform/NativeFs.h"

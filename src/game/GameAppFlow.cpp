@@ -2,6 +2,7 @@
 // of the game structure with their cut-scene boards and location loading, and the per-frame
 // update that moves between them.
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
@@ -12,7 +13,6 @@
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "game/TitleScreen.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"

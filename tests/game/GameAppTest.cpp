@@ -1,10 +1,10 @@
 #include "game/GameApp.h"
 
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/ProfileRecord.h"
-#include "game/QuitDialog.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/RecordingRender.h"
 #include "support/ScopedLog.h"

@@ -1,6 +1,7 @@
 // The game application's flow of screens, driven frame by frame through its variable update: the
 // main menu and the steps of the game structure, the location loading thread under its loading
 // screen, the quit that waits for that thread, and the per-frame game update.
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
@@ -12,7 +13,6 @@
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
