@@ -4,6 +4,7 @@
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
 #include "CutScenePictures.h"
+#include "DiaryPictures.h"
 #include "FishPictures.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
@@ -518,6 +519,7 @@ std::vector<Picture> Listed()
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));
+    AppendDiaryPictures(pictures);
     return pictures;
 }
 
