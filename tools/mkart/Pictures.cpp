@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
+#include "DiaryPictures.h"
 #include "FishPictures.h"
 #include "FrontEndPictures.h"
 #include "HudPictures.h"
@@ -455,6 +456,7 @@ std::vector<Picture> Listed()
         pictures.push_back(std::move(picture));
     for (Picture& picture : FrontEndPictures())
         pictures.push_back(std::move(picture));
+    AppendDiaryPictures(pictures);
     return pictures;
 }
 
