@@ -3,6 +3,7 @@
 // no developer command: every position is taken from the demo's level files, and what the player
 // should see is checked on the screen. Each step's screen is kept in artefacts/play/ of the build
 // folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
+#include "DiarySteps.h"
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
 #include "PhotoSteps.h"
@@ -56,6 +57,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     ScreenPicture left;
     DialPuzzle dial = DialPuzzle::Read();
     ScreenPicture halfSet; // the clock's dial left half set before the restart
+    ScreenPicture firstSpread; // the diary's first spread before the restart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
@@ -114,6 +116,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(3000);
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(ChangedShare(found, study, 0, 60, kScreenWidth, 580), 0.3) << "the door did not lead on";
+        firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
 
         // The key out of the pack, carried onto the drawer.
@@ -201,6 +204,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(ObjectCentre("cellar", "stairs"));
         Rest(3000);
         play.Step(game, "study-again");
+        FindThePagesAgain(play, game, firstSpread);
         FinishTheClocksDial(play, game, dial, halfSet);
         LayTheLensOnTheBench(play, game);
         SlideThePackAwayAndBack(play, game);

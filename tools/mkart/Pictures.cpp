@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
+#include "DiaryPictures.h"
 #include "FishPictures.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
@@ -510,6 +511,7 @@ std::vector<Picture> Listed()
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));
+    AppendDiaryPictures(pictures);
     AppendPhotoPictures(pictures);
     return pictures;
 }
