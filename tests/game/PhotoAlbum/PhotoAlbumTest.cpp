@@ -5,7 +5,14 @@
 #include "game/PhotoAlbum/PhotoCamera.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/DeviceFixtures.h"
+#include "support/GoldenImage.h"
+#include "support/LogicalScreen.h"
+#include "velk/framework/display/D3DInterface.h"
+#include "velk/framework/display/DDInterface.h"
 #include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +252,48 @@ TEST_F(PhotoAlbumTest, TheSlideSoundsLevelIsAFractionOfItsTopStep)
         strip.mSoundMaxAccelerate = c.top;
         EXPECT_NEAR(strip.SoundPercent(c.dx), c.percent, 0.01) << c.top << " " << c.dx;
     }
+}
+
+// The album opened over an empty screen with three photos, drawn by the OpenGL device and read back.
+TEST_F(PhotoAlbumTest, AnAlbumWithThreePhotosMatchesItsPicture)
+{
+    TestSupport::TestDisplayHost host;
+    Fw::DDInterface display(host);
+    if (!display.GetRenderer()->GetDevice())
+        GTEST_SKIP() << "no OpenGL context: " << display.mErrorText;
+    ASSERT_EQ(display.Init(nullptr, true), Fw::ResultOk) << display.mErrorText;
+    WritePhoto(1, 0xC0);
+    WritePhoto(2, 0x80);
+    WritePhoto(3, 0x40, 160);
+    album = std::make_unique<PhotoAlbum>(settings);
+    Fw::WidgetManager screen { nullptr };
+    screen.AddChild(album.get());
+    ASSERT_EQ(Numbers(), (std::vector<int> { 1, 2, 3 }));
+
+    Fw::D3DInterface& renderer = *display.GetRenderer();
+    ASSERT_TRUE(renderer.BeginFrame(nullptr, 0xFF000000));
+    {
+        Graphics g(&renderer);
+        screen.DrawWidgets(g);
+    }
+    renderer.EndFrame();
+    std::shared_ptr<Plat::Surface> backBuffer;
+    Plat::LockedRect locked;
+    const Plat::DeviceRect area { 0, 0, kScreenWidth, kScreenHeight };
+    ASSERT_FALSE(Plat::DeviceFailed(renderer.GetDevice()->GetBackBuffer(0, backBuffer)));
+    ASSERT_FALSE(Plat::DeviceFailed(backBuffer->LockRect(locked, &area, Plat::LockReadOnly)));
+    std::vector<std::uint32_t> pixels(std::size_t(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(locked.bits) + std::size_t(y) * std::size_t(locked.pitch));
+        for (int x = 0; x < kScreenWidth; ++x)
+            pixels[std::size_t(y) * kScreenWidth + std::size_t(x)] = row[x] | 0xFF000000u;
+    }
+    backBuffer->UnlockRect();
+    Fw::MemoryImage frame;
+    frame.SetBits(pixels.data(), kScreenWidth, kScreenHeight, false);
+    TestSupport::ExpectNearGolden(*TestSupport::HalfSize(frame), "photo_album_golden.png", 8, 100);
+    screen.RemoveChild(album.get());
 }
 
 TEST_F(PhotoAlbumTest, ClosingHandsTheFadeToTheParentAndOpeningTakesItBack)
