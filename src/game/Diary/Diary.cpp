@@ -84,6 +84,7 @@ void Diary::OnAttachedToManager(Fw::WidgetManager* manager)
     // board took the diary away).
     mFade = MakeFade();
     mFade->FadeIn();
+    mFadeMade = 0;
     SubscribeUpdate();
     Tesk::SGxWidget<Fw::Widget>::OnAttachedToManager(manager);
     mOpen = true;
@@ -269,16 +270,22 @@ void Diary::Close()
     mFade = MakeFade();
     parent->AddChild(mClosingFade.get());
     mClosingFade->FadeOut();
+    // Turned back, the fade takes as long to go out as it took to come in.
+    mClosingLeft = mFadeMade;
     SubscribeUpdate();
 }
 
 void Diary::OnEvent(Game_Update& event)
 {
-    if (mFade->mParent == nullptr)
+    if (mFade->mParent == nullptr) {
         mFade->Advance(event.dt * 100);
+        mFadeMade = std::min(kFadeSeconds, mFadeMade + event.dt);
+    }
     if (mClosingFade == nullptr)
         return;
-    if (mClosingFade->IsFadingIn() || mClosingFade->GetPosition() > 0)
+    // The parent steps the closing fade; it has stopped running once its fade-out has ended.
+    mClosingLeft -= event.dt;
+    if (mClosingLeft > 0)
         return;
     if (mClosingFade->mParent != nullptr)
         mClosingFade->mParent->RemoveChild(mClosingFade.get());

@@ -102,7 +102,9 @@ private:
     int mCursor = -1;
     int mPictureKind = 0;
     std::unique_ptr<SceneFade> mFade;
+    float mFadeMade = 0; // seconds the open diary's fade has come in, at most its duration
     std::unique_ptr<SceneFade> mClosingFade;
+    float mClosingLeft = 0; // seconds until the closing fade has gone out
     DiaryZaglushka mStub;
     std::vector<VirtualButton*> mBookmarks; // owned, children of the diary
     Tesk::SGxNodePtr mBackground; // the book's scene under its position node

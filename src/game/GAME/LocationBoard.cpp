@@ -160,6 +160,8 @@ LocationBoard::~LocationBoard()
     mOrb.reset();
     if (IsParentOf(&mFade))
         RemoveChild(&mFade);
+    if (mTutorialDialog && IsParentOf(mTutorialDialog.get()))
+        RemoveChild(mTutorialDialog.get());
     for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
         for (Level_Board* level : *levels) {
             DetachLevel(level, false);
@@ -220,6 +222,20 @@ bool LocationBoard::Start(LoadProgress* progress)
     return true;
 }
 
+bool LocationBoard::IsTutorialCloseDialogShown() const
+{
+    return mTutorialDialog && IsParentOf(mTutorialDialog.get());
+}
+
+void LocationBoard::ShowTutorialCloseDialog()
+{
+    if (mTutorialDone || IsTutorialCloseDialogShown())
+        return;
+    if (!mTutorialDialog)
+        mTutorialDialog = std::make_unique<TutorialCloseDlg>(mTutorialDone);
+    AddChild(mTutorialDialog.get());
+}
+
 void LocationBoard::SaveState(bool leaving)
 {
     // The dialog manager keeps no deferred requests yet, so there is nothing to hold the save back
@@ -233,6 +249,7 @@ void LocationBoard::SaveState(bool leaving)
     LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
     record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
     record.HasBeenSaved = true;
+    GetCurrentProfileForWrite().Progress.TutorialDone = mTutorialDone;
     if (mOrb)
         record.OrbIsActive = mOrb->IsFlashLightOn();
     record.CurrentLevel = mCurrentIndex;

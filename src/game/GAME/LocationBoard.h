@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/HookInterface.h"
 #include "game/GAME/LocationMusic.h"
 #include "game/GAME/TransitionLevel.h"
@@ -141,9 +142,11 @@ public:
     // The levels, normal ones first, then the popups.
     virtual std::vector<Level_Board*> GetLevels() const;
     // The close-tutorial question: asked once the tutorial timer reaches 1.5 s while the tutorial
-    // is not done.
-    virtual bool IsTutorialCloseDialogShown() const { return true; }
-    virtual void ShowTutorialCloseDialog() { }
+    // is not done (the question's answer sets mTutorialDone); made when it is first shown, on the
+    // main thread, and shown once at most.
+    virtual bool IsTutorialCloseDialogShown() const;
+    virtual void ShowTutorialCloseDialog();
+    TutorialCloseDlg* GetTutorialCloseDialog() const { return mTutorialDialog.get(); }
     bool mTutorialDone = false;
     // A level was destroyed: the location releases it.
     bool mReleaseLevels = false;
@@ -189,6 +192,7 @@ private:
     LocationMusic mMusic;
     std::deque<GameEvent_JumpLevel> mJumpQueue;
     std::unique_ptr<StringTable> mDialogStrings;
+    std::unique_ptr<TutorialCloseDlg> mTutorialDialog;
     TransitionLevel mTransition;
     Tesk::SGxVecGroupPtr mSceneGroup;
 

@@ -3,8 +3,10 @@
 #include "game/InLevel/InLevelFixture.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "support/GameEventLog.h"
+#include "support/RecordingRender.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <memory>
@@ -63,6 +65,14 @@ protected:
         for (const DiarySheetPtr& sheet : diary->GetSheets())
             out.push_back(sheet->GetP());
         return out;
+    }
+    // The alpha the fade draws now; 0 when it draws nothing.
+    static int DrawnAlpha(SceneFade& fade)
+    {
+        TestSupport::RecordingRender renderer;
+        Graphics g(&renderer);
+        fade.Draw(g);
+        return renderer.calls.empty() ? 0 : int(renderer.calls.back().Color(0) >> 24);
     }
     static std::string Name(const Page* page) { return page != nullptr ? page->GetName() : "-"; }
     std::string Shown()
@@ -210,7 +220,7 @@ TEST_F(DiaryTest, ClosingHandsTheFadeToTheParentAndReopeningSharesNothingWithIt)
     Diary& d = Build({ "p1" });
     Open();
     Run(1);
-    EXPECT_NEAR(d.GetFade().GetColor().a, 150, 1);
+    EXPECT_NEAR(DrawnAlpha(d.GetFade()), 150, 1);
     d.MouseUp(5, 5, 1, 1); // a click on the diary itself closes it
     EXPECT_EQ(d.mParent, nullptr);
     SceneFade* closing = d.GetClosingFade();
@@ -218,6 +228,7 @@ TEST_F(DiaryTest, ClosingHandsTheFadeToTheParentAndReopeningSharesNothingWithIt)
     EXPECT_EQ(closing->mParent, &board) << "the parent shows the fade going out";
     EXPECT_FALSE(closing->IsFadingIn());
     Run(0.5f);
+    EXPECT_GT(DrawnAlpha(*closing), 0) << "still fading out";
     // Opened again while the old fade still fades out: the diary dims with a fade of its own.
     Open();
     EXPECT_NE(&d.GetFade(), closing);
@@ -225,9 +236,9 @@ TEST_F(DiaryTest, ClosingHandsTheFadeToTheParentAndReopeningSharesNothingWithIt)
     EXPECT_EQ(closing->mParent, &board);
     Run(0.6f);
     EXPECT_EQ(d.GetClosingFade(), nullptr) << "removed once it has faded out";
-    EXPECT_FALSE(board.IsParentOf(closing));
+    EXPECT_EQ(board.FirstChild(), &d) << "the board holds the diary alone again";
     EXPECT_EQ(d.mParent, &board);
-    EXPECT_GT(d.GetFade().GetColor().a, 0) << "the open diary's fade goes on";
+    EXPECT_GT(DrawnAlpha(d.GetFade()), 0) << "the open diary's fade goes on";
     d.OnButton("Close");
     d.OnButton("Close"); // closed twice: nothing more
     Run(1.1f);

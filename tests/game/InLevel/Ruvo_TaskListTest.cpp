@@ -126,4 +126,15 @@ TEST_F(Ruvo_TaskListTest, ThePageWidgetLetsClicksThroughToTheLevelBelow)
     board.RemoveAllChildren(false, false);
 }
 
+TEST(Ruvo_TaskListDemoTest, TheDemosTaskPageHasItsTextAndItsOpeningFade)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    VFS::MP files { true };
+    Ruvo_TaskList list;
+    EXPECT_NE(list.GetTextNode(), nullptr);
+    ASSERT_NE(list.GetOpenControl(), nullptr);
+    list.Show(true);
+    EXPECT_TRUE(list.GetOpenControl()->IsPlaying());
+}
+
 } // namespace
