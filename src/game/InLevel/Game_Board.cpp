@@ -135,7 +135,7 @@ void Game_Board::BuildRuvoParts()
         GetCurrentProfileForWrite().FirstStart = false;
         mPhotoSettings.DeletePhotoFiles();
     }
-    mPhotoAlbum = new PhotoAlbum;
+    mPhotoAlbum = new PhotoAlbum(mPhotoSettings);
     mDiary = new Diary(mPhotoSettings);
     mRuvoTaskList = new Ruvo_TaskList;
 }
