@@ -341,8 +341,7 @@ void GameApp::TakeLocationShots(Fw::D3DInterface& renderer, LocationBoard& locat
         return;
     }
     // Once the fade behind a popup has settled.
-    const float fade = location.GetFade().GetPosition();
-    if (fade == 0.0f || fade == 1.0f)
+    if (location.GetFade().GetRemaining() == 0.0f)
         QueueFrameScript(mShots.Take(renderer, "level-" + active));
 }
 

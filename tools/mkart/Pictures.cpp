@@ -9,6 +9,7 @@
 #include "LensJigsawPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "DialogPictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
 
@@ -508,6 +509,8 @@ std::vector<Picture> Listed()
     for (Picture& picture : YardPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : DialogPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }
