@@ -3,6 +3,7 @@
 // no developer command: every position is taken from the demo's level files, and what the player
 // should see is checked on the screen. Each step's screen is kept in artefacts/play/ of the build
 // folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
+#include "DialogSteps.h"
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
 #include "PlayRecord.h"
@@ -69,6 +70,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(playButton);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
+        WatchTheFerrymansExchange(play, game);
         Rest(3000);
         ScreenPicture before = play.Step(game, "yard");
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
@@ -174,6 +176,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
         EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
+        EXPECT_EQ(Count(game.Log(), "yard/Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
+            << "the ferryman's exchange did not start";
     }
     // Started again: Play leads back to where the player left, with everything as it was and
     // nothing done played again.
@@ -229,6 +233,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
             << "the empty bench said nothing";
+        EXPECT_EQ(Count(game.Log(), "yard/Dialogs/dialog_begin.xml"), 0)
+            << "the ferryman's exchange came again";
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {
         const std::string output = ReadFile(scratch.Str() + run);
