@@ -340,8 +340,8 @@ void GameApp::TakeLocationShots(Fw::D3DInterface& renderer, LocationBoard& locat
             QueueFrameScript(mShots.Take(renderer, "transition"));
         return;
     }
-    // Once the fade behind a popup has settled.
-    if (location.GetFade().GetRemaining() == 0.0f)
+    // Once the fade behind a popup has settled and no dialog plays over the level.
+    if (location.GetFade().GetRemaining() == 0.0f && !HasDialog(false))
         QueueFrameScript(mShots.Take(renderer, "level-" + active));
 }
 

@@ -68,9 +68,9 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture menu = play.Step(game, "main-menu");
 
         game.Click(playButton);
+        WatchTheFerrymansExchange(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
-        WatchTheFerrymansExchange(play, game);
         Rest(3000);
         ScreenPicture before = play.Step(game, "yard");
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
@@ -176,7 +176,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
         EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
-        EXPECT_EQ(Count(game.Log(), "yard/Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
             << "the ferryman's exchange did not start";
     }
     // Started again: Play leads back to where the player left, with everything as it was and
@@ -233,7 +233,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
             << "the empty bench said nothing";
-        EXPECT_EQ(Count(game.Log(), "yard/Dialogs/dialog_begin.xml"), 0)
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 0)
             << "the ferryman's exchange came again";
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {

@@ -28,6 +28,8 @@ CDialog::CDialog(const DialogDescription& description, bool dontSkip, const Dial
     if (mDescription.fade)
         BuildBackground(resources);
     SetBounds(0, 0, 1024, 768);
+    // The dialog manager answers for the dialog where the mouse is concerned.
+    mHitTestable = false;
 }
 
 CDialog::~CDialog()

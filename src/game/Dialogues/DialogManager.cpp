@@ -58,6 +58,9 @@ DialogManager::DialogManager()
     : mDimmer(kDimmerStart, kDimmerTarget, kDimmerSeconds)
 {
     SetBounds(0, 0, 1024, 768);
+    // Only the manager itself answers the hit test: a full-screen child that lets the pointer
+    // through would still end the search there and keep the clicks from the level below.
+    mDimmer.mHitTestable = false;
     Tesk::Generator<GameEvent_OnPause>::Instance().Subscribe(this, 0);
 }
 
@@ -166,6 +169,7 @@ bool DialogManager::EndDialogs(bool all)
         return true;
     }
     if (mCurrent) {
+        Report("Dialog \"" + mCurrent->GetName() + "\" ended with all others");
         mClosing.push_back(mCurrent);
         mCurrent = nullptr;
     }

@@ -78,6 +78,8 @@ Monolog::Monolog(const DialogSpeaker& speaker, const std::string& sceneFile, con
         mTextBoxes.push_back(box);
     }
     SetBounds(0, 0, 1024, 768);
+    // The dialog manager answers for the speech where the mouse is concerned.
+    mHitTestable = false;
 }
 
 Monolog::~Monolog()

@@ -2,9 +2,12 @@
 
 #include "game/Profile/PendingEvents.h"
 #include "support/ResourceFixtures.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/resources/XmlParser.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,32 @@ TEST_F(DialogManagerTest, APausedGameHoldsTheDialogs)
     EXPECT_GT(speech->GetClock(), clock);
 }
 
+// On the screen: while two speeches are to come the manager takes the click; during the last one,
+// and once the dialog is over, the click reaches the level below, through the dialog and the
+// dimmer.
+TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    Fw::Widget level;
+    level.SetBounds(0, 0, 1024, 768);
+    screen.AddChild(&level);
+    screen.AddChild(&manager);
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
+    ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &manager);
+    manager.EndDialogs(false);
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level) << "the last speech holds the click";
+    for (int frame = 0; frame < 300; ++frame)
+        Frame();
+    EXPECT_FALSE(manager.HasDialog(false));
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
+    screen.RemoveChild(&manager);
+    screen.RemoveChild(&level);
+}
+
 TEST_F(DialogManagerTest, AClickSkipsTheSpeech)
 {
     ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
@@ -263,6 +292,35 @@ TEST_F(DialogManagerTest, BadRequestsAreRefusedAndTheQueueIsBounded)
         manager.HandleDialogEvent(
             GameEvent_Dialog("./dialogs/q" + std::to_string(i) + ".xml", 0, false, false));
     EXPECT_EQ(manager.GetQueuedRequests().size(), DialogManager::kMaxQueuedRequests);
+}
+
+// The demo's keeper monolog, asked for while the ferryman's exchange plays, waits for its end and
+// then plays.
+TEST_F(DialogManagerTest, TheKeepersMonologWaitsForTheFerrymansExchange)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    work.files.SetExternalSearch(true);
+    StringTable demoStrings;
+    Fw::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile("./localized/en/strings/dialogs.str.xml"));
+    ASSERT_TRUE(demoStrings.Load(parser));
+    TestDialogManager demoManager { demoStrings };
+    const std::string exchange = "./locations/lighthouse/yard/Dialogs/dialog_begin.xml";
+    const std::string monolog = "./dialogs/Keeper_diary_monolog.xml";
+    EXPECT_TRUE(demoManager.HandleDialogEvent(GameEvent_Dialog(exchange, 0, false, false)));
+    EXPECT_FALSE(demoManager.HandleDialogEvent(GameEvent_Dialog(monolog, 0, false, false)));
+    ASSERT_EQ(demoManager.GetQueuedRequests().size(), 1u);
+    EXPECT_EQ(demoManager.GetCurrentDialog()->GetMonologs().size(), 4u);
+    Fw::ModeFlagsRecord flags;
+    flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
+    int frames = 0;
+    while (demoManager.GetCurrentDialogName() == exchange && frames < 5000) {
+        demoManager.AdvanceTree(flags, 2);
+        ++frames;
+    }
+    EXPECT_EQ(demoManager.GetCurrentDialogName(), monolog);
+    EXPECT_GT(frames * 0.02, 15.0) << "the exchange was cut short";
+    EXPECT_TRUE(demoManager.GetQueuedRequests().empty());
 }
 
 TEST_F(DialogManagerTest, EndingAllClosesEverythingNow)
