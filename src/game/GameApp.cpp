@@ -2,6 +2,7 @@
 
 #include "game/AppTitles.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameCursors.h"
 #include "game/InLevel/Game_Board.h"
@@ -13,7 +14,6 @@
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "game/Settings/GameSettings.h"
 #include "game/TitleScreen.h"
 #include "platform/NativeFs.h"
@@ -273,7 +273,12 @@ void GameApp::OnLoadingDone()
     if (IsShuttingDown())
         return;
     // The intro is made here rather than on the loading thread: the screens are the main thread's.
-    CreateCutSceneBoard(kIntroBoard, true, 0.0f);
+    // A game that plays the intro as a step of its structure (after Play, once per player) does
+    // not play it again before the main menu at every start.
+    const std::vector<GameStructureStep>& steps = mGameStructure.GetSteps();
+    if (std::none_of(steps.begin(), steps.end(),
+            [](const GameStructureStep& step) { return step.Name == kIntroBoard; }))
+        CreateCutSceneBoard(kIntroBoard, true, 0.0f);
     if (mTitleScreen) {
         mTitleScreen->SetLoadingDone(true);
         mTitleScreen->Invalidate();
@@ -435,7 +440,8 @@ void GameApp::SetPaused(bool pause, bool fromDialog)
     if (!fromDialog && Velk::gDeveloperMode.load() && Property<bool>("DontUsePause", false, "bool"))
         return;
     if (mCutSceneBoard) {
-        mCutSceneBoard->GetMovie().Pause(pause);
+        if (ME* movie = mCutSceneBoard->GetMovie())
+            movie->Pause(pause);
         return;
     }
     if (pause && mGameBoard && mGameBoard->mExitRequest == 0 && !fromDialog && !mQuitDialog
