@@ -3,7 +3,7 @@
 #include "game/Dialogues/DialogDescription.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "game/GameApp.h"
-#include "game/Hints/SceneFile.h"
+#include "game/ME/LoadSceneObject.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLib.h"
@@ -61,7 +61,12 @@ DialogResources AppDialogResources()
 {
     DialogResources resources;
     resources.makeBox = MakeAppBox;
-    resources.loadScene = LoadSceneFile;
+    resources.loadScene = [](const std::string& path) {
+        Tesk::SGxNodePtr scene;
+        Tesk::ResourceManager* manager = AppResources();
+        LoadSceneObject(scene, path, manager != nullptr ? manager->GetResMap() : nullptr);
+        return scene;
+    };
     resources.findParticles = [](const std::string& id) -> const Tesk::particle_system_definition* {
         Tesk::ResourceManager* manager = AppResources();
         return manager != nullptr ? manager->GetParticleSystem(id) : nullptr;
