@@ -345,9 +345,8 @@ void GameApp::TakeLocationShots(Fw::D3DInterface& renderer, LocationBoard& locat
             QueueFrameScript(mShots.Take(renderer, "transition"));
         return;
     }
-    // Once the fade behind a popup has settled.
-    const float fade = location.GetFade().GetPosition();
-    if (fade == 0.0f || fade == 1.0f)
+    // Once the fade behind a popup has settled and no dialog plays over the level.
+    if (location.GetFade().GetRemaining() == 0.0f && !HasDialog(false))
         QueueFrameScript(mShots.Take(renderer, "level-" + active));
 }
 

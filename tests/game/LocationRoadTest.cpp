@@ -209,8 +209,9 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
     const Point finds[] = { { 236, 452 }, { 936, 490 }, { 678, 296 }, { 116, 328 }, { 852, 392 },
         { 738, 574 }, { 370, 542 }, { 410, 356 }, { 724, 438 }, { 164, 596 } };
     const Point waiting[] = { { 936, 490 }, { 678, 296 }, { 738, 574 }, { 410, 356 }, { 724, 438 } };
+    // The ferryman's exchange, which plays at the first arrival, is let play to its end first.
     std::string script = "main-menu click 512 664\n"
-                         "level-yard wait 2\n"
+                         "level-yard wait 24\n"
                          "level-yard shot yard-list\n";
     for (const Point& find : finds)
         script += ClickAt(find.x, find.y);

@@ -4,6 +4,7 @@
 // should see is checked on the screen. Each step's screen is kept in artefacts/play/ of the build
 // folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
 #include "CutSceneSteps.h"
+#include "DialogSteps.h"
 #include "DiarySteps.h"
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
@@ -72,6 +73,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
 
         game.Click(playButton);
         WatchTheIntroAndSkipIt(play, game);
+        WatchTheFerrymansExchange(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
         Rest(3000);
@@ -182,6 +184,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
         EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
+            << "the ferryman's exchange did not start";
     }
     // Started again: Play leads back to where the player left, with everything as it was and
     // nothing done played again.
@@ -240,6 +244,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 0) << "the intro played again";
         EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
             << "the empty bench said nothing";
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 0)
+            << "the ferryman's exchange came again";
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {
         const std::string output = ReadFile(scratch.Str() + run);

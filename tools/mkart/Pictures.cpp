@@ -13,6 +13,7 @@
 #include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "DialogPictures.h"
 #include "TaskPagePictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
@@ -469,6 +470,8 @@ std::vector<Picture> Listed()
     AppendTaskPagePictures(pictures);
     AppendPhotoPictures(pictures);
     for (Picture& picture : FrontEndPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : DialogPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -1,30 +1,300 @@
 #include "game/Dialogues/DialogManager.h"
 
+#include "game/GameApp.h"
+#include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
+#include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+
+#include <algorithm>
 
 namespace GameDialog {
 
-bool DialogManager::HasDialog(bool) const
+namespace {
+
+const Tesk::Color kDimmerStart(0, 0, 0, 0);
+const Tesk::Color kDimmerTarget(0, 0, 0, 150);
+constexpr float kDimmerSeconds = 1.0f;
+
+void Report(const std::string& text)
 {
-    return false;
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << '\n';
 }
 
-bool DialogManager::EndDialogs(bool)
+bool MayShowDialog()
 {
+    return Tesk::EmitGlobal(GameEvent_IsMustShowDialog {}).answer;
+}
+
+// Why a requested path is refused, or empty when it may be opened: dialog files lie inside the
+// game's folders, so a path that is absolute or climbs out of them is not one.
+std::string RefusalOf(const std::string& path)
+{
+    if (path.empty() || path.back() == '/' || path.back() == '\\')
+        return "names no file";
+    if (path.front() == '/' || path.front() == '\\' || (path.size() > 1 && path[1] == ':'))
+        return "is absolute";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            return "climbs out of the game's folders";
+        start = end + 1;
+    }
+    return "";
+}
+
+bool KillAllDialogs()
+{
+    const Velk::AppProps* props = GetAppProps();
+    return Velk::gDeveloperMode.load() && props != nullptr && props->Get<bool>("KillAllDialogs", false);
+}
+
+} // namespace
+
+DialogManager::DialogManager()
+    : mDimmer(kDimmerStart, kDimmerTarget, kDimmerSeconds)
+{
+    SetBounds(0, 0, 1024, 768);
+    // Only the manager itself answers the hit test: a full-screen child that lets the pointer
+    // through would still end the search there and keep the clicks from the level below.
+    mDimmer.mHitTestable = false;
+    Tesk::Generator<GameEvent_OnPause>::Instance().Subscribe(this, 0);
+}
+
+DialogManager::~DialogManager()
+{
+    Tesk::Subscriber<GameEvent_OnPause>::UnsubscribeAll();
+    RemoveAllChildren(false, false);
+    mQueue.clear();
+    mCurrent = nullptr;
+    mClosing.clear();
+}
+
+CDialogPtr DialogManager::MakeDialog(const DialogDescription& description, bool dontSkip)
+{
+    return new CDialog(description, dontSkip);
+}
+
+bool DialogManager::LoadDescription(
+    DialogDescription& description, const std::string& path, std::string& error)
+{
+    return LoadDialogDescription(description, nullptr, path, &error);
+}
+
+bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& result)
+{
+    if (mCurrent && mCurrent->GetName() == path) {
+        result = esdrCurrent;
+        return false;
+    }
+    if (std::any_of(mClosing.begin(), mClosing.end(),
+            [&path](const CDialogPtr& d) { return d->GetName() == path; })) {
+        result = esdrClosing;
+        return false;
+    }
+    if (mCurrent || !MayShowDialog()) {
+        Queue(path, dontSkip);
+        result = esdrQueued;
+        return false;
+    }
+    DialogDescription description;
+    std::string error;
+    if (!LoadDescription(description, path, error)) {
+        Report("Dialog \"" + path + "\" cannot be played: " + error);
+        result = esdrInvalid;
+        return false;
+    }
+    const std::string cut = TrimDialogDescription(description);
+    if (description.speakers.empty()) {
+        Report("Dialog \"" + path + "\" cannot be played: it has no speech"
+            + (cut.empty() ? "" : " (" + cut + ")"));
+        result = esdrInvalid;
+        return false;
+    }
+    if (!cut.empty())
+        Report("Dialog \"" + path + "\" is shortened: " + cut);
+    if (description.holdHint)
+        Tesk::EmitGlobal(GameEvent_Hint { true });
+    mCurrent = MakeDialog(description, dontSkip);
+    mCurrent->Advance(0);
+    AddChild(mCurrent.get());
+    if (IsParentOf(&mDimmer))
+        MoveChildToFront(&mDimmer);
+    result = esdrStarted;
+    if (KillAllDialogs())
+        EndDialogs(true);
     return true;
 }
 
-void DialogManager::HandleDialogEvent(const GameEvent_Dialog& event)
+void DialogManager::Queue(const std::string& path, bool dontSkip)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "Dialog \"" << event.path << "\" " << (event.hide ? "ended" : "asked for")
-                            << ": no dialogs yet\n";
+    if (mQueue.size() >= kMaxQueuedRequests) {
+        if (!mQueueFullReported)
+            Report("Dialog \"" + path + "\" refused: " + std::to_string(kMaxQueuedRequests)
+                + " dialogs wait already; further requests are dropped until some have played");
+        mQueueFullReported = true;
+        return;
+    }
+    mQueue.push_back({ path, dontSkip });
 }
 
-bool DialogManager::HitTest(int, int, bool) const
+bool DialogManager::HandleDialogEvent(const GameEvent_Dialog& event)
 {
-    return false;
+    const std::string refusal = RefusalOf(event.path);
+    if (!refusal.empty()) {
+        Report("Dialog \"" + event.path + "\" refused: the path " + refusal);
+        return false;
+    }
+    if (event.hide) {
+        Report("Dialog \"" + event.path + "\" ended");
+        EndDialogIfCurrent(event.path);
+        return false;
+    }
+    int result = 0;
+    const bool started = StartDialog(event.path, event.dont_skip, result);
+    Report("Dialog \"" + event.path + "\" asked for: result " + std::to_string(result));
+    return started;
+}
+
+bool DialogManager::EndDialogs(bool all)
+{
+    if (!all) {
+        if (!mCurrent || !mCurrent->SkipSpeech())
+            return false;
+        mClosing.push_back(mCurrent);
+        mCurrent = nullptr;
+        return true;
+    }
+    if (mCurrent) {
+        Report("Dialog \"" + mCurrent->GetName() + "\" ended with all others");
+        mClosing.push_back(mCurrent);
+        mCurrent = nullptr;
+    }
+    for (const CDialogPtr& dialog : mClosing) {
+        for (const MonologPtr& speech : dialog->GetMonologs())
+            speech->Leave(false);
+    }
+    return true;
+}
+
+bool DialogManager::EndDialogIfCurrent(const std::string& name)
+{
+    return mCurrent && mCurrent->GetName() == name && EndDialogs(false);
+}
+
+void DialogManager::CloseAllNow()
+{
+    EndDialogs(true);
+    if (mManager != nullptr) {
+        Fw::ModeFlagsRecord flags;
+        flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
+        AdvanceTree(flags, 0);
+    }
+}
+
+bool DialogManager::IsSkippable() const
+{
+    return mCurrent && !mCurrent->IsDontSkip() && mCurrent->IsLastSpeech();
+}
+
+bool DialogManager::HasDialog(bool currentOnly) const
+{
+    return mCurrent || (!currentOnly && !mClosing.empty());
+}
+
+bool DialogManager::HitTest(int x, int y, bool currentOnly) const
+{
+    if (mCurrent && mCurrent->HitTest(x, y))
+        return true;
+    return !currentOnly && std::any_of(mClosing.begin(), mClosing.end(), [x, y](const CDialogPtr& d) {
+        return d->HitTest(x, y);
+    });
+}
+
+void DialogManager::OnAttachedToManager(Fw::WidgetManager* manager)
+{
+    Fw::Widget::OnAttachedToManager(manager);
+    mDimmer.Reset();
+    if (!IsParentOf(&mDimmer))
+        AddChild(&mDimmer);
+}
+
+void DialogManager::OnDetachedFromManager(Fw::WidgetManager* manager)
+{
+    Fw::Widget::OnDetachedFromManager(manager);
+    mDimmer.Reset();
+}
+
+void DialogManager::AdvanceTree(Fw::ModeFlagsRecord& flags, float units)
+{
+    if (mPaused) {
+        // The dialogs stand still while the game is paused; only the dimmer moves.
+        if (IsParentOf(&mDimmer))
+            mDimmer.AdvanceTree(flags, units);
+        return;
+    }
+    Fw::Widget::AdvanceTree(flags, units);
+    UpdateDialogs();
+}
+
+void DialogManager::UpdateDialogs()
+{
+    if (mCurrent
+        && std::none_of(mCurrent->GetMonologs().begin(), mCurrent->GetMonologs().end(),
+            [](const MonologPtr& speech) { return speech->GetState() <= Monolog::Talking; })) {
+        mClosing.push_back(mCurrent);
+        mCurrent = nullptr;
+    }
+    for (auto it = mClosing.begin(); it != mClosing.end();) {
+        if ((*it)->HasUnfinishedSpeech()) {
+            ++it;
+            continue;
+        }
+        if ((*it)->GetDescription().holdHint)
+            Tesk::EmitGlobal(GameEvent_Hint { false });
+        if (IsParentOf(it->get()))
+            RemoveChild(it->get());
+        it = mClosing.erase(it);
+    }
+    if (!mCurrent && !mQueue.empty() && MayShowDialog()) {
+        const Request request = mQueue.front();
+        mQueue.pop_front();
+        mQueueFullReported = false;
+        int result = 0;
+        if (StartDialog(request.path, request.dontSkip, result)) {
+            if (GameApp* app = GameApp::Instance())
+                app->DisableHudButtons(true);
+        } else if (result != esdrQueued) {
+            Report(
+                "Dialog \"" + request.path + "\" waited and was dropped: result " + std::to_string(result));
+        }
+    }
+}
+
+void DialogManager::MouseUp(int, int, int button, int)
+{
+    EndDialogs(Velk::gDeveloperMode.load() && button != 0);
+}
+
+bool DialogManager::IsOpaqueAt(int, int)
+{
+    if (mDimmer.IsRunning() && mDimmer.IsFadingIn())
+        return true;
+    return mCurrent && !mCurrent->HasFewActiveSpeeches();
+}
+
+void DialogManager::OnEvent(GameEvent_OnPause& event)
+{
+    if (event.flag != 0)
+        return;
+    mPaused = event.pause;
+    if (event.pause)
+        mDimmer.FadeIn();
+    else
+        mDimmer.FadeOut();
 }
 
 } // namespace GameDialog

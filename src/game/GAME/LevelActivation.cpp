@@ -2,8 +2,10 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/Dialogues/DialogManager.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
+#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
@@ -232,6 +234,8 @@ void Level_Board::ButtonDepress(int id)
 {
     switch (id) {
     case kHelpButtonId:
+        if (GameApp* app = GameApp::Instance())
+            app->GetDialogManager().EndDialogs(false);
         Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_help.xml", 0.0f, false, false));
         break;
     case kCloseButtonId:

@@ -238,15 +238,30 @@ void LocationBoard::ShowTutorialCloseDialog()
 
 void LocationBoard::SaveState(bool leaving)
 {
-    // The dialog manager keeps no deferred requests yet, so there is nothing to hold the save back
-    // or to carry into the record whether the location is left or not.
-    (void)leaving;
+    LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
+    if (GameApp* app = GameApp::Instance()) {
+        GameDialog::DialogManager& dialogs = app->GetDialogManager();
+        std::deque<GameDialog::DialogManager::Request>& waiting = dialogs.GetQueuedRequests();
+        // A dialog still waiting for its turn holds back a save made while the player stays; one
+        // made on leaving keeps the waiting dialogs in the record, to play when the location
+        // starts again.
+        if (!leaving && !waiting.empty())
+            return;
+        if (leaving) {
+            for (const GameDialog::DialogManager::Request& request : waiting) {
+                if (std::find(record.Dialogs.begin(), record.Dialogs.end(), request.path)
+                    == record.Dialogs.end())
+                    record.Dialogs.push_back(request.path);
+            }
+            waiting.clear();
+        }
+        dialogs.CloseAllNow();
+    }
     // Open popups are closed first: their Close reactions belong to the state that is saved.
     for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
         for (Level_Board* level : *levels)
             level->CloseAllContainers(true);
     }
-    LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
     record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
     record.HasBeenSaved = true;
     GetCurrentProfileForWrite().Progress.TutorialDone = mTutorialDone;

@@ -1,0 +1,225 @@
+#include "game/Dialogues/DialogDescription.h"
+
+#include "game/Dialogues/ColoredText.h"
+#include "game/GAME/LevelSceneInfos.h"
+#include "game/Misc/GameHelpers.h"
+#include "game/Settings/GameSettings.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/app/AppBase.h"
+#include "velk/framework/resources/XmlParser.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace GameDialog {
+
+namespace {
+
+// The application's table "STR_DIALOGS", or null.
+std::shared_ptr<StringTable> DialogStrings()
+{
+    Fw::AppBase* app = Fw::AppBase::Instance();
+    auto* resources
+        = app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
+    return resources != nullptr ? resources->GetStringTable("STR_DIALOGS") : nullptr;
+}
+
+bool LookUp(const StringTable* table, const std::string& key, std::string& text)
+{
+    if (table == nullptr || table->FindIndex(key.c_str()) < 0)
+        return false;
+    text = table->Get(key);
+    return true;
+}
+
+DialogPoint ReadPoint(const Fw::XMLElement& element, const char* name)
+{
+    float xy[2] = { 0, 0 };
+    ParseFloatList(element.GetAttribute(name), xy, 2);
+    return { xy[0], xy[1] };
+}
+
+Tesk::Color Clamped(const int rgba[4])
+{
+    return { std::clamp(rgba[0], 0, 255), std::clamp(rgba[1], 0, 255), std::clamp(rgba[2], 0, 255),
+        std::clamp(rgba[3], 0, 255) };
+}
+
+struct DialogReader {
+    DialogReader(DialogDescription& target, const StringTable* callerStrings)
+        : description(target)
+        , strings(callerStrings)
+    {
+    }
+
+    DialogDescription& description;
+    const StringTable* strings;
+    std::shared_ptr<StringTable> dialogStrings = DialogStrings();
+    GameSettings settings = GameSettings::Current();
+    std::string error;
+
+    bool Fail(const std::string& text)
+    {
+        error = text;
+        return false;
+    }
+
+    bool ReadCharacter(const Fw::XMLElement& element)
+    {
+        DialogCharacter character { element.GetAttribute("id"), element.GetAttribute("path") };
+        if (character.id.empty() && character.path.empty())
+            return Fail("a Character has neither id nor path");
+        if (!description.characters.emplace(character.id, character).second)
+            return Fail("the Character \"" + character.id + "\" is there twice");
+        return true;
+    }
+
+    void ReadFade(const Fw::XMLElement& element)
+    {
+        description.fade = true;
+        if (element.mAttributes.count("mask") == 0)
+            return;
+        description.fadeMask = element.GetAttribute("mask");
+        description.fadePosition = ReadPoint(element, "pos");
+    }
+
+    bool ReadSpeaker(const Fw::XMLElement& element)
+    {
+        DialogSpeaker speaker;
+        speaker.id = element.GetAttribute("id");
+        if (speaker.id.empty())
+            return Fail("a Speaker has no id");
+        if (description.characters.count(speaker.id) == 0)
+            return Fail("the Speaker \"" + speaker.id + "\" names no Character before it");
+        speaker.startPosition = ReadPoint(element, "pos_start");
+        speaker.talkPosition = ReadPoint(element, "pos_talk");
+        speaker.endPosition = ReadPoint(element, "pos_end");
+        // One scratch for the three colours: a short list keeps the channels of the colour before.
+        int rgba[4] = { 0, 0, 0, 255 };
+        ParseIntList(element.GetAttribute("color_start"), rgba, 4);
+        speaker.startColor = Clamped(rgba);
+        ParseIntList(element.GetAttribute("color_talk"), rgba, 4);
+        speaker.talkColor = Clamped(rgba);
+        ParseIntList(element.GetAttribute("color_end"), rgba, 4);
+        speaker.endColor = Clamped(rgba);
+        ParseFloatList(element.GetAttribute("time_transition"), &speaker.transitionTime, 1);
+        speaker.transitionTime = std::max(0.0f, speaker.transitionTime);
+        speaker.borderType = element.GetAttribute("dialog_border_type") == "Congratulation" ? 1 : 0;
+        description.speakers.push_back(std::move(speaker));
+        return true;
+    }
+
+    bool ReadText(const Fw::XMLElement& element)
+    {
+        DialogText text;
+        text.key = element.GetAttribute("text");
+        if (text.key.empty())
+            return Fail("a Text has no text key");
+        if (!LookUp(strings, text.key, text.text) && !LookUp(dialogStrings.get(), text.key, text.text))
+            return Fail("no string table holds the text \"" + text.key + "\"");
+        UnescapeNewlines(text.text);
+        if (element.mAttributes.count("time") != 0) {
+            text.time = 0;
+            TryParseFloat(element.GetAttribute("time"), text.time);
+        } else {
+            text.time = settings.ShowDialogTime;
+        }
+        text.time = std::max(0.0f, text.time);
+        if (text.time <= 0)
+            return Fail("the Text \"" + text.key + "\" has no time above 0");
+        text.position = ReadPoint(element, "pos");
+        TryParseFloat(element.GetAttribute("WindowWidth"), text.windowWidth);
+        text.picture = element.GetAttribute("image");
+        text.particles = element.mAttributes.count("particles") != 0;
+        text.anchor = RelativeWinPos(element.GetAttribute("RelativeWinPos"));
+        const std::string& align = element.GetAttribute("Align");
+        text.alignment = align == "Left" ? 0 : align == "Right" ? 1 : align == "Justify" ? 3 : 2;
+        // Channels a short list leaves out keep those of the default text colour.
+        const Tesk::Color& fallback = settings.DefaultDialogTextColor;
+        int rgba[4] = { fallback.r, fallback.g, fallback.b, fallback.a };
+        ParseIntList(element.GetAttribute("color"), rgba, 4);
+        text.color = Tesk::Color(rgba[0], rgba[1], rgba[2], rgba[3]);
+        description.speakers.back().texts.push_back(std::move(text));
+        return true;
+    }
+
+    bool Read(const Fw::XMLElement& element)
+    {
+        const std::string where = element.mSection.GetPath();
+        const std::string& name = element.mValue;
+        if (where.empty() && name == "Dialog") {
+            description.sceneFile = element.GetAttribute("ComplexObjFileName");
+            description.holdHint = element.mAttributes.count("DontDisableHint") != 0;
+        } else if (where == "Dialog" && name == "Character") {
+            return ReadCharacter(element);
+        } else if (where == "Dialog" && name == "Fade") {
+            ReadFade(element);
+        } else if (where == "Dialog" && name == "Speaker") {
+            return ReadSpeaker(element);
+        } else if (where == "Dialog/Speaker" && name == "Text") {
+            return ReadText(element);
+        } else if (where == "Dialog/Speaker" && name == "PSystem") {
+            ReadPSystemAttributes(element, description.speakers.back().particleSystems.emplace_back());
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool LoadDialogDescription(
+    DialogDescription& description, const StringTable* strings, const std::string& path, std::string* error)
+{
+    description.characters.clear();
+    description.speakers.clear();
+    Fw::XMLParser parser;
+    if (!parser.OpenFile(path)) {
+        if (error != nullptr)
+            *error = "the file does not open";
+        return false;
+    }
+    description.name = path;
+    DialogReader reader(description, strings);
+    Fw::XMLElement element;
+    while (parser.NextElement(element)) {
+        if (element.mType != Fw::XMLElement::TYPE_START)
+            continue;
+        if (!reader.Read(element)) {
+            if (error != nullptr)
+                *error = reader.error + " (line " + std::to_string(parser.GetCurrentLineNum()) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string TrimDialogDescription(DialogDescription& description)
+{
+    std::string cut;
+    const auto silent = std::remove_if(description.speakers.begin(), description.speakers.end(),
+        [](const DialogSpeaker& speaker) { return speaker.texts.empty(); });
+    if (silent != description.speakers.end()) {
+        cut = std::to_string(description.speakers.end() - silent) + " speaker(s) without a Text dropped";
+        description.speakers.erase(silent, description.speakers.end());
+    }
+    std::size_t kept = 0;
+    bool shortened = false;
+    for (DialogSpeaker& speaker : description.speakers) {
+        const std::size_t room = kMaxDialogTexts - kept;
+        if (speaker.texts.size() > room) {
+            speaker.texts.resize(room);
+            shortened = true;
+        }
+        kept += speaker.texts.size();
+    }
+    if (shortened) {
+        std::erase_if(
+            description.speakers, [](const DialogSpeaker& speaker) { return speaker.texts.empty(); });
+        cut += (cut.empty() ? "" : "; ") + std::string("only the first ") + std::to_string(kMaxDialogTexts)
+            + " texts kept";
+    }
+    return cut;
+}
+
+} // namespace GameDialog

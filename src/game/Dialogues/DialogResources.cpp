@@ -1,0 +1,78 @@
+#include "game/Dialogues/DialogResources.h"
+
+#include "game/Dialogues/DialogDescription.h"
+#include "game/Dialogues/TextInImageManager.h"
+#include "game/GameApp.h"
+#include "game/ME/LoadSceneObject.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/MemoryImage.h"
+
+namespace GameDialog {
+
+namespace {
+
+const char* const kDialogFont = "FONT_DIALOG";
+
+Tesk::ResourceManager* AppResources()
+{
+    GameApp* app = GameApp::Instance();
+    return app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
+}
+
+Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
+{
+    GameApp* app = GameApp::Instance();
+    Tesk::ResourceManager* resources = AppResources();
+    std::shared_ptr<TextInImageManager> boxes = app != nullptr ? app->GetTextInImageManager() : nullptr;
+    if (boxes == nullptr || resources == nullptr)
+        return nullptr;
+    if (borderType != 1) {
+        return boxes->RenderText(TextInImageManager::kTextFrame, text.text, false, kDialogFont, text.color,
+            text.picture, text.windowWidth, text.alignment);
+    }
+    TextBoxBorders borders {};
+    const std::array<std::string, 9> ids = BorderImageIds("IMAGE_DIALOG_BORDER2_");
+    std::array<Fw::ImagePtr, 9> held;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        held[i] = resources->GetImage(ids[i]);
+        borders[i] = held[i].get();
+    }
+    return CreateTextBoxImage(*resources, borders, text.text, false, kDialogFont, text.color, text.picture,
+        text.windowWidth, text.alignment);
+}
+
+Fw::ImagePtr LoadOwnImage(const std::string& path)
+{
+    ImageLib::ImageBits bits;
+    if (!ImageLib::LoadImageWithAlpha(bits, path, false, "!") || bits.GetWidth() <= 0)
+        return nullptr;
+    Velk::RenderImageFactory* factory = Velk::RenderImageFactory::Instance();
+    Fw::ImagePtr image = factory != nullptr ? factory->CreateImage() : Fw::ImagePtr(new Fw::MemoryImage);
+    image->mFlags |= Fw::Image::FlagA8R8G8B8;
+    image->SetBits(bits.LockBits(true), bits.GetWidth(), bits.GetHeight(), true);
+    return image;
+}
+
+} // namespace
+
+DialogResources AppDialogResources()
+{
+    DialogResources resources;
+    resources.makeBox = MakeAppBox;
+    resources.loadScene = [](const std::string& path) {
+        Tesk::SGxNodePtr scene;
+        Tesk::ResourceManager* manager = AppResources();
+        LoadSceneObject(scene, path, manager != nullptr ? manager->GetResMap() : nullptr);
+        return scene;
+    };
+    resources.findParticles = [](const std::string& id) -> const Tesk::particle_system_definition* {
+        Tesk::ResourceManager* manager = AppResources();
+        return manager != nullptr ? manager->GetParticleSystem(id) : nullptr;
+    };
+    resources.loadOwnImage = LoadOwnImage;
+    return resources;
+}
+
+} // namespace GameDialog

@@ -1,0 +1,335 @@
+#include "game/Dialogues/DialogManager.h"
+
+#include "game/Profile/PendingEvents.h"
+#include "support/ResourceFixtures.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/core/Debug.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/resources/XmlParser.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace GameDialog;
+
+// Boxes of 100 × 40 pixels; no character pictures.
+DialogResources BoxesOnly()
+{
+    DialogResources resources;
+    resources.makeBox = [](const DialogText&, int) {
+        Fw::ImagePtr box(new Fw::MemoryImage);
+        box->Create(100, 40);
+        return box;
+    };
+    return resources;
+}
+
+// A manager whose dialogs read their texts from the test's table and show plain boxes.
+class TestDialogManager : public DialogManager {
+public:
+    explicit TestDialogManager(const StringTable& table)
+        : strings(table)
+    {
+    }
+
+protected:
+    CDialogPtr MakeDialog(const DialogDescription& description, bool dontSkip) override
+    {
+        return new CDialog(description, dontSkip, BoxesOnly());
+    }
+    bool LoadDescription(DialogDescription& description, const std::string& path, std::string& error) override
+    {
+        return LoadDialogDescription(description, &strings, path, &error);
+    }
+
+private:
+    const StringTable& strings;
+};
+
+// Answers the manager's question whether a dialog may start, and hears the hint events.
+class Screen : public Tesk::Subscriber<GameEvent_IsMustShowDialog>, public Tesk::Subscriber<GameEvent_Hint> {
+public:
+    Screen()
+    {
+        Tesk::Generator<GameEvent_IsMustShowDialog>::Instance().Subscribe(this, 0);
+        Tesk::Generator<GameEvent_Hint>::Instance().Subscribe(this, 0);
+    }
+    ~Screen() override
+    {
+        Tesk::Subscriber<GameEvent_IsMustShowDialog>::UnsubscribeAll();
+        Tesk::Subscriber<GameEvent_Hint>::UnsubscribeAll();
+    }
+    void OnEvent(GameEvent_IsMustShowDialog& event) override { event.answer = mayShow; }
+    void OnEvent(GameEvent_Hint& event) override { hints.push_back(event.suspend); }
+
+    bool mayShow = true;
+    std::vector<bool> hints;
+};
+
+class DialogManagerTest : public ::testing::Test {
+protected:
+    DialogManagerTest()
+    {
+        strings.Add("Ahoy.", "HELLO");
+        strings.Finalize();
+    }
+
+    // A dialog file of speeches of 0.5 s transitions and one 1 s text each.
+    std::string Dialog(const std::string& name, int speeches, const std::string& rootAttributes = "")
+    {
+        std::string body = "<Dialog" + rootAttributes + "><Character id=\"a\"/>";
+        for (int i = 0; i < speeches; ++i)
+            body += "<Speaker id=\"a\" time_transition=\"0.5\"><Text text=\"HELLO\" time=\"1\"/></Speaker>";
+        return work.Write(name, body + "</Dialog>");
+    }
+    int Start(const std::string& path)
+    {
+        int result = 0;
+        manager.StartDialog(path, false, result);
+        return result;
+    }
+    std::string Log()
+    {
+        Debug::FlushLog();
+        return work.log.Content();
+    }
+    // One frame of 20 ms.
+    void Frame()
+    {
+        Fw::ModeFlagsRecord flags;
+        flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
+        manager.AdvanceTree(flags, 2);
+    }
+
+    TestSupport::ResourceWorkspace work { "DialogManagerTest" };
+    StringTable strings;
+    Screen screen;
+    TestDialogManager manager { strings };
+};
+
+TEST_F(DialogManagerTest, ResultCodes)
+{
+    const std::string one = Dialog("one.xml", 1);
+    const std::string two = Dialog("two.xml", 1);
+    const std::string empty = Dialog("empty.xml", 0);
+    EXPECT_EQ(Start(work.Folder() + "missing.xml"), DialogManager::esdrInvalid);
+    EXPECT_EQ(Start(empty), DialogManager::esdrInvalid);
+    EXPECT_FALSE(manager.HasDialog(false));
+    EXPECT_EQ(Start(one), DialogManager::esdrStarted);
+    EXPECT_EQ(manager.GetCurrentDialogName(), one);
+    EXPECT_EQ(Start(one), DialogManager::esdrCurrent);
+    EXPECT_EQ(Start(two), DialogManager::esdrQueued);
+    EXPECT_TRUE(manager.EndDialogs(false)) << "its only speech was the last";
+    EXPECT_EQ(Start(one), DialogManager::esdrClosing);
+    EXPECT_EQ(manager.GetQueuedRequests().size(), 1u) << "a closing dialog's request is not queued";
+}
+
+// The queued dialog starts in the update in which the old one moves to the closing list, so its
+// first speech appears while the old one's last speech leaves.
+TEST_F(DialogManagerTest, AQueuedDialogStartsAsTheCurrentOneCloses)
+{
+    const std::string first = Dialog("first.xml", 1);
+    const std::string second = Dialog("second.xml", 1);
+    ASSERT_EQ(Start(first), DialogManager::esdrStarted);
+    ASSERT_EQ(Start(second), DialogManager::esdrQueued);
+    const CDialogPtr old = manager.GetCurrentDialog();
+    while (manager.GetCurrentDialog() == old)
+        Frame();
+    EXPECT_EQ(manager.GetCurrentDialogName(), second);
+    ASSERT_EQ(manager.GetClosingDialogs().size(), 1u);
+    EXPECT_EQ(manager.GetClosingDialogs()[0], old);
+    EXPECT_EQ(old->GetMonologs().front()->GetState(), Monolog::Leaving);
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+    EXPECT_TRUE(manager.GetClosingDialogs().empty()) << "removed once its speech has left";
+    EXPECT_FALSE(manager.IsParentOf(old.get()));
+}
+
+// A second request for a path waits in the queue too; taken once the first has moved to the
+// closing list, it is dropped with result 2.
+TEST_F(DialogManagerTest, ADuplicateQueuedRequestIsDropped)
+{
+    const std::string first = Dialog("first.xml", 1);
+    const std::string second = Dialog("second.xml", 1);
+    ASSERT_EQ(Start(first), DialogManager::esdrStarted);
+    EXPECT_EQ(Start(second), DialogManager::esdrQueued);
+    EXPECT_EQ(Start(second), DialogManager::esdrQueued);
+    EXPECT_EQ(manager.GetQueuedRequests().size(), 2u);
+    manager.EndDialogs(false);
+    Frame(); // the first closes, the second starts
+    EXPECT_EQ(manager.GetCurrentDialogName(), second);
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(); // talking: skipped now, it still leaves for a while
+    EXPECT_TRUE(manager.EndDialogs(false));
+    Frame(); // the second closes; its twin is taken and dropped
+    EXPECT_TRUE(manager.GetQueuedRequests().empty());
+    EXPECT_FALSE(manager.HasDialog(true));
+    EXPECT_NE(Log().find("second.xml\" waited and was dropped: result 2"), std::string::npos);
+}
+
+TEST_F(DialogManagerTest, WithoutLeaveToShowEverythingWaits)
+{
+    screen.mayShow = false;
+    const std::string one = Dialog("one.xml", 1);
+    EXPECT_EQ(Start(one), DialogManager::esdrQueued);
+    Frame();
+    EXPECT_FALSE(manager.HasDialog(false));
+    screen.mayShow = true;
+    Frame();
+    EXPECT_EQ(manager.GetCurrentDialogName(), one);
+}
+
+// A dialog that keeps the hint usable holds it from its start until its last speech has left.
+TEST_F(DialogManagerTest, AHintHoldingDialogHoldsTheHintWhileItPlays)
+{
+    const std::string held = Dialog("held.xml", 2, " DontDisableHint=\"\"");
+    ASSERT_EQ(Start(held), DialogManager::esdrStarted);
+    EXPECT_EQ(screen.hints, std::vector<bool>({ true }));
+    manager.EndDialogs(false);
+    manager.EndDialogs(false);
+    Frame();
+    EXPECT_FALSE(manager.HasDialog(true));
+    EXPECT_TRUE(manager.HasDialog(false));
+    EXPECT_EQ(screen.hints, std::vector<bool>({ true })) << "released before the speeches left";
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+    EXPECT_EQ(screen.hints, std::vector<bool>({ true, false }));
+}
+
+// The manager takes the mouse while two speeches are to come or while the dimmer fades in; during
+// the last speech clicks reach the level.
+TEST_F(DialogManagerTest, WhenTheManagerTakesTheMouse)
+{
+    EXPECT_FALSE(manager.IsOpaqueAt(10, 10));
+    ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
+    EXPECT_TRUE(manager.IsOpaqueAt(10, 10));
+    manager.EndDialogs(false);
+    EXPECT_FALSE(manager.IsOpaqueAt(10, 10));
+    GameEvent_OnPause pause { 0, true };
+    Tesk::EmitGlobal(pause);
+    EXPECT_TRUE(manager.IsOpaqueAt(10, 10));
+    Tesk::EmitGlobal(GameEvent_OnPause { 1, false });
+    EXPECT_TRUE(manager.IsOpaqueAt(10, 10)) << "an event of another flag is ignored";
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, false });
+    EXPECT_FALSE(manager.IsOpaqueAt(10, 10));
+}
+
+// While the game is paused the dialogs stand still; the dimmer darkens the screen.
+TEST_F(DialogManagerTest, APausedGameHoldsTheDialogs)
+{
+    ASSERT_EQ(Start(Dialog("one.xml", 1)), DialogManager::esdrStarted);
+    const MonologPtr speech = manager.GetCurrentDialog()->GetMonologs().front();
+    Frame();
+    const double clock = speech->GetClock();
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+    for (int frame = 0; frame < 200; ++frame)
+        Frame();
+    EXPECT_EQ(speech->GetClock(), clock);
+    EXPECT_EQ(manager.GetCurrentDialogName().empty(), false);
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, false });
+    Frame();
+    EXPECT_GT(speech->GetClock(), clock);
+}
+
+// On the screen: while two speeches are to come the manager takes the click; during the last one,
+// and once the dialog is over, the click reaches the level below, through the dialog and the
+// dimmer.
+TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    Fw::Widget level;
+    level.SetBounds(0, 0, 1024, 768);
+    screen.AddChild(&level);
+    screen.AddChild(&manager);
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
+    ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &manager);
+    manager.EndDialogs(false);
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level) << "the last speech holds the click";
+    for (int frame = 0; frame < 300; ++frame)
+        Frame();
+    EXPECT_FALSE(manager.HasDialog(false));
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
+    screen.RemoveChild(&manager);
+    screen.RemoveChild(&level);
+}
+
+TEST_F(DialogManagerTest, AClickSkipsTheSpeech)
+{
+    ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
+    manager.MouseUp(5, 5, 0, 1);
+    const auto& speeches = manager.GetCurrentDialog()->GetMonologs();
+    EXPECT_EQ(speeches.front()->GetState(), Monolog::Leaving);
+    EXPECT_TRUE(manager.IsSkippable());
+    manager.MouseUp(5, 5, 0, 1);
+    EXPECT_FALSE(manager.HasDialog(true));
+}
+
+// Requests that name no file inside the game are refused with a report; a flood of requests is
+// bounded.
+TEST_F(DialogManagerTest, BadRequestsAreRefusedAndTheQueueIsBounded)
+{
+    for (const char* path :
+        { "", "./locations/yard/", "/etc/passwd", "../../secret.xml", "a/../../b.xml", "C:\\x.xml" }) {
+        GameEvent_Dialog event(path, 0, false, false);
+        EXPECT_FALSE(manager.HandleDialogEvent(event)) << path;
+        EXPECT_FALSE(manager.HasDialog(false)) << path;
+        EXPECT_TRUE(manager.GetQueuedRequests().empty()) << path;
+    }
+    EXPECT_NE(Log().find("\"../../secret.xml\" refused: the path climbs out"), std::string::npos);
+    EXPECT_NE(Log().find("\"/etc/passwd\" refused: the path is absolute"), std::string::npos);
+    ASSERT_EQ(Start(Dialog("one.xml", 1)), DialogManager::esdrStarted);
+    for (int i = 0; i < 1000; ++i)
+        manager.HandleDialogEvent(
+            GameEvent_Dialog("./dialogs/q" + std::to_string(i) + ".xml", 0, false, false));
+    EXPECT_EQ(manager.GetQueuedRequests().size(), DialogManager::kMaxQueuedRequests);
+}
+
+// The demo's keeper monolog, asked for while the ferryman's exchange plays, waits for its end and
+// then plays.
+TEST_F(DialogManagerTest, TheKeepersMonologWaitsForTheFerrymansExchange)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    work.files.SetExternalSearch(true);
+    StringTable demoStrings;
+    Fw::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile("./localized/en/strings/dialogs.str.xml"));
+    ASSERT_TRUE(demoStrings.Load(parser));
+    TestDialogManager demoManager { demoStrings };
+    const std::string exchange = "./locations/lighthouse/yard/Dialogs/dialog_begin.xml";
+    const std::string monolog = "./dialogs/Keeper_diary_monolog.xml";
+    EXPECT_TRUE(demoManager.HandleDialogEvent(GameEvent_Dialog(exchange, 0, false, false)));
+    EXPECT_FALSE(demoManager.HandleDialogEvent(GameEvent_Dialog(monolog, 0, false, false)));
+    ASSERT_EQ(demoManager.GetQueuedRequests().size(), 1u);
+    EXPECT_EQ(demoManager.GetCurrentDialog()->GetMonologs().size(), 4u);
+    Fw::ModeFlagsRecord flags;
+    flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
+    int frames = 0;
+    while (demoManager.GetCurrentDialogName() == exchange && frames < 5000) {
+        demoManager.AdvanceTree(flags, 2);
+        ++frames;
+    }
+    EXPECT_EQ(demoManager.GetCurrentDialogName(), monolog);
+    EXPECT_GT(frames * 0.02, 15.0) << "the exchange was cut short";
+    EXPECT_TRUE(demoManager.GetQueuedRequests().empty());
+}
+
+TEST_F(DialogManagerTest, EndingAllClosesEverythingNow)
+{
+    ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
+    EXPECT_TRUE(manager.EndDialogs(true));
+    EXPECT_FALSE(manager.HasDialog(true));
+    Frame();
+    EXPECT_FALSE(manager.HasDialog(false));
+}
+
+} // namespace
