@@ -74,7 +74,7 @@ void ExpectDialog(const std::string& dialog, const std::string& namedBy, const s
         return;
     ForEachElement(dialog, [&](const Fw::XMLElement& line) {
         if (line.mValue == "Text") {
-            EXPECT_TRUE(lines.count("STR_DIALOGS/" + line.GetAttribute("text")))
+            EXPECT_TRUE(lines.count(line.GetAttribute("text")))
                 << line.GetAttribute("text") << " (said in " << dialog << ")";
         }
     });

@@ -265,7 +265,7 @@ void PhotoAlbum::OnEvent(Game_Update& event)
         mFade.Advance(event.dt * 100.0f);
         return;
     }
-    if (mFade.mParent == mFadeParent && !mFade.IsFadingIn() && mFade.GetPosition() <= 0.0f) {
+    if (mFade.mParent == mFadeParent && !mFade.IsFadingIn() && !mFade.IsRunning()) {
         mFade.mParent->RemoveChild(&mFade);
         mFadeParent = nullptr;
         Tesk::Subscriber<Game_Update>::UnsubscribeAll();
