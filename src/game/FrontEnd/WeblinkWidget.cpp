@@ -1,4 +1,4 @@
-#include "game/WeblinkWidget.h"
+#include "game/FrontEnd/WeblinkWidget.h"
 
 namespace gui {
 
