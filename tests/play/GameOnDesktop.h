@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PlaySupport.h"
+#include "VirtualDesktop.h"
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+
+#include <string>
+
+namespace PlayTest {
+
+// One start of the game on the desktop: its process, its window and what it wrote.
+class GameOnDesktop {
+public:
+    // Starts the built game with its user data under home, its sound written to audioFile and
+    // its output to outFile, and waits for its window.
+    GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
+        const std::string& audioFile, const std::string& outFile);
+    // A game still running is killed.
+    ~GameOnDesktop();
+    GameOnDesktop(const GameOnDesktop&) = delete;
+    GameOnDesktop& operator=(const GameOnDesktop&) = delete;
+
+    unsigned long Window() const { return mWindow; }
+    std::string Log() const;
+    std::string Output() const;
+    // The game's screen: the window's part of the desktop.
+    ScreenPicture Screen() const;
+    void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
+    void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
+    // Closes the window as a player does; the game's exit code, -1 when it did not end.
+    int CloseWindow();
+
+private:
+    const TestSupport::VirtualDesktop& mDesktop;
+    std::string mLogFile;
+    TestSupport::StartedGame mGame;
+    unsigned long mWindow = 0;
+    int mOriginX = 0;
+    int mOriginY = 0;
+    bool mEnded = false;
+};
+
+} // namespace PlayTest

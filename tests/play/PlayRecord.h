@@ -1,0 +1,25 @@
+#pragma once
+
+#include "GameOnDesktop.h"
+
+#include <filesystem>
+#include <string>
+
+namespace PlayTest {
+
+// The screens of one play-through, kept as numbered artefacts in artefacts/play/ of the build
+// folder, so that what the player saw at each step can be looked at afterwards.
+class PlayRecord {
+public:
+    // Starts a record of its own: the screens of an earlier run are removed.
+    PlayRecord();
+
+    // Keeps the game's screen of this step as an artefact and returns it.
+    ScreenPicture Step(const GameOnDesktop& game, const std::string& name);
+
+private:
+    std::filesystem::path mArtefacts;
+    int mSteps = 0;
+};
+
+} // namespace PlayTest

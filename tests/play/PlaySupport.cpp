@@ -1,0 +1,243 @@
+#include "PlaySupport.h"
+
+#include "support/ScopedLog.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace PlayTest {
+
+using TestSupport::ReadFile;
+
+const std::string kStaged = QUORVIN_BINARY_DIR "/data/demo-staged/locations/lighthouse/";
+
+// The centre of a game object's first collision shape (ellipses and rectangles are both given by
+// their centre) in a level's gameobjects.xml.
+Point ObjectCentre(const std::string& level, const std::string& object)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    const std::size_t at = text.find("<GameObject name=\"" + object + "\"");
+    std::smatch found;
+    const std::regex shape(R"re((?:center|rect)="(\d+),(\d+))re");
+    const std::string rest = at == std::string::npos ? std::string() : text.substr(at);
+    if (!std::regex_search(rest, found, shape))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// The place of a level's picture (an Anima element's pos).
+Point AnimaPos(const std::string& level, const std::string& anima)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::smatch found;
+    const std::regex pos("<Anima name=\"" + anima + R"re("[^>]*pos="(\d+),(\d+)")re");
+    if (!std::regex_search(text, found, pos))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// Where a game object's own picture lies (the pos of the Anima inside its GameObject element): the
+// centre of what the player sees of a find, which is clicked on its pixels.
+Point PicturePos(const std::string& level, const std::string& object)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    const std::size_t at = text.find("<GameObject name=\"" + object + "\"");
+    const std::size_t end = text.find("</GameObject>", at);
+    std::smatch found;
+    const std::regex pos(R"re(<Anima [^>]*pos="(\d+),(\d+))re");
+    const std::string element = at == std::string::npos ? std::string() : text.substr(at, end - at);
+    if (!std::regex_search(element, found, pos))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// The centre of a level's first aquarium area (an AreaDef's rect: its corner and size).
+Point TankCentre(const std::string& level)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex(R"re(<AreaDef rect="(\d+),(\d+),(\d+),(\d+)")re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]) + std::stoi(found[3]) / 2, std::stoi(found[2]) + std::stoi(found[4]) / 2 };
+}
+
+// The hidden objects of a level's list whose groups have no priority (ISpy.xml).
+std::vector<std::string> WaitingFinds(const std::string& level)
+{
+    const std::string text = ReadFile(kStaged + level + "/ISpy.xml");
+    std::vector<std::string> names;
+    const std::regex group(R"re(<Group name="[^"]+"><Object name="([^"]+)"/>)re");
+    for (std::sregex_iterator it(text.begin(), text.end(), group), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+// A picture inside a container popup of a level: its place is counted from the top left corner of
+// the container's rectangle, which is given by its centre and its size.
+Point InContainer(const std::string& level, const std::string& container, const std::string& anima)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::smatch found;
+    const std::regex rect("<Container name=\"" + container + R"re("[^>]*rect="(\d+),(\d+),(\d+),(\d+))re");
+    const Point inside = AnimaPos(level, anima);
+    if (!std::regex_search(text, found, rect) || inside.x < 0)
+        return { -1, -1 };
+    return { std::stoi(found[1]) - std::stoi(found[3]) / 2 + inside.x,
+        std::stoi(found[2]) - std::stoi(found[4]) / 2 + inside.y };
+}
+
+// The mean brightness (0 to 255) of a rectangle.
+int Brightness(const ScreenPicture& screen, int x, int y, int w, int h)
+{
+    long long sum = 0;
+    long long count = 0;
+    for (int row = y; row < y + h && row < screen.height; ++row)
+        for (int column = x; column < x + w && column < screen.width; ++column) {
+            const std::uint32_t p = screen.At(column, row);
+            sum += (p >> 16 & 0xff) + (p >> 8 & 0xff) + (p & 0xff);
+            count += 3;
+        }
+    return count == 0 ? 0 : int(sum / count);
+}
+
+// The hidden objects of a level, in file order.
+std::vector<std::string> SpyObjects(const std::string& level)
+{
+    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
+    std::vector<std::string> names;
+    const std::regex spy(R"re(<GameObject name="([^"]+)" type="SpyObj")re");
+    for (std::sregex_iterator it(text.begin(), text.end(), spy), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+// The centre of a slot of the first belt pack, from the demo's properties (packs fill from the left).
+Point PackSlot(int slot)
+{
+    const std::string text = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/properties/properties.xml");
+    std::smatch rect;
+    std::smatch width;
+    if (!std::regex_search(text, rect, std::regex(R"re(<BP_Rect rect="(\d+) (\d+) (\d+) (\d+)")re"))
+        || !std::regex_search(text, width, std::regex(R"re(<BP_SlotWidth int="(\d+)")re")))
+        return { -1, -1 };
+    const int slotWidth = std::stoi(width[1]);
+    return { std::stoi(rect[1]) + slotWidth * slot + slotWidth / 2,
+        std::stoi(rect[2]) + std::stoi(rect[4]) / 2 };
+}
+
+// A point property of the demo ("<name point="x y"/>"), such as a HUD button's centre.
+Point PropertyPoint(const std::string& name)
+{
+    const std::string text = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/properties/properties.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("<" + name + R"re( point="(\d+) (\d+)")re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+DialPuzzle DialPuzzle::Read()
+{
+    DialPuzzle puzzle;
+    const std::string level = ReadFile(kStaged + "clock/gameobjects.xml");
+    std::smatch found;
+    if (std::regex_search(level, found, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
+        puzzle.origin = { std::stoi(found[1]) - std::stoi(found[3]) / 2,
+            std::stoi(found[2]) - std::stoi(found[4]) / 2 };
+    const std::string text = ReadFile(kStaged + "clock/Puzzle.xml");
+    const std::regex place(R"re(<Cell CellPos="(\d+),(\d+)" LevelPos="(\d+),(\d+)"/>)re");
+    for (std::sregex_iterator it(text.begin(), text.end(), place), end; it != end; ++it)
+        puzzle.places[{ std::stoi((*it)[1]), std::stoi((*it)[2]) }]
+            = { std::stoi((*it)[3]), std::stoi((*it)[4]) };
+    const std::regex tile(R"re(<Grid GridPos="(\d+),(\d+)"/><Right GridPos="(\d+),(\d+)"/>)re");
+    for (std::sregex_iterator it(text.begin(), text.end(), tile), end; it != end; ++it) {
+        puzzle.at.push_back({ std::stoi((*it)[1]), std::stoi((*it)[2]) });
+        puzzle.right.push_back({ std::stoi((*it)[3]), std::stoi((*it)[4]) });
+    }
+    return puzzle;
+}
+
+Point DialPuzzle::OnScreen(std::pair<int, int> position) const
+{
+    const Point place = places.at(position);
+    return { origin.x + place.x, origin.y + place.y };
+}
+
+bool DialPuzzle::NextSwap(Point& from, Point& to)
+{
+    for (std::size_t tile = 0; tile < at.size(); ++tile) {
+        if (at[tile] == right[tile])
+            continue;
+        const auto other = std::find(at.begin(), at.end(), right[tile]);
+        from = OnScreen(at[tile]);
+        to = OnScreen(right[tile]);
+        std::swap(*other, at[tile]);
+        return true;
+    }
+    return false;
+}
+
+int DialPuzzle::Misplaced() const
+{
+    int count = 0;
+    for (std::size_t tile = 0; tile < at.size(); ++tile)
+        count += at[tile] != right[tile] ? 1 : 0;
+    return count;
+}
+
+void DialPuzzle::Area(int& x, int& y, int& w, int& h) const
+{
+    x = origin.x + places.begin()->second.x - 65;
+    y = origin.y + places.begin()->second.y - 65;
+    w = places.rbegin()->second.x - places.begin()->second.x + 130;
+    h = places.rbegin()->second.y - places.begin()->second.y + 130;
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+void Rest(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The loudest sample (16-bit, as the game opens its output) between two byte offsets of the disk
+// audio file.
+int Loudest(const std::string& file, std::uintmax_t from, std::uintmax_t to)
+{
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(std::streamoff(from & ~std::uintmax_t(1)));
+    int loudest = 0;
+    std::int16_t sample = 0;
+    for (std::uintmax_t at = from; at + 2 <= to && in.read(reinterpret_cast<char*>(&sample), 2); at += 2)
+        loudest = std::max(loudest, std::abs(int(sample)));
+    return loudest;
+}
+
+std::uintmax_t SizeOf(const std::string& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+} // namespace PlayTest
