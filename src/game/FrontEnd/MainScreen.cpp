@@ -1,4 +1,4 @@
-#include "game/MainScreen.h"
+#include "game/FrontEnd/MainScreen.h"
 
 #include "game/GameApp.h"
 #include "game/Profile/ProfileManager.h"
