@@ -7,6 +7,7 @@
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
+#include "MainMenuPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
 #include "TextBoxPictures.h"
@@ -508,6 +509,8 @@ std::vector<Picture> Listed()
     for (Picture& picture : YardPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : MainMenuPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

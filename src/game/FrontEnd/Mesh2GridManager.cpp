@@ -2,6 +2,7 @@
 
 #include "game/GameApp.h"
 #include "game/Misc/GameHelpers.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/RenderInterface.h"
 
@@ -72,8 +73,12 @@ void Mesh2GridManager::SetSlides(const std::vector<VEInfo>& infos, bool deferLoa
 void Mesh2GridManager::LoadSlide(MainMenuSlide& slide)
 {
     GameApp* app = GameApp::Instance();
-    const Fw::ImagePtr picture
-        = app != nullptr ? app->LoadImage("./mainmenu/" + slide.info.path, false) : nullptr;
+    const std::string path = "./mainmenu/" + slide.info.path;
+    const Fw::ImagePtr picture = app != nullptr ? app->LoadImage(path, false) : nullptr;
+    if (!picture) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "The slide picture " << path << " cannot be loaded: it shows nothing\n";
+    }
     slide.sprite = new Tesk::SGxSprite(picture);
     slide.sprite->position = Vector3(float(slide.info.pos[0]), float(slide.info.pos[1]), 0);
 }
@@ -116,8 +121,13 @@ void Mesh2GridManager::Draw(Graphics& g)
     MainMenuSlide& current = mSlides[std::size_t(mCurrent)];
     MainMenuSlide& next = mSlides[std::size_t(mNext)];
     const VEInfo& info = current.info;
-    if (mTime <= info.showTime || !current.sprite) {
-        DrawNodeTree(g, current.sprite.get());
+    // A slide whose picture did not load shows nothing (a sprite without picture is a content fault).
+    const auto drawSlide = [&](MainMenuSlide& slide) {
+        if (slide.sprite && slide.sprite->image)
+            DrawNodeTree(g, slide.sprite.get());
+    };
+    if (mTime <= info.showTime || !current.sprite || !current.sprite->image) {
+        drawSlide(current);
         return;
     }
     // A change of no length has no progress to show: the next picture alone.
@@ -136,7 +146,7 @@ void Mesh2GridManager::Draw(Graphics& g)
         mMesh->BuildVertices(mMesh->GetVertices(), mMesh->GetDestination(), mMesh->GetSource());
         ApplySlideRipple(*mMesh, p, 0.5f, 0.5f);
     }
-    DrawNodeTree(g, next.sprite.get());
+    drawSlide(next);
 
     const int w = current.sprite->GetCelWidth();
     const int h = current.sprite->GetCelHeight();
