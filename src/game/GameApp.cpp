@@ -4,6 +4,7 @@
 #include "game/Dialogues/DialogManager.h"
 #include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/SG_Widget.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameCursors.h"
 #include "game/InLevel/Game_Board.h"
@@ -14,7 +15,6 @@
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "game/Settings/GameSettings.h"
 #include "game/TitleScreen.h"
 #include "platform/NativeFs.h"
@@ -275,7 +275,12 @@ void GameApp::OnLoadingDone()
     if (IsShuttingDown())
         return;
     // The intro is made here rather than on the loading thread: the screens are the main thread's.
-    CreateCutSceneBoard(kIntroBoard, true, 0.0f);
+    // A game that plays the intro as a step of its structure (after Play, once per player) does
+    // not play it again before the main menu at every start.
+    const std::vector<GameStructureStep>& steps = mGameStructure.GetSteps();
+    if (std::none_of(steps.begin(), steps.end(),
+            [](const GameStructureStep& step) { return step.Name == kIntroBoard; }))
+        CreateCutSceneBoard(kIntroBoard, true, 0.0f);
     if (mGameStructure.HasExtraContent() && !mStrategyGuide)
         mStrategyGuide = std::make_unique<SG_Widget>(mGameStructure.GetStrategyGuidePath());
     if (mTitleScreen) {
@@ -440,7 +445,8 @@ void GameApp::SetPaused(bool pause, bool fromDialog)
     if (!fromDialog && Velk::gDeveloperMode.load() && Property<bool>("DontUsePause", false, "bool"))
         return;
     if (mCutSceneBoard) {
-        mCutSceneBoard->GetMovie().Pause(pause);
+        if (ME* movie = mCutSceneBoard->GetMovie())
+            movie->Pause(pause);
         return;
     }
     if (pause && mGameBoard && mGameBoard->mExitRequest == 0 && !fromDialog && !mQuitDialog

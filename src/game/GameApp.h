@@ -101,6 +101,8 @@ public:
     // play mode; the main menu the first time, and once every step is finished (or the end of the
     // game with the property "CloseGameAfterEnd").
     void ContinueGame();
+    // Records the current step as finished by the current player (when a step is current).
+    void FinishCurrentStep();
     // Starts the step of that index; nothing while a location loads, for an index that names no
     // step, or for an extra-play step without the extra content.
     void StartStep(int index, const std::string& entryLevel);

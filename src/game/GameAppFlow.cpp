@@ -2,6 +2,7 @@
 // of the game structure with their cut-scene boards and location loading, and the per-frame
 // update that moves between them.
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
@@ -12,7 +13,6 @@
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "game/TitleScreen.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
@@ -56,7 +56,11 @@ void GameApp::RemoveTitleScreen()
     }
     if (Fw::ResourceManager* resources = GetResourceManager())
         resources->DeleteResources("Init");
-    ShowCutSceneBoard();
+    // Without an intro of its own at the start, the game goes on at once (to the main menu).
+    if (mCutSceneBoard)
+        ShowCutSceneBoard();
+    else
+        ContinueGame();
 }
 
 void GameApp::ShowMainMenu()
@@ -150,18 +154,25 @@ int GameApp::JumpToLocation(const std::string& name, const std::string& entryLev
     return 0;
 }
 
+void GameApp::FinishCurrentStep()
+{
+    if (!mCurrentStepName.empty() && HasProfiles())
+        AddFinishedScene(mCurrentStepName);
+}
+
 void GameApp::StartCutSceneStep(const std::string& name, bool continueGame, float seconds)
 {
     mCurrentStepName = name;
     CreateCutSceneBoard(name, continueGame, seconds);
     GetWidgetManager()->AddChild(mCutSceneBoard);
+    NoteFlow("Cut-scene \"" + name + "\" plays");
 }
 
 void GameApp::CreateCutSceneBoard(const std::string& name, bool continueGame, float seconds)
 {
     if (mCutSceneBoard)
         return;
-    mCutSceneBoard = new ParallaxBoard(name, continueGame, seconds, true);
+    mCutSceneBoard = new ParallaxBoard(name, continueGame, seconds);
     mCutSceneBoard->SetBounds(0, 0, 1024, 768);
 }
 
@@ -175,7 +186,8 @@ void GameApp::RemoveCutSceneBoard()
 {
     if (!mCutSceneBoard)
         return;
-    mCutSceneBoard->GetMovie().SkipToEnd();
+    if (ME* movie = mCutSceneBoard->GetMovie())
+        movie->Skip(true);
     if (mCutSceneBoard->mParent)
         mCutSceneBoard->mParent->RemoveChild(mCutSceneBoard);
     DeferDeleteWidget(mCutSceneBoard);
@@ -185,7 +197,7 @@ void GameApp::RemoveCutSceneBoard()
 void GameApp::OnCutSceneRequest(const GameEvent_MM& event)
 {
     if (!mCutSceneBoard) {
-        mCutSceneBoard = new ParallaxBoard(event.name, false, 0.0f, false);
+        mCutSceneBoard = new ParallaxBoard(event.name, false, 0.0f);
         mCutSceneBoard->SetBounds(0, 0, 1024, 768);
     }
     if (mCutSceneBoard->mParent)
@@ -202,13 +214,13 @@ void GameApp::StartLocation(const std::string& name, const std::string& entryLev
     }
     mCurrentStepName = name;
     mEntryLevel = entryLevel;
-    if (!mCutSceneBoard) {
-        mCutSceneBoard = new ParallaxBoard(location->Parallax, false, -1.0f, true);
+    if (!mCutSceneBoard && !location->Parallax.empty()) {
+        mCutSceneBoard = new ParallaxBoard(location->Parallax, false, -1.0f);
         mCutSceneBoard->SetBounds(0, 0, 1024, 768);
     }
     mLoadingThread = std::make_shared<Tesk::JoinedThread<LocationLoadingThread>>(name);
     mLoadingScreen = new LocationLoadingScreen(mLoadingThread);
-    if (!mCutSceneBoard->mParent)
+    if (mCutSceneBoard && !mCutSceneBoard->mParent)
         GetWidgetManager()->AddChild(mCutSceneBoard);
     GetWidgetManager()->AddChild(mLoadingScreen);
     NoteFlow("Location \"" + name + "\" loading");
@@ -305,8 +317,8 @@ void GameApp::UpdateLocationLoading()
         ShowLoadedGameBoard();
         return;
     }
-    mCutSceneBoard->SetMayFinish(true);
-    if (mCutSceneBoard->IsPlaying())
+    mCutSceneBoard->SetReady(true);
+    if (mCutSceneBoard->IsRunning())
         return;
     ShowLoadedGameBoard();
     RemoveCutSceneBoard();
@@ -337,8 +349,8 @@ void GameApp::UpdateCutScene()
 {
     if (mLoadingScreen || !mCutSceneBoard)
         return;
-    mCutSceneBoard->SetMayFinish(true);
-    if (!mCutSceneBoard->IsPlaying())
+    mCutSceneBoard->SetReady(true);
+    if (!mCutSceneBoard->IsRunning())
         RemoveCutSceneBoard();
 }
 

@@ -103,12 +103,12 @@ TEST_F(DeveloperCommandsTest, StartingAStepByIndex)
     EXPECT_NE(app.GetMainScreen(), nullptr);
 
     Velk::gDeveloperMode = true;
-    for (const char* command : { "cm:location.start x1", "cm:location.start", "cm:location.start 2" }) {
+    for (const char* command : { "cm:location.start x1", "cm:location.start", "cm:location.start 3" }) {
         Send(command);
         EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << command;
         EXPECT_EQ(app.GetLocationLoadingScreen(), nullptr) << command;
     }
-    EXPECT_NE(Log().find("No game step of index 2: nothing starts"), std::string::npos);
+    EXPECT_NE(Log().find("No game step of index 3: nothing starts"), std::string::npos);
     Send("cm:location.start  0");
     ASSERT_NE(app.GetCutSceneBoard(), nullptr);
     EXPECT_EQ(app.GetCutSceneBoard()->GetName(), "PX_intro");
@@ -139,9 +139,10 @@ TEST_F(DeveloperCommandsTest, TheLocationListShowsThenHides)
     for (Fw::Widget* child = list->FirstChild(); child && !lines; child = list->NextChild(child))
         lines = dynamic_cast<Fw::ListWidget*>(child);
     ASSERT_NE(lines, nullptr);
-    ASSERT_EQ(lines->GetLineCount(), 2);
+    ASSERT_EQ(lines->GetLineCount(), 3);
     EXPECT_EQ(lines->GetLine(0), "----------PX_intro");
     EXPECT_EQ(lines->GetLine(1), "lighthouse");
+    EXPECT_EQ(lines->GetLine(2), "----------PX_ending");
     Send("cm:app.locations_list");
     EXPECT_EQ(list->mParent, nullptr);
     Send("cm:app.console");

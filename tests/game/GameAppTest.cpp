@@ -1,16 +1,18 @@
 #include "game/GameApp.h"
 
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/ProfileRecord.h"
-#include "game/QuitDialog.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/RecordingRender.h"
 #include "support/ScopedLog.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/anima/AnimaClock.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
@@ -153,12 +155,16 @@ TEST_F(GameAppTest, DontUsePauseIgnoresTheFocusInDeveloperModeOnly)
 TEST_F(GameAppTest, ACutScenePausesOnlyItsMovie)
 {
     StartLevel();
-    app.mCutSceneBoard = new ParallaxBoard("PX_intro", true, 0.0f, false);
+    log.Dir().Write("pxs/PX_intro/board.xml", "<Board/>");
+    const TestSupport::WorkingDirectory cwd(log.Dir().Str());
+    VFS::MP files(true);
+    app.mCutSceneBoard = new ParallaxBoard("PX_intro", true, 0.0f);
+    ASSERT_NE(app.mCutSceneBoard->GetMovie(), nullptr);
     app.SetPaused(true, false);
-    EXPECT_TRUE(app.mCutSceneBoard->GetMovie().IsPaused());
+    EXPECT_EQ(app.mCutSceneBoard->GetMovie()->GetPauseLevel(), 1);
     EXPECT_FALSE(hud.IsPaused());
     app.SetPaused(false, false);
-    EXPECT_FALSE(app.mCutSceneBoard->GetMovie().IsPaused());
+    EXPECT_EQ(app.mCutSceneBoard->GetMovie()->GetPauseLevel(), 0);
 }
 
 TEST_F(GameAppTest, TheQuitConfirmationSavesPausesAndCloses)

@@ -1,6 +1,6 @@
 #include "game/SGxObjButton.h"
 
-#include "game/FrontEnd/FrontEndWorld.h"
+#include "game/FrontEnd/MainMenuWorld.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/framework/widgets/ButtonListener.h"
 
@@ -102,7 +102,7 @@ ButtonInfo PlayInfo()
 
 TEST(SGxObjButtonTest, BuiltOverItsSceneItBindsTheControlsItsActionsNameAndRunsInit)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     MenuScene scene;
     ButtonInfo info = PlayInfo();
     SGxObjButton button(&info, scene.root.get(), 11, nullptr);
@@ -120,7 +120,7 @@ TEST(SGxObjButtonTest, BuiltOverItsSceneItBindsTheControlsItsActionsNameAndRunsI
 
 TEST(SGxObjButtonTest, MouseEventsAnimateReportAndSoundAndOnlyAReleaseOverTheButtonActs)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     MenuScene scene;
     ButtonInfo info = PlayInfo();
     ButtonEvents listener;
@@ -154,7 +154,7 @@ TEST(SGxObjButtonTest, MouseEventsAnimateReportAndSoundAndOnlyAReleaseOverTheBut
 
 TEST(SGxObjButtonTest, TextIsAlignedByItsOrientationOnTheButtonsMiddleLine)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     Fw::Font& font = *world.resources.GetFont("FONT_MENU_PLAYER_NAME_BIG");
     const int middle = 30 + font.mVertPadding + font.mAscent - (font.mVertPadding + font.mHeight) / 2;
     const struct {
@@ -172,7 +172,7 @@ TEST(SGxObjButtonTest, TextIsAlignedByItsOrientationOnTheButtonsMiddleLine)
 
 TEST(SGxObjButtonTest, SetTextLandsInTheMenusRecord)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     ButtonInfo info;
     info.Read({ { "id", "PlayerName" } });
     SGxObjButton button(&info, nullptr, -1, nullptr);

@@ -2,6 +2,7 @@
 // main menu and the steps of the game structure, the location loading thread under its loading
 // screen, the quit that waits for that thread, and the per-frame game update.
 #include "game/FrontEnd/MainScreen.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
@@ -12,7 +13,6 @@
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
-#include "game/QuitDialog.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
@@ -67,6 +67,7 @@ class TestApp : public GameApp {
 public:
     using GameApp::mGameBoard;
     using GameApp::mQuitDialog;
+    using GameApp::OnLoadingDone;
     using GameApp::VariableUpdate;
 
     std::unique_ptr<Game_Board> CreateGameBoard(const std::string& name, LoadProgress& progress) override
@@ -101,7 +102,15 @@ class ScreenFlowTest : public ::testing::Test {
 protected:
     ScreenFlowTest()
     {
-        Write("locations/one/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
+        Write("locations/one/Location.xml",
+            R"(<Location parallax="PX_one"><Levels><Level path="a"/></Levels></Location>)");
+        // The cut-scenes are scene files without a board that play for no time at all, but for
+        // the location's, which plays for 0.09 s.
+        for (const char* scene : { "PX_intro", "PX_one", "PX_wave" })
+            Write(std::string(scene) + ".xml",
+                std::string(R"(<SceneGraph><Resources/><Group><UserProps><Anima.PlayTime float=")")
+                    + (scene == std::string("PX_one") ? "0.09" : "0")
+                    + R"("/></UserProps></Group></SceneGraph>)");
         Write("locations/GameStructure.xml",
             R"(<GameStructure><Parallax path="PX_intro"/><Location path="one"/></GameStructure>)");
         Write(
@@ -171,6 +180,17 @@ TEST_F(ScreenFlowTest, TheMenuComesFirstThenTheStepsInOrder)
     ASSERT_NE(app.GetGameBoard()->mLocationBoard, nullptr);
     EXPECT_EQ(app.GetGameBoard()->mLocationBoard->GetName(), "one");
     EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "the location's board goes with its loading screen";
+}
+
+// An intro that the game structure plays as a step (after Play, once per player) is not played
+// at the start as well: the title screen leads straight to the main menu.
+TEST_F(ScreenFlowTest, AnIntroThatIsAStepDoesNotPlayAtTheStart)
+{
+    app.OnLoadingDone();
+    EXPECT_EQ(app.GetCutSceneBoard(), nullptr);
+    app.RemoveTitleScreen();
+    EXPECT_TRUE(Shown(app.GetMainScreen()));
+    EXPECT_EQ(app.GetCutSceneBoard(), nullptr);
 }
 
 // With no player (a fresh install) the menu's first update makes one and writes it at once, so
@@ -243,15 +263,18 @@ TEST_F(ScreenFlowTest, TheGameBoardWaitsForTheCutSceneToEnd)
     ParallaxBoard* board = app.GetCutSceneBoard();
     ASSERT_TRUE(Shown(board));
     EXPECT_FALSE(board->GoesOnWithTheGame());
-    EXPECT_FLOAT_EQ(board->GetSeconds(), -1.0f);
+    EXPECT_FLOAT_EQ(board->GetTimeToSkip(), -1.0f);
     while (screen->GetThread()->IsRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FALSE(board->MayFinish()) << "not while the location loads";
-    Frame(); // the loading screen sees its thread finished
-    Frame(); // the board may end now, and ends in this frame's advance
-    EXPECT_EQ(app.GetGameBoard(), nullptr);
-    EXPECT_TRUE(board->MayFinish());
-    EXPECT_FALSE(board->IsPlaying());
+    EXPECT_FALSE(board->IsReady()) << "not while the location loads";
+    // The location's scene plays for 0.09 s: five frames of 20 ms.
+    int frames = 0;
+    for (; frames < 10 && board->IsRunning(); ++frames) {
+        Frame();
+        EXPECT_EQ(app.GetGameBoard(), nullptr) << "while the cut-scene plays";
+    }
+    EXPECT_EQ(frames, 5);
+    EXPECT_TRUE(board->IsReady());
     Frame();
     EXPECT_TRUE(Shown(app.GetGameBoard()));
     EXPECT_EQ(app.GetLocationLoadingScreen(), nullptr);

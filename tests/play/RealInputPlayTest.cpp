@@ -3,9 +3,12 @@
 // no developer command: every position is taken from the demo's level files, and what the player
 // should see is checked on the screen. Each step's screen is kept in artefacts/play/ of the build
 // folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
+#include "CutSceneSteps.h"
+#include "DiarySteps.h"
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
 #include "MainMenuSteps.h"
+#include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
 
@@ -51,6 +54,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     ScreenPicture left;
     DialPuzzle dial = DialPuzzle::Read();
     ScreenPicture halfSet; // the clock's dial left half set before the restart
+    ScreenPicture firstSpread; // the diary's first spread before the restart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
@@ -64,6 +68,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         LookAroundTheMainMenu(play, game, opener);
 
         game.Click(playButton);
+        WatchTheIntroAndSkipIt(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
         Rest(3000);
@@ -110,6 +115,8 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(3000);
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(ChangedShare(found, study, 0, 60, kScreenWidth, 580), 0.3) << "the door did not lead on";
+        firstSpread = ReadTheKeepersDiary(play, game);
+        PhotographThePortrait(play, game, home);
 
         // The key out of the pack, carried onto the drawer.
         game.Click(PackSlot(0));
@@ -196,6 +203,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         game.Click(ObjectCentre("cellar", "stairs"));
         Rest(3000);
         play.Step(game, "study-again");
+        FindThePagesAgain(play, game, firstSpread);
         FinishTheClocksDial(play, game, dial, halfSet);
         LayTheLensOnTheBench(play, game);
         SlideThePackAwayAndBack(play, game);
@@ -223,7 +231,9 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const ScreenPicture complete = play.Step(game, "location-complete");
         EXPECT_GT(ChangedShare(oiled, complete, 0, 0, kScreenWidth, kScreenHeight), 0.05)
             << "no end-of-location overlay";
+        WatchTheClosingCutScene(play, game);
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 0) << "the intro played again";
         EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
             << "the empty bench said nothing";
     }

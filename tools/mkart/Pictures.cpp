@@ -3,13 +3,18 @@
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
+#include "CutScenePictures.h"
+#include "DiaryPictures.h"
 #include "FishPictures.h"
+#include "FrontEndPictures.h"
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
 #include "MainMenuPictures.h"
+#include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "TaskPagePictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
 
@@ -237,34 +242,6 @@ bool DrawFound(const std::string& path)
     return canvas.WritePng(path);
 }
 
-// A picture frame of weathered boards with brass nails at the corners; the middle is clear.
-bool DrawFrame(const std::string& path, int width, int height, double border)
-{
-    ArtCanvas canvas(width, height);
-    cairo_t* cr = canvas.Cr();
-    Random random(static_cast<std::uint32_t>(width * 31 + height));
-    canvas.WoodBoard(0, 0, width, height, border * 0.6, random);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    canvas.RoundedRectPath(border, border, width - 2 * border, height - 2 * border, border * 0.3);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    canvas.RoundedRectPath(border, border, width - 2 * border, height - 2 * border, border * 0.3);
-    canvas.SetColour(Ink, 0.6);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    const double nail = border * 0.22, inset = border / 2;
-    for (const auto& [x, y] : { std::pair { inset, inset }, std::pair { width - inset, inset },
-             std::pair { inset, height - inset }, std::pair { width - inset, height - inset } }) {
-        canvas.SetColour(Brass);
-        cairo_arc(cr, x, y, nail, 0, 2 * M_PI);
-        cairo_fill(cr);
-        canvas.SetColour(LampGlow, 0.8);
-        cairo_arc(cr, x - nail * 0.3, y - nail * 0.3, nail * 0.35, 0, 2 * M_PI);
-        cairo_fill(cr);
-    }
-    return canvas.WritePng(path);
-}
-
 // The in-level panel that slides up under a hidden-object list: a weathered board with a narrow
 // strip along its top for the progress text, a darker recess below it for the list's three rows,
 // and brass nails at its corners.
@@ -297,32 +274,6 @@ bool DrawListPanel(const std::string& path)
             cairo_arc(cr, x - 1, y - 1, 1.2, 0, 2 * M_PI);
             cairo_fill(cr);
         }
-    }
-    return canvas.WritePng(path);
-}
-
-bool DrawFrameBig(const std::string& path)
-{
-    return DrawFrame(path, 360, 120, 14);
-}
-
-bool DrawFrameSmall(const std::string& path)
-{
-    return DrawFrame(path, 240, 60, 9);
-}
-
-// The credits as a picture: the title in lamp yellow, the lines in paper white, on clear ground.
-bool DrawCredits(const std::string& path)
-{
-    ArtCanvas canvas(512, 384);
-    canvas.CentredText("The Keeper's Clock", 256, 64, "DejaVu Serif", true, 36, LampYellow, 0.8);
-    const char* const lines[] = { "A demo game of the Quorvin engine", "",
-        "Story, code, pictures and letters", "made by the project's own tools", "", "Thank you for playing" };
-    double y = 130;
-    for (const char* line : lines) {
-        if (*line)
-            canvas.CentredText(line, 256, y, "DejaVu Sans", false, 20, Paper, 0.8);
-        y += 34;
     }
     return canvas.WritePng(path);
 }
@@ -412,9 +363,6 @@ std::vector<Picture> Listed()
         { "images/menu/circle_big.png", "large brass ring of the key object", DrawCircleBig },
         { "images/menu/circle_small.png", "small brass ring of the key object", DrawCircleSmall },
         { "images/menu/found.png", "mark of a found object", DrawFound },
-        { "images/profile/frame_big.png", "large frame of the profile dialog", DrawFrameBig },
-        { "images/profile/frame_small.png", "small frame of the profile dialogs", DrawFrameSmall },
-        { "images/text/credits.png", "the credits", DrawCredits },
         { "images/lamp/beam.png", "the lamp's turning beam, 8 cels", DrawLampBeam },
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
@@ -505,10 +453,23 @@ std::vector<Picture> Listed()
             DrawBream },
         { "locations/lighthouse/cellar/fish/bream_turn.png", "cellar tank: a red bream turning, 4 x 2 cels",
             DrawBreamTurn },
+        { "pxs/PX_intro/sky.jpg", "intro: the night sky at dusk", DrawIntroSky },
+        { "pxs/PX_intro/clouds.png", "intro: clouds drifting slowly", DrawIntroClouds },
+        { "pxs/PX_intro/cliffs.png", "intro: the cliffs and the dark lighthouse", DrawIntroCliffs },
+        { "pxs/PX_intro/sea.png", "intro: the sea in front", DrawIntroSea },
+        { "pxs/PX_ending/sea.jpg", "ending: the sea at night, the lighthouse lit", DrawEndingSea },
+        { "pxs/PX_ending/lamp.png", "ending: the lamp turning, 8 cels", DrawEndingLamp },
+        { "images/loading/progress_hover.png", "cut-scenes: the hovered skip button", DrawSkipHover },
+        { "images/loading/back_border.png", "cut-scenes: the skip panel's strip", DrawSkipBorder },
     };
     for (Picture& picture : YardPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
+        pictures.push_back(std::move(picture));
+    AppendDiaryPictures(pictures);
+    AppendTaskPagePictures(pictures);
+    AppendPhotoPictures(pictures);
+    for (Picture& picture : FrontEndPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : MainMenuPictures())
         pictures.push_back(std::move(picture));

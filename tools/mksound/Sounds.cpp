@@ -196,6 +196,36 @@ std::vector<float> MakeLighthouseMusic()
     return loop;
 }
 
+// The intro's music: 16 s of a slow rising line over a soft drone on A, like the sea at dusk.
+std::vector<float> MakeIntroMusic()
+{
+    static constexpr int kLine[] = { -12, -9, -5, -7, -4, 0, -2, -5 }; // semitones from A4
+    const double seconds = 16.0;
+    std::vector<float> track(SampleCount(seconds));
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double swell = std::min(1.0, t / 3.0) * std::min(1.0, (seconds - t) / 2.0);
+        track[i] = static_cast<float>(0.25 * swell * std::sin(kTwoPi * 110.0 * t));
+    }
+    for (std::size_t n = 0; n < std::size(kLine); ++n)
+        AddPluck(track, 1.0 + 1.7 * static_cast<double>(n), Note(kLine[n]), 0.45, 1.4);
+    Normalise(track, 0.6f);
+    return track;
+}
+
+// The closing music: 12 s of bright chords (C, F, G, C) struck as bells, the lamp turning again.
+std::vector<float> MakeEndingMusic()
+{
+    static constexpr int kChords[][3] = { { 3, 7, 10 }, { 8, 12, 15 }, { 10, 14, 17 }, { 3, 7, 15 } };
+    std::vector<float> track(SampleCount(12.0));
+    for (int c = 0; c < 4; ++c) {
+        for (int note = 0; note < 3; ++note)
+            AddPluck(track, c * 2.8 + note * 0.12, Note(kChords[c][note] - 12), 0.4, 2.0);
+    }
+    Normalise(track, 0.6f);
+    return track;
+}
+
 // One gull's call added into a loop at startSeconds, wrapping past the end to the start: a nasal
 // tone (five harmonics) that leaps up and then glides down ("kee-ow"), with a quick flutter.
 void AddGullCry(std::vector<float>& loop, double startSeconds, double lowest, double amplitude)
@@ -306,6 +336,8 @@ const std::vector<Sound>& AllSounds()
         { "sounds/drawer_open.ogg", "the creak of the study's drawer pulled open, 1.1 s", MakeDrawerCreak },
         { "music/menu.ogg", "the main menu's music, 16 s loop", MakeMenuMusic },
         { "music/lighthouse.ogg", "the lighthouse's music, 24 s loop", MakeLighthouseMusic },
+        { "music/intro.ogg", "the intro's music, 16 s", MakeIntroMusic },
+        { "music/ending.ogg", "the closing cut-scene's music, 12 s", MakeEndingMusic },
         // The doors of the study and the lamp's motor, and the location's ambient and award
         // tracks, made by the same voices as the sounds above.
         { "sounds/door_open.ogg", "the creak of the lighthouse door, 1.1 s", MakeDrawerCreak },

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/SG_Widget.h"
 
-#include "game/CreateGameButton.h"
+#include "game/FrontEnd/CreateGameButton.h"
 #include "game/GAME/LevelFrame.h"
 #include "game/GameApp.h"
 #include "game/InLevel/PSButtonWidget.h"

@@ -164,7 +164,10 @@ void Level_Board::OnEvent(GameEvent_ChangeDifficulty& event)
 
 void Level_Board::OnEvent(GameEvent_setPhoto& event)
 {
-    if (mSettings.photos.empty() || mSettings.photos.count(event.name) == 0 || PhotoTaken(event.name)) {
+    // The location's camera knows the photos taken since the profile was last written too.
+    const bool taken
+        = mLocation != nullptr ? mLocation->GetCamera().HasPhoto(event.name) : PhotoTaken(event.name);
+    if (mSettings.photos.empty() || mSettings.photos.count(event.name) == 0 || taken) {
         return;
     }
     SetPhotoButtonNeed(true);

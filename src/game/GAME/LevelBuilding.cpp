@@ -368,20 +368,20 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
                     + ShownPath(file) + ": " + PictureFault(file),
                 false);
         }
-        BoardAnima& anima = mAnimas.emplace_back(info, std::move(image));
+        // Without a picture the anima has no nodes: it shows nothing, but its object keeps it.
+        const BoardAnimaPtr anima(new BoardAnima(info, std::move(image)));
+        mAnimas.push_back(anima);
         const auto object = FindGameObject(QualifiedName(info.name));
         GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
         if (pro == nullptr) {
             continue;
         }
-        anima.mOwnedByObject = true;
+        anima->mOwnedByObject = true;
         if (pro->HasVisual()) {
             ReportSecondVisual(pro->GetName());
         } else {
-            pro->SetVisual({ anima.GetNode(), anima.GetRect(), 0.0f });
-            // The level's list holds its animas by value: the visual gets its own handle on the
-            // same nodes.
-            InstallVisual(*pro, new BoardAnimaContainer(BoardAnimaPtr(new BoardAnima(anima))));
+            pro->SetVisual({ anima->GetNode(), anima->GetRect(), 0.0f });
+            InstallVisual(*pro, new BoardAnimaContainer(anima));
         }
     }
 }
@@ -417,36 +417,39 @@ void Level_Board::BuildObjects(LoadProgress* progress)
     if (!Step(progress, 1)) {
         return;
     }
-    for (BoardAnima& anima : mAnimas) {
-        if (anima.GetInfo().parent.empty()) {
+    for (const BoardAnimaPtr& anima : mAnimas) {
+        if (anima->GetInfo().parent.empty()) {
             continue;
         }
-        const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(), [&](const BoardAnima& other) {
-            return other.GetInfo().name == QualifiedName(anima.GetInfo().parent);
+        const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(), [&](const BoardAnimaPtr& other) {
+            return other->GetInfo().name == QualifiedName(anima->GetInfo().parent);
         });
-        if (parent != mAnimas.end() && &*parent != &anima) {
-            parent->AddChildAnima(anima);
+        if (parent != mAnimas.end() && (*parent)->GetNode() && !(*parent)->AddChildAnima(*anima)) {
+            GameApp::ReportError(mName + ": anima " + anima->GetInfo().name + " can't be a child of "
+                    + (*parent)->GetInfo().name + ": it is that anima or one of its parents",
+                false);
         }
     }
     for (const auto& entry : byParent) {
         const std::string parentName = QualifiedName(entry.first);
         const auto parent = std::find_if(mAnimas.begin(), mAnimas.end(),
-            [&](const BoardAnima& anima) { return anima.GetInfo().name == parentName; });
+            [&](const BoardAnimaPtr& anima) { return anima->GetInfo().name == parentName; });
         if (parent != mAnimas.end()) {
-            parent->AttachNode(entry.second);
+            (*parent)->AttachNode(entry.second);
         }
     }
     if (!Step(progress, 1)) {
         return;
     }
     for (auto it = mAnimas.begin(); it != mAnimas.end();) {
-        if (it->mParent != nullptr || it->mOwnedByObject
-            || AttachNodeToContainer(it->GetInfo().name, it->GetNode())) {
+        const BoardAnima& anima = **it;
+        if (!anima.GetNode() || anima.GetParent() != nullptr || anima.mOwnedByObject
+            || AttachNodeToContainer(anima.GetInfo().name, anima.GetNode())) {
             ++it;
-        } else if (IsContainerObjectName(it->GetInfo().name)) {
+        } else if (IsContainerObjectName(anima.GetInfo().name)) {
             it = mAnimas.erase(it);
         } else {
-            mSceneGroup->AddChild(it->GetNode());
+            mSceneGroup->AddChild(anima.GetNode());
             ++it;
         }
     }

@@ -181,9 +181,9 @@ void Level_Board::UpdateContainers()
             AddDestroyedContainer(GetRecordForWrite().DestroyConts, container.GetName());
         }
         container.FinishObjects();
-        mAnimas.remove_if([this, &container](const BoardAnima& anima) {
-            return anima.mParent == nullptr && !anima.mOwnedByObject
-                && container.HasObject(QualifiedName(anima.GetInfo().name));
+        mAnimas.remove_if([this, &container](const BoardAnimaPtr& anima) {
+            return anima->GetParent() == nullptr && !anima->mOwnedByObject
+                && container.HasObject(QualifiedName(anima->GetInfo().name));
         });
         mContainers.erase(mContainers.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -128,8 +128,8 @@ GameObjectList::iterator Level_Board::DeleteGameObject(GameObjectList::iterator 
         return position;
     }
     const auto anima = std::find_if(mAnimas.begin(), mAnimas.end(),
-        [&object](const BoardAnima& candidate) { return candidate.GetInfo().name == object->GetName(); });
-    if (anima != mAnimas.end() && anima->HasChildren()) {
+        [&object](const BoardAnimaPtr& candidate) { return candidate->GetInfo().name == object->GetName(); });
+    if (anima != mAnimas.end() && (*anima)->HasChildren()) {
         return position;
     }
     if (!mSelection.RemoveSelectable(object->GetName())) {

@@ -365,7 +365,7 @@ private:
     Tesk::SGxVecGroupPtr mSceneGroup { new Tesk::SGxVecGroup };
     Tesk::SGxPositionPtr mRootNode;
     std::vector<Tesk::SGxNodePtr> mParticleSystems; // one per PSystem placement; null when missing
-    std::list<BoardAnima> mAnimas;
+    std::list<BoardAnimaPtr> mAnimas; // shared with the visuals of the objects they show
     Tesk::Generator<Game_Update> mBackgroundUpdate;
     std::unique_ptr<CFillingButton> mSkipButton;
     std::unique_ptr<Fw::ButtonWidget> mHelpButton;

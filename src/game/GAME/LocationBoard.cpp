@@ -74,6 +74,7 @@ LocationBoard::LocationBoard(Game_Board* board, const std::string& name, LoadPro
     mBoard = board;
     if (progress != nullptr)
         progress->total += kOwnSteps;
+    mCamera.Load(board != nullptr ? &board->mPhotoSettings : nullptr);
     if (PropertyIsTrue("OrbMode"))
         mOrb = std::make_unique<Orb>();
     Tesk::Generator<GameEvent_JumpLevel>::Instance().Subscribe(this, 0);
@@ -159,6 +160,8 @@ LocationBoard::~LocationBoard()
     mOrb.reset();
     if (IsParentOf(&mFade))
         RemoveChild(&mFade);
+    if (mTutorialDialog && IsParentOf(mTutorialDialog.get()))
+        RemoveChild(mTutorialDialog.get());
     for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
         for (Level_Board* level : *levels) {
             DetachLevel(level, false);
@@ -219,6 +222,20 @@ bool LocationBoard::Start(LoadProgress* progress)
     return true;
 }
 
+bool LocationBoard::IsTutorialCloseDialogShown() const
+{
+    return mTutorialDialog && IsParentOf(mTutorialDialog.get());
+}
+
+void LocationBoard::ShowTutorialCloseDialog()
+{
+    if (mTutorialDone || IsTutorialCloseDialogShown())
+        return;
+    if (!mTutorialDialog)
+        mTutorialDialog = std::make_unique<TutorialCloseDlg>(mTutorialDone);
+    AddChild(mTutorialDialog.get());
+}
+
 void LocationBoard::SaveState(bool leaving)
 {
     // The dialog manager keeps no deferred requests yet, so there is nothing to hold the save back
@@ -232,6 +249,7 @@ void LocationBoard::SaveState(bool leaving)
     LocationRecord& record = GetCurrentProfileForWrite().Progress.GetLocationRecord(mName);
     record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
     record.HasBeenSaved = true;
+    GetCurrentProfileForWrite().Progress.TutorialDone = mTutorialDone;
     if (mOrb)
         record.OrbIsActive = mOrb->IsFlashLightOn();
     record.CurrentLevel = mCurrentIndex;
@@ -241,6 +259,7 @@ void LocationBoard::SaveState(bool leaving)
         for (Level_Board* level : *levels)
             level->SaveLevelState(false);
     }
+    mCamera.SaveTakenPhotos();
     record.GE_Dialogs.assign(mDialogQueue.begin(), mDialogQueue.end());
     record.GE_JumpLevels.assign(mJumpQueue.begin(), mJumpQueue.end());
 }
@@ -313,6 +332,7 @@ void LocationBoard::Advance(float units)
     float seconds = units * 0.01f;
     ReleaseDestroyedLevels();
     mTransition.Update(seconds);
+    mCamera.Update(seconds);
     mMusic.Update(seconds);
     WorkQueues(seconds);
     GameApp* app = GameApp::Instance();
@@ -391,8 +411,10 @@ bool LocationBoard::ReleaseDestroyed(std::vector<Level_Board*>& levels, int& ind
 void LocationBoard::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
 {
     Tesk::SGxWidget<Fw::Widget>::DrawTree(flags, g);
-    if (IsReady())
+    if (IsReady()) {
         mTransition.Draw(g);
+        mCamera.Draw(g);
+    }
 }
 
 bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
@@ -400,6 +422,12 @@ bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
     (void)clicks;
     bool answer = false;
     Level_Board* current = GetCurrentLevel();
+    // The first click on a shown photo sends it away.
+    if (mCamera.Dismiss()) {
+        if (current != nullptr)
+            current->RunWantedPhotoReaction();
+        answer = true;
+    }
     if (current != nullptr && current->mMisclick.IsRunning())
         answer = true;
     if (!IsReady() || mTransition.IsRunning())
@@ -485,8 +513,18 @@ void LocationBoard::ShowLevelsList(bool show)
 
 void LocationBoard::TakePhoto()
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "LocationBoard::TakePhoto: no photos yet\n";
+    Level_Board* current = GetCurrentLevel();
+    if (mCamera.GetState() != PhotoCamera::kIdle || current == nullptr)
+        return;
+    if (GameApp* app = GameApp::Instance())
+        app->PlaySoundById("SOUND_BUTTON_PHOTO", 0, false, true, false);
+    const std::string wanted = current->GetWantedPhoto();
+    if (!wanted.empty()) {
+        mCamera.TakeNamedPhoto(wanted);
+        Tesk::EmitGlobal(GameEvent_Button("photo", "no_need"));
+        return;
+    }
+    mCamera.Shoot(current->GetSceneGroup(), current->mOrbMode.get());
 }
 
 std::vector<Level_Board*> LocationBoard::GetLevels() const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/HookInterface.h"
 #include "game/GAME/LocationMusic.h"
 #include "game/GAME/TransitionLevel.h"
 #include "game/Hints/LocationHint.h"
 #include "game/InLevel/Pauseable.h"
 #include "game/ME/SceneFade.h"
+#include "game/PhotoAlbum/PhotoCamera.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/scene/SGxWidget.h"
 #include "velk/core/Events.h"
@@ -116,6 +118,7 @@ public:
     LocationHint& GetHint() { return mHint; }
     virtual Orb* GetOrb() const { return mOrb.get(); }
     SceneFade& GetFade() { return mFade; }
+    PhotoCamera& GetCamera() { return mCamera; }
     const std::deque<GameEvent_Dialog>& GetDialogQueue() const { return mDialogQueue; }
     const std::deque<GameEvent_JumpLevel>& GetJumpQueue() const { return mJumpQueue; }
     Fw::Widget* GetLevelsList() const { return mLevelsList.get(); }
@@ -129,8 +132,9 @@ public:
 
     // What the HUD asks of the location. The hint request (LocationHintSearch.cpp): an item hint in
     // the active level, else the way to the nearest level with one; else the current hint state's
-    // dialogs and objects, or the way to its level; else the general hint dialog. Taking a photo is
-    // only logged for now.
+    // dialogs and objects, or the way to its level; else the general hint dialog. The photo button
+    // (while the camera is idle): the prepared photo the current level wants, else a photo of its
+    // scene.
     virtual void UseHint();
     virtual void TakePhoto();
     // The location hint.
@@ -138,9 +142,11 @@ public:
     // The levels, normal ones first, then the popups.
     virtual std::vector<Level_Board*> GetLevels() const;
     // The close-tutorial question: asked once the tutorial timer reaches 1.5 s while the tutorial
-    // is not done.
-    virtual bool IsTutorialCloseDialogShown() const { return true; }
-    virtual void ShowTutorialCloseDialog() { }
+    // is not done (the question's answer sets mTutorialDone); made when it is first shown, on the
+    // main thread, and shown once at most.
+    virtual bool IsTutorialCloseDialogShown() const;
+    virtual void ShowTutorialCloseDialog();
+    TutorialCloseDlg* GetTutorialCloseDialog() const { return mTutorialDialog.get(); }
     bool mTutorialDone = false;
     // A level was destroyed: the location releases it.
     bool mReleaseLevels = false;
@@ -173,6 +179,7 @@ private:
     std::string mName;
     std::shared_ptr<Fw::Widget> mLevelsList;
     LocationHint mHint;
+    PhotoCamera mCamera;
     std::unique_ptr<Orb> mOrb;
     std::vector<Level_Board*> mNormalLevels; // owned
     std::vector<Level_Board*> mPopupLevels; // owned
@@ -185,6 +192,7 @@ private:
     LocationMusic mMusic;
     std::deque<GameEvent_JumpLevel> mJumpQueue;
     std::unique_ptr<StringTable> mDialogStrings;
+    std::unique_ptr<TutorialCloseDlg> mTutorialDialog;
     TransitionLevel mTransition;
     Tesk::SGxVecGroupPtr mSceneGroup;
 

@@ -1,7 +1,7 @@
 #include "game/GameObjects/BoardAnimaContainer.h"
 
+#include "game/ME/BindToBoardAnima.h"
 #include "game/Profile/GameObjectRecord.h"
-#include "velk/_tesk/anima/AnimaContainer.h"
 
 #include <cstdint>
 
@@ -23,16 +23,16 @@ bool BoardAnimaContainer::HitTest(float x, float y)
     if (px <= left || px >= left + width || py <= top || py >= top + height) {
         return false;
     }
-    Tesk::SGxSprite& sprite = mAnima->GetSprite();
-    Fw::Image* image = sprite.image.get();
-    const int celWidth = sprite.GetCelWidth();
-    if (!image || celWidth <= 0) {
+    const Tesk::SGxSprite* sprite = mAnima->GetSprite();
+    Fw::Image* image = sprite != nullptr ? sprite->image.get() : nullptr;
+    if (!image || sprite->GetCelWidth() <= 0) {
         return false;
     }
+    const int celWidth = sprite->GetCelWidth();
     // Cels are taken along the first row of the picture.
-    const long long column = static_cast<long long>(sprite.cel) * celWidth + (px - left);
+    const long long column = static_cast<long long>(sprite->cel) * celWidth + (px - left);
     const int row = py - top;
-    if (sprite.cel < 0 || column >= image->GetWidth() || row >= image->GetHeight()) {
+    if (sprite->cel < 0 || column >= image->GetWidth() || row >= image->GetHeight()) {
         return false;
     }
     const std::uint32_t* pixels = image->LockBits(true);
@@ -49,7 +49,7 @@ Tesk::AnimaControlPtr BoardAnimaContainer::BindAnimations(const std::shared_ptr<
     if (!animas) {
         return nullptr;
     }
-    return animas->Bind(*mAnima->GetNode());
+    return BindToBoardAnima(*animas, *mAnima);
 }
 
 bool BoardAnimaContainer::SaveSnapshot(GameObjectRecord& record)
@@ -59,11 +59,11 @@ bool BoardAnimaContainer::SaveSnapshot(GameObjectRecord& record)
         return false;
     }
     mAnima->GetPos(record.CP_x, record.CP_y, record.CP_z);
-    if (const Tesk::SGx2dScreenScale* scale = mAnima->GetScaleNode()) {
+    if (const Tesk::SGx2dScreenScale* scale = mAnima->GetScaleNode(false)) {
         record.CP_scale_x = scale->scale.x;
         record.CP_scale_y = scale->scale.y;
     }
-    if (const Tesk::SGxColor* colour = mAnima->GetColorNode()) {
+    if (const Tesk::SGxColor* colour = mAnima->GetColorNode(false)) {
         record.CP_r = colour->color.r;
         record.CP_g = colour->color.g;
         record.CP_b = colour->color.b;
@@ -79,10 +79,10 @@ void BoardAnimaContainer::RestoreSnapshot(const GameObjectRecord& record)
         return;
     }
     mAnima->SetPos(record.CP_x, record.CP_y, record.CP_z);
-    if (Tesk::SGx2dScreenScale* scale = mAnima->GetScaleNode()) {
+    if (Tesk::SGx2dScreenScale* scale = mAnima->GetScaleNode(false)) {
         scale->scale = { record.CP_scale_x, record.CP_scale_y };
     }
-    if (Tesk::SGxColor* colour = mAnima->GetColorNode()) {
+    if (Tesk::SGxColor* colour = mAnima->GetColorNode(false)) {
         colour->color.r = record.CP_r;
         colour->color.g = record.CP_g;
         colour->color.b = record.CP_b;
@@ -92,9 +92,9 @@ void BoardAnimaContainer::RestoreSnapshot(const GameObjectRecord& record)
 
 int BoardAnimaContainer::GetCelCount() const
 {
-    const Tesk::SGxSprite& sprite = mAnima->GetSprite();
-    if (sprite.GetCelWidth() <= 0 || sprite.GetCelHeight() <= 0) {
+    const Tesk::SGxSprite* sprite = mAnima->GetSprite();
+    if (sprite == nullptr || sprite->GetCelWidth() <= 0 || sprite->GetCelHeight() <= 0) {
         return 0;
     }
-    return sprite.GetCelCount();
+    return sprite->GetCelCount();
 }

@@ -1,9 +1,9 @@
 #include "game/InLevel/Gui_Board.h"
 
+#include "game/FrontEnd/InGameMenu.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/Orb.h"
-#include "game/InGameMenu.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/GuiNodeButton.h"

@@ -3,9 +3,9 @@
 
 #include "game/InLevel/Gui_Board.h"
 
-#include "game/CreateGameButton.h"
+#include "game/FrontEnd/CreateGameButton.h"
+#include "game/FrontEnd/InGameMenu.h"
 #include "game/GameApp.h"
-#include "game/InGameMenu.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/Ruvo_HintButton.h"
@@ -155,8 +155,8 @@ void Gui_Board::CreatePlainButtons(const Tesk::Color& fontColor, Fw::Font* defau
     const Fw::TPoint<int> hint = PropertyPoint("GUI_BtnHintPos", kNoButton);
     if (hint != kNoButton) {
         mHintButton = static_cast<CFillingButton*>(
-            CreateGameButton(kHint, "IMAGE_BUTTON_HINT", "IMAGE_BUTTON_HINT_FILLED", float(hint.mX),
-                float(hint.mY), this, "PS_HINT_BUTTON", false, mHook, "hint"));
+            CreateLabelledGameButton(kHint, "hint", "IMAGE_BUTTON_HINT", "IMAGE_BUTTON_HINT_FILLED",
+                float(hint.mX), float(hint.mY), this, "PS_HINT_BUTTON", false, mHook));
         Label(*mHintButton, "GUI_BtnHintFont", "BUTTON_HINT");
         mHintButton->SetSound(PSButtonWidget::SoundOver, "SOUND_GUI_HINT_OVER");
         mHintButton->SetSound(PSButtonWidget::SoundPress, "SOUND_GUI_HINT_PRESS");

@@ -19,6 +19,9 @@ constexpr const char* kTextPath = "Taskas/TaskText";
 Ruvo_TaskList_DrawResident::Ruvo_TaskList_DrawResident()
     : mGroup(new Tesk::SGxVecGroup)
 {
+    // It only draws the page over the whole screen: clicks go through it to the level (the task
+    // list itself takes them while the page is open).
+    mHitTestable = false;
 }
 
 void Ruvo_TaskList_DrawResident::Draw(Graphics& g)

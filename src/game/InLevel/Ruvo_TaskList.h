@@ -5,7 +5,8 @@
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/_tesk/scene/SGxPrimitive.h"
 
-// The widget that draws the task page: a scene group drawn through the widget's scene time.
+// The widget that draws the task page: a scene group drawn through the widget's scene time. It takes
+// no clicks.
 class Ruvo_TaskList_DrawResident : public Tesk::SGxWidget<Fw::Widget> {
 public:
     Ruvo_TaskList_DrawResident();

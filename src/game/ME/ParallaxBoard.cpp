@@ -1,33 +1,259 @@
 #include "game/ME/ParallaxBoard.h"
 
 #include "game/GameApp.h"
+#include "game/ME/LoadSceneObject.h"
+#include "game/Misc/DataFileReader.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/properties/PropRead.h"
+#include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/framework/font/ColorText.h"
+#include "velk/framework/font/Font.h"
+#include "velk/framework/render/Graphics.h"
 
-ParallaxBoard::ParallaxBoard(std::string name, bool continueGame, float seconds, bool last)
-    : mName(std::move(name))
-    , mContinue(continueGame)
-    , mSeconds(seconds)
-    , mLast(last)
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+constexpr int kBoardWidth = 1024;
+constexpr int kBoardHeight = 768;
+const Fw::TPoint<int> kDefaultSkipCentre { 513, 555 };
+
+// Where the skip button is centred: the property "PX_SkipPos" when it is a point on the screen.
+Fw::TPoint<int> SkipCentre()
 {
+    const Velk::AppProps* props = GetAppProps();
+    if (props == nullptr)
+        return kDefaultSkipCentre;
+    const Fw::TPoint<int> centre
+        = AnyProps::GetLogged<Fw::TPoint<int>>(*props, "PX_SkipPos", kDefaultSkipCentre, "point");
+    if (centre.mX < 0 || centre.mX >= kBoardWidth || centre.mY < 0 || centre.mY >= kBoardHeight) {
+        static bool reported = false;
+        if (!reported) {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "The property PX_SkipPos (" << centre.mX << ", " << centre.mY
+                                    << ") is outside the screen: the skip button is centred at (513, 555)\n";
+        }
+        reported = true;
+        return kDefaultSkipCentre;
+    }
+    return centre;
+}
+
+void ReportMissingSkipResource(const char* id)
+{
+    static std::set<std::string> reported;
+    if (!reported.insert(id).second)
+        return;
     Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "ParallaxBoard \"" << mName << "\": no cut-scenes yet\n";
+    Debug::GetTraceStream() << "The cut-scenes' skip panel has no resource " << id << ": it is left out\n";
+}
+
+} // namespace
+
+ParallaxBoard::ParallaxBoard(std::string name, bool reportEnd, float timeToSkip, MusicManager* music)
+    : mName(std::move(name))
+    , mReportEnd(reportEnd)
+    , mTimeToSkip(timeToSkip)
+{
+    SetUpSkipPanel();
+    mMovie = new ME("./pxs/" + mName, music);
+    if (mMovie->IsValid()) {
+        mRoot = new Tesk::SGxVecGroup;
+        mTimeToSkip = mMovie->GetBoard().timeToSkip;
+        const Velk::AppProps* props = GetAppProps();
+        if (Velk::gDeveloperMode.load() && props != nullptr
+            && AnyProps::GetLogged<bool>(*props, "DontUseTimeToSkipParallax", false, "bool"))
+            mTimeToSkip = 0.0f;
+        mMovie->SetHost(mRoot.get(), true);
+        return;
+    }
+    mMovie = nullptr;
+    LoadSceneFile();
+}
+
+ParallaxBoard::~ParallaxBoard()
+{
+    if (mMovie)
+        mMovie->Detach();
+    if (mRoot)
+        mRoot->Clear();
+}
+
+void ParallaxBoard::SetUpSkipPanel()
+{
+    GameApp* app = GameApp::Instance();
+    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    int w = 0;
+    int h = 0;
+    if (resources != nullptr) {
+        // A missing picture or font of the panel leaves it out (logged); the cut-scene still plays.
+        const auto image = [resources](const char* id) {
+            Fw::ImagePtr found = resources->GetImage(id);
+            if (!found)
+                ReportMissingSkipResource(id);
+            return found;
+        };
+        mSkipPanel.hoverImage = image("IMAGE_LOADING_PROGRESS_HOVER");
+        mSkipPanel.borderImage = image("IMAGE_LOADING_PROGRESS_BACK_BORDER");
+        mSkipPanel.font = resources->GetFont("FONT_PARALLAX_SKIP_TEXT");
+        if (mSkipPanel.font == nullptr)
+            ReportMissingSkipResource("FONT_PARALLAX_SKIP_TEXT");
+        if (const Fw::ImagePtr button = image("IMAGE_LOADING_PROGRESS")) {
+            w = button->GetWidth();
+            h = button->GetHeight();
+        }
+        mSkipPanel.skipLabel = app->CommonText("CLICK_TO_SKIP");
+        mSkipPanel.hint = app->CommonText("CLICK_TO_GET_NEXT");
+    }
+    const Fw::TPoint<int> centre = SkipCentre();
+    mSkipPanel.rect = Fw::TRect<int>(centre.mX - w / 2, centre.mY - h / 2, w, h);
+}
+
+void ParallaxBoard::LoadSceneFile()
+{
+    const std::string file = mName + ".xml";
+    GameApp* app = GameApp::Instance();
+    auto* resources
+        = app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
+    Tesk::SGxNodePtr scene;
+    LoadSceneObject(scene, file, resources != nullptr ? resources->GetImpl() : nullptr);
+    if (!scene) {
+        DataFileReader::ReportFile("./pxs/" + mName + "/board.xml",
+            "there is no such cut-scene board, nor a scene file \"" + file
+                + "\": the cut-scene shows black for " + std::to_string(int(kSceneFilePlayTime)) + " s");
+        return;
+    }
+    mRoot = new Tesk::SGxVecGroup;
+    mRoot->AddChild(scene);
+    const Tesk::SGxUserProps* props = scene->Find<Tesk::SGxUserProps>({});
+    const float* playTime = props != nullptr ? props->props.Find<float>("Anima.PlayTime") : nullptr;
+    if (playTime != nullptr && *playTime >= 0.0f)
+        mObjectPlayTime = *playTime;
+    else
+        DataFileReader::ReportFile(file,
+            "gives no play time (a number \"Anima.PlayTime\" of its first user properties): it plays for "
+                + std::to_string(int(kSceneFilePlayTime)) + " s");
+}
+
+void ParallaxBoard::OnAttachedToManager(Fw::WidgetManager* manager)
+{
+    SGxWidget::OnAttachedToManager(manager);
+    if (mMovie)
+        mMovie->PlayMusic();
 }
 
 void ParallaxBoard::Advance(float units)
 {
-    Fw::Widget::Advance(units);
-    if (!mMayFinish || !mPlaying)
-        return;
-    mPlaying = false;
-    GameApp* app = GameApp::Instance();
-    if (!mContinue || app == nullptr)
-        return;
-    if (GetProfileManager() != nullptr) {
-        if (!app->GetCurrentStepName().empty())
-            AddFinishedScene(app->GetCurrentStepName());
-        AutosaveProfile();
+    SGxWidget::Advance(units);
+    const float s = units * 0.01f;
+    mSkipPanel.progress = std::clamp(mSkipPanel.progress + s, 0.0f, mSkipPanel.progressLength);
+    if (mMovie) {
+        if (mTimeToSkip <= mElapsed || !mMovie->IsOnLastText())
+            mSkipPanel.state = std::max(mSkipPanel.state, 1);
+    } else {
+        mObjectTime = std::clamp(mObjectTime + s, 0.0f, mObjectPlayTime);
+        if (mTimeToSkip <= mElapsed || mObjectTime == mObjectPlayTime)
+            mSkipPanel.state = std::max(mSkipPanel.state, 1);
     }
-    app->ContinueGame();
+    if (MaySkip())
+        mSkipPanel.state = 2;
+    if (mTimeToSkip >= 0.0f)
+        mElapsed = std::max(0.0f, mElapsed + s);
+    if (mMovie)
+        mRunning = !mMovie->Update(s);
+    else
+        mRunning = !mObjectSkip && mObjectTime < mObjectPlayTime;
+    if (!mRunning) {
+        mSkipPanel.state = 0;
+        GameApp* app = GameApp::Instance();
+        if (mReady && mReportEnd && app != nullptr) {
+            app->FinishCurrentStep();
+            if (GetProfileManager() != nullptr)
+                AutosaveProfile();
+            app->ContinueGame();
+            return;
+        }
+    }
+    Invalidate();
+}
+
+void ParallaxBoard::OnMouseMove(int x, int y)
+{
+    const Fw::TRect<int>& r = mSkipPanel.rect;
+    mSkipPanel.hovering = x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
+}
+
+void ParallaxBoard::MouseUp(int x, int y, int, int)
+{
+    const Fw::TRect<int>& r = mSkipPanel.rect;
+    if (x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight) {
+        if (!MaySkip())
+            return;
+        if (mMovie)
+            mMovie->Skip(true);
+        else
+            mObjectSkip = true;
+        return;
+    }
+    SkipCurrentPart();
+}
+
+void ParallaxBoard::SkipCurrentPart()
+{
+    if (mMovie && (MaySkip() || !mMovie->IsOnLastText()))
+        mMovie->Skip(false);
+}
+
+void ParallaxBoard::Draw(Graphics& g)
+{
+    g.SetColor(Tesk::Color(0, 0, 0, 255));
+    g.FillRect(0, 0, mWidth, mHeight);
+    g.SetColor(Tesk::Color::White);
+    if (mRoot) {
+        const float time = sceneTime;
+        const bool paused = mMovie && mMovie->GetPauseLevel() > 0;
+        if (paused)
+            sceneTime = 0;
+        DrawNodeTree(g, mRoot.get());
+        if (paused)
+            sceneTime = time;
+        DrawSkipPanel(g);
+    }
+    if (Velk::gDeveloperMode.load() && mSkipPanel.font != nullptr) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%1.0fs.    Pause level:%d    Music track: playing=%d",
+            double(mElapsed), mMovie ? mMovie->GetPauseLevel() : -666, mMovie ? mMovie->MusicPlaying() : -1);
+        g.SetColor(mSkipPanel.hintColor);
+        g.SetFont(mSkipPanel.font);
+        DrawString(g, line, 24.0f, 24.0f);
+        g.SetColor(Tesk::Color::White);
+    }
+}
+
+void ParallaxBoard::DrawSkipPanel(Graphics& g)
+{
+    SkipPanel& panel = mSkipPanel;
+    if (panel.borderImage)
+        g.DrawImage(panel.borderImage.get(), 0, 383 - panel.borderImage->GetHeight() / 2);
+    if (panel.hovering && panel.state > 1 && panel.hoverImage)
+        g.DrawImage(panel.hoverImage.get(), panel.rect.mX, panel.rect.mY);
+    panel.hintColor.a = static_cast<int>(panel.progress / panel.progressLength * 250.0f);
+    if (panel.font == nullptr)
+        return;
+    g.SetFont(panel.font);
+    const std::string label = panel.state > 1 ? panel.skipLabel : std::string();
+    const int width = panel.font->StringWidth(label.c_str(), static_cast<int>(label.size()), 0);
+    g.SetColor(Tesk::Color(0, 0, 0, 255));
+    DrawString(g, label.c_str(), float(panel.rect.mX + panel.rect.mWidth / 2 - width / 2),
+        float(panel.rect.mY + panel.rect.mHeight / 2 + panel.rect.mHeight / 4));
+    const std::string hint = panel.state > 0 ? panel.hint : std::string();
+    g.SetColor(panel.hintColor);
+    DrawString(g, hint.c_str(), 24.0f, float(kBoardHeight - panel.font->mHeight - panel.font->mLineSpacing));
+    g.SetColor(Tesk::Color::White);
 }

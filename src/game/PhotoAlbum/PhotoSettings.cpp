@@ -1,9 +1,227 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 
+#include "game/GameApp.h"
+#include "game/Misc/GameHelpers.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileServices.h"
+#include "platform/NativeFs.h"
 #include "velk/core/Debug.h"
+#include "velk/core/Transform2D.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/resources/XmlParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+constexpr const char* kFileName = "Photo.xml";
+
+std::string CurrentProfileFolder()
+{
+    if (GetProfileManager() == nullptr)
+        return {};
+    return GetProfileFolder(GetCurrentProfileName());
+}
+
+// A list attribute is taken only with exactly count numbers.
+bool ReadInts(const Fw::XMLElement& element, const char* name, int* out, int count)
+{
+    const std::string& text = element.GetAttribute(name);
+    int values[5] = {};
+    if (text.empty() || ParseIntList(text, values, 5) != count || !ListItemsAreNumbers(text, count))
+        return false;
+    std::copy(values, values + count, out);
+    return true;
+}
+
+bool ReadFloats(const Fw::XMLElement& element, const char* name, float& x, float& y)
+{
+    const std::string& text = element.GetAttribute(name);
+    float values[3] = {};
+    if (text.empty() || ParseFloatList(text, values, 3) != 2)
+        return false;
+    x = values[0];
+    y = values[1];
+    return true;
+}
+
+bool ReadPoint(const Fw::XMLElement& element, const char* name, float& x, float& y)
+{
+    int values[2] = {};
+    if (!ReadInts(element, name, values, 2))
+        return false;
+    x = float(values[0]);
+    y = float(values[1]);
+    return true;
+}
+
+void ReadFloat(const Fw::XMLElement& element, const char* name, float& out)
+{
+    TryParseFloat(element.GetAttribute(name), out);
+}
+
+void ReportSetting(const std::string& text)
+{
+    GameApp::ReportError(std::string(PhotoSettings::kFolder) + kFileName + ": " + text, false);
+}
+
+void NoteUndeleted(const std::string& path)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "The photo file " << path << " cannot be deleted\n";
+}
+
+// Deletes the file when it exists; false when it stays.
+bool DeleteIfPresent(const std::string& path)
+{
+    const std::string native = Plat::NativePath(path);
+    if (!Plat::Access(native, 0))
+        return true;
+    if (std::remove(native.c_str()) == 0)
+        return true;
+    NoteUndeleted(path);
+    return false;
+}
+
+} // namespace
+
+PhotoSettings::PhotoSettings()
+    : PhotoSettings(CurrentProfileFolder())
+{
+}
+
+PhotoSettings::PhotoSettings(std::string folder)
+    : mFolder(std::move(folder))
+{
+    Read();
+}
+
+std::string PhotoSettings::PhotoPath(int n) const
+{
+    return mFolder.empty() ? std::string() : mFolder + PhotoFileName(n);
+}
+
+std::string PhotoSettings::ThumbPath(int n) const
+{
+    return mFolder.empty() ? std::string() : ThumbFolder() + PhotoFileName(n);
+}
+
+void PhotoSettings::Read()
+{
+    Fw::XMLParser parser;
+    if (!parser.OpenFile(std::string(kFolder) + kFileName))
+        return;
+    Fw::XMLElement element;
+    while (parser.NextElement(element)) {
+        if (element.mType != Fw::XMLElement::TYPE_START)
+            continue;
+        const std::string section = element.mSection.GetPath();
+        if (section.empty() && element.mValue == "Photo")
+            ReadPhoto(element);
+        else if (section == "Photo" && element.mValue == "Effects")
+            ReadEffects(element);
+        else if (section == "Photo/Effects" && element.mValue == "Image")
+            ReadImage(element);
+    }
+}
+
+void PhotoSettings::ReadPhoto(const Fw::XMLElement& element)
+{
+    int size[2] = {};
+    if (ReadInts(element, "thumb_size", size, 2)) {
+        // A thumbnail is at least one pixel and never larger than the photo it shows.
+        const int w = std::clamp(size[0], 1, kPhotoWidth);
+        const int h = std::clamp(size[1], 1, kPhotoHeight);
+        if (w != size[0] || h != size[1])
+            ReportSetting("thumb_size " + element.GetAttribute("thumb_size") + " is out of range; "
+                + std::to_string(w) + "x" + std::to_string(h) + " is used");
+        mThumbWidth = w;
+        mThumbHeight = h;
+    }
+    int maxPhotos = 0;
+    if (TryParseInt(element.GetAttribute("max_photos"), maxPhotos)) {
+        mMaxPhotos = std::clamp(maxPhotos, 1, kMaxPhotosLimit);
+        if (mMaxPhotos != maxPhotos)
+            ReportSetting("max_photos " + std::to_string(maxPhotos) + " is out of range (1 to "
+                + std::to_string(kMaxPhotosLimit) + "); " + std::to_string(mMaxPhotos) + " is used");
+    }
+}
+
+void PhotoSettings::ReadEffects(const Fw::XMLElement& element)
+{
+    int color[4] = { 0, 0, 0, 255 };
+    if (ReadInts(element, "color", color, 4) || ReadInts(element, "color", color, 3))
+        mColor = Tesk::Color(color[0], color[1], color[2], color[3]);
+    ReadPoint(element, "pos_diary_dst", mDiaryDstX, mDiaryDstY);
+    ReadPoint(element, "pos_photo_album_dst", mAlbumDstX, mAlbumDstY);
+    ReadFloats(element, "scale_dst", mScaleDstX, mScaleDstY);
+    ReadFloat(element, "alpha", mAlpha);
+    ReadFloat(element, "alpha_dst", mAlphaDst);
+    ReadFloat(element, "angle_dst", mAngleDst);
+    ReadPoint(element, "pos", mPosX, mPosY);
+    ReadFloats(element, "scale", mScaleX, mScaleY);
+    ReadFloats(element, "scale_diary_photo", mScaleDiaryPhotoX, mScaleDiaryPhotoY);
+    ReadFloats(element, "scale_diary_image", mScaleDiaryImageX, mScaleDiaryImageY);
+    TryParseInt(element.GetAttribute("angle"), mAngle);
+}
+
+void PhotoSettings::ReadImage(const Fw::XMLElement& element)
+{
+    boost::intrusive_ptr<ImageCont> image(new ImageCont);
+    if (!ReadPoint(element, "pos", image->mX, image->mY))
+        return;
+    if (GameApp* app = GameApp::Instance())
+        image->mImage = app->LoadImage(std::string(kFolder) + element.GetAttribute("path"), false);
+    mImages.push_back(image);
+}
 
 void PhotoSettings::DeletePhotoFiles()
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "PhotoSettings::DeletePhotoFiles: no photos are kept yet\n";
+    if (mFolder.empty())
+        return;
+    for (int n = 1; n <= mMaxPhotos; ++n) {
+        DeleteIfPresent(ThumbPath(n));
+        DeleteIfPresent(PhotoPath(n));
+    }
+}
+
+void PhotoSettings::DrawPicture(Graphics& g, Fw::Image* image, int kind, float t) const
+{
+    if (image == nullptr)
+        return;
+    float scaleX = mScaleX;
+    float scaleY = mScaleY;
+    if (kind == kDiaryPhoto) {
+        scaleX = mScaleDiaryPhotoX;
+        scaleY = mScaleDiaryPhotoY;
+    } else if (kind == kDiaryImage) {
+        scaleX = mScaleDiaryImageX;
+        scaleY = mScaleDiaryImageY;
+    }
+    const float dstX = kind == kDiaryPhoto ? mDiaryDstX : mAlbumDstX;
+    const float dstY = kind == kDiaryPhoto ? mDiaryDstY : mAlbumDstY;
+    const float radians = (mAngleDst * t + float(mAngle)) * std::numbers::pi_v<float> / 180.0f;
+    const float sx = scaleX + t * (mScaleDstX - scaleX);
+    const float sy = scaleY + t * (mScaleDstY - scaleY);
+    const float alpha = mAlpha + t * (mAlphaDst - mAlpha);
+    const auto place = [&](Fw::Image* picture, float x, float y) {
+        const Transform2D transform
+            = Transform2D::Scale(0, 0, 0, sx, sy)
+                  .Multiply(Transform2D::Rotation(x, y, 0, std::cos(radians), std::sin(radians)));
+        g.DrawImageWithTransform(picture, transform, nullptr, true);
+    };
+    const Tesk::Color previous
+        = g.ExchangeColor(Tesk::Color(255, 255, 255, int(std::clamp(alpha, 0.0f, 255.0f))));
+    place(image, mPosX + t * (dstX - mPosX), mPosY + t * (dstY - mPosY));
+    if (kind != kDiaryImage) {
+        for (const boost::intrusive_ptr<ImageCont>& decoration : mImages) {
+            if (decoration->mImage)
+                place(decoration->mImage.get(), decoration->mX + t * (dstX - decoration->mX),
+                    decoration->mY + t * (dstY - decoration->mY));
+        }
+    }
+    g.SetColor(previous);
 }

@@ -14,16 +14,21 @@ std::atomic<GlWindowResolver> gWindowResolver { nullptr };
 
 // Target pixels to clip space. Pixel centres lie on whole target coordinates (the device's
 // convention), half a pixel left of and above OpenGL's, and row 0 is the first row in memory.
+// The vertex's rhw becomes the clip-space w (as 1 / rhw), so that colours and texture coordinates
+// are interpolated in perspective, as the device's transformed vertices are; rhw 0 or less counts
+// as 1.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in float aRhw;
 uniform vec2 uTargetSize;
 out vec4 vColor;
 out vec2 vTexCoord;
 void main()
 {
-    gl_Position = vec4((aPosition + 0.5) / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+    float w = aRhw > 0.0 ? 1.0 / aRhw : 1.0;
+    gl_Position = vec4((aPosition + 0.5) / uTargetSize * 2.0 - 1.0, 0.0, 1.0) * w;
     vColor = aColor.zyxw; // the bytes of 0xAARRGGBB in memory: blue, green, red, alpha
     vTexCoord = aTexCoord;
 }
@@ -625,6 +630,7 @@ DeviceResult GlDevice::SetStreamSource(
         glDisableVertexAttribArray(0);
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(3);
         return GlResult();
     }
     glBindBuffer(GL_ARRAY_BUFFER, glBuffer->Name());
@@ -632,9 +638,11 @@ DeviceResult GlDevice::SetStreamSource(
     glVertexAttribPointer(
         1, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), reinterpret_cast<const void*>(16));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(20));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(12));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
+    glEnableVertexAttribArray(3);
     return GlResult();
 }
 

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/LocalizedFile.h"
 
-#include "FrontEndWorld.h"
+#include "MainMenuWorld.h"
 #include "game/LocalizedDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 TEST(LocalizedFileTest, TheLanguageFoldersFileComesFirstThenThePlainOneOnDiskOnly)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     SetLanguageCode("de");
     world.work.Write("localized/de/publisher/both.xml", "de");
     world.work.Write("publisher/both.xml", "plain");

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/Mesh2GridManager.h"
 
-#include "FrontEndWorld.h"
+#include "MainMenuWorld.h"
 #include "support/DeviceFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/ImageFixtures.h"
@@ -59,7 +59,7 @@ protected:
             show.Update(step);
     }
 
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
 };
 
 TEST_F(Mesh2GridManagerTest, ASlideIsStillForItsShowTimeThenChangesForItsChangeTime)

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/SG_Widget.h"
 
-#include "FrontEndWorld.h"
+#include "MainMenuWorld.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 
@@ -20,14 +20,14 @@ protected:
     {
         work.Write("sg/guide.xml", "<Widget><Widget type=\"Group\" size=\"640 480\"/></Widget>");
         work.Write("sg/Pages.XML", "<Widget><Widget type=\"Group\" size=\"300 200\"/></Widget>");
-        app = std::make_unique<FrontEndTest::FrontEndApp>(&resources);
+        app = std::make_unique<MainMenuTest::MainMenuApp>(&resources);
     }
 
     TestSupport::TestRenderImages renderImages;
     TestSupport::ResourceWorkspace work { "SG_WidgetTest" };
     TestSupport::WorkingDirectory cwd { work.Folder() };
     Tesk::ResourceManager resources { &work.sounds };
-    std::unique_ptr<FrontEndTest::FrontEndApp> app;
+    std::unique_ptr<MainMenuTest::MainMenuApp> app;
 };
 
 TEST_F(SG_WidgetTest, TheContentIsCentredOnTheScreen)

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/WebLinkFile.h"
 
-#include "FrontEndWorld.h"
+#include "MainMenuWorld.h"
 #include "game/LocalizedDir.h"
 #include "platform/fake/FakeLauncher.h"
 #include "velk/core/AppPaths.h"
@@ -29,7 +29,7 @@ protected:
         SetLanguageCode("en");
     }
 
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     AppPaths paths;
     Plat::FakeLauncher launcher;
 };

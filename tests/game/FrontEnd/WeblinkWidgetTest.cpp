@@ -1,6 +1,6 @@
 #include "game/FrontEnd/WeblinkWidget.h"
 
-#include "FrontEndWorld.h"
+#include "MainMenuWorld.h"
 #include "support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(WeblinkWidgetTest, ThePictureIsPlacedByItsAnchor)
 
 TEST(WeblinkWidgetTest, TheTextBlockIsCentredOnThePictureOrPlacedFromItsCorner)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     Fw::Font* font = world.resources.GetFont("FONT_LINK");
     const std::string text = "Visit us";
     const int tw = font->StringWidth(text.c_str(), int(text.size()), 0) + 2;
@@ -70,7 +70,7 @@ TEST(WeblinkWidgetTest, TheTextBlockIsCentredOnThePictureOrPlacedFromItsCorner)
 
 TEST(WeblinkWidgetTest, HitOnTheTextBlockAndOnOpaquePixelsOnly)
 {
-    FrontEndTest::FrontEndWorld world;
+    MainMenuTest::MainMenuWorld world;
     // A picture whose left half is transparent.
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < 20; ++y)

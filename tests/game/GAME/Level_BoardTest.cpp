@@ -456,9 +456,9 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     EXPECT_NE(reports.find("sea.png: the file is not a picture that can be read"), std::string::npos)
         << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
-    // The hint's and the tip's indicators, the particle group, the empty sky and sea, the gull's
-    // root and the aquarium (without fish).
-    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 7);
+    // The hint's and the tip's indicators, the particle group, the gull's root and the aquarium
+    // (without fish): the sky and the sea have no pictures, so they have no nodes either.
+    EXPECT_EQ(level.GetSceneGroup()->GetChildCount(), 5);
 }
 
 TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
@@ -494,9 +494,8 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_EQ(rock.position.x, 100.0f);
     const auto& rockGroup = dynamic_cast<Tesk::SGxVecGroup&>(*rock.child);
     ASSERT_EQ(rockGroup.GetChildCount(), 2); // its picture, then what hangs under it
-    const auto& hanging = dynamic_cast<Tesk::SGxVecGroup&>(*rockGroup.GetChildren()[1]);
-    ASSERT_EQ(hanging.GetChildCount(), 1);
-    EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(hanging.GetChildren()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Tesk::SGxSprite*>(rockGroup.GetChildren()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Tesk::SGxPSys*>(rockGroup.GetChildren()[1].get()), nullptr);
 
     GameObjectPro& crab = Object(*level, "cove.crab");
     EXPECT_EQ(scene.GetChildren()[4].get(), crab.GetRoot().get());

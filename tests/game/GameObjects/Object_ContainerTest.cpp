@@ -51,13 +51,12 @@ protected:
         image = new Fw::MemoryImage;
         EXPECT_TRUE(ImageLib::LoadImageWithAlpha(*image, work.Folder() + "strip.png", false, "!"));
     }
-    boost::intrusive_ptr<BoardAnimaContainer> Make(int cols = 3, bool saveParams = false, float scale = 1.0f)
+    boost::intrusive_ptr<BoardAnimaContainer> Make(int cols = 3, bool saveParams = false)
     {
         AnimaInfo info;
         info.cols = cols;
         info.x = 10.0f;
         info.y = 10.0f;
-        info.scale = scale;
         info.needSaveParams = saveParams;
         anima = new BoardAnima(info, image);
         return new BoardAnimaContainer(anima);
@@ -96,7 +95,7 @@ TEST_F(BoardAnimaContainerTest, PixelHitTable)
         { 2, 9, 9, true }, { 100000, 9, 9, false }, // a cel past the strip
     };
     for (const Case& c : cases) {
-        anima->GetSprite().cel = c.cel;
+        anima->GetSprite()->cel = c.cel;
         EXPECT_EQ(visual->HitTest(c.x, c.y), c.hit) << "cel " << c.cel << " at " << c.x << ", " << c.y;
     }
 }
@@ -107,7 +106,7 @@ TEST_F(BoardAnimaContainerTest, CelCountsTooLargeForThePictureNeverHit)
     EXPECT_FALSE(visual->HitTest(10, 10));
     const boost::intrusive_ptr<BoardAnimaContainer> single = Make(0);
     // A cel count of 0 reads as one cel: the whole strip, 12 pixels wide from x = 4.
-    EXPECT_EQ(anima->GetSprite().GetCelCount(), 1);
+    EXPECT_EQ(anima->GetSprite()->GetCelCount(), 1);
     EXPECT_TRUE(single->HitTest(5, 9));
     EXPECT_FALSE(single->HitTest(9, 9)); // over the transparent middle
 }
@@ -129,7 +128,7 @@ TEST_F(BoardAnimaContainerTest, SnapshotOnlyWithNeedSaveParams)
 
     const boost::intrusive_ptr<BoardAnimaContainer> saved = Make(3, true);
     saved->SetPos(20.0f, 30.0f, 1.0f);
-    anima->GetColorNode()->color.a = 128;
+    anima->GetColorNode(true)->color.a = 128; // as a colour track makes it
     ASSERT_TRUE(saved->SaveSnapshot(record));
     EXPECT_TRUE(record.CP_Save);
     EXPECT_FLOAT_EQ(record.CP_x, 20.0f);
@@ -137,21 +136,23 @@ TEST_F(BoardAnimaContainerTest, SnapshotOnlyWithNeedSaveParams)
     EXPECT_EQ(record.CP_a, 128);
     EXPECT_FLOAT_EQ(record.CP_scale_x, 1.0f); // no scale node: the record keeps its value
 
-    // Restoring into an anima without a scale node does not make one.
+    // Restoring into an anima without scale and colour nodes does not make them.
     record.CP_scale_x = 3.0f;
     record.CP_x = 40.0f;
     record.CP_g = 7;
     const boost::intrusive_ptr<BoardAnimaContainer> restored = Make(3, true);
     restored->RestoreSnapshot(record);
-    EXPECT_EQ(anima->GetScaleNode(), nullptr);
-    EXPECT_EQ(anima->GetColorNode()->color.g, 7);
+    EXPECT_EQ(anima->GetScaleNode(false), nullptr);
+    EXPECT_EQ(anima->GetColorNode(false), nullptr);
     restored->GetPos(x, y, z);
     EXPECT_FLOAT_EQ(x, 40.0f);
 
-    const boost::intrusive_ptr<BoardAnimaContainer> scaled = Make(3, true, 2.0f);
-    scaled->RestoreSnapshot(record);
-    ASSERT_NE(anima->GetScaleNode(), nullptr);
-    EXPECT_FLOAT_EQ(anima->GetScaleNode()->scale.x, 3.0f);
+    const boost::intrusive_ptr<BoardAnimaContainer> tracked = Make(3, true);
+    anima->GetScaleNode(true);
+    anima->GetColorNode(true);
+    tracked->RestoreSnapshot(record);
+    EXPECT_FLOAT_EQ(anima->GetScaleNode(false)->scale.x, 3.0f);
+    EXPECT_EQ(anima->GetColorNode(false)->color.g, 7);
 }
 
 TEST_F(BoardAnimaContainerTest, ParentedWhenTheAnimaNamesAParent)

@@ -123,8 +123,8 @@ protected:
 
 TEST_F(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
 {
-    ASSERT_NE(owner->mTaskList, nullptr);
-    TaskList& tasks = *owner->mTaskList;
+    ASSERT_NE(owner->GetTaskList(), nullptr);
+    TaskList& tasks = *owner->GetTaskList();
     tasks.doneCount = 1;
     tasks.taskCount = 4;
 
@@ -143,7 +143,8 @@ TEST_F(Gui_BoardYardTest, TheDemosHudShowsOverTheYard)
     ASSERT_NE(hud.GetMenuButton(), nullptr);
     ASSERT_NE(hud.GetHintButton(), nullptr);
     EXPECT_GT(hud.GetHintButton()->GetFillTime(), 0.0f);
-    EXPECT_EQ(hud.CurrentProgressText(), "Tasks done: 1 of 4");
+    // The demo's HUD is the form with the diary: its tasks are on their own page, not counted here.
+    EXPECT_EQ(hud.CurrentProgressText(), "");
 
     screen.AddChild(&hud);
     Draw();

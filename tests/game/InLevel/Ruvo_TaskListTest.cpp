@@ -6,6 +6,7 @@
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -103,6 +104,37 @@ TEST(SGxTextSTVisitorTest, ReplacesTextsByTheTableOnlyWhenThereIsOne)
     SGxTextSTVisitor visitor(&table);
     tree->Accept(visitor);
     EXPECT_EQ(text->text, "Close");
+}
+
+TEST_F(Ruvo_TaskListTest, ThePageWidgetLetsClicksThroughToTheLevelBelow)
+{
+    // As the board lays them out: the level first, the page widget over it, the task list on top.
+    Fw::WidgetManager manager;
+    Fw::Widget board;
+    Fw::Widget level;
+    board.SetBounds(0, 0, 1024, 768);
+    level.SetBounds(0, 0, 1024, 768);
+    manager.AddChild(&board);
+    board.AddChild(&level);
+    board.AddChild(&list->GetPage());
+    board.AddChild(list.get());
+    int x = 0, y = 0;
+    EXPECT_EQ(manager.GetWidgetAt(300, 200, x, y), &level);
+    list->Show(true);
+    EXPECT_EQ(manager.GetWidgetAt(300, 200, x, y), list.get());
+    manager.RemoveAllChildren(false, false);
+    board.RemoveAllChildren(false, false);
+}
+
+TEST(Ruvo_TaskListDemoTest, TheDemosTaskPageHasItsTextAndItsOpeningFade)
+{
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    VFS::MP files { true };
+    Ruvo_TaskList list;
+    EXPECT_NE(list.GetTextNode(), nullptr);
+    ASSERT_NE(list.GetOpenControl(), nullptr);
+    list.Show(true);
+    EXPECT_TRUE(list.GetOpenControl()->IsPlaying());
 }
 
 } // namespace

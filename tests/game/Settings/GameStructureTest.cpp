@@ -67,8 +67,9 @@ TEST_F(GameStructureTest, TheDemoLoads)
 {
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     GameStructure structure;
-    ASSERT_EQ(structure.Load(kFolder), 2);
-    EXPECT_EQ(StepNames(structure), (std::vector<std::string> { "P:PX_intro", "L:lighthouse" }));
+    ASSERT_EQ(structure.Load(kFolder), 3);
+    EXPECT_EQ(
+        StepNames(structure), (std::vector<std::string> { "P:PX_intro", "L:lighthouse", "P:PX_ending" }));
     EXPECT_FALSE(structure.HasExtraContent());
     const LocationInfo* lighthouse = structure.FindLocation("lighthouse");
     ASSERT_NE(lighthouse, nullptr);
@@ -82,6 +83,7 @@ TEST_F(GameStructureTest, TheDemoLoads)
     const std::string logged = Log();
     for (const char* line : { "Settings: HintFillUpTime = 45, 90\n", "Extra content: none\n",
              "Game step 1: cut-scene \"PX_intro\"\n", "Game step 2: location \"lighthouse\"\n",
+             "Game step 3: cut-scene \"PX_ending\"\n",
              "Location \"lighthouse\" level \"yard\": normal, hidden objects, ambient list \"shore\"\n",
              "Location \"lighthouse\" level \"clock\": popup, can click\n" })
         EXPECT_NE(logged.find(line), std::string::npos) << line;

@@ -250,6 +250,38 @@ TEST_F(GlDeviceTest, UntexturedShapesAndClipping)
     EXPECT_EQ(at(1, 5), 0u);
 }
 
+TEST_F(GlDeviceTest, ProjectiveTransformMapsTexelsInPerspectiveWithoutASeam)
+{
+    // Column x of the image has green 4x: the texel drawn at a pixel tells where it was sampled.
+    Fw::ImagePtr columns
+        = MakeImage(64, 64, [](int x, int) { return 0xFF000000u | std::uint32_t(x * 4) << 8; });
+    Transform2D fromSource = Transform2D::FromQuad({ 0, 0 }, { 0, 64 }, { 64, 64 }, { 64, 0 });
+    ASSERT_TRUE(fromSource.Invert());
+    // The right edge stands much shorter than the left: a strongly receding page.
+    const Transform2D toQuad = Transform2D::FromQuad({ 0, 0 }, { 0, 64 }, { 64, 44 }, { 64, 20 });
+    const Transform2D warp = fromSource.Multiply(toQuad);
+    Transform2D back = warp;
+    ASSERT_TRUE(back.Invert());
+
+    ASSERT_TRUE(Renderer().BeginFrame(nullptr, 0xFF000000));
+    Renderer().mDrawState.smooth = false;
+    Renderer().PushTransform(warp);
+    Renderer().DrawImageTransformed(columns.get(), nullptr, false);
+    Renderer().PopTransform();
+    Renderer().EndFrame();
+    const std::vector<std::uint32_t> pixels = ReadBack(64, 64);
+    ASSERT_EQ(pixels.size(), 64u * 64u);
+    for (int py : { 26, 32, 38 }) {
+        for (int px = 4; px < 60; px += 4) {
+            float sx = float(px), sy = float(py);
+            back.TransformPoint(sx, sy);
+            const int expected = int(sx) * 4;
+            EXPECT_NEAR(G(pixels[std::size_t(py) * 64 + std::size_t(px)]), expected, 5)
+                << "pixel (" << px << ", " << py << ") shows source column " << sx;
+        }
+    }
+}
+
 TEST_F(GlDeviceTest, RenderTargetImageIsDrawnAndReadBack)
 {
     Fw::ImagePtr target = MakeImage(32, 16, 0u);

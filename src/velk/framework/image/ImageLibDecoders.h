@@ -37,6 +37,9 @@ bool LoadPNG(PakFile* file, Fw::Image& image, std::string* error = nullptr);
 // Writes image as an 8-bit RGBA PNG file at a native file-system path; a file that could not be
 // written completely is removed.
 bool WritePNG(const std::string& path, Fw::Image& image);
+// The same for width x height 0xAARRGGBB pixels, rows top to bottom; touches no image, so any
+// thread may call it.
+bool WritePNGPixels(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
 // Baseline and progressive JPEG, grey, colour or CMYK. A file cut short decodes as far as it goes.
 bool DecodeJPEG(const std::uint8_t* data, std::size_t size, Fw::Image& image, std::string& error);

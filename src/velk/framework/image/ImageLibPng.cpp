@@ -195,28 +195,30 @@ bool LoadPNG(PakFile* file, Fw::Image& image, std::string* error)
 
 bool WritePNG(const std::string& path, Fw::Image& image)
 {
-    int width = image.GetWidth();
-    int height = image.GetHeight();
-    if (width <= 0 || height <= 0)
-        return false;
-    const std::uint32_t* pixels = image.LockBits(true);
-    if (!pixels) {
+    const std::uint32_t* pixels
+        = image.GetWidth() > 0 && image.GetHeight() > 0 ? image.LockBits(true) : nullptr;
+    const bool ok = pixels && WritePNGPixels(path, pixels, image.GetWidth(), image.GetHeight());
+    if (image.GetWidth() > 0 && image.GetHeight() > 0)
         image.UnlockBits();
+    return ok;
+}
+
+bool WritePNGPixels(const std::string& path, const std::uint32_t* pixels, int width, int height)
+{
+    if (!pixels || width <= 0 || height <= 0)
         return false;
-    }
     std::string native = Plat::NativePath(path);
     std::FILE* file = std::fopen(native.c_str(), "wb");
+    if (!file)
+        return false;
     bool ok = false;
-    if (file) {
-        {
-            PngWriter writer(file);
-            ok = writer.Created() && writer.Write(pixels, png_uint_32(width), png_uint_32(height));
-        }
-        ok = std::fclose(file) == 0 && ok;
-        if (!ok)
-            std::remove(native.c_str());
+    {
+        PngWriter writer(file);
+        ok = writer.Created() && writer.Write(pixels, png_uint_32(width), png_uint_32(height));
     }
-    image.UnlockBits();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        std::remove(native.c_str());
     return ok;
 }
 

@@ -41,7 +41,7 @@ double DoubleArea(const TriVertex* v, int n)
 
 Plat::DeviceVertex ToDevice(const TriVertex& v)
 {
-    return { v.x, v.y, 0.0f, 1.0f, v.color, v.u, v.v };
+    return { v.x, v.y, 0.0f, v.rhw, v.color, v.u, v.v };
 }
 
 // The fewest vertices a pass of the kind can draw.

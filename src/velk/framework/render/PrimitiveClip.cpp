@@ -52,6 +52,16 @@ TriVertex Crossing(int edge, const Clipper& c, const TriVertex& a, const TriVert
     return LerpVertex(a, b, t);
 }
 
+// The screen-space parameter along a→b at which the attributes have moved the fraction f of the
+// way: the same as f unless the ends differ in rhw (perspective).
+float ScreenParameter(const TriVertex& a, const TriVertex& b, float f)
+{
+    if (a.rhw == b.rhw)
+        return f;
+    const float denominator = b.rhw * (1 - f) + f * a.rhw;
+    return denominator != 0 ? f * a.rhw / denominator : f;
+}
+
 template <class Side>
 void Split(const std::vector<TriVertex>& polygon, std::vector<TriVertex>& below,
     std::vector<TriVertex>& above, float value, Side side)
@@ -65,7 +75,8 @@ void Split(const std::vector<TriVertex>& polygon, std::vector<TriVertex>& below,
         const bool sBelow = side(*s) <= value;
         const bool pBelow = side(p) <= value;
         if (sBelow != pBelow) {
-            const TriVertex cross = LerpVertex(*s, p, (value - side(*s)) / (side(p) - side(*s)));
+            const float f = (value - side(*s)) / (side(p) - side(*s));
+            const TriVertex cross = LerpVertex(*s, p, ScreenParameter(*s, p, f));
             below.push_back(cross);
             above.push_back(cross);
         }
@@ -91,8 +102,14 @@ int Clipper::FindEdge(const TriVertex& v)
 void TransformVertices(int count, const TriVertex* source, TriVertex* destination,
     const Transform2D& transform, std::uint32_t stateColor)
 {
+    const bool projective = (transform.kind & Transform2D::KindProjective) != 0;
     for (int i = 0; i < count; ++i) {
         TriVertex v = source[i];
+        if (projective) {
+            const float w = transform.p0 * v.x + transform.p1 * v.y + transform.p2;
+            if (w > 0)
+                v.rhw /= w;
+        }
         transform.TransformPoint(v.x, v.y);
         if (v.color == 0)
             v.color = stateColor;
@@ -100,11 +117,14 @@ void TransformVertices(int count, const TriVertex* source, TriVertex* destinatio
     }
 }
 
-TriVertex LerpVertex(const TriVertex& a, const TriVertex& b, float t)
+TriVertex LerpVertex(const TriVertex& a, const TriVertex& b, float s)
 {
     TriVertex out;
-    out.x = a.x + (b.x - a.x) * t;
-    out.y = a.y + (b.y - a.y) * t;
+    out.x = a.x + (b.x - a.x) * s;
+    out.y = a.y + (b.y - a.y) * s;
+    out.rhw = a.rhw + (b.rhw - a.rhw) * s;
+    // Attributes move in perspective: linearly in u·rhw, v·rhw and rhw along the screen.
+    const float t = a.rhw == b.rhw || out.rhw == 0 ? s : s * b.rhw / out.rhw;
     out.u = a.u + (b.u - a.u) * t;
     out.v = a.v + (b.v - a.v) * t;
     if (a.color == b.color) {

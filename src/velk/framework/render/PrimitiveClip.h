@@ -41,12 +41,14 @@ enum ClipLineResult : int {
     ClipLineUnmoved = 4,
 };
 
-// Maps count vertices through transform into destination; colour 0 becomes stateColor.
+// Maps count vertices through transform into destination; colour 0 becomes stateColor. A
+// projective transform divides each vertex's rhw by its w (where w is positive).
 void TransformVertices(int count, const Velk::TriVertex* source, Velk::TriVertex* destination,
     const Transform2D& transform, std::uint32_t stateColor);
 
-// a + (b − a) · t for x, y, u, v; each colour channel moves by the truncated difference when the
-// colours differ.
+// The point at the fraction s of the screen-space segment a→b: x, y and rhw move linearly; u, v
+// and colour move in perspective (the same fraction when rhw agrees); each colour channel moves by
+// the truncated difference when the colours differ.
 Velk::TriVertex LerpVertex(const Velk::TriVertex& a, const Velk::TriVertex& b, float t);
 
 // Clips the segment in place: ClipLineInvisible, or bits telling which ends moved (ClipLineUnmoved

@@ -21,13 +21,16 @@ namespace Velk {
 // One vertex of every drawing operation. x and y are drawing coordinates of the current
 // transform; u and v are texel positions in pixels of the source image (not normalised).
 // color is 0xAARRGGBB; 0 stands for the drawing state's colour (so transparent black cannot be
-// given per vertex), any other value is used as it is.
+// given per vertex), any other value is used as it is. rhw is 1 / w of a projective transform
+// once the vertex is transformed (1 otherwise): texture coordinates and colours are interpolated
+// in perspective between vertices of different rhw.
 struct TriVertex {
     float x = 0;
     float y = 0;
     float u = 0;
     float v = 0;
     std::uint32_t color = 0;
+    float rhw = 1;
 };
 
 // The kind argument of DrawPrimitives.

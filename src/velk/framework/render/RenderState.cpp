@@ -72,8 +72,21 @@ void RenderState::PushClip(const Fw::TRect<int>& rect, int dx, int dy)
     float top = float(rect.mY);
     float right = float(rect.mX) + float(rect.mWidth);
     float bottom = float(rect.mY) + float(rect.mHeight);
-    t.TransformPoint(left, top);
-    t.TransformPoint(right, bottom);
+    if (t.kind & Transform2D::KindProjective) {
+        // A projective transform makes the rectangle a general quadrilateral: the clip is the box
+        // around all four mapped corners, so no part of it is cut off.
+        float xs[4] = { left, left, right, right };
+        float ys[4] = { top, bottom, bottom, top };
+        for (int i = 0; i < 4; ++i)
+            t.TransformPoint(xs[i], ys[i]);
+        left = *std::min_element(xs, xs + 4);
+        right = *std::max_element(xs, xs + 4);
+        top = *std::min_element(ys, ys + 4);
+        bottom = *std::max_element(ys, ys + 4);
+    } else {
+        t.TransformPoint(left, top);
+        t.TransformPoint(right, bottom);
+    }
     if (mClipTop > 0) {
         const ClipEntry& outer = mClips[mClipTop - 1];
         left = std::max(left, outer.left);

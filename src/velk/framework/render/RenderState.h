@@ -46,7 +46,9 @@ public:
     // Pops one transform, never one pushed before the innermost clip.
     void PopTransform();
     // Saves the drawing state, narrows the clip to rect (intersected with the enclosing clip) and,
-    // when dx or dy is not 0, moves the origin by (dx, dy); PopClip undoes all of it.
+    // when dx or dy is not 0, moves the origin by (dx, dy); PopClip undoes all of it. The clip is
+    // the mapped top-left and bottom-right corners, not reordered; under a projective transform the
+    // box around all four mapped corners.
     void PushClip(const Fw::TRect<int>& rect, int dx, int dy);
     // PushClip with the origin moved to the rectangle's corner.
     void PushClipAt(const Fw::TRect<int>& rect) { PushClip(rect, rect.mX, rect.mY); }

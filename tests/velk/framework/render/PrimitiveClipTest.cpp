@@ -122,6 +122,42 @@ TEST(PrimitiveClipTest, SplitKeepsEachSideWithTheCrossingInBoth)
     EXPECT_TRUE(above.empty());
 }
 
+TEST(PrimitiveClipTest, ProjectiveVerticesCarryRhwAndInterpolateInPerspective)
+{
+    // w = 1 + x: the vertex at x = 1 lies twice as far away as the one at x = 0.
+    Transform2D t;
+    t.kind = Transform2D::KindProjective;
+    t.p0 = 1;
+    const TriVertex source[2] = { V(0, 0, 0, 0, 0xFF000000u), V(1, 0, 100, 0, 0xFF0000FFu) };
+    TriVertex mapped[2];
+    Fw::TransformVertices(2, source, mapped, t, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(mapped[0].rhw, 1);
+    EXPECT_FLOAT_EQ(mapped[1].rhw, 0.5f);
+    EXPECT_FLOAT_EQ(mapped[1].x, 0.5f);
+
+    // Halfway along the screen, a third of the way along the texture and the colour.
+    const TriVertex middle = Fw::LerpVertex(mapped[0], mapped[1], 0.5f);
+    EXPECT_FLOAT_EQ(middle.x, 0.25f);
+    EXPECT_FLOAT_EQ(middle.rhw, 0.75f);
+    EXPECT_NEAR(middle.u, 100.0f / 3, 1e-3);
+    EXPECT_EQ(middle.color & 0xFF, 85u);
+
+    // A split at u = 50 puts the crossing where the texture reaches 50: two thirds of the screen
+    // way (x = 1/3), not halfway.
+    const std::vector<TriVertex> edge = { mapped[0], mapped[1], mapped[1] };
+    std::vector<TriVertex> below, above;
+    Fw::SplitPolygonAtU(50, edge, below, above);
+    ASSERT_FALSE(below.empty());
+    const TriVertex& crossing = below.back();
+    EXPECT_NEAR(crossing.u, 50, 1e-3);
+    EXPECT_NEAR(crossing.x, 1.0f / 3, 1e-4);
+
+    // Equal rhw keeps the plain linear form.
+    const TriVertex plain = Fw::LerpVertex(V(0, 0, 0), V(2, 0, 10), 0.25f);
+    EXPECT_FLOAT_EQ(plain.u, 2.5f);
+    EXPECT_FLOAT_EQ(plain.rhw, 1);
+}
+
 class PrimitiveClipDrawTest : public testing::Test {
 protected:
     void Begin(const Plat::RecordingDevice::Config& config = {})

@@ -167,6 +167,22 @@ TEST(RenderStateTest, ClipCornersFollowTheTransformWithoutReordering)
     ExpectClip(state, 90, 20, 70, 30); // mirrored in x: right lies left of left, so nothing shows
 }
 
+TEST(RenderStateTest, ClipUnderAProjectiveTransformCoversAllFourMappedCorners)
+{
+    // A trapezoid whose right edge stands higher at the top and ends higher at the bottom than
+    // the left edge (a page turning away): the top-left and bottom-right corners alone would cut
+    // off its top right and bottom left.
+    RenderState state;
+    state.PushTransform(Transform2D::FromQuad({ 10, 10 }, { 10, 110 }, { 60, 90 }, { 60, 0 }));
+    state.PushClip({ 0, 0, 1, 1 }, 0, 0);
+    const RenderState::ClipEntry* clip = state.GetClip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->left, 10, 1e-3);
+    EXPECT_NEAR(clip->top, 0, 1e-3);
+    EXPECT_NEAR(clip->right, 60, 1e-3);
+    EXPECT_NEAR(clip->bottom, 110, 1e-3);
+}
+
 TEST(RenderStateTest, PopClipRestoresTheStateSavedByItsPush)
 {
     RenderState state;

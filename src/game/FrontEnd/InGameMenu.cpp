@@ -1,4 +1,4 @@
-#include "game/InGameMenu.h"
+#include "game/FrontEnd/InGameMenu.h"
 
 InGameMenu::InGameMenu(Fw::ButtonListener* listener)
     : mListener(listener)

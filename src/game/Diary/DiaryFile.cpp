@@ -1,0 +1,206 @@
+// The diary's file, its pages and bookmarks, and the collected-page list: reading Diary.xml,
+// keeping the list in the profile, and adding pages as the levels hand them out.
+
+#include "game/Diary/Diary.h"
+
+#include "game/GameApp.h"
+#include "game/InLevel/InLevelResources.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/archive/ValueText.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/_tesk/scene/SGxNodeIO.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/framework/app/AppBase.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kDiaryFile = "Diary.xml";
+
+// A centre-form rectangle attribute (x, y the centre); false when absent or not four integers.
+bool ReadCentreRect(VFS::IOArchive& file, const char* name, std::int32_t (&rect)[4])
+{
+    std::string text;
+    return file.SerializeAttribString(name, text) && VFS::ReadWholeValue(text, rect);
+}
+
+int ReadInt(VFS::IOArchive& file, const char* name, int fallback)
+{
+    int value = fallback;
+    file.SerializeAttribInt(name, value);
+    return value;
+}
+
+std::string ReadString(VFS::IOArchive& file, const char* name)
+{
+    std::string value;
+    file.SerializeAttribString(name, value);
+    return value;
+}
+
+void ReportDiaryError(const std::string& folder, const std::string& text)
+{
+    GameApp::ReportError(folder + kDiaryFile + ": " + text, false);
+}
+
+} // namespace
+
+void Diary::ReadSettings(const std::string& folder)
+{
+    Tesk::SGxWidget<Fw::Widget>::SetBounds(100, 100, 924, 668);
+    const std::string path = folder + kDiaryFile;
+    VFS::MP* files = VFS::MP::Instance();
+    VFS::IStreamPtr stream = files != nullptr ? files->Open(path.c_str()) : VFS::IStreamPtr();
+    if (stream) {
+        VFS::LoaderXml file(stream, path);
+        VFS::SectionScope root(file, "Diary");
+        if (!file.HasError() && root) {
+            std::int32_t rect[4] = {};
+            int x = 100, y = 100, w = 924, h = 668;
+            if (ReadCentreRect(file, "rect", rect)) {
+                x = rect[0] - rect[2] / 2;
+                y = rect[1] - rect[3] / 2;
+                w = rect[2];
+                h = rect[3];
+            }
+            Tesk::SGxWidget<Fw::Widget>::SetBounds(x, y, w, h);
+            const std::string scene = ReadString(file, "obj_path");
+            if (!scene.empty()) {
+                VFS::LoaderXml loader(folder + scene + ".xml");
+                Tesk::ResourceManager* resources = GetInLevelResources();
+                Tesk::SGxNodePtr node;
+                if (!loader.HasError()
+                    && VFS::Load(loader, node, resources != nullptr ? resources->GetResMap() : nullptr)
+                    && node)
+                    mBackground = new Tesk::SGxPosition(node, float(w / 2), float(h / 2), 0);
+            }
+            // Every child of the root is read as an entry; only "OnLeaf" is played.
+            mOnLeaf.Load(file, path);
+            file.ResetSection();
+            ReadPages(file);
+            ReadBookmarks(file);
+        } else if (file.HasError()) {
+            ReportDiaryError(folder, file.GetErrorText());
+        }
+    }
+    LoadState();
+}
+
+void Diary::ReadPages(VFS::IOArchive& file)
+{
+    const std::string folder = kFolder;
+    VFS::SectionScope pages(file, "Pages");
+    if (!pages)
+        return;
+    const std::string image = ReadString(file, "double_page_img");
+    if (auto* app = dynamic_cast<GameApp*>(Fw::AppBase::Instance()); app != nullptr && !image.empty())
+        mDoublePage = app->LoadImage(folder + image, false);
+    if (mDoublePage == nullptr)
+        ReportDiaryError(folder, "Diary can't find double_page_img");
+    mOffsetLeft = ReadInt(file, "offset_from_center_l", 0);
+    mOffsetRight = ReadInt(file, "offset_from_center_r", 0);
+    mCentreColour = ReadInt(file, "color_center", 255);
+    mAgeColour = ReadInt(file, "color_age", 255);
+    if (Velk::gDeveloperMode.load()) {
+        if (mCentreColour < 0 || mCentreColour > 255)
+            ReportDiaryError(folder, "Diary -> 'color_center' have be 0-255");
+        if (mAgeColour < 0 || mAgeColour > 255)
+            ReportDiaryError(folder, "Diary -> 'color_age' have be 0-255");
+    }
+    std::int32_t rect[4] = {};
+    if (ReadCentreRect(file, "rect", rect))
+        mPagesArea = { rect[0] - rect[2] / 2 - mX, rect[1] - rect[3] / 2 - mY, rect[2], rect[3] };
+    std::string text;
+    std::int32_t point[2] = {};
+    if (file.SerializeAttribString("double_page_img_pos", text) && VFS::ReadWholeValue(text, point))
+        mSpine = { point[0] - (mX + mPagesArea.mX), point[1] - (mY + mPagesArea.mY) };
+
+    const int half = mPagesArea.mWidth / 2;
+    mLeft.SetBounds(mPagesArea.mX, mPagesArea.mY, half, mPagesArea.mHeight);
+    mRight.SetBounds(mPagesArea.mX + half, mPagesArea.mY, half, mPagesArea.mHeight);
+    mLeft.SetContentOffset(-mOffsetLeft);
+    mRight.SetContentOffset(mOffsetRight);
+
+    VFS::SectionScope page(file);
+    while (page.Enter("Page")) {
+        const std::string name = ReadString(file, "name");
+        if (name.empty())
+            continue;
+        const std::string scene = ReadString(file, "obj_path");
+        const std::string scenePath = folder + scene + ".xml";
+        PagePtr made(new Page(name, scenePath));
+        if (made->GetScene() == nullptr)
+            ReportDiaryError(folder, "page \"" + name + "\": no scene in \"" + scenePath + "\"");
+        VFS::SectionScope spot(file);
+        while (spot.Enter("Obj")) {
+            PageObj obj;
+            obj.id = ReadString(file, "id");
+            if (obj.id.empty() || !ReadCentreRect(file, "rect", rect))
+                continue;
+            obj.image = ReadString(file, "image");
+            obj.x = rect[0] - rect[2] / 2;
+            obj.y = rect[1] - rect[3] / 2;
+            obj.w = rect[2];
+            obj.h = rect[3];
+            if (obj.x >= half || obj.y >= mPagesArea.mHeight || obj.x + obj.w <= 0 || obj.y + obj.h <= 0) {
+                ReportDiaryError(
+                    folder, "page \"" + name + "\": hot spot \"" + obj.id + "\" lies outside the page");
+                continue;
+            }
+            made->mObjects.push_back(std::move(obj));
+        }
+        mPages.push_back(std::move(made));
+    }
+    if (mPages.empty())
+        ReportDiaryError(folder, "no pages");
+}
+
+void Diary::ReadBookmarks(VFS::IOArchive& file)
+{
+    // Searched after Pages: a BookMark written before it is not read.
+    while (file.EnterSection("BookMark")) {
+        const std::string name = ReadString(file, "name");
+        if (name.empty()) {
+            file.LeaveSection();
+            continue;
+        }
+        auto* button = new VirtualButton(name, ReadString(file, "command"), this);
+        button->ReadAttributes(file);
+        button->MoveTo(button->mX - mX, button->mY - mY);
+        mBookmarks.push_back(button);
+    }
+    file.LeaveSection();
+}
+
+void Diary::LoadState()
+{
+    mCollected = GetCurrentProfile().Progress.DiaryPages;
+}
+
+void Diary::SaveState()
+{
+    GetCurrentProfileForWrite().Progress.DiaryPages = mCollected;
+}
+
+void Diary::OnEvent(GameEvent_setDiaryState& event)
+{
+    if (std::find(mCollected.begin(), mCollected.end(), event.page_name) != mCollected.end())
+        return;
+    const auto known = [&](const PagePtr& page) { return page->GetName() == event.page_name; };
+    if (std::none_of(mPages.begin(), mPages.end(), known))
+        ReportDiaryError(
+            kFolder, "SetDiaryState names the page \"" + event.page_name + "\", which it has not");
+    auto replaced = event.instead.empty() ? mCollected.end()
+                                          : std::find(mCollected.begin(), mCollected.end(), event.instead);
+    if (replaced != mCollected.end())
+        *replaced = event.page_name;
+    else
+        replaced = mCollected.insert(mCollected.end(), event.page_name);
+    mCurrentSpread = int(replaced - mCollected.begin()) / 2;
+    Tesk::EmitGlobal(GameEvent_Button { "diary", "new_page" });
+}

@@ -1,0 +1,142 @@
+#include "game/PhotoAlbum/PhotoWriter.h"
+
+#include "platform/NativeFs.h"
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/SoftwareRender.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+
+namespace {
+
+std::string TemporaryName(const std::string& path)
+{
+    return path + ".part";
+}
+
+// Writes the picture under its temporary name, its folders made first; false when it cannot.
+bool WriteTemporary(const PhotoWriter::Picture& picture)
+{
+    const std::filesystem::path native(Plat::NativePath(picture.path));
+    std::error_code error;
+    std::filesystem::create_directories(native.parent_path(), error);
+    return ImageLib::WritePNGPixels(
+        TemporaryName(native.string()), picture.pixels.data(), picture.width, picture.height);
+}
+
+bool MoveIntoPlace(const PhotoWriter::Picture& picture)
+{
+    const std::string native = Plat::NativePath(picture.path);
+    return std::rename(TemporaryName(native).c_str(), native.c_str()) == 0;
+}
+
+void RemoveTemporary(const PhotoWriter::Picture& picture)
+{
+    std::remove(TemporaryName(Plat::NativePath(picture.path)).c_str());
+}
+
+} // namespace
+
+PhotoWriter::~PhotoWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void PhotoWriter::Queue(Job job)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mJobs.push_back(std::move(job));
+        if (!mThread.joinable())
+            mThread = std::thread(&PhotoWriter::Run, this);
+    }
+    mWake.notify_one();
+}
+
+std::vector<PhotoWriter::Result> PhotoWriter::TakeResults()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<Result> results;
+    results.swap(mResults);
+    return results;
+}
+
+void PhotoWriter::Wait()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mIdle.wait(lock, [this] { return mJobs.empty() && !mBusy; });
+}
+
+void PhotoWriter::MakeThumbnail(const Picture& photo, Picture& thumb)
+{
+    if (photo.pixels.empty() || thumb.width <= 0 || thumb.height <= 0)
+        return;
+    Fw::ImagePtr source(new Fw::MemoryImage);
+    source->SetBits(photo.pixels.data(), photo.width, photo.height, false);
+    Fw::MemoryImage target;
+    target.Create(thumb.width, thumb.height);
+    {
+        Fw::MemoryImageRender software(target);
+        Graphics g(&software);
+        g.DrawImageStretched(source.get(), 0, 0, thumb.width, thumb.height);
+    }
+    const std::uint32_t* bits = target.GetBits();
+    if (bits != nullptr)
+        thumb.pixels.assign(bits, bits + std::size_t(thumb.width) * std::size_t(thumb.height));
+}
+
+std::string PhotoWriter::Write(Job& job)
+{
+    // The large photo is encoded on a thread of its own while the thumbnail is drawn and encoded
+    // here; both only read the photo's pixels.
+    std::future<bool> photoWritten
+        = std::async(std::launch::async, [&job] { return WriteTemporary(job.photo); });
+    if (job.thumb.pixels.empty())
+        MakeThumbnail(job.photo, job.thumb);
+    const bool thumbWritten = WriteTemporary(job.thumb);
+    const bool photoOk = photoWritten.get();
+    const Picture* const pictures[] = { &job.thumb, &job.photo };
+    if (!thumbWritten || !photoOk) {
+        for (const Picture* written : pictures)
+            RemoveTemporary(*written);
+        return thumbWritten ? job.photo.path : job.thumb.path;
+    }
+    // The thumbnail goes first, as the album finds photos by their thumbnails.
+    for (const Picture* picture : pictures) {
+        if (!MoveIntoPlace(*picture)) {
+            for (const Picture* left : pictures)
+                RemoveTemporary(*left);
+            return picture->path;
+        }
+    }
+    return {};
+}
+
+void PhotoWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    for (;;) {
+        mWake.wait(lock, [this] { return mStop || !mJobs.empty(); });
+        if (mJobs.empty())
+            return;
+        Job job = std::move(mJobs.front());
+        mJobs.pop_front();
+        mBusy = true;
+        lock.unlock();
+        std::string failed = Write(job);
+        lock.lock();
+        mBusy = false;
+        mResults.push_back({ job.number, std::move(failed) });
+        if (mJobs.empty())
+            mIdle.notify_all();
+    }
+}

@@ -1,6 +1,0 @@
-#include "game/QuitDialog.h"
-
-QuitDialog::QuitDialog()
-{
-    SetBounds(0, 0, 1024, 768);
-}

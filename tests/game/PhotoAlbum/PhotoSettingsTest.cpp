@@ -1,0 +1,210 @@
+#include "game/PhotoAlbum/PhotoSettings.h"
+
+#include "game/GameApp.h"
+#include "game/Hints/OverlayFixtures.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/RecordingRender.h"
+#include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PhotoSettingsTest : public ::testing::Test {
+protected:
+    // Photo.xml with these attributes on Photo and on Effects, and these children of Effects.
+    void WriteFile(const std::string& photo, const std::string& effects, const std::string& images = "")
+    {
+        space.work.Write("locations/!Photo/Photo.xml",
+            "<Photo " + photo + "><Effects " + effects + ">" + images + "</Effects></Photo>");
+    }
+    int Reports() const { return int(boxes.Boxes().size()); }
+
+    OverlayFixtures::Workspace space;
+    Plat::FakeMessageBox boxes;
+    GameApp app;
+};
+
+TEST_F(PhotoSettingsTest, ListsAreTakenOnlyWithTheirExactLength)
+{
+    struct Case {
+        std::string photo;
+        std::string effects;
+        std::function<void(const PhotoSettings&)> check;
+    };
+    const Case cases[] = {
+        { "", "",
+            [](const PhotoSettings& s) {
+                EXPECT_EQ(s.mThumbWidth, 256);
+                EXPECT_EQ(s.mThumbHeight, 192);
+                EXPECT_EQ(s.mMaxPhotos, 50);
+                EXPECT_EQ(s.mColor, Tesk::Color(255, 255, 255, 255));
+                EXPECT_EQ(s.mPosX, 512);
+                EXPECT_EQ(s.mPosY, 300);
+                EXPECT_EQ(s.mScaleX, 0.65f);
+                EXPECT_EQ(s.mScaleDstX, 0.2f);
+                EXPECT_EQ(s.mAngleDst, 480);
+                EXPECT_EQ(s.mAlbumDstX, 50);
+                EXPECT_EQ(s.mDiaryDstY, 50);
+            } },
+        { R"(thumb_size="300")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mThumbWidth, 256); } },
+        { R"(thumb_size="300,200,1")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mThumbWidth, 256); } },
+        { R"(thumb_size="300,200" max_photos="7")", "",
+            [](const PhotoSettings& s) {
+                EXPECT_EQ(s.mThumbWidth, 300);
+                EXPECT_EQ(s.mThumbHeight, 200);
+                EXPECT_EQ(s.mMaxPhotos, 7);
+            } },
+        { R"(max_photos="many")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mMaxPhotos, 50); } },
+        { "", R"(color="10,20,30")",
+            [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(10, 20, 30, 255)); } },
+        { "", R"(color="10,20,30,40")",
+            [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(10, 20, 30, 40)); } },
+        { "", R"(color="10,20")",
+            [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(255, 255, 255, 255)); } },
+        { "", R"(scale="0.5" pos="100" angle_dst="90" alpha="x")",
+            [](const PhotoSettings& s) {
+                EXPECT_EQ(s.mScaleX, 0.65f);
+                EXPECT_EQ(s.mPosX, 512);
+                EXPECT_EQ(s.mAngleDst, 90);
+                EXPECT_EQ(s.mAlpha, 255);
+            } },
+        { "", R"(scale="0.5,0.25" pos="100,200" pos_photo_album_dst="10,20" angle="30" alpha_dst="40")",
+            [](const PhotoSettings& s) {
+                EXPECT_EQ(s.mScaleY, 0.25f);
+                EXPECT_EQ(s.mPosY, 200);
+                EXPECT_EQ(s.mAlbumDstY, 20);
+                EXPECT_EQ(s.mAngle, 30);
+                EXPECT_EQ(s.mAlphaDst, 40);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photo + " / " + c.effects);
+        WriteFile(c.photo, c.effects);
+        c.check(PhotoSettings("photos/"));
+    }
+    EXPECT_EQ(Reports(), 0);
+}
+
+TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndClamped)
+{
+    struct Case {
+        std::string photo;
+        int thumbWidth, thumbHeight, maxPhotos;
+    };
+    const Case cases[] = {
+        { R"(thumb_size="0,0")", 1, 1, 50 },
+        { R"(thumb_size="4000,3000")", 1024, 768, 50 },
+        { R"(max_photos="0")", 256, 192, 1 },
+        { R"(max_photos="100000")", 256, 192, PhotoSettings::kMaxPhotosLimit },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photo);
+        const int before = Reports();
+        WriteFile(c.photo, "");
+        const PhotoSettings settings("photos/");
+        EXPECT_EQ(settings.mThumbWidth, c.thumbWidth);
+        EXPECT_EQ(settings.mThumbHeight, c.thumbHeight);
+        EXPECT_EQ(settings.mMaxPhotos, c.maxPhotos);
+        ASSERT_EQ(Reports(), before + 1);
+        EXPECT_NE(boxes.Boxes().back().text.find("locations/!Photo/Photo.xml"), std::string::npos);
+    }
+}
+
+TEST_F(PhotoSettingsTest, HalfWayThroughItsFlightThePictureIsSmallerTurnedAndHalfFaded)
+{
+    space.WritePicture("locations/!Photo/clip.png", 20, 10, OverlayFixtures::Picture);
+    WriteFile("", "",
+        R"(<Image path="clip.png" pos="600,200"/><Image path="nowhere.png" pos="1,2"/>)"
+        R"(<Image path="clip.png" pos="5"/>)");
+    const PhotoSettings settings("photos/");
+    ASSERT_EQ(settings.mImages.size(), 2u) << "an Image without two pos values is ignored";
+    Fw::ImagePtr picture(new Fw::MemoryImage);
+    picture->Create(100, 80);
+
+    TestSupport::RecordingRender render;
+    {
+        Graphics g(&render);
+        settings.DrawPicture(g, picture.get(), PhotoSettings::kAlbumPhoto, 0.5f);
+    }
+    ASSERT_EQ(render.calls.size(), 2u) << "the photo, then the decoration that loaded";
+    const auto& photo = render.calls[0];
+    float cx = 0, cy = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        cx += photo.Target(i).x / 4;
+        cy += photo.Target(i).y / 4;
+    }
+    EXPECT_NEAR(cx, 281, 0.01);
+    EXPECT_NEAR(cy, 175, 0.01);
+    // The top edge: 100 pixels scaled by 0.425, turned by 240 degrees.
+    const float dx = photo.Target(1).x - photo.Target(0).x;
+    const float dy = photo.Target(1).y - photo.Target(0).y;
+    const float dx2 = photo.Target(3).x - photo.Target(0).x;
+    const float dy2 = photo.Target(3).y - photo.Target(0).y;
+    const bool firstIsTop = std::abs(std::hypot(dx, dy) - 42.5f) < 0.01f;
+    const float ex = firstIsTop ? dx : dx2;
+    const float ey = firstIsTop ? dy : dy2;
+    EXPECT_NEAR(std::hypot(ex, ey), 42.5, 0.01);
+    EXPECT_NEAR(std::fmod(std::atan2(ey, ex) * 180 / std::numbers::pi + 360, 360), 240, 0.01);
+    EXPECT_EQ(photo.state.color.a, 127);
+    // The decoration flies from its own place: half way from (600, 200) to (50, 50).
+    const auto& clip = render.calls[1];
+    float kx = 0, ky = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        kx += clip.Target(i).x / 4;
+        ky += clip.Target(i).y / 4;
+    }
+    EXPECT_NEAR(kx, 325, 0.01);
+    EXPECT_NEAR(ky, 125, 0.01);
+
+    TestSupport::RecordingRender plain;
+    {
+        Graphics g(&plain);
+        for (const float t : { 0.0f, 0.5f, 1.0f })
+            settings.DrawPicture(g, picture.get(), PhotoSettings::kDiaryImage, t);
+        settings.DrawPicture(g, nullptr, PhotoSettings::kAlbumPhoto, 0);
+    }
+    EXPECT_EQ(plain.calls.size(), 3u) << "a plain diary picture has no decorations";
+}
+
+TEST_F(PhotoSettingsTest, DeletingRemovesEveryNumberedPhotoAndThumbnailUpToTheMaximum)
+{
+    const std::string folder = space.work.Folder() + "7/";
+    fs::create_directories(folder + "thumbs");
+    for (int n = 1; n <= 51; ++n) {
+        std::ofstream(folder + PhotoSettings::PhotoFileName(n)) << "p";
+        if (n % 2 == 1)
+            std::ofstream(folder + "thumbs/" + PhotoSettings::PhotoFileName(n)) << "t";
+    }
+    std::ofstream(folder + "notes.txt") << "kept";
+    PhotoSettings settings(folder);
+    EXPECT_EQ(settings.PhotoPath(3), folder + "photo_3.png");
+    EXPECT_EQ(settings.ThumbPath(3), folder + "thumbs/photo_3.png");
+    settings.DeletePhotoFiles();
+    for (int n = 1; n <= 50; ++n) {
+        EXPECT_FALSE(fs::exists(settings.PhotoPath(n))) << n;
+        EXPECT_FALSE(fs::exists(settings.ThumbPath(n))) << n;
+    }
+    EXPECT_TRUE(fs::exists(settings.PhotoPath(51)));
+    EXPECT_TRUE(fs::exists(settings.ThumbPath(51)));
+    EXPECT_TRUE(fs::exists(folder + "notes.txt"));
+}
+
+TEST_F(PhotoSettingsTest, WithoutAPlayerThereIsNoPhotoFolder)
+{
+    PhotoSettings settings;
+    EXPECT_EQ(settings.GetFolder(), "");
+    EXPECT_EQ(settings.PhotoPath(1), "");
+    settings.DeletePhotoFiles();
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+// The cut-scenes as a player meets them: the intro after the first Play, and the closing
+// cut-scene after the lamp room.
+#include "GameOnDesktop.h"
+#include "PlayRecord.h"
+
+namespace PlayTest {
+
+// Right after the first Play: the intro's layers of sky, clouds, cliffs and sea drift at their
+// own speeds under its captions; once its time to skip has passed, the skip button lights under
+// the pointer, and a click on it leads on to the lighthouse's yard.
+void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game);
+
+// After the lamp room's end, a click on its end screen: the letterbox bars close in over the sea at night
+// with the lamp turning, the captions tell the end; the skip button, once it works, ends the cut-scene and
+// the game goes back to the main menu, every step done.
+void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game);
+
+} // namespace PlayTest

@@ -1,0 +1,20 @@
+#pragma once
+
+// The keeper's diary as a player uses it: opened with the HUD's diary button, a page turned with
+// the mouse, a bookmark followed, closed by a click beside the book; and after a restart the same
+// pages in it.
+#include "GameOnDesktop.h"
+#include "PlayRecord.h"
+
+namespace PlayTest {
+
+// In the study: the diary on the desk clicked (its page joins the two that the yard's bottle and
+// lantern gave), the diary opened from the HUD, the previous spread turned to with the brass corner
+// (screens while the page is moving), the third page's ribbon followed, and the book closed again.
+// Returns the screen of the first spread, which holds the yard's two pages.
+ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game);
+
+// After a restart: the diary opened from the HUD shows the first spread as it was before.
+void FindThePagesAgain(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& firstSpread);
+
+} // namespace PlayTest

@@ -1,0 +1,103 @@
+#include "PhotoSteps.h"
+
+#include "support/ScopedLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <utility>
+
+namespace PlayTest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The centre of a HUD button of the buttons file (its rect: centre and size).
+Point HudButton(const std::string& id)
+{
+    const std::string text
+        = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/guis/game_menu/game_buttons.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("<Button id=\"" + id + R"re("[^>]*rect="(\d+) (\d+))re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// Width and height of a PNG file from its header; 0, 0 when it is not a PNG.
+std::pair<int, int> PngSize(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string head(std::istreambuf_iterator<char>(file), {});
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0)
+        return { 0, 0 };
+    const auto word = [&head](std::size_t at) {
+        return int(std::uint8_t(head[at])) << 24 | int(std::uint8_t(head[at + 1])) << 16
+            | int(std::uint8_t(head[at + 2])) << 8 | int(std::uint8_t(head[at + 3]));
+    };
+    return { word(16), word(20) };
+}
+
+// A spot of the study where no object lies: a click there only dismisses the photo.
+constexpr Point kStudyWall { 620, 440 };
+
+} // namespace
+
+std::string PhotoFolder(const TestSupport::TempDir& home)
+{
+    const fs::path data = home.Path() / "Quorvin" / "The Keeper's Clock";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(data, error))
+        if (entry.is_directory() && fs::exists(entry.path() / "photo_1.png"))
+            return entry.path().string() + "/";
+    return {};
+}
+
+void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home)
+{
+    const Point camera = HudButton("photo");
+    ASSERT_GE(camera.x, 0) << "the HUD has no camera";
+    const ScreenPicture study = game.Screen();
+    game.Click(camera, 0);
+    const ScreenPicture flash = play.Step(game, "photo-flash");
+    EXPECT_GT(Brightness(flash, 100, 100, 800, 500), Brightness(study, 100, 100, 800, 500) + 40)
+        << "no white flash";
+    Rest(900);
+    const ScreenPicture shown = play.Step(game, "photo-shown");
+    EXPECT_GT(ChangedShare(study, shown, 362, 200, 300, 250), 0.2) << "the photo is not shown";
+    std::string folder;
+    EXPECT_TRUE(WaitFor([&] { return !(folder = PhotoFolder(home)).empty(); }, 5000)) << "no photo file";
+    EXPECT_EQ(PngSize(folder + "photo_1.png"), std::make_pair(1024, 768));
+    EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_1.png").first > 0; }, 5000));
+    EXPECT_EQ(PngSize(folder + "thumbs/photo_1.png"), std::make_pair(256, 192));
+    EXPECT_EQ(
+        fs::path(folder).parent_path().filename().string().find_first_not_of("0123456789"), std::string::npos)
+        << "the photos are not in the player's id folder: " << folder;
+
+    // A click sends the photo flying towards the HUD; then the study is as it was.
+    game.Click(kStudyWall, 0);
+    Rest(250);
+    const ScreenPicture flight = play.Step(game, "photo-flight");
+    EXPECT_GT(ChangedShare(shown, flight, 362, 200, 300, 250), 0.2) << "the photo does not fly";
+    Rest(1000);
+    const ScreenPicture after = play.Step(game, "photo-gone");
+    EXPECT_LT(ChangedShare(study, after, 100, 100, 800, 500), 0.05) << "the photo stays";
+
+    // The portrait asks for its photo; the camera takes the prepared one.
+    game.Click(ObjectCentre("study", "portrait"));
+    Rest(500);
+    game.Click(camera, 0);
+    Rest(1000);
+    const ScreenPicture portrait = play.Step(game, "portrait-photo");
+    EXPECT_GT(ChangedShare(study, portrait, 412, 200, 200, 250), 0.5) << "the keeper's photo is not shown";
+    game.Click(kStudyWall, 0);
+    Rest(1200);
+    const ScreenPicture back = play.Step(game, "portrait-photo-gone");
+    EXPECT_LT(ChangedShare(study, back, 100, 100, 800, 500), 0.05) << "the keeper's photo stays";
+    EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the prepared photo was written as a file";
+}
+
+} // namespace PlayTest

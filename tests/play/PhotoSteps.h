@@ -1,0 +1,23 @@
+#pragma once
+
+// The photo camera's and the photo album's steps as a player takes them.
+#include "GameOnDesktop.h"
+#include "PlayRecord.h"
+
+#include "support/TempDir.h"
+
+#include <string>
+
+namespace PlayTest {
+
+// The player's photo folder (the one below the user data that holds photo_1.png); empty when no
+// such folder exists.
+std::string PhotoFolder(const TestSupport::TempDir& home);
+
+// In the study: the HUD's camera photographs the study with the keeper's portrait (a white flash,
+// the photo shown, and after a click its flight to the HUD); its PNG and its thumbnail appear in
+// the player's folder. Then the portrait, clicked, asks for its own photo, which the camera takes
+// as the prepared photo of the keeper: shown the same way, and no file is written for it.
+void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
+
+} // namespace PlayTest

@@ -1,0 +1,144 @@
+#include "PhotoPictures.h"
+
+#include "ArtCanvas.h"
+#include "Shading.h"
+
+#include <cmath>
+
+namespace Mkart {
+
+using namespace Palette;
+
+namespace {
+
+// The dark wooden disc with its brass rim that every round HUD button sits on, 72 x 72.
+void ButtonDisc(ArtCanvas& canvas)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_arc(cr, 36, 36, 33, 0, 2 * M_PI);
+    canvas.SetColour(WoodDark, 0.92);
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// An old bellows camera: a brass-edged box, its lens and the flash lamp on top.
+bool DrawPhotoButton(const std::string& path)
+{
+    ArtCanvas canvas(72, 72);
+    cairo_t* cr = canvas.Cr();
+    ButtonDisc(canvas);
+    canvas.RoundedRectPath(16, 26, 40, 26, 4);
+    canvas.SetColour(Ink);
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 22, 20, 12, 7);
+    canvas.SetColour(Brass);
+    cairo_fill(cr);
+    cairo_arc(cr, 40, 39, 9, 0, 2 * M_PI);
+    canvas.SetColour(Brass);
+    cairo_fill(cr);
+    cairo_arc(cr, 40, 39, 6, 0, 2 * M_PI);
+    canvas.SetColour(SeaDeep);
+    cairo_fill(cr);
+    cairo_arc(cr, 38, 37, 2, 0, 2 * M_PI);
+    canvas.SetColour(LampGlow, 0.9);
+    cairo_fill(cr);
+    canvas.Glow(28, 18, 10, LampGlow, 0.7);
+    return canvas.WritePng(path);
+}
+
+// A leather-bound album, a strip of film hanging out of it.
+bool DrawAlbumButton(const std::string& path)
+{
+    ArtCanvas canvas(72, 72);
+    cairo_t* cr = canvas.Cr();
+    ButtonDisc(canvas);
+    canvas.RoundedRectPath(18, 16, 30, 40, 3);
+    canvas.SetColour(Scaled(WoodMid, 0.8));
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 22, 16, 3, 40);
+    canvas.SetColour(Scaled(WoodDark, 0.7));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 40, 30, 20, 12);
+    canvas.SetColour(Ink);
+    cairo_fill(cr);
+    for (int i = 0; i < 4; ++i) {
+        cairo_rectangle(cr, 42 + i * 5, 31, 2, 2);
+        cairo_rectangle(cr, 42 + i * 5, 39, 2, 2);
+    }
+    canvas.SetColour(Paper);
+    cairo_fill(cr);
+    return canvas.WritePng(path);
+}
+
+// The keeper's portrait as a faded photograph: a white border, sepia tones, the keeper under his
+// cap with the lighthouse behind him.
+bool DrawPortraitPhoto(const std::string& path)
+{
+    ArtCanvas canvas(480, 600);
+    cairo_t* cr = canvas.Cr();
+    const Colour sepiaLight = Mix(Paper, LampAmber, 0.25);
+    const Colour sepiaDark = Mix(Ink, WoodMid, 0.4);
+    cairo_rectangle(cr, 0, 0, 480, 600);
+    canvas.SetColour(Paper);
+    cairo_fill(cr);
+    canvas.FillVerticalGradient(24, 24, 432, 500, sepiaLight, Mix(sepiaLight, sepiaDark, 0.45));
+    // The lighthouse far behind, on the left.
+    cairo_move_to(cr, 90, 330);
+    cairo_line_to(cr, 100, 150);
+    cairo_line_to(cr, 124, 150);
+    cairo_line_to(cr, 134, 330);
+    cairo_close_path(cr);
+    canvas.SetColour(Mix(sepiaLight, sepiaDark, 0.3));
+    cairo_fill(cr);
+    canvas.Glow(112, 140, 30, LampGlow, 0.6);
+    // The keeper: his coat, face, beard and cap.
+    cairo_move_to(cr, 120, 524);
+    cairo_curve_to(cr, 140, 380, 340, 380, 360, 524);
+    cairo_close_path(cr);
+    canvas.SetColour(sepiaDark);
+    cairo_fill(cr);
+    Ellipse(cr, 240, 290, 62, 78);
+    canvas.SetColour(Mix(sepiaLight, LampAmber, 0.2));
+    cairo_fill(cr);
+    cairo_move_to(cr, 182, 300);
+    cairo_curve_to(cr, 186, 410, 294, 410, 298, 300);
+    cairo_curve_to(cr, 270, 330, 210, 330, 182, 300);
+    canvas.SetColour(Mix(Paper, sepiaLight, 0.4));
+    cairo_fill(cr);
+    cairo_move_to(cr, 170, 240);
+    cairo_curve_to(cr, 180, 170, 300, 170, 310, 240);
+    cairo_close_path(cr);
+    canvas.SetColour(Mix(sepiaDark, Ink, 0.5));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 160, 236, 160, 12);
+    cairo_fill(cr);
+    for (const double ex : { 218.0, 262.0 }) {
+        cairo_arc(cr, ex, 286, 5, 0, 2 * M_PI);
+        canvas.SetColour(Ink);
+        cairo_fill(cr);
+    }
+    canvas.CentredText("The keeper, 1911", 240, 570, "DejaVu Serif", false, 24, sepiaDark, 0);
+    return canvas.WritePng(path);
+}
+
+} // namespace
+
+void AppendPhotoPictures(std::vector<Picture>& pictures)
+{
+    pictures.push_back(
+        { "guis/game_menu/photo.png", "the HUD's photo button: an old camera", DrawPhotoButton });
+    pictures.push_back(
+        { "guis/game_menu/photo_album.png", "the HUD's photo-album button: an album", DrawAlbumButton });
+    pictures.push_back({ "locations/!Photo/photos/portrait.png",
+        "the prepared photo of the keeper's portrait", DrawPortraitPhoto });
+}
+
+} // namespace Mkart
