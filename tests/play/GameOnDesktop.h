@@ -28,6 +28,7 @@ public:
     // The game's screen: the window's part of the desktop.
     ScreenPicture Screen() const;
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
+    void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();

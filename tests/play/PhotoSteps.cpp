@@ -100,4 +100,51 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the prepared photo was written as a file";
 }
 
+void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home)
+{
+    const std::string folder = PhotoFolder(home);
+    ASSERT_FALSE(folder.empty()) << "no photo taken yet";
+    const ScreenPicture study = game.Screen();
+    game.Click(HudButton("photo"), 0);
+    Rest(1000);
+    game.Click(kStudyWall, 0);
+    Rest(1200);
+    EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_2.png").first > 0; }, 5000))
+        << "no second photo";
+    const std::uintmax_t secondSize = fs::file_size(folder + "photo_2.png");
+
+    game.Click(HudButton("photo_album"));
+    Rest(1500);
+    const ScreenPicture album = play.Step(game, "album-open");
+    // The strip's first two film frames hold the two photos (272 pixels apart from x = 100).
+    const Point first { 100 + 136, 384 };
+    const Point second { 100 + 272 + 136, 384 };
+    const Point empty { 100 + 544 + 136, 384 };
+    EXPECT_GT(ChangedShare(study, album, first.x - 100, first.y - 60, 200, 120), 0.2)
+        << "the first photo is not shown";
+    EXPECT_GT(Brightness(album, first.x - 100, first.y - 60, 200, 120),
+        Brightness(album, empty.x - 100, empty.y - 60, 200, 120) + 10)
+        << "the first frame is as empty as the third";
+    EXPECT_GT(Brightness(album, second.x - 100, second.y - 60, 200, 120),
+        Brightness(album, empty.x - 100, empty.y - 60, 200, 120) + 10)
+        << "the second frame is as empty as the third";
+
+    game.RightClick(first);
+    Rest(1200);
+    const ScreenPicture deleted = play.Step(game, "album-photo-deleted");
+    EXPECT_LT(Brightness(deleted, second.x - 100, second.y - 60, 200, 120),
+        Brightness(album, second.x - 100, second.y - 60, 200, 120) - 10)
+        << "the second frame still holds a photo";
+    EXPECT_TRUE(fs::exists(folder + "photo_1.png"));
+    EXPECT_TRUE(fs::exists(folder + "thumbs/photo_1.png"));
+    EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the second photo was not renumbered";
+    EXPECT_FALSE(fs::exists(folder + "thumbs/photo_2.png"));
+    EXPECT_EQ(fs::file_size(folder + "photo_1.png"), secondSize) << "photo 1 is not the second photo";
+
+    game.Click({ 922, 224 }); // the album's close mark
+    Rest(2000);
+    const ScreenPicture closed = play.Step(game, "album-closed");
+    EXPECT_LT(ChangedShare(study, closed, 100, 100, 800, 500), 0.05) << "the album stays";
+}
+
 } // namespace PlayTest

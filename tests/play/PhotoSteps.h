@@ -20,4 +20,9 @@ std::string PhotoFolder(const TestSupport::TempDir& home);
 // as the prepared photo of the keeper: shown the same way, and no file is written for it.
 void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
 
+// A second photo of the study; then the album, opened from the HUD, shows the two photos on its film
+// strip; a right click on the first deletes it, and one photo is left, numbered 1 (its files
+// renamed); the album's close mark shuts it and the study is as it was.
+void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
+
 } // namespace PlayTest

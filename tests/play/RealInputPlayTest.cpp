@@ -117,6 +117,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_GT(ChangedShare(found, study, 0, 60, kScreenWidth, 580), 0.3) << "the door did not lead on";
         firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
+        DeleteAPhotoInTheAlbum(play, game, home);
 
         // The key out of the pack, carried onto the drawer.
         game.Click(PackSlot(0));

@@ -220,6 +220,13 @@ void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) con
     Xdotool({ "click", "1" });
 }
 
+void VirtualDesktop::RightClickAt(unsigned long window, int x, int y, int restMs) const
+{
+    MoveTo(window, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+    Xdotool({ "click", "3" });
+}
+
 bool VirtualDesktop::Close(unsigned long window) const
 {
     const Connection connection(mDisplay);

@@ -52,6 +52,8 @@ public:
     void MoveTo(unsigned long window, int x, int y) const;
     // The pointer onto (x, y) of the window, then a breath, then a left click there.
     void ClickAt(unsigned long window, int x, int y, int restMs = 200) const;
+    // The same with the right button.
+    void RightClickAt(unsigned long window, int x, int y, int restMs = 200) const;
     // Sends the window the close request of a window manager's close button.
     bool Close(unsigned long window) const;
     // The whole screen as it is now; an empty picture when it cannot be read.

@@ -129,6 +129,76 @@ bool DrawPortraitPhoto(const std::string& path)
     return canvas.WritePng(path);
 }
 
+// One frame of film around a thumbnail: 272 x 216, dark with sprocket holes along both edges and a
+// clear window of 256 x 176 in the middle (the thumbnail shows through it).
+bool DrawFilmTile(const std::string& path)
+{
+    ArtCanvas canvas(272, 216);
+    cairo_t* cr = canvas.Cr();
+    cairo_rectangle(cr, 0, 0, 272, 216);
+    cairo_rectangle(cr, 8, 20, 256, 176);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    canvas.SetColour(Ink, 0.95);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (int i = 0; i < 8; ++i) {
+        canvas.RoundedRectPath(8 + i * 34, 5, 18, 10, 2);
+        canvas.RoundedRectPath(8 + i * 34, 201, 18, 10, 2);
+    }
+    canvas.SetColour(Paper, 0.85);
+    cairo_fill(cr);
+    return canvas.WritePng(path);
+}
+
+// The strip of film with no photos on it, 824 x 216: its frames empty and dim.
+bool DrawEmptyFilm(const std::string& path)
+{
+    ArtCanvas canvas(824, 216);
+    cairo_t* cr = canvas.Cr();
+    cairo_rectangle(cr, 0, 0, 824, 216);
+    canvas.SetColour(Ink, 0.95);
+    cairo_fill(cr);
+    for (int x = 0; x < 824; x += 34) {
+        canvas.RoundedRectPath(x + 8, 5, 18, 10, 2);
+        canvas.RoundedRectPath(x + 8, 201, 18, 10, 2);
+    }
+    canvas.SetColour(Paper, 0.85);
+    cairo_fill(cr);
+    for (int x = 8; x + 256 <= 824; x += 272) {
+        cairo_rectangle(cr, x, 20, 256, 176);
+        canvas.SetColour(Scaled(SeaDeep, 0.6), 0.9);
+        cairo_fill(cr);
+    }
+    return canvas.WritePng(path);
+}
+
+// The album's page behind the strip, 920 x 420: a leather board with a brass edge, its title
+// stamped on top and a brass close mark in its top right corner.
+bool DrawAlbumPage(const std::string& path)
+{
+    ArtCanvas canvas(920, 420);
+    cairo_t* cr = canvas.Cr();
+    canvas.RoundedRectPath(4, 4, 912, 412, 18);
+    canvas.SetColour(Scaled(WoodMid, 0.55));
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Brass);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    canvas.CentredText(
+        "The Keeper's Photographs", 460, 56, "DejaVu Serif", true, 28, Mix(Brass, LampGlow, 0.4), 0.6);
+    cairo_arc(cr, 870, 50, 22, 0, 2 * M_PI);
+    canvas.SetColour(Brass);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 5);
+    canvas.SetColour(Ink);
+    cairo_move_to(cr, 860, 40);
+    cairo_line_to(cr, 880, 60);
+    cairo_move_to(cr, 880, 40);
+    cairo_line_to(cr, 860, 60);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
 } // namespace
 
 void AppendPhotoPictures(std::vector<Picture>& pictures)
@@ -137,6 +207,10 @@ void AppendPhotoPictures(std::vector<Picture>& pictures)
         { "guis/game_menu/photo.png", "the HUD's photo button: an old camera", DrawPhotoButton });
     pictures.push_back(
         { "guis/game_menu/photo_album.png", "the HUD's photo-album button: an album", DrawAlbumButton });
+    pictures.push_back({ "locations/!Photo/film_tile.png", "the album: a frame of film", DrawFilmTile });
+    pictures.push_back(
+        { "locations/!Photo/film_empty.png", "the album: a strip of empty film", DrawEmptyFilm });
+    pictures.push_back({ "locations/!Photo/album_page.png", "the album: its leather page", DrawAlbumPage });
     pictures.push_back({ "locations/!Photo/photos/portrait.png",
         "the prepared photo of the keeper's portrait", DrawPortraitPhoto });
 }

@@ -135,7 +135,7 @@ void Game_Board::BuildRuvoParts()
         GetCurrentProfileForWrite().FirstStart = false;
         mPhotoSettings.DeletePhotoFiles();
     }
-    mPhotoAlbum = new PhotoAlbum;
+    mPhotoAlbum = new PhotoAlbum(mPhotoSettings);
     mDiary = new Diary(mPhotoSettings);
     mRuvoTaskList = new Ruvo_TaskList;
 }
@@ -302,7 +302,14 @@ void Game_Board::DecideTutorial()
     if (mLocationBoard == nullptr)
         return;
     const int index = LocationIndex(mLocationBoard->GetName());
-    if (index > 0 || (Velk::gDeveloperMode.load() && BoolProperty("DontAskTutorial"))) {
+    // The question belongs to the game's first step only: a location after a cut-scene step (the
+    // demo's intro) is not the first step even when it is the first location.
+    GameApp* app = GameApp::Instance();
+    const auto* steps = app != nullptr ? &app->GetGameStructure().GetSteps() : nullptr;
+    const bool firstStep = steps == nullptr || steps->empty()
+        || (steps->front().Kind == GameStructureStep::kLocation
+            && steps->front().Name == mLocationBoard->GetName());
+    if (index > 0 || !firstStep || (Velk::gDeveloperMode.load() && BoolProperty("DontAskTutorial"))) {
         mLocationBoard->mTutorialDone = true;
         Tesk::EmitGlobal(GameEvent_SwitchTutorial { false });
     } else {

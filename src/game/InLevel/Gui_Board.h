@@ -154,6 +154,7 @@ public:
     const std::vector<GuiNodeButton*>& GetNodeButtons() const { return mNodeButtons; }
     const std::vector<HudImage>& GetPictures() const { return mPictures; }
     InGameMenu* GetInGameMenu() const { return mInGameMenu.get(); }
+    Game_Board* GetGameBoard() const { return mBoard; }
     // Scene nodes drawn above the HUD this frame (belt packs, hint effects, the task list).
     Tesk::SGxVecGroup* GetDrawGroup() const { return mDrawGroup.get(); }
 

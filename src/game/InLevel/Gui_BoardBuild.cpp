@@ -100,7 +100,7 @@ Gui_Board::Gui_Board(Game_Board* board, int locationIndex, LoadProgress* /*progr
     ReadPictures();
     CreatePlainButtons(fontColor, buttonFont);
     ReadButtonsFile();
-    mInGameMenu = std::make_unique<InGameMenu>(this);
+    mInGameMenu = std::make_unique<InGameMenu>(this, this);
     InitHintMeter(locationIndex);
     if (mMenuButton != nullptr)
         AddChild(mMenuButton);

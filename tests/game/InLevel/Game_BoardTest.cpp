@@ -16,7 +16,9 @@
 #include "game/Inventory/BeltPackWidget.h"
 #include "game/Profile/LocationRecord.h"
 #include "support/GameObjectFixtures.h"
+#include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Events.h"
 #include "velk/core/Threads.h"
@@ -326,6 +328,27 @@ TEST_F(Game_BoardTest, TheTutorialIsOfferedOnlyInTheFirstLocation)
             << c.index;
         EXPECT_EQ(log.front(), "HUD at " + std::to_string(c.index));
     }
+}
+
+// The first location is not the game's first step when a cut-scene comes before it: the question is
+// not asked there, and the tutorial is switched off.
+TEST_F(Game_BoardTest, NoTutorialQuestionAfterACutSceneStep)
+{
+    InLevelFixture::log.Dir().Write(
+        "locations/yard/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
+    InLevelFixture::log.Dir().Write("locations/GameStructure.xml",
+        R"(<GameStructure><Parallax path="PX_intro"/><Location path="yard"/></GameStructure>)");
+    const TestSupport::WorkingDirectory cwd(InLevelFixture::log.Dir().Str());
+    VFS::MP files(true);
+    app.ReloadGameStructure();
+    ASSERT_EQ(app.GetGameStructure().GetSteps().size(), 2u);
+    TestBoard board(log);
+    board.index = 0;
+    ASSERT_TRUE(Init(board));
+    Tutorials tutorials;
+    screen.AddChild(&board);
+    EXPECT_TRUE(board.mLocationBoard->mTutorialDone);
+    EXPECT_EQ(tutorials.seen, std::vector<bool> { false });
 }
 
 TEST_F(Game_BoardTest, SavingPassesTheFlagOnAndAutosavesLast)

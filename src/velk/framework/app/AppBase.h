@@ -178,6 +178,9 @@ public:
     void WarpMouse(int x, int y);
     // The display's window or screen has another aspect ratio than the logical screen.
     bool DisplayAspectDiffers() const;
+    // The full-screen picture keeps the logical screen's aspect ratio.
+    bool IsAspectCorrected() const { return mAspectCorrection; }
+    bool AreCustomCursorsEnabled() const { return mCustomCursorsEnabled; }
 
     // The main window's display modes (full screen 0, windowed 1, mode -1 keeps the current one;
     // maximised -1 keeps the current state).

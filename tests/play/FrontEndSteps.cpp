@@ -1,0 +1,160 @@
+#include "FrontEndSteps.h"
+
+#include "game/AppResources.h"
+#include "game/Dialogues/TextInImageManager.h"
+#include "support/ResourceFixtures.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+namespace PlayTest {
+
+namespace {
+
+// The size of a picture of the staged demo.
+Point PictureSize(const std::string& file)
+{
+    std::ifstream in(QUORVIN_BINARY_DIR "/data/demo-staged/" + file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Fw::MemoryImage picture;
+    std::string error;
+    if (!ImageLib::DecodePNG(bytes.data(), bytes.size(), picture, error))
+        return {};
+    return { picture.GetWidth(), picture.GetHeight() };
+}
+
+// The in-game menu's buttons and the options' controls, where the game places them.
+constexpr Point kOptions { 512, 434 };
+constexpr Point kMainMenu { 512, 394 };
+constexpr Point kDifficulty { 512, 487 };
+constexpr Point kCredits { 512, 529 };
+constexpr Point kOptionsBack { 512, 591 };
+constexpr Point kDifficultyOk { 512, 536 };
+constexpr Point kCreditsBack { 512, 694 };
+constexpr int kMusicPlateY = 285;
+// The thumb's centre runs between these places of the plate (the properties' defaults).
+constexpr int kSliderLeft = 183;
+constexpr int kSliderRight = 280;
+
+Point ThumbAt(float value)
+{
+    const int plateLeft = 512 - PictureSize("images/frontend/volume_plate.png").x / 2;
+    return { plateLeft + kSliderLeft + int(value * float(kSliderRight - kSliderLeft) + 0.5f), kMusicPlateY };
+}
+
+} // namespace
+
+Point InGameConfirmationOk(const std::string& captionKey)
+{
+    TestSupport::ResourceWorkspace work("FrontEndSteps");
+    work.files.SetExternalSearch(true);
+    const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
+    AppResources resources(&work.sounds);
+    if (!resources.InitResources())
+        return {};
+    LoadProgress progress;
+    std::atomic<bool> stop { false };
+    progress.Bind(stop, 0, resources.CountGameResources());
+    const bool loaded = resources.LoadGameResources(progress);
+    progress.Unbind();
+    if (!loaded)
+        return {};
+    Tesk::ResourceManager& manager = *resources.GetManager();
+    const auto common = manager.GetStringTable("STR_COMMON");
+    TextInImageManager boxes(manager);
+    const Fw::ImagePtr caption = boxes.RenderText(0, common->GetString("STR_COMMON/" + captionKey), true,
+        "FONT_GUI_CONFIRM_AND_CAPTION", Tesk::Color::White, "", 0, 2);
+    const int button = PictureSize("images/frontend/button_mini.png").y;
+    return { 512, 370 + caption->GetHeight() / 2 + 45 + button / 2 };
+}
+
+ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game)
+{
+    const ScreenPicture level = game.Screen();
+    game.Click(PropertyPoint("GUI_BtnMenuPos"));
+    Rest(1200);
+    const ScreenPicture menu = play.Step(game, "in-game-menu");
+    EXPECT_GT(ChangedShare(level, menu, 362, 310, 300, 180), 0.3) << "no in-game menu";
+    return menu;
+}
+
+ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game,
+    const TestSupport::VirtualDesktop& desktop, float from, float to)
+{
+    const ScreenPicture menu = game.Screen();
+    game.Click(kOptions);
+    Rest(1000);
+    const ScreenPicture options = play.Step(game, "options");
+    EXPECT_GT(ChangedShare(menu, options, 362, 265, 300, 40), 0.3) << "no music slider";
+    const Point start = ThumbAt(from);
+    const Point end = ThumbAt(to);
+    game.Move(start);
+    Rest(300);
+    desktop.Xdotool({ "mousedown", "1" });
+    for (int step = 1; step <= 8; ++step) {
+        Rest(60);
+        game.Move({ start.x + (end.x - start.x) * step / 8, start.y });
+    }
+    Rest(200);
+    desktop.Xdotool({ "mouseup", "1" });
+    Rest(800);
+    const ScreenPicture dragged = play.Step(game, "music-slider-dragged");
+    EXPECT_GT(ChangedShare(options, dragged, start.x - 9, start.y - 16, 18, 32), 0.2)
+        << "the thumb stayed where it was";
+    EXPECT_GT(ChangedShare(options, dragged, end.x - 9, end.y - 16, 18, 32), 0.2) << "the thumb is not there";
+    return dragged;
+}
+
+void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
+{
+    const ScreenPicture options = game.Screen();
+    game.Click(kDifficulty);
+    Rest(1000);
+    const ScreenPicture choice = play.Step(game, "difficulty");
+    EXPECT_GT(ChangedShare(options, choice, 0, 0, 1024, 768), 0.3) << "no difficulty dialog";
+    const Point box = PictureSize("images/frontend/checkbox_on.png");
+    game.Click({ 522 + box.x / 2, 337 });
+    Rest(600);
+    play.Step(game, "difficulty-hard");
+    game.Click(kDifficultyOk);
+    Rest(800);
+    const ScreenPicture back = play.Step(game, "difficulty-chosen");
+    EXPECT_LT(ChangedShare(options, back, 0, 0, 1024, 768), 0.05) << "the difficulty dialog stayed";
+    game.Click(kCredits);
+    Rest(4000);
+    const ScreenPicture credits = play.Step(game, "credits");
+    Rest(2000);
+    const ScreenPicture later = play.Step(game, "credits-later");
+    EXPECT_GT(ChangedShare(credits, later, 340, 240, 344, 400), 0.01) << "the credits do not scroll";
+    game.Click(kCreditsBack);
+    Rest(800);
+    EXPECT_LT(ChangedShare(options, game.Screen(), 0, 0, 1024, 768), 0.05) << "the credits stayed";
+}
+
+void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&))
+{
+    game.Click(kOptionsBack);
+    Rest(800);
+    const ScreenPicture menu = play.Step(game, "options-closed");
+    game.Click(kMainMenu);
+    Rest(1000);
+    const ScreenPicture asked = play.Step(game, "main-menu-asked");
+    EXPECT_GT(ChangedShare(menu, asked, 362, 300, 300, 200), 0.2) << "Main menu did not ask";
+    const Point ok = InGameConfirmationOk("CAPTION_CONFIRM_QUIT_TO_MAIN_MENU");
+    ASSERT_GT(ok.y, 370);
+    game.Click(ok);
+    ASSERT_TRUE(WaitFor([&] { return menuShown(game.Screen()); }, 60000)) << game.Log();
+    play.Step(game, "back-in-the-main-menu");
+}
+
+} // namespace PlayTest

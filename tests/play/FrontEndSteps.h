@@ -1,0 +1,31 @@
+#pragma once
+
+// The front end inside a running location, as a player meets it: the HUD's menu button opens the
+// in-game menu, whose options change the music volume with the slider, choose the difficulty and
+// show the credits, and whose Main menu asks first and then leaves the location.
+#include "GameOnDesktop.h"
+#include "PlayRecord.h"
+
+namespace PlayTest {
+
+// The centre of an in-game confirmation's OK button (Cancel lies 45 lower): under the caption that
+// the game draws from the demo's text and fonts.
+Point InGameConfirmationOk(const std::string& captionKey);
+
+// From the level with the HUD up: the in-game menu opened by the HUD's menu button.
+ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game);
+
+// In the in-game menu: Options; the music slider's thumb dragged to musicValue (0 to 1) with the
+// mouse held; the screen with the options is returned, with the slider where it was left.
+ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game,
+    const TestSupport::VirtualDesktop& desktop, float from, float to);
+
+// In the options: the difficulty dialog, the hard box clicked and OK; then the credits and Back.
+void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game);
+
+// In the options: Back, then Main menu, which asks; OK saves and leaves the location for the main
+// menu.
+void LeaveForTheMainMenu(
+    PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&));
+
+} // namespace PlayTest
