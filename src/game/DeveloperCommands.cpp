@@ -6,7 +6,7 @@
 #include "game/Hints/Orb.h"
 #include "game/InLevel/DeveloperDisplay.h"
 #include "game/InLevel/Game_Board.h"
-#include "game/MainScreen.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "velk/_tesk/input/GameCPU.h"
 #include "velk/_tesk/scene/SceneSwitches.h"
 #include "velk/core/Debug.h"

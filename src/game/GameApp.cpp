@@ -2,6 +2,8 @@
 
 #include "game/AppTitles.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/MainScreen.h"
+#include "game/FrontEnd/SG_Widget.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameCursors.h"
@@ -10,7 +12,6 @@
 #include "game/LocationLoadingScreen.h"
 #include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/MainScreen.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
@@ -126,6 +127,7 @@ void GameApp::DeleteScreens()
     mCutSceneBoard = nullptr;
     delete mMainScreen;
     mMainScreen = nullptr;
+    mStrategyGuide.reset();
     delete mQuitDialog;
     mQuitDialog = nullptr;
 }
@@ -279,6 +281,8 @@ void GameApp::OnLoadingDone()
     if (std::none_of(steps.begin(), steps.end(),
             [](const GameStructureStep& step) { return step.Name == kIntroBoard; }))
         CreateCutSceneBoard(kIntroBoard, true, 0.0f);
+    if (mGameStructure.HasExtraContent() && !mStrategyGuide)
+        mStrategyGuide = std::make_unique<SG_Widget>(mGameStructure.GetStrategyGuidePath());
     if (mTitleScreen) {
         mTitleScreen->SetLoadingDone(true);
         mTitleScreen->Invalidate();
@@ -324,7 +328,7 @@ void GameApp::TakeFrameShots()
             mShots.Take(*renderer, "title-logo");
         if (mTitleScreen->IsSceneShown() && !logos.HasImage() && logos.GetAlpha() == 255)
             mShots.Take(*renderer, "title-scene");
-    } else if (mMainScreen && mMainScreen->mParent) {
+    } else if (mMainScreen && mMainScreen->mParent && mMainScreen->ButtonsEnabled()) {
         QueueFrameScript(mShots.Take(*renderer, "main-menu"));
     } else if (mGameBoard && mGameBoard->mAttached && mGameBoard->mLocationBoard) {
         // The location once the board's start veil has lifted.

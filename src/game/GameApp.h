@@ -34,6 +34,7 @@ class ParallaxBoard;
 class ProfileManagerHolder;
 class ProfileRecord;
 class QuitDialog;
+class SG_Widget;
 class TextInImageManager;
 class TitleScreen;
 namespace GameDialog {
@@ -173,6 +174,9 @@ public:
     // Closes the quit confirmation and resumes.
     void CloseQuitDialog();
     QuitDialog* GetQuitDialog() const { return mQuitDialog; }
+    // The strategy-guide viewer, made once the start-up loading has read an extra content; null
+    // without one. Whoever shows it adds it as a child and takes it off again.
+    SG_Widget* GetStrategyGuide() const { return mStrategyGuide.get(); }
 
     // Saves the running level's state, hands the in-level screen to the deferred deletion and takes
     // the dialogs off the screen.
@@ -296,6 +300,7 @@ private:
     bool CreateTextInImageManager();
 
     MemoryImageFactories mImageFactories;
+    std::unique_ptr<SG_Widget> mStrategyGuide;
     std::unique_ptr<AppResources> mResources;
     // Uses the resources' manager, so it is declared after them (and goes before them).
     std::shared_ptr<TextInImageManager> mTextInImageManager;

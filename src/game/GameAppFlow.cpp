@@ -9,7 +9,7 @@
 #include "game/LocationLoadingScreen.h"
 #include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/MainScreen.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

@@ -3,6 +3,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 
+#include <algorithm>
 #include <istream>
 
 namespace {
@@ -21,7 +22,7 @@ void NoteDefault(const char* why)
 
 } // namespace
 
-void SetLanguageCode(std::string_view text)
+bool SetLanguageCode(std::string_view text)
 {
     std::string code;
     for (const char c : text) {
@@ -29,8 +30,11 @@ void SetLanguageCode(std::string_view text)
             break;
         code += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
+    const bool safe = std::all_of(code.begin(), code.end(),
+        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'; });
     // An empty code would make every localized path "./localized//", where nothing is found.
-    gLanguage = code.empty() ? kDefaultLanguage : code;
+    gLanguage = code.empty() || !safe ? kDefaultLanguage : code;
+    return !code.empty() && safe;
 }
 
 const std::string& GetLanguageCode()
@@ -49,9 +53,10 @@ std::string ReadLanguageCode()
     }
     std::string line;
     std::getline(*in, line);
-    SetLanguageCode(line);
-    if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '\r')
-        NoteDefault("gives no language code on its first line");
+    if (!SetLanguageCode(line))
+        NoteDefault(line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '\r'
+                ? "gives no language code on its first line"
+                : "gives a language code of other characters than letters, digits, '_' and '-'");
     return gLanguage;
 }
 

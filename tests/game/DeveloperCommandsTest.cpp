@@ -3,7 +3,7 @@
 #include "game/DeveloperCommands.h"
 #include "game/GameApp.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/MainScreen.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"

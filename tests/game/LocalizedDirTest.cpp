@@ -14,8 +14,8 @@
 namespace {
 
 // The language code from the first line of localized/lang.txt: lower-cased, ended by a blank, at
-// most 7 characters; "en" when the file is absent or its first line gives no code, with a log line
-// naming the file.
+// most 7 characters; "en" when the file is absent or its first line gives no code or one with
+// characters that could lead out of the language folders, with a log line naming the file.
 TEST(LocalizedDirTest, LanguageFile)
 {
     const struct {
@@ -28,6 +28,10 @@ TEST(LocalizedDirTest, LanguageFile)
         { "two words", "pt br\nsecond line", "pt", false },
         { "over 7 letters", "abcdefghij", "abcdefg", false },
         { "CRLF line end", "fr\r\n", "fr", false },
+        { "region", "pt-BR_x", "pt-br_x", false },
+        { "a way out of the folder", "../../x", "en", true },
+        { "a folder in the code", "e/n", "en", true },
+        { "a drive", "c:", "en", true },
         { "empty first line", "\nde", "en", true },
         { "empty file", "", "en", true },
         { "absent", std::nullopt, "en", true },

@@ -149,7 +149,7 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
     // The Play button, then the lamp room through the developer's jump (a cross-fade), the clock
     // popup over it, the next popup (the workbench) and that one closed again.
     const Road road = RunRoad(home, shots,
-        "main-menu click 512 664\n"
+        "main-menu click 760 300\n"
         "level-yard cm:app.devmode\n"
         "level-yard cm:level.jump 3\n"
         "level-lamp_room cm:location.showPopup\n"
@@ -158,7 +158,7 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
         "Frame script: cm:location.showPopup\n", 3);
     EXPECT_EQ(road.exitCode, 0) << road.output;
     ExpectInOrder(road.log,
-        { "Frame shot \"main-menu\" written", "Frame script: click 512 664",
+        { "Frame shot \"main-menu\" written", "Frame script: click 760 300",
             "Location \"lighthouse\" loading", "Location \"lighthouse\" shown",
             "Frame shot \"level-yard\" written", "Frame script: cm:level.jump 3",
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
@@ -210,7 +210,7 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         { 738, 574 }, { 370, 542 }, { 410, 356 }, { 724, 438 }, { 164, 596 } };
     const Point waiting[] = { { 936, 490 }, { 678, 296 }, { 738, 574 }, { 410, 356 }, { 724, 438 } };
     // The ferryman's exchange, which plays at the first arrival, is let play to its end first.
-    std::string script = "main-menu click 512 664\n"
+    std::string script = "main-menu click 760 300\n"
                          "level-yard wait 24\n"
                          "level-yard shot yard-list\n";
     for (const Point& find : finds)

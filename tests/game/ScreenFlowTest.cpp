@@ -1,6 +1,7 @@
 // The game application's flow of screens, driven frame by frame through its variable update: the
 // main menu and the steps of the game structure, the location loading thread under its loading
 // screen, the quit that waits for that thread, and the per-frame game update.
+#include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
@@ -9,7 +10,6 @@
 #include "game/LocationLoadingScreen.h"
 #include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/MainScreen.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -113,6 +113,8 @@ protected:
                     + R"("/></UserProps></Group></SceneGraph>)");
         Write("locations/GameStructure.xml",
             R"(<GameStructure><Parallax path="PX_intro"/><Location path="one"/></GameStructure>)");
+        Write(
+            "mainmenu/mainmenu.xml", R"(<MainScreen><Button id="Play" rect="512,664,160,48"/></MainScreen>)");
         app.ReloadGameStructure();
         holder.Get().CreateProfile("Anna", true);
     }
@@ -191,19 +193,15 @@ TEST_F(ScreenFlowTest, AnIntroThatIsAStepDoesNotPlayAtTheStart)
     EXPECT_EQ(app.GetCutSceneBoard(), nullptr);
 }
 
-// With no player (a fresh install) the first press on Play makes one and writes it at once, so that
-// the game is kept from then on.
-TEST_F(ScreenFlowTest, TheFirstPlayWithoutAPlayerMakesOne)
+// With no player (a fresh install) the menu's first update makes one and writes it at once, so
+// that the game is kept from then on.
+TEST_F(ScreenFlowTest, TheMenuWithoutAPlayerMakesOne)
 {
     holder.Get().DeleteProfileAndSave("Anna");
     ASSERT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
     app.ContinueGame();
     ASSERT_TRUE(Shown(app.GetMainScreen()));
-    Fw::WidgetManager& screen = *app.GetWidgetManager();
-    screen.MouseMove(512, 664);
-    screen.MouseDown(512, 664, 1);
-    screen.MouseUp(512, 664, 1);
-    EXPECT_EQ(app.GetMainScreen(), nullptr) << "Play was pressed";
+    Frame();
     EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
     // Read back from the files.
     holder.Get().LoadAllProfiles();

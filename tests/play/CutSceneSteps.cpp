@@ -1,4 +1,5 @@
 #include "CutSceneSteps.h"
+#include "MainMenuSteps.h"
 
 #include "PlaySupport.h"
 
@@ -36,11 +37,6 @@ bool LetterboxShown(const ScreenPicture& screen)
 bool CaptionShown(const ScreenPicture& screen)
 {
     return !screen.pixels.empty() && Brightness(screen, 112, 575, 800, 40) > 6;
-}
-
-bool MainMenuShown(const ScreenPicture& screen)
-{
-    return !screen.pixels.empty() && (screen.At(4, 4) & 0xffffffu) == 0x182840u;
 }
 
 } // namespace

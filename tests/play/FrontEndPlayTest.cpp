@@ -5,6 +5,7 @@
 // HUD is the variant with a diary, whose menu has no Restart.)
 #include "FrontEndSteps.h"
 #include "GameOnDesktop.h"
+#include "MainMenuSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
 #include "support/ScopedLog.h"
@@ -20,36 +21,17 @@ namespace {
 using namespace PlayTest;
 using TestSupport::ReadFile;
 
-// The stand-in main menu's background colour.
-bool FrontEndMenuUp(const ScreenPicture& screen)
-{
-    return !screen.pixels.empty() && (screen.At(4, 4) & 0xffffffu) == 0x182840u;
-}
-
-// The HUD's wooden menu button shows left of its label.
-bool FrontEndHudUp(const ScreenPicture& screen)
-{
-    const Point menu = PropertyPoint("GUI_BtnMenuPos");
-    if (screen.pixels.empty() || menu.x < 45)
-        return false;
-    const std::uint32_t wood = screen.At(menu.x - 45, menu.y);
-    const int r = int(wood >> 16 & 0xff);
-    const int g = int(wood >> 8 & 0xff);
-    const int b = int(wood & 0xff);
-    return r > g && g > b && r - b > 40 && r < 200;
-}
-
 class FrontEndPlayTest : public ::testing::Test {
 protected:
     // From the first screen to the yard with its HUD, by the main menu's Play.
     void PlayToTheYard(GameOnDesktop& game)
     {
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return FrontEndMenuUp(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
         desktop.Focus(game.Window());
         Rest(1500);
-        game.Click({ 512, 664 });
-        ASSERT_TRUE(WaitFor([&] { return FrontEndHudUp(game.Screen()); }, 60000)) << game.Log();
+        game.Click(MainMenuButton("Play"));
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         Rest(3000);
     }
     std::string ProfileText() const { return ReadFile(home.Str() + "/Quorvin/The Keeper's Clock/0.xml"); }
@@ -81,9 +63,9 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         OpenTheInGameMenu(play, game);
         dragged = DragTheMusicSlider(play, game, desktop, 0.5f, 0.2f);
         ChooseHardAndWatchTheCredits(play, game);
-        LeaveForTheMainMenu(play, game, FrontEndMenuUp);
-        game.Click({ 512, 664 });
-        ASSERT_TRUE(WaitFor([&] { return FrontEndHudUp(game.Screen()); }, 60000)) << game.Log();
+        LeaveForTheMainMenu(play, game, MainMenuShown);
+        game.Click(MainMenuButton("Play"));
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         Rest(3000);
         const ScreenPicture again = play.Step(game, "front-end-yard-again");
         EXPECT_GT(ChangedShare(yard, again, at.x - 6, at.y - 6, 12, 12), 0.3) << find << " came back";

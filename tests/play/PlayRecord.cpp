@@ -5,7 +5,8 @@
 namespace PlayTest {
 
 PlayRecord::PlayRecord()
-    : mArtefacts(std::filesystem::path(QUORVIN_BINARY_DIR) / "artefacts" / "play")
+    : mArtefacts(std::filesystem::path(QUORVIN_BINARY_DIR) / "artefacts" / "play"
+        / ::testing::UnitTest::GetInstance()->current_test_info()->name())
 {
     std::error_code error;
     std::filesystem::remove_all(mArtefacts, error);

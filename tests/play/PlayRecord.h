@@ -7,11 +7,11 @@
 
 namespace PlayTest {
 
-// The screens of one play-through, kept as numbered artefacts in artefacts/play/ of the build
-// folder, so that what the player saw at each step can be looked at afterwards.
+// The screens of one play-through, kept as numbered artefacts in artefacts/play/<test case>/ of the
+// build folder, so that what the player saw at each step can be looked at afterwards.
 class PlayRecord {
 public:
-    // Starts a record of its own: the screens of an earlier run are removed.
+    // Starts a record of the running test case: the screens of its earlier run are removed.
     PlayRecord();
 
     // Keeps the game's screen of this step as an artefact and returns it.

@@ -197,6 +197,18 @@ void DialPuzzle::Area(int& x, int& y, int& w, int& h) const
     h = places.rbegin()->second.y - places.begin()->second.y + 130;
 }
 
+bool HudShown(const ScreenPicture& screen)
+{
+    const Point menu = PropertyPoint("GUI_BtnMenuPos");
+    if (screen.pixels.empty() || menu.x < 45)
+        return false;
+    const std::uint32_t wood = screen.At(menu.x - 45, menu.y);
+    const int r = int(wood >> 16 & 0xff);
+    const int g = int(wood >> 8 & 0xff);
+    const int b = int(wood & 0xff);
+    return r > g && g > b && r - b > 40 && r < 200;
+}
+
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 50) {

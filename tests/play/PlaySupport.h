@@ -78,6 +78,9 @@ struct DialPuzzle {
     void Area(int& x, int& y, int& w, int& h) const;
 };
 
+// The in-level screen is up once its menu button shows: the wooden board left of its label.
+bool HudShown(const ScreenPicture& screen);
+
 // Polls done every 50 ms until it holds or the time is up; whether it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 

@@ -8,6 +8,7 @@
 #include "DiarySteps.h"
 #include "GameOnDesktop.h"
 #include "LighthouseSteps.h"
+#include "MainMenuSteps.h"
 #include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
@@ -32,30 +33,12 @@ protected:
     PlayRecord play;
 };
 
-// The main menu's background colour, for knowing that the menu is up.
-bool MenuShown(const ScreenPicture& screen)
-{
-    return !screen.pixels.empty() && (screen.At(4, 4) & 0xffffffu) == 0x182840u;
-}
-
-// The in-level screen is up once its menu button shows: the wooden board left of its label.
-bool HudShown(const ScreenPicture& screen)
-{
-    const Point menu = PropertyPoint("GUI_BtnMenuPos");
-    if (screen.pixels.empty() || menu.x < 45)
-        return false;
-    const std::uint32_t wood = screen.At(menu.x - 45, menu.y);
-    const int r = int(wood >> 16 & 0xff);
-    const int g = int(wood >> 8 & 0xff);
-    const int b = int(wood & 0xff);
-    return r > g && g > b && r - b > 40 && r < 200;
-}
-
 TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterARestart)
 {
     ASSERT_TRUE(desktop.Ok()) << desktop.Error();
     const std::string audio = scratch.Str() + "/audio.raw";
-    const Point playButton { 512, 664 };
+    const Point playButton = MainMenuButton("Play");
+    const FakeDesktopOpener opener(scratch);
     ScreenPicture left;
     DialPuzzle dial = DialPuzzle::Read();
     ScreenPicture halfSet; // the clock's dial left half set before the restart
@@ -63,13 +46,14 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return MenuShown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
         // The window gets the focus as a player's click would give it; with it the game is heard.
         const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());
         Rest(2500);
         EXPECT_GT(Loudest(audio, unheard, SizeOf(audio)), 0) << "no sound with the focus";
         const ScreenPicture menu = play.Step(game, "main-menu");
+        LookAroundTheMainMenu(play, game, opener);
 
         game.Click(playButton);
         WatchTheIntroAndSkipIt(play, game);
@@ -192,7 +176,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return MenuShown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
         desktop.Focus(game.Window());
         game.Click(playButton);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();

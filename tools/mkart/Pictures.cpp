@@ -10,6 +10,7 @@
 #include "HudPictures.h"
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
+#include "MainMenuPictures.h"
 #include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
@@ -472,6 +473,8 @@ std::vector<Picture> Listed()
     for (Picture& picture : FrontEndPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : DialogPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : MainMenuPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

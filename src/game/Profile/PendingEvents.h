@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace VFS {
@@ -137,6 +138,10 @@ struct AnimationAction {
     std::string state = "stop"; // "play" or "stop"
 
     bool Serialize(VFS::IOArchive& archive);
+    // Fills the action from an "Animation" element's attributes: "id" (required), "delay",
+    // "state" ("play" or "stop"), and "play_rate" and "time" when they are numbers. A missing id
+    // or state is reported as a content error; false without an id.
+    bool ReadAttributes(const std::map<std::string, std::string>& attributes);
 };
 
 // A delayed event naming an object of a level: the decapture events of a capture object.

@@ -3,7 +3,7 @@
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/PSButtonWidget.h"
-#include "game/MainScreen.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"

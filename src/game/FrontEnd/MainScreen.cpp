@@ -1,0 +1,484 @@
+#include "game/FrontEnd/MainScreen.h"
+
+#include "game/FrontEnd/WebLinkFile.h"
+#include "game/FrontEnd/WebLinkOpener.h"
+#include "game/GameApp.h"
+#include "game/Hints/SceneFile.h"
+#include "game/LocalizedDir.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/properties/PropRead.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/core/PathUtils.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/resources/ResourceManager.h"
+#include "velk/framework/resources/XmlParser.h"
+#include "velk/framework/widgets/ButtonWidget.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kMenuFolder = "./mainmenu/";
+constexpr const char* kExtraContentLink = "./publisher/WebLinkSG.url";
+
+void NoteMenu(const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Main menu: " << text << '\n';
+}
+
+bool HasPlayers()
+{
+    return GetProfileManager() != nullptr;
+}
+
+bool NoPlayerYet()
+{
+    return !HasPlayers() || GetCurrentProfileName() == ProfileManager::kDefaultName;
+}
+
+// The Animation lists of a button by the element that holds them.
+std::vector<AnimationAction>* ActionList(ButtonInfo& info, const std::string& section)
+{
+    if (section == "MainScreen/Button/Init")
+        return &info.initActions;
+    if (section == "MainScreen/Button/MouseEnter")
+        return &info.mouseEnterActions;
+    if (section == "MainScreen/Button/MouseLeave")
+        return &info.mouseLeaveActions;
+    if (section == "MainScreen/Button/MouseDown")
+        return &info.mouseDownActions;
+    if (section == "MainScreen/Button/MouseUp")
+        return &info.mouseUpActions;
+    return nullptr;
+}
+
+} // namespace
+
+void MainScreen::BigDummy::Draw(Graphics& g)
+{
+    g.SetColor(Tesk::Color(0, 0, 0, 190));
+    g.FillRect(0, 0, mWidth, mHeight);
+}
+
+int MainScreen::CommandOf(const std::string& id)
+{
+    if (id == "Play")
+        return CommandPlay;
+    if (id == "Exit")
+        return CommandExit;
+    if (id == "Options")
+        return CommandOptions;
+    if (id == "Credits")
+        return CommandCredits;
+    if (id == "NotYou")
+        return CommandNotYou;
+    return CommandNone;
+}
+
+bool MainScreen::LoadMainMenuFile(const std::string& path, MainScreenPaths& paths)
+{
+    Fw::XMLParser parser;
+    if (!parser.OpenFile(path))
+        return false;
+    Fw::XMLElement element;
+    while (parser.NextElement(element)) {
+        if (element.mType != Fw::XMLElement::TYPE_START && element.mType != Fw::XMLElement::TYPE_TEXT)
+            continue;
+        const std::string section = element.mSection.GetPath();
+        const std::string& name = element.mValue;
+        if (section.empty() && name == "MainScreen") {
+            paths.BackPath = element.GetAttribute("BackPath");
+            paths.SG_ButtonPath = element.GetAttribute("SG_ButtonPath");
+            paths.CE_NamePath = element.GetAttribute("CE_NamePath");
+            paths.GameNamePath = element.GetAttribute("GameNamePath");
+            paths.FrontPath = element.GetAttribute("FrontPath");
+        } else if (section == "MainScreen" && name == "Button") {
+            paths.buttons.emplace_back();
+            paths.buttons.back().Read(element.mAttributes);
+        } else if (section == "MainScreen" && name == "VEInfo") {
+            paths.slides.emplace_back();
+            paths.slides.back().Read(element.mAttributes);
+        } else if (name == "Animation" && !paths.buttons.empty()) {
+            if (std::vector<AnimationAction>* list = ActionList(paths.buttons.back(), section)) {
+                AnimationAction action;
+                if (action.ReadAttributes(element.mAttributes))
+                    list->push_back(std::move(action));
+            }
+        }
+    }
+    if (parser.HasFailed())
+        GameApp::ReportError(
+            std::string("The main menu's file ") + path + " is broken: " + parser.GetErrorText(), false);
+    return true;
+}
+
+MainScreen::MainScreen()
+    : SGxWidget(-1)
+    , mRootGroup(new Tesk::SGxVecGroup)
+{
+    SetBounds(0, 0, 1024, 768);
+    mOverlay.SetBounds(0, 0, 1024, 768);
+    const bool menuFileRead = LoadMainMenuFile(kMenuFile, mPaths);
+
+    mBackScene = LoadLayer(mPaths.BackPath, false);
+    if (mBackScene)
+        mRootGroup->AddChild(mBackScene);
+    for (ButtonInfo& info : mPaths.buttons) {
+        SGxObjButtonPtr button(new SGxObjButton(&info, mBackScene.get(), CommandOf(info.id), this));
+        mButtons.push_back(button);
+        if (info.id == "PlayerName")
+            mPlayerNameButton = button;
+    }
+    GameApp* app = GameApp::Instance();
+    if (app != nullptr && app->GetGameStructure().HasExtraContent()) {
+        mSgButtonScene = LoadLayer(mPaths.SG_ButtonPath, true);
+        if (mSgButtonScene) {
+            mRootGroup->AddChild(mSgButtonScene);
+            const auto extra = std::find_if(mPaths.buttons.begin(), mPaths.buttons.end(),
+                [](const ButtonInfo& info) { return info.id == "CE_SG"; });
+            if (extra != mPaths.buttons.end())
+                mButtons.push_back(
+                    new SGxObjButton(&*extra, mSgButtonScene.get(), CommandExtraContent, this));
+        }
+        if (Tesk::SGxNodePtr name = LoadLayer(mPaths.CE_NamePath, true))
+            mRootGroup->AddChild(name);
+    }
+    if (Tesk::SGxNodePtr gameName = LoadLayer(mPaths.GameNamePath, true))
+        mRootGroup->AddChild(gameName);
+    mFrontScene = LoadLayer(mPaths.FrontPath, true);
+
+    SetState(StateInitial);
+    if (app != nullptr && HasPlayers()) {
+        mMainGameFinished = app->IsPlayFinished(false);
+        mExtraPlayFinished = app->IsPlayFinished(true);
+    }
+    mWebLinks = LoadWebLinks();
+    for (const auto& link : mWebLinks)
+        AddChild(link.get());
+    for (const SGxObjButtonPtr& button : mButtons)
+        AddChild(button.get());
+    if (std::none_of(mPaths.buttons.begin(), mPaths.buttons.end(),
+            [](const ButtonInfo& info) { return info.id == "Play"; }))
+        AddFallbackButtons(menuFileRead ? " gives no \"Play\" button" : " cannot be opened");
+    if (!mPaths.slides.empty()) {
+        mSlideshow = new Mesh2GridManager;
+        mSlideshow->SetSlides(mPaths.slides, false);
+    }
+}
+
+MainScreen::~MainScreen()
+{
+    for (const auto& link : mWebLinks)
+        if (link->mParent == this)
+            RemoveChild(link.get());
+    for (const SGxObjButtonPtr& button : mButtons)
+        if (button->mParent == this)
+            RemoveChild(button.get());
+    for (Fw::Widget* fallback : { mFallbackPlay.get(), mFallbackExit.get() })
+        if (fallback != nullptr && fallback->mParent == this)
+            RemoveChild(fallback);
+    if (mOverlay.mParent == this)
+        RemoveChild(&mOverlay);
+    if (GameApp* app = GameApp::Instance();
+        app != nullptr && app->GetStrategyGuide() != nullptr && app->GetStrategyGuide()->mParent == this)
+        RemoveChild(app->GetStrategyGuide());
+}
+
+Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) const
+{
+    if (name.empty())
+        return nullptr;
+    const std::string file = std::string(kMenuFolder) + name + ".xml";
+    const std::string path = localized ? GetLocalizedDir() + "mainmenu/" + name + ".xml" : file;
+    Tesk::SGxNodePtr scene = LoadSceneFile(path);
+    if (!scene && !localized)
+        GameApp::ReportError("The main menu's back scene " + path + " cannot be loaded", false);
+    else if (!scene)
+        NoteMenu("no scene " + path + ": its layer stays empty");
+    return scene;
+}
+
+void MainScreen::AddFallbackButtons(const std::string& fault)
+{
+    GameApp::ReportError(
+        std::string("The main menu's file ") + kMenuFile + fault + ": plain Play and Exit buttons stand in",
+        false);
+    GameApp* app = GameApp::Instance();
+    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    const auto make = [&](int command, const char* text, int y) {
+        auto button = std::make_unique<Fw::ButtonWidget>(command, this);
+        button->mLabel = app != nullptr ? app->CommonText(text) : text;
+        button->SetBounds(432, y, 160, 48);
+        if (resources != nullptr)
+            button->SetFont(resources->GetFont("FONT_BODY"));
+        AddChild(button.get());
+        return button;
+    };
+    mFallbackPlay = make(CommandPlay, "MENU_PLAY", 600);
+    mFallbackExit = make(CommandExit, "MENU_QUIT", 660);
+}
+
+void MainScreen::OnAttachedToManager(Fw::WidgetManager* manager)
+{
+    SGxWidget::OnAttachedToManager(manager);
+    if (GameApp* app = GameApp::Instance())
+        app->PlayMenuMusic(true);
+    mFadeTime = 0;
+    ShowPlayerName(false);
+}
+
+void MainScreen::OnDetachedFromManager(Fw::WidgetManager* manager)
+{
+    RemoveAllChildren(false, false);
+    SGxWidget::OnDetachedFromManager(manager);
+}
+
+bool MainScreen::IsModal() const
+{
+    return mOverlay.mParent == this;
+}
+
+void MainScreen::SetState(int state)
+{
+    mState = state;
+    if (state == StateFadingOut)
+        SetModal(true);
+}
+
+void MainScreen::SetModal(bool on)
+{
+    ShowPlayerName(on);
+    if (on && mOverlay.mParent != this)
+        AddChild(&mOverlay);
+    else if (!on && mOverlay.mParent == this)
+        RemoveChild(&mOverlay);
+}
+
+void MainScreen::ShowPlayerName(bool hidden)
+{
+    if (!mPlayerNameButton)
+        return;
+    std::string name = hidden || !HasPlayers() ? std::string() : GetCurrentProfileName();
+    if (name == ProfileManager::kDefaultName)
+        name.clear();
+    mPlayerNameButton->SetText(name);
+}
+
+void MainScreen::Advance(float units)
+{
+    SGxWidget::Advance(units);
+    const float dt = units * 0.01f;
+    switch (mState) {
+    case StateInitial:
+        mFadeTime = 0;
+        SetState(StateFadingIn);
+        if (NoPlayerYet())
+            OpenProfileDialog(true);
+        break;
+    case StateFadingIn:
+        mFadeTime = std::clamp(mFadeTime + dt, 0.0f, mFadeDuration);
+        if (mFadeTime == mFadeDuration)
+            SetState(StateIdle);
+        break;
+    case StateFadingOut:
+        mFadeTime = std::clamp(mFadeTime - dt, 0.0f, mFadeDuration);
+        if (mFadeTime == 0) {
+            SetState(StateDone);
+            if (GameApp* app = GameApp::Instance()) {
+                app->RemoveMainScreen();
+                app->ContinueGame();
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (mSlideshow)
+        mSlideshow->Update(dt);
+    Invalidate();
+}
+
+void MainScreen::Draw(Graphics& g)
+{
+    const float clock = sceneTime;
+    if (mSlideshow)
+        mSlideshow->Draw(g);
+    sceneTime = clock;
+    DrawNodeTree(g, mRootGroup.get());
+    sceneTime = clock;
+    if (mFrontScene)
+        DrawNodeTree(g, mFrontScene.get());
+}
+
+void MainScreen::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
+{
+    SGxWidget::DrawTree(flags, g);
+    if (mFadeTime == mFadeDuration) {
+        mButtonsEnabled = true;
+        return;
+    }
+    Graphics fade(g);
+    fade.SetColor(Tesk::Color(0, 0, 0, int(255 - mFadeTime * 255 / mFadeDuration)));
+    fade.FillRect(0, 0, 1024, 768);
+}
+
+void MainScreen::ButtonDepress(int id)
+{
+    if (!mButtonsEnabled)
+        return;
+    switch (id) {
+    case CommandPlay:
+        Play();
+        break;
+    case CommandExit:
+        if (GameApp* app = GameApp::Instance())
+            app->ShowQuitDialog();
+        break;
+    case CommandOptions:
+        NoteMenu("the options menu is not built yet: nothing opens");
+        break;
+    case CommandCredits:
+        OpenCredits();
+        break;
+    case CommandNotYou:
+        OpenProfileDialog(false);
+        break;
+    case CommandExtraContent:
+        OpenExtraContent();
+        break;
+    case CommandOptionsBack:
+        CloseSubDialogs();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScreen::OpenProfileDialog(bool newPlayerMode)
+{
+    if (!newPlayerMode) {
+        NoteMenu("the profile dialog is not built yet: nothing opens");
+        return;
+    }
+    // Until the profile dialog exists its new-player mode names the first player at once, so that
+    // the game is kept from the first start on.
+    if (ProfileManager* profiles = GetProfileManager()) {
+        profiles->SwitchToProfile(kFirstPlayerName);
+        NoteMenu(std::string("the first player \"") + kFirstPlayerName + "\" is made");
+    }
+    if (GameApp* app = GameApp::Instance()) {
+        mMainGameFinished = app->IsPlayFinished(false);
+        mExtraPlayFinished = app->IsPlayFinished(true);
+    }
+    ShowPlayerName(false);
+}
+
+void MainScreen::OpenDifficultyChoice()
+{
+    // Until the difficulty choice exists the first difficulty is taken.
+    NoteMenu("the difficulty choice is not built yet: difficulty 0 is taken");
+    if (HasPlayers())
+        GetCurrentProfileForWrite().Progress.Difficulty = 0;
+    OnDifficultyChosen(false);
+}
+
+void MainScreen::OnDifficultyChosen(bool cancelled)
+{
+    CloseSubDialogs();
+    if (!cancelled)
+        SetState(StateFadingOut);
+}
+
+void MainScreen::OpenCredits()
+{
+    NoteMenu("the credits are not built yet: nothing opens");
+}
+
+void MainScreen::CloseSubDialogs()
+{
+    if (GameApp* app = GameApp::Instance();
+        app != nullptr && app->GetStrategyGuide() != nullptr && app->GetStrategyGuide()->mParent == this)
+        RemoveChild(app->GetStrategyGuide());
+    SetModal(false);
+}
+
+void MainScreen::Play()
+{
+    GameApp* app = GameApp::Instance();
+    if (app == nullptr || !HasPlayers())
+        return;
+    if (app->GetGameStructure().HasExtraContent()) {
+        ProfileRecord& profile = GetCurrentProfile();
+        if (!profile.CE_Enabled)
+            GetCurrentProfileForWrite().CE_Enabled = app->IsPlayFinished(false);
+        const Velk::AppProps* props = GetAppProps();
+        const bool dontAsk
+            = props != nullptr && AnyProps::GetLogged<bool>(*props, "DontAskExtraPlay", false, "bool");
+        if (!dontAsk && (profile.CE_Enabled || profile.CE_AskExtraPlay)) {
+            NoteMenu("the play-mode choice is not built yet: the main game is played");
+            GetCurrentProfileForWrite().ExtraPlayMode = false;
+        }
+    }
+    StartPlay();
+}
+
+void MainScreen::StartPlay()
+{
+    const ProfileRecord& profile = GetCurrentProfile();
+    if ((profile.ExtraPlayMode && mExtraPlayFinished) || (!profile.ExtraPlayMode && mMainGameFinished)) {
+        NoteMenu("every step is played and the new-game question is not built yet: nothing starts");
+        return;
+    }
+    if (profile.Progress.Difficulty != -1) {
+        SetState(StateFadingOut);
+        return;
+    }
+    const Velk::AppProps* props = GetAppProps();
+    const int* preset = props != nullptr ? props->Find<int>("DefaultDifficulty") : nullptr;
+    if (Velk::gDeveloperMode && preset != nullptr && *preset >= 0) {
+        GetCurrentProfileForWrite().Progress.Difficulty = *preset;
+        SetState(StateFadingOut);
+        return;
+    }
+    OpenDifficultyChoice();
+}
+
+void MainScreen::OpenExtraContent()
+{
+    GameApp* app = GameApp::Instance();
+    if (app == nullptr)
+        return;
+    if (!app->GetGameStructure().HasExtraContent()) {
+        const AppPaths* paths = GetAppPaths();
+        OpenWebLinkFile(VFS::Normalize(kExtraContentLink, paths != nullptr ? paths->resourceDir : ""));
+        return;
+    }
+    SG_Widget* viewer = app->GetStrategyGuide();
+    if (viewer == nullptr)
+        return;
+    SetModal(true);
+    const AppPaths* paths = GetAppPaths();
+    viewer->Open(VFS::Normalize(app->GetGameStructure().GetExtraContentPath(),
+                     paths != nullptr ? paths->resourceDir : ""),
+        this);
+    if (viewer->mParent != this)
+        AddChild(viewer);
+}
+
+bool MainScreen::LoadWebLink(const std::string& path)
+{
+    bool opened = false;
+    std::shared_ptr<gui::WeblinkWidget> link = LoadWebLinkFile(path, opened);
+    if (!link)
+        return false;
+    mWebLinks.push_back(std::move(link));
+    return true;
+}

@@ -1,0 +1,73 @@
+#include "game/FrontEnd/SG_Widget.h"
+
+#include "MainMenuWorld.h"
+#include "game/InLevel/PSButtonWidget.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClosedCount : SG_Interface {
+    void OnStrategyGuideClosed() override { ++closed; }
+    int closed = 0;
+};
+
+// The viewer on the game's resource manager (GUI prototypes need the script-side one).
+class SG_WidgetTest : public ::testing::Test {
+protected:
+    SG_WidgetTest()
+    {
+        work.Write("sg/guide.xml", "<Widget><Widget type=\"Group\" size=\"640 480\"/></Widget>");
+        work.Write("sg/Pages.XML", "<Widget><Widget type=\"Group\" size=\"300 200\"/></Widget>");
+        app = std::make_unique<MainMenuTest::MainMenuApp>(&resources);
+    }
+
+    TestSupport::TestRenderImages renderImages;
+    TestSupport::ResourceWorkspace work { "SG_WidgetTest" };
+    TestSupport::WorkingDirectory cwd { work.Folder() };
+    Tesk::ResourceManager resources { &work.sounds };
+    std::unique_ptr<MainMenuTest::MainMenuApp> app;
+};
+
+TEST_F(SG_WidgetTest, TheContentIsCentredOnTheScreen)
+{
+    SG_Widget viewer("ignored");
+    EXPECT_EQ(viewer.GetRect(), Fw::TRect<int>(112, 84, 800, 600));
+    ClosedCount owner;
+    ASSERT_TRUE(viewer.Open("sg/guide", &owner)) << "\".xml\" appended";
+    EXPECT_EQ(viewer.GetRect(), Fw::TRect<int>(192, 144, 640, 480));
+    ASSERT_NE(viewer.GetContent(), nullptr);
+    EXPECT_EQ(viewer.GetContent()->mParent, &viewer);
+    EXPECT_FALSE(viewer.ShowsError());
+
+    ASSERT_TRUE(viewer.Open("sg/Pages.XML", &owner)) << "an \".xml\" in any case is kept";
+    EXPECT_EQ(viewer.GetRect(), Fw::TRect<int>(362, 284, 300, 200));
+    EXPECT_EQ(viewer.GetPath(), "sg/Pages.XML");
+}
+
+TEST_F(SG_WidgetTest, AFileThatDoesNotLoadLeavesAnEmptyPanelThatShowsTheError)
+{
+    SG_Widget viewer("ignored");
+    ClosedCount owner;
+    ASSERT_TRUE(viewer.Open("sg/guide", &owner));
+    EXPECT_FALSE(viewer.Open("sg/missing", &owner));
+    EXPECT_EQ(viewer.GetContent(), nullptr) << "the previous content is dropped";
+    EXPECT_TRUE(viewer.ShowsError());
+    viewer.ButtonDepress(SG_Widget::kCloseButton);
+    EXPECT_EQ(owner.closed, 1) << "the close button still works";
+}
+
+TEST_F(SG_WidgetTest, TheCloseButtonTellsTheOwnerOncePerClick)
+{
+    SG_Widget viewer("ignored");
+    viewer.ButtonDepress(SG_Widget::kCloseButton); // no owner yet: nothing
+    ClosedCount owner;
+    viewer.Open("sg/guide", &owner);
+    viewer.ButtonDepress(SG_Widget::kCloseButton);
+    viewer.ButtonDepress(SG_Widget::kCloseButton);
+    viewer.ButtonDepress(7);
+    EXPECT_EQ(owner.closed, 2);
+}
+
+} // namespace
