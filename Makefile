@@ -7,13 +7,17 @@
 
 SAN ?= 0
 TSAN ?= 0
+# Seconds a test case may run; the sanitizers slow the whole-program cases several times over.
+TIMEOUT ?= 300
 CMAKE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 ifeq ($(SAN),1)
 BUILD ?= build-san
 CMAKE_FLAGS += -DQUORVIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+TIMEOUT = 1500
 else ifeq ($(TSAN),1)
 BUILD ?= build-tsan
 CMAKE_FLAGS += -DQUORVIN_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
+TIMEOUT = 1500
 else
 BUILD ?= build
 # Optimised without debug information: the build is mostly test programs, and debug information
@@ -39,7 +43,7 @@ run: build
 	cd $(BUILD) && ./quorvin
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout $(TIMEOUT)
 
 clean:
 	rm -rf build build-san build-tsan
