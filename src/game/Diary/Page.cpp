@@ -59,12 +59,5 @@ void Page::Draw(Velk::RenderInterface& renderer)
         return;
     Tesk::SGxPositionPtr place(
         new Tesk::SGxPosition(mScene, float(mContentOffset + w / 2), float(h / 2), -100));
-    Tesk::SGxContext start;
-    start.clipRect = { 0, 0, w, h };
-    Tesk::DrawSortVisitor visitor;
-    visitor.Begin(0, start);
-    place->Accept(visitor);
-    visitor.Sort();
-    visitor.Render(renderer);
-    visitor.Reset();
+    Tesk::DrawSortVisitor::DrawTree(*place, w, h, renderer);
 }

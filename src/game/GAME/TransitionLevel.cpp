@@ -163,14 +163,7 @@ bool TransitionLevel::Capture(Level_Board& old)
     Level_Board* current = mOwner ? mOwner->GetCurrentLevel() : &old;
     if (current != nullptr && current->GetSceneGroup() != nullptr) {
         Tesk::SGxNodePtr scene(new Tesk::SGxColor(current->GetSceneGroup(), White(255)));
-        Tesk::SGxContext start;
-        start.clipRect = { 0, 0, kWidth, kHeight };
-        Tesk::DrawSortVisitor visitor;
-        visitor.Begin(0, start);
-        scene->Accept(visitor);
-        visitor.Sort();
-        visitor.Render(*renderer);
-        visitor.Reset();
+        Tesk::DrawSortVisitor::DrawTree(*scene, kWidth, kHeight, *renderer);
     }
     renderer->EndFrame();
     mPicture = picture;

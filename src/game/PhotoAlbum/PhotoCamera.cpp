@@ -214,14 +214,7 @@ Fw::ImagePtr PhotoCamera::RenderScene()
     if (renderer->BeginFrame(picture.get(), 0xFF000000u)) {
         const Tesk::Color tint = mSettings != nullptr ? mSettings->mColor : Tesk::Color::White;
         Tesk::SGxNodePtr scene(new Tesk::SGxColor(mScene, tint));
-        Tesk::SGxContext start;
-        start.clipRect = { 0, 0, mWidth, mHeight };
-        Tesk::DrawSortVisitor visitor;
-        visitor.Begin(0, start);
-        scene->Accept(visitor);
-        visitor.Sort();
-        visitor.Render(*renderer);
-        visitor.Reset();
+        Tesk::DrawSortVisitor::DrawTree(*scene, mWidth, mHeight, *renderer);
         renderer->EndFrame();
     }
     return picture;

@@ -405,4 +405,16 @@ void NodeSendToRenderVisitor::Visit(SGxLink& node)
     }
 }
 
+void DrawSortVisitor::DrawTree(SGxNode& root, int width, int height, Velk::RenderInterface& renderer)
+{
+    SGxContext start;
+    start.clipRect = { 0, 0, width, height };
+    DrawSortVisitor visitor;
+    visitor.Begin(0, start);
+    root.Accept(visitor);
+    visitor.Sort();
+    visitor.Render(renderer);
+    visitor.Reset();
+}
+
 } // namespace Tesk

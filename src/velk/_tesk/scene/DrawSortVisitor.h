@@ -88,6 +88,9 @@ public:
     virtual void Render(Velk::RenderInterface& renderer);
     // Also releases the records.
     void Reset() override;
+    // Draws a whole tree at once, with no time passing, clipped to (0, 0, width, height): for
+    // pictures rendered into a target outside the frame's widget tree.
+    static void DrawTree(SGxNode& root, int width, int height, Velk::RenderInterface& renderer);
 
     const std::vector<Record>& GetRecords() const { return records; }
 
