@@ -7,6 +7,7 @@
 //
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
+#include "GlBenchDisplay.h"
 #include "game/Diary/DiarySheet.h"
 #include "game/GameApp.h"
 #include "platform/fake/FakeClock.h"
@@ -44,14 +45,8 @@ std::uint32_t BookPixel(int x, int y)
 struct BookScene {
     BookScene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        props.Set("Render.VSync", false);
-        SetAppProps(&props);
-        ready = display.Init(nullptr, true) == Fw::ResultOk;
-        if (!ready) {
-            error = "no OpenGL device: " + display.mErrorText;
+        if (!gl.ready)
             return;
-        }
         book = TestSupport::MakeImage(800, 520, BookPixel);
         for (int i = 0; i < 3; ++i)
             sheets.push_back(new DiarySheet(kArea, i, 255, 255));
@@ -67,8 +62,6 @@ struct BookScene {
         group->Clear();
         sheets.clear();
         book.reset();
-        display.ReleaseAll();
-        SetAppProps(nullptr);
     }
 
     PagePtr Place(bool back)
@@ -92,7 +85,7 @@ struct BookScene {
     // One frame of the book; waits until the frame is drawn.
     void Frame()
     {
-        Fw::D3DInterface& renderer = *display.GetRenderer();
+        Fw::D3DInterface& renderer = *gl.display.GetRenderer();
         renderer.BeginFrame(nullptr, 0xFF000000u);
         Tesk::DrawSortVisitor visitor;
         visitor.Begin(0, Tesk::SGxContext());
@@ -116,28 +109,25 @@ struct BookScene {
         Frame();
         for (auto _ : state)
             Frame();
-        const Fw::DrawStats stats = display.GetDrawStats();
+        const Fw::DrawStats stats = gl.display.GetDrawStats();
         state.counters["draw_calls"]
             = double(stats.textured.drawCalls + stats.untextured.drawCalls) / double(state.iterations() + 1);
     }
 
     Plat::FakeClock clock; // the frame pacing's sleeps are not measured
-    Velk::AppProps props;
     VFS::MP files { false };
     GameApp app;
-    Fw::DDInterface display { app };
+    GlBenchDisplay gl { app };
     Fw::ImagePtr book;
     std::vector<DiarySheetPtr> sheets;
     Tesk::SGxVecGroupPtr group { new Tesk::SGxVecGroup };
-    bool ready = false;
-    std::string error;
 };
 
 void BM_PageTurn(benchmark::State& state)
 {
     BookScene scene;
-    if (!scene.ready) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.gl.ready) {
+        state.SkipWithError(scene.gl.error.c_str());
         return;
     }
     scene.Lay(-0.4f);
@@ -148,8 +138,8 @@ BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime
 void BM_FlatPages(benchmark::State& state)
 {
     BookScene scene;
-    if (!scene.ready) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.gl.ready) {
+        state.SkipWithError(scene.gl.error.c_str());
         return;
     }
     scene.Lay(1);

@@ -11,6 +11,7 @@
 //
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
+#include "GlBenchDisplay.h"
 #include "game/GameApp.h"
 #include "game/PhotoAlbum/PhotoCamera.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
@@ -52,26 +53,15 @@ std::uint32_t LevelPixel(int x, int y)
 struct PhotoScene {
     PhotoScene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        props.Set("Render.VSync", false);
-        SetAppProps(&props);
-        ready = display.Init(nullptr, true) == Fw::ResultOk;
-        if (!ready) {
-            error = "no OpenGL device: " + display.mErrorText;
+        if (!gl.ready)
             return;
-        }
         auto* sprite = new Tesk::SGxSprite(TestSupport::MakeImage(kWidth, kHeight, LevelPixel));
         sprite->position = Vector3(kWidth / 2, kHeight / 2, 0);
         scene->AddChild(sprite);
-        camera.mRenderer = display.GetRenderer();
+        camera.mRenderer = gl.display.GetRenderer();
         camera.Load(&settings);
     }
-    ~PhotoScene()
-    {
-        scene->Clear();
-        display.ReleaseAll();
-        SetAppProps(nullptr);
-    }
+    ~PhotoScene() { scene->Clear(); }
 
     // Runs the camera from the flash through the capture (one update) and the read-back (the
     // next update); the writer may still be writing. The longer of the two updates, in seconds.
@@ -95,23 +85,20 @@ struct PhotoScene {
     }
 
     Plat::FakeClock clock;
-    Velk::AppProps props;
     VFS::MP files { false };
     GameApp app;
-    Fw::DDInterface display { app };
+    GlBenchDisplay gl { app };
     TestSupport::TempDir folder;
     PhotoSettings settings { folder.Str() + "/" };
     Tesk::SGxVecGroupPtr scene { new Tesk::SGxVecGroup };
     PhotoCamera camera;
-    bool ready = false;
-    std::string error;
 };
 
 void BM_PhotoCapture(benchmark::State& state)
 {
     PhotoScene photo;
-    if (!photo.ready) {
-        state.SkipWithError(photo.error.c_str());
+    if (!photo.gl.ready) {
+        state.SkipWithError(photo.gl.error.c_str());
         return;
     }
     photo.Capture();
@@ -126,8 +113,8 @@ BENCHMARK(BM_PhotoCapture)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 void BM_PhotoCaptureStall(benchmark::State& state)
 {
     PhotoScene photo;
-    if (!photo.ready) {
-        state.SkipWithError(photo.error.c_str());
+    if (!photo.gl.ready) {
+        state.SkipWithError(photo.gl.error.c_str());
         return;
     }
     photo.Capture();

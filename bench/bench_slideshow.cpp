@@ -7,6 +7,7 @@
 //
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
+#include "GlBenchDisplay.h"
 #include "game/FrontEnd/Mesh2GridManager.h"
 #include "game/GameApp.h"
 #include "game/MemoryImageFactories.h"
@@ -60,29 +61,18 @@ VEInfo Slide(const char* path)
 struct GlSlideshow {
     GlSlideshow()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         folder.Write("mainmenu/sea.png", SlidePicture(0));
         folder.Write("mainmenu/cliff.png", SlidePicture(1));
-        props.Set("Render.VSync", false);
-        SetAppProps(&props);
-        ready = display.Init(nullptr, true) == Fw::ResultOk;
-        if (!ready) {
-            error = "no OpenGL device: " + display.mErrorText;
+        if (!gl.ready)
             return;
-        }
         show.SetSlides({ Slide("sea.png"), Slide("cliff.png") }, false);
         // Half-way through the first change.
         for (int step = 0; step < 250; ++step)
             show.Update(0.02f);
     }
-    ~GlSlideshow()
-    {
-        show.SetSlides({}, false);
-        display.ReleaseAll();
-        SetAppProps(nullptr);
-    }
+    ~GlSlideshow() { show.SetSlides({}, false); }
 
-    Fw::D3DInterface& Renderer() { return *display.GetRenderer(); }
+    Fw::D3DInterface& Renderer() { return *gl.display.GetRenderer(); }
 
     // One frame of what draw draws; waits until the frame is drawn.
     void Frame(const std::function<void(Graphics&)>& draw)
@@ -106,28 +96,25 @@ struct GlSlideshow {
         Frame(draw);
         for (auto _ : state)
             Frame(draw);
-        const Fw::DrawStats stats = display.GetDrawStats();
+        const Fw::DrawStats stats = gl.display.GetDrawStats();
         state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
     }
 
     TestSupport::TempDir folder;
     TestSupport::WorkingDirectory cwd { folder.Str() };
     Plat::FakeClock clock; // the frame pacing's sleeps are not measured
-    Velk::AppProps props;
     VFS::MP files { false };
     MemoryImageFactories images;
     GameApp app;
-    Fw::DDInterface display { app };
+    GlBenchDisplay gl { app };
     Mesh2GridManager show;
-    bool ready = false;
-    std::string error;
 };
 
 void BM_Slideshow(benchmark::State& state)
 {
     GlSlideshow scene;
-    if (!scene.ready) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.gl.ready) {
+        state.SkipWithError(scene.gl.error.c_str());
         return;
     }
     scene.Run(state, [&](Graphics& g) { scene.show.Draw(g); });
@@ -137,8 +124,8 @@ BENCHMARK(BM_Slideshow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTim
 void BM_SlideQuad(benchmark::State& state)
 {
     GlSlideshow scene;
-    if (!scene.ready) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.gl.ready) {
+        state.SkipWithError(scene.gl.error.c_str());
         return;
     }
     const Fw::ImagePtr sea = scene.app.LoadImage("./mainmenu/sea.png", false);

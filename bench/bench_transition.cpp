@@ -8,6 +8,7 @@
 //
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
+#include "GlBenchDisplay.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/TransitionLevel.h"
@@ -49,14 +50,8 @@ std::uint32_t NewPixel(int x, int y)
 struct GlScene {
     GlScene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        props.Set("Render.VSync", false);
-        SetAppProps(&props);
-        ready = display.Init(nullptr, true) == Fw::ResultOk;
-        if (!ready) {
-            error = "no OpenGL device: " + display.mErrorText;
+        if (!gl.ready)
             return;
-        }
         oldPicture = TestSupport::MakeImage(kWidth, kHeight, OldPixel);
         newPicture = TestSupport::MakeImage(kWidth, kHeight, NewPixel);
         auto* sprite = new Tesk::SGxSprite(oldPicture);
@@ -68,11 +63,9 @@ struct GlScene {
         transition.Reset();
         oldPicture.reset();
         newPicture.reset();
-        display.ReleaseAll();
-        SetAppProps(nullptr);
     }
 
-    Fw::D3DInterface& Renderer() { return *display.GetRenderer(); }
+    Fw::D3DInterface& Renderer() { return *gl.display.GetRenderer(); }
 
     // One frame: what draw adds over the new level's picture; waits until the frame is drawn.
     void Frame(const std::function<void(Graphics&)>& draw)
@@ -98,28 +91,25 @@ struct GlScene {
         Frame(draw);
         for (auto _ : state)
             Frame(draw);
-        const Fw::DrawStats stats = display.GetDrawStats();
+        const Fw::DrawStats stats = gl.display.GetDrawStats();
         state.counters["draw_calls"] = double(stats.textured.drawCalls) / double(state.iterations() + 1);
     }
 
     Plat::FakeClock clock; // the frame pacing's sleeps are not measured
-    Velk::AppProps props;
     VFS::MP files { false };
     GameApp app;
-    Fw::DDInterface display { app };
+    GlBenchDisplay gl { app };
     Level_Board oldLevel { "old", nullptr };
     TransitionLevel transition;
     Fw::ImagePtr oldPicture;
     Fw::ImagePtr newPicture;
-    bool ready = false;
-    std::string error;
 };
 
 void BM_TransitionFrame(benchmark::State& state)
 {
     GlScene scene;
-    if (!scene.ready) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.gl.ready) {
+        state.SkipWithError(scene.gl.error.c_str());
         return;
     }
     // A ripple of one second from the screen's centre, half-way through.
@@ -141,8 +131,8 @@ BENCHMARK(BM_TransitionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseR
 void BM_TwoScreenQuads(benchmark::State& state)
 {
     GlScene scene;
-    if (!scene.ready) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.gl.ready) {
+        state.SkipWithError(scene.gl.error.c_str());
         return;
     }
     scene.Run(state, [&](Graphics&) {
