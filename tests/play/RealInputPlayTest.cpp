@@ -212,12 +212,14 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         Rest(800);
         play.Step(game, "oil-can-carried");
         game.Click(lamp);
-        Rest(1000);
+        // The lamp's glow comes up over a moment, later on a slow machine: the screen is taken once it shows.
+        const int unlit = Brightness(lampRoom, lamp.x - 40, lamp.y - 70, 80, 100);
+        WaitFor(
+            [&] { return Brightness(game.Screen(), lamp.x - 40, lamp.y - 70, 80, 100) > unlit + 8; }, 10000);
         const ScreenPicture oiled = play.Step(game, "lamp-oiled");
         EXPECT_GT(ChangedShare(lampRoom, oiled, lamp.x - 100, lamp.y - 100, 200, 200), 0.02)
             << "the lamp did not take the oil";
-        EXPECT_GT(Brightness(oiled, lamp.x - 40, lamp.y - 70, 80, 100),
-            Brightness(lampRoom, lamp.x - 40, lamp.y - 70, 80, 100) + 8)
+        EXPECT_GT(Brightness(oiled, lamp.x - 40, lamp.y - 70, 80, 100), unlit + 8)
             << "the lamp does not glow";
         Rest(3000);
         const ScreenPicture complete = play.Step(game, "location-complete");
