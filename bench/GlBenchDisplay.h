@@ -8,6 +8,7 @@
 #include "velk/framework/display/DDInterface.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 struct GlBenchDisplay {
@@ -30,6 +31,17 @@ struct GlBenchDisplay {
     GlBenchDisplay& operator=(const GlBenchDisplay&) = delete;
 
     Fw::D3DInterface& Renderer() { return *display.GetRenderer(); }
+    // Waits until the last frame is drawn: the driver draws on its own threads, and reading a pixel
+    // of the back buffer waits for them.
+    void WaitForFrame()
+    {
+        std::shared_ptr<Plat::Surface> backBuffer;
+        Renderer().GetDevice()->GetBackBuffer(0, backBuffer);
+        const Plat::DeviceRect pixel { 0, 0, 1, 1 };
+        Plat::LockedRect locked;
+        if (!Plat::DeviceFailed(backBuffer->LockRect(locked, &pixel, Plat::LockReadOnly)))
+            backBuffer->UnlockRect();
+    }
 
     Velk::AppProps props;
     Fw::DDInterface display;

@@ -94,12 +94,7 @@ struct BookScene {
         visitor.Render(renderer);
         visitor.Reset();
         renderer.EndFrame();
-        std::shared_ptr<Plat::Surface> backBuffer;
-        renderer.GetDevice()->GetBackBuffer(0, backBuffer);
-        const Plat::DeviceRect pixel { 0, 0, 1, 1 };
-        Plat::LockedRect locked;
-        if (!Plat::DeviceFailed(backBuffer->LockRect(locked, &pixel, Plat::LockReadOnly)))
-            backBuffer->UnlockRect();
+        gl.WaitForFrame();
     }
 
     // The benchmark's frames; the first one, not measured, uploads the book and lets the driver

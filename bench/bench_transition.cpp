@@ -76,12 +76,7 @@ struct GlScene {
         Graphics g(&renderer);
         draw(g);
         renderer.EndFrame();
-        std::shared_ptr<Plat::Surface> backBuffer;
-        renderer.GetDevice()->GetBackBuffer(0, backBuffer);
-        const Plat::DeviceRect pixel { 0, 0, 1, 1 };
-        Plat::LockedRect locked;
-        if (!Plat::DeviceFailed(backBuffer->LockRect(locked, &pixel, Plat::LockReadOnly)))
-            backBuffer->UnlockRect();
+        gl.WaitForFrame();
     }
 
     // The benchmark's frames; the first one, not measured, uploads the pictures and lets the driver
