@@ -73,17 +73,17 @@ void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
     ASSERT_TRUE(WaitFor([&] { return LetterboxShown(game.Screen()); }, 30000))
         << "no closing cut-scene after the lamp room\n"
         << game.Log();
-    const auto start = std::chrono::steady_clock::now();
     play.Step(game, "ending-letterbox");
     ASSERT_TRUE(WaitFor([&] { return CaptionShown(game.Screen()); }, 10000)) << "no caption";
     Rest(1000);
     const ScreenPicture caption = play.Step(game, "ending-caption");
     EXPECT_TRUE(LetterboxShown(caption));
-    // The skip button works once the board's time to skip (3 s) has passed.
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(4500))
-        Rest(100);
-    game.Click(kSkipButton);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 15000))
+    // Watched to its end: the captions run on, the screen fades to black and the game goes on to
+    // the main menu by itself.
+    Rest(3000);
+    const ScreenPicture later = play.Step(game, "ending-caption-later");
+    EXPECT_GT(ChangedShare(caption, later, 112, 575, 800, 40), 0.01) << "the captions did not run on";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 30000))
         << "the game did not go on to the main menu\n"
         << game.Log();
     play.Step(game, "menu-after-ending");

@@ -13,7 +13,7 @@ namespace PlayTest {
 void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game);
 
 // After the lamp room's end, a click on its end screen: the letterbox bars close in over the sea at night
-// with the lamp turning, the captions tell the end; the skip button, once it works, ends the cut-scene and
+// with the lamp turning, the captions tell the end; watched to its end, the cut-scene fades out and
 // the game goes back to the main menu, every step done.
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game);
 

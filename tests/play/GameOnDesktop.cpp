@@ -58,6 +58,20 @@ ScreenPicture GameOnDesktop::Screen() const
     return screen;
 }
 
+void GameOnDesktop::Drag(Point from, Point to) const
+{
+    constexpr int kMoves = 8;
+    Move(from);
+    Rest(250);
+    mDesktop.Xdotool({ "mousedown", "1" });
+    for (int move = 1; move <= kMoves; ++move) {
+        Rest(40);
+        Move({ from.x + (to.x - from.x) * move / kMoves, from.y + (to.y - from.y) * move / kMoves });
+    }
+    Rest(200);
+    mDesktop.Xdotool({ "mouseup", "1" });
+}
+
 int GameOnDesktop::CloseWindow()
 {
     mDesktop.Close(mWindow);

@@ -30,6 +30,8 @@ public:
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
+    // The left button pressed at from, the pointer carried to `to` in a few moves, and released there.
+    void Drag(Point from, Point to) const;
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();
 

@@ -1,8 +1,107 @@
 #include "LighthouseSteps.h"
 
+#include "support/ScopedLog.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
 namespace PlayTest {
+
+namespace {
+
+// The workbench's lens jigsaw as its level file gives it: the popup's top left corner on the
+// screen, where each piece lies (the centre of its picture, from the popup's corner) and where it
+// belongs once the lens is whole: the piece the skip would fly in first goes where the skip puts
+// it, and each neighbour beside it as its Neighboor entry says.
+struct LensJigsaw {
+    Point origin;
+    std::map<std::string, Point> at;
+    std::map<std::string, Point> place;
+    std::vector<std::string> order; // the first piece, then the others as they join it
+
+    static LensJigsaw Read()
+    {
+        LensJigsaw jigsaw;
+        const std::string text = TestSupport::ReadFile(kStaged + "workbench/gameobjects.xml");
+        std::smatch found;
+        if (std::regex_search(text, found, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
+            jigsaw.origin = { std::stoi(found[1]) - std::stoi(found[3]) / 2,
+                std::stoi(found[2]) - std::stoi(found[4]) / 2 };
+        std::map<std::string, std::vector<std::pair<std::string, Point>>> neighbours;
+        const std::regex piece(
+            R"re(<GameObject name="([^"]+)" type="JigsawPuzzleObj">([\s\S]*?)</GameObject>)re");
+        const std::regex neighbour(R"re(<Neighboor name="([^"]+)" point="(-?\d+),(-?\d+)")re");
+        for (std::sregex_iterator it(text.begin(), text.end(), piece), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            jigsaw.at[name] = AnimaPos("workbench", name);
+            const std::string body = (*it)[2];
+            for (std::sregex_iterator n(body.begin(), body.end(), neighbour); n != end; ++n)
+                neighbours[name].push_back({ (*n)[1], { std::stoi((*n)[2]), std::stoi((*n)[3]) } });
+        }
+        if (!std::regex_search(text, found,
+                std::regex(R"re(auto_solve_obj_name="([^"]+)" auto_solve_obj_pos="(\d+),(\d+))re")))
+            return jigsaw;
+        jigsaw.place[found[1]] = { std::stoi(found[2]), std::stoi(found[3]) };
+        jigsaw.order.push_back(found[1]);
+        for (std::size_t next = 0; next < jigsaw.order.size(); ++next) {
+            const std::string joined = jigsaw.order[next];
+            for (const auto& [name, offset] : neighbours[joined]) {
+                if (jigsaw.place.count(name) != 0)
+                    continue;
+                jigsaw.place[name] = { jigsaw.place[joined].x + offset.x, jigsaw.place[joined].y + offset.y };
+                jigsaw.order.push_back(name);
+            }
+        }
+        return jigsaw;
+    }
+
+    Point OnScreen(Point inPopup) const { return { origin.x + inPopup.x, origin.y + inPopup.y }; }
+
+    // The middle of the whole lens: halfway between the pieces' places.
+    Point Middle() const
+    {
+        Point sum;
+        for (const auto& [name, at] : place) {
+            sum.x += at.x;
+            sum.y += at.y;
+        }
+        const int pieces = std::max(int(place.size()), 1);
+        return { sum.x / pieces, sum.y / pieces };
+    }
+};
+
+// The lens's four pieces dragged with the held-down pointer from where they lie to where they
+// belong, the first where the skip would fly it; each one let go beside its neighbour snaps to it.
+void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& open)
+{
+    LensJigsaw jigsaw = LensJigsaw::Read();
+    ASSERT_EQ(jigsaw.order.size(), 4u) << "the workbench's jigsaw is not the lens of four pieces";
+    for (std::size_t dragged = 0; dragged < jigsaw.order.size(); ++dragged) {
+        const std::string& piece = jigsaw.order[dragged];
+        game.Drag(jigsaw.OnScreen(jigsaw.at[piece]), jigsaw.OnScreen(jigsaw.place[piece]));
+        jigsaw.at[piece] = jigsaw.place[piece];
+        if (dragged == 0) {
+            Rest(300);
+            const ScreenPicture moved = play.Step(game, "lens-piece-dragged");
+            const Point home = jigsaw.OnScreen(jigsaw.place[piece]);
+            EXPECT_GT(ChangedShare(open, moved, home.x - 30, home.y - 30, 60, 60), 0.3)
+                << "the dragged piece is not where it was let go";
+        }
+    }
+    Rest(300);
+    const ScreenPicture fitted = play.Step(game, "lens-fitted");
+    // The four pieces make one lens in the middle of the felt: its rim runs round where the pieces meet.
+    const Point middle = jigsaw.OnScreen(jigsaw.Middle());
+    EXPECT_GT(ChangedShare(open, fitted, middle.x - 100, middle.y - 100, 200, 200), 0.3)
+        << "no lens on the felt";
+}
+
+} // namespace
 
 void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& shelf)
 {
@@ -52,10 +151,12 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     Rest(2500);
     const ScreenPicture open = play.Step(game, "workbench-open");
     EXPECT_GT(ChangedShare(study, open, 192, 104, 640, 560), 0.3) << "the workbench did not open";
-    game.Click({ 832, 104 });
-    Rest(2000);
-    const ScreenPicture shut = play.Step(game, "workbench-closed");
-    EXPECT_LT(ChangedShare(study, shut, 192, 104, 640, 520), 0.2) << "the workbench did not close";
+    FitTheLensTogether(play, game, open);
+    // The fitted lens closes the bench by itself.
+    const bool closed
+        = WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, 10000);
+    play.Step(game, "workbench-closed");
+    EXPECT_TRUE(closed) << "the workbench did not close";
 }
 
 void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)

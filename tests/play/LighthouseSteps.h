@@ -14,8 +14,9 @@ void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, co
 void TakeTheLensHalfInTheDarkAndMerge(PlayRecord& play, const GameOnDesktop& game);
 
 // The bench, clicked with empty hands, has the keeper say what is missing (in the log, checked
-// once the game has ended); the lens carried out
-// of the pack onto it opens the workbench over the study, which the close button shuts.
+// once the game has ended); the lens carried out of the pack onto it opens the workbench over the
+// study, where the lens lies in four pieces. Each piece is dragged with the held-down pointer to
+// where it belongs; the lens whole, the workbench closes by itself.
 void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game);
 
 // The pack's lock opened lets the pack slide below the screen's edge once the pointer leaves

@@ -1,8 +1,10 @@
 // The game played as a player plays it: the built program in a window of a virtual X server, driven
 // by the pointer and the keyboard alone (xdotool), from a fresh user-data folder. No frame script,
 // no developer command: every position is taken from the demo's level files, and what the player
-// should see is checked on the screen. Each step's screen is kept in artefacts/play/ of the build
-// folder. The sound is written by SDL's disk audio driver and checked for silence and for sound.
+// should see is checked on the screen. The player stops twice on the way (after the yard and in the
+// cellar), closing the game, and goes on from the main menu where they stopped. Each step's screen
+// is kept in artefacts/play/<case>/ of the build folder. The sound is written by SDL's disk audio
+// driver and checked for silence and for sound.
 #include "CutSceneSteps.h"
 #include "DialogSteps.h"
 #include "DiarySteps.h"
@@ -12,6 +14,7 @@
 #include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
+#include "RestartSteps.h"
 
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
@@ -33,12 +36,15 @@ protected:
     PlayRecord play;
 };
 
-TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterARestart)
+TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestarts)
 {
     ASSERT_TRUE(desktop.Ok()) << desktop.Error();
     const std::string audio = scratch.Str() + "/audio.raw";
     const Point playButton = MainMenuButton("Play");
     const FakeDesktopOpener opener(scratch);
+    ScreenPicture yardArrival; // the yard when the player comes, before any find
+    ScreenPicture yardLeft; // the yard when the player stops there the first time
+    ScreenPicture yardDiary; // the diary with the yard's pages before that restart
     ScreenPicture left;
     DialPuzzle dial = DialPuzzle::Read();
     ScreenPicture halfSet; // the clock's dial left half set before the restart
@@ -62,6 +68,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         const std::uintmax_t arrived = SizeOf(audio);
         Rest(3000);
         ScreenPicture before = play.Step(game, "yard");
+        yardArrival = before;
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
 
         // The panel with the hidden-object list has slid in.
@@ -94,12 +101,25 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         for (const std::string& find : WaitingFinds("yard"))
             game.Click(PicturePos("yard", find), 300);
         Rest(3000);
-        const ScreenPicture found = play.Step(game, "yard-found");
+        play.Step(game, "yard-found");
 
         game.Click(AnimaPos("yard", "key"));
         Rest(2500);
         play.Step(game, "key-in-pack");
+        yardDiary = LookIntoTheDiary(play, game, "yard-diary");
+        yardLeft = play.Step(game, "yard-left");
 
+        EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
+        EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
+            << "the ferryman's exchange did not start";
+    }
+    // Started again after the yard: Play leads back to it as the player left it; its door leads on.
+    {
+        GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
+        ASSERT_NO_FATAL_FAILURE(PlayOnFromTheMainMenu(desktop, game));
+        const ScreenPicture found = FindTheYardAsItWasLeft(play, game, yardArrival, yardLeft, yardDiary);
         game.Click(ObjectCentre("yard", "door"));
         Rest(3000);
         const ScreenPicture study = play.Step(game, "study");
@@ -166,24 +186,19 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         WatchTheFishSwim(play, game, flashLight, key);
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
-        // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
-        EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
-        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
-            << "the ferryman's exchange did not start";
+        EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 0) << "the intro played again";
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 0)
+            << "the ferryman's exchange came again";
     }
-    // Started again: Play leads back to where the player left, with everything as it was and
-    // nothing done played again.
+    // Started again after the cellar: Play leads back to where the player left, with everything as
+    // it was and nothing done played again.
     {
-        GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
-        ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
-        desktop.Focus(game.Window());
-        game.Click(playButton);
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
-        Rest(3000);
+        GameOnDesktop game(desktop, home, audio, scratch.Str() + "/third.txt");
+        ASSERT_NO_FATAL_FAILURE(PlayOnFromTheMainMenu(desktop, game));
         const Point key = ObjectCentre("cellar", "floating_key");
         game.Move(key);
-        Rest(500);
+        WaitFor([&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.1; },
+            15000);
         const ScreenPicture again = play.Step(game, "after-restart");
         EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.1)
             << "the game did not come back as it was left";
@@ -233,7 +248,7 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 0)
             << "the ferryman's exchange came again";
     }
-    for (const char* run : { "/first.txt", "/second.txt" }) {
+    for (const char* run : { "/first.txt", "/second.txt", "/third.txt" }) {
         const std::string output = ReadFile(scratch.Str() + run);
         EXPECT_EQ(Count(output, "Message box \""), 0) << "a message box stopped the player:\n" << output;
     }

@@ -1,0 +1,106 @@
+#include "RestartSteps.h"
+
+#include "MainMenuSteps.h"
+#include "PlaySupport.h"
+
+#include "support/ScopedLog.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+namespace PlayTest {
+
+namespace {
+
+// The open book's pages, from the staged Diary.xml.
+constexpr int kPagesX = 112, kPagesY = 124, kPagesW = 800, kPagesH = 520;
+// Beside the book: a click there closes the diary.
+constexpr Point kBesideTheBook { 40, 40 };
+
+// The HUD's diary button: the centre of its rect in the staged game_buttons.xml.
+Point DiaryButton()
+{
+    const std::string text = TestSupport::ReadFile(kStaged + "../../guis/game_menu/game_buttons.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex(R"re(<Button id="diary"[^>]*rect="(\d+) (\d+))re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
+// Waits until two screens a moment apart show the same in the rectangle; the last screen.
+ScreenPicture StillScreen(const GameOnDesktop& game, int x, int y, int w, int h)
+{
+    ScreenPicture last = game.Screen();
+    WaitFor(
+        [&] {
+            ScreenPicture now = game.Screen();
+            const bool still = ChangedShare(last, now, x, y, w, h) < 0.002;
+            last = std::move(now);
+            return still;
+        },
+        8000);
+    return last;
+}
+
+// How many of the yard's finds no longer lie where the player first saw them.
+int FindsGone(const ScreenPicture& arrival, const ScreenPicture& screen)
+{
+    int gone = 0;
+    for (const std::string& find : SpyObjects("yard")) {
+        const Point at = PicturePos("yard", find);
+        gone += ChangedShare(arrival, screen, at.x - 6, at.y - 6, 12, 12) > 0.3 ? 1 : 0;
+    }
+    return gone;
+}
+
+} // namespace
+
+void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game)
+{
+    ASSERT_NE(game.Window(), 0u) << game.Output();
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
+    desktop.Focus(game.Window());
+    game.Click(MainMenuButton("Play"));
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+}
+
+ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
+{
+    const ScreenPicture level = game.Screen();
+    game.Click(DiaryButton());
+    EXPECT_TRUE(WaitFor(
+        [&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; }, 8000))
+        << "the diary did not open";
+    StillScreen(game, 0, 0, kScreenWidth, kScreenHeight);
+    const ScreenPicture open = play.Step(game, step);
+    game.Click(kBesideTheBook);
+    EXPECT_TRUE(
+        WaitFor([&] { return ChangedShare(level, game.Screen(), 0, 100, kScreenWidth, 500) < 0.05; }, 8000))
+        << "the diary did not close";
+    return open;
+}
+
+ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game,
+    const ScreenPicture& arrival, const ScreenPicture& left, const ScreenPicture& diary)
+{
+    // The pointer where it was when the player stopped; the yard shows once its fade-in is over.
+    game.Move(kBesideTheBook);
+    WaitFor(
+        [&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.05; }, 15000);
+    const ScreenPicture again = play.Step(game, "yard-after-restart");
+    EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.05)
+        << "the yard did not come back as it was left";
+    EXPECT_EQ(FindsGone(arrival, again), FindsGone(arrival, left))
+        << "the found things lie in the yard again";
+    const Point key = PackSlot(0);
+    EXPECT_LT(ChangedShare(left, again, key.x - 25, key.y - 25, 50, 50), 0.1) << "the key left the pack";
+    EXPECT_GT(ChangedShare(arrival, again, key.x - 25, key.y - 25, 50, 50), 0.2) << "no key in the pack";
+    const ScreenPicture book = LookIntoTheDiary(play, game, "yard-diary-after-restart");
+    EXPECT_LT(ChangedShare(diary, book, kPagesX, kPagesY, kPagesW, kPagesH), 0.05)
+        << "the diary lost its pages";
+    return game.Screen();
+}
+
+} // namespace PlayTest

@@ -1,0 +1,28 @@
+#pragma once
+
+// The game started again in the middle of play, as a player does it: the main menu's Play leads
+// back to where the player stopped, and what the player finds there is checked on the screen.
+#include "GameOnDesktop.h"
+#include "PlayRecord.h"
+#include "VirtualDesktop.h"
+
+#include <string>
+
+namespace PlayTest {
+
+// From the first screen of a started game with a player: the main menu, the window focused as a
+// player's click focuses it, Play clicked, and the in-level screen up.
+void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game);
+
+// The diary opened from the HUD, kept as the step's screen once it stands still, and closed again
+// by a click beside the book. The open diary's screen is returned.
+ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
+
+// After a restart in the yard that the player left with every find taken, the key in the pack and
+// the diary looked into: the yard comes back as it was left (arrival is its screen when the player
+// first came, before any find), its finds stay gone, the key is still in the pack and the diary
+// shows the same pages. The yard's screen is returned.
+ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game,
+    const ScreenPicture& arrival, const ScreenPicture& left, const ScreenPicture& diary);
+
+} // namespace PlayTest
