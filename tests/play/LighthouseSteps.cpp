@@ -38,7 +38,11 @@ struct LensJigsaw {
         const std::regex neighbour(R"re(<Neighboor name="([^"]+)" point="(-?\d+),(-?\d+)")re");
         for (std::sregex_iterator it(text.begin(), text.end(), piece), end; it != end; ++it) {
             const std::string name = (*it)[1];
-            jigsaw.at[name] = AnimaPos("workbench", name);
+            // The piece's picture: its pos gives the depth after the place.
+            std::smatch pos;
+            if (std::regex_search(
+                    text, pos, std::regex("<Anima name=\"" + name + R"re("[^>]*pos="(\d+),(\d+))re")))
+                jigsaw.at[name] = { std::stoi(pos[1]), std::stoi(pos[2]) };
             const std::string body = (*it)[2];
             for (std::sregex_iterator n(body.begin(), body.end(), neighbour); n != end; ++n)
                 neighbours[name].push_back({ (*n)[1], { std::stoi((*n)[2]), std::stoi((*n)[3]) } });
@@ -81,6 +85,7 @@ void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const Scree
 {
     LensJigsaw jigsaw = LensJigsaw::Read();
     ASSERT_EQ(jigsaw.order.size(), 4u) << "the workbench's jigsaw is not the lens of four pieces";
+    ASSERT_EQ(jigsaw.at.size(), 4u) << "a piece of the lens has no picture";
     for (std::size_t dragged = 0; dragged < jigsaw.order.size(); ++dragged) {
         const std::string& piece = jigsaw.order[dragged];
         game.Drag(jigsaw.OnScreen(jigsaw.at[piece]), jigsaw.OnScreen(jigsaw.place[piece]));

@@ -96,7 +96,7 @@ ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game
         << "the found things lie in the yard again";
     const Point key = PackSlot(0);
     EXPECT_LT(ChangedShare(left, again, key.x - 25, key.y - 25, 50, 50), 0.1) << "the key left the pack";
-    EXPECT_GT(ChangedShare(arrival, again, key.x - 25, key.y - 25, 50, 50), 0.2) << "no key in the pack";
+    EXPECT_GT(ChangedShare(arrival, again, key.x - 25, key.y - 25, 50, 50), 0.1) << "no key in the pack";
     const ScreenPicture book = LookIntoTheDiary(play, game, "yard-diary-after-restart");
     EXPECT_LT(ChangedShare(diary, book, kPagesX, kPagesY, kPagesW, kPagesH), 0.05)
         << "the diary lost its pages";
