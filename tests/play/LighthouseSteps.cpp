@@ -161,7 +161,7 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     const bool closed
         = WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, 10000);
     play.Step(game, "workbench-closed");
-    EXPECT_TRUE(closed) << "the workbench did not close";
+    EXPECT_TRUE(closed) << "the workbench did not close\n" << game.Log();
 }
 
 void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
