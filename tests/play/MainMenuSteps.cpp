@@ -327,7 +327,7 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     WatchTheFerrymansExchange(play, game);
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
     play.Step(game, "new-game-yard");
-    for (const std::string folder : { photos, photos + "thumbs/" }) {
+    for (const std::string& folder : { photos, photos + "thumbs/" }) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error))
             EXPECT_NE(entry.path().filename().string().rfind("photo_", 0), 0u)
