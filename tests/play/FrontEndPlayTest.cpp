@@ -67,6 +67,8 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ReachTheMainMenu(game, true);
+        if (HasFatalFailure())
+            return;
         PlayToTheYard(game, true);
         if (HasFatalFailure())
             return;

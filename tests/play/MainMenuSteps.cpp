@@ -178,8 +178,8 @@ bool NewPlayerAsked(const ScreenPicture& screen)
 {
     if (!MenuDimmed(screen))
         return false;
-    // The small frame's wooden edge and its blue board below the name's line.
-    const std::uint32_t board = screen.At(600, 366);
+    // The small frame's wooden edge and its blue board right of the name.
+    const std::uint32_t board = screen.At(600, 340);
     return Wooden(screen.At(345, 337)) && int(board & 0xff) > int(board >> 16 & 0xff) + 20;
 }
 
