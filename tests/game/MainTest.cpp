@@ -104,7 +104,7 @@ private:
 TestSupport::StartedGame StartTheLighthouse(TestSupport::GameLaunch& launch, const BrokenTaskList& work,
     const TempDir& home, const TempDir& shots, std::vector<std::string> env)
 {
-    std::ofstream(shots.Path() / "script.txt") << "main-menu click 760 300\n";
+    std::ofstream(shots.Path() / "script.txt") << TestSupport::kFirstStartScript;
     launch = Launch({ {}, home.Str(), work.Str() });
     launch.env = std::move(env);
     launch.env.push_back("QUORVIN_FRAME_SHOTS=" + shots.Str());
@@ -222,7 +222,7 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
 
 // The screens a player sees first, read back from the drawn frames: the publisher's logo clip
 // held on its last frame, the maker's logo scene once the white cover has faded, and the main menu
-// (with the demo's notice board) once the title screen has gone.
+// (asking a first player for a name) once the title screen has gone.
 TEST(MainTest, TitleScreenThenTheMainMenu)
 {
     TempDir home;

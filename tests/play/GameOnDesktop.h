@@ -34,6 +34,9 @@ public:
     void Drag(Point from, Point to) const;
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();
+    // Waits for the game to end by itself (at most timeoutMs, then it is killed); its exit code, -1
+    // when it did not end.
+    int WaitForExit(int timeoutMs);
 
 private:
     const TestSupport::VirtualDesktop& mDesktop;
