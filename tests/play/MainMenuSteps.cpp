@@ -210,7 +210,9 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     Rest(500);
     const ScreenPicture named = play.Step(game, "new-player-named");
     EXPECT_GT(ChangedShare(asked, named, kNameX, kNameY, kNameW, kNameH), 0.05) << "the menu shows no name";
-    EXPECT_FALSE(PlayerFile(home, name).empty()) << "no player's file holds the name byte for byte";
+    // The player's file is written a moment later, later still on a loaded machine.
+    EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, 10000))
+        << "no player's file holds the name byte for byte";
 }
 
 void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)

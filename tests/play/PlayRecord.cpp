@@ -17,7 +17,8 @@ ScreenPicture PlayRecord::Step(const GameOnDesktop& game, const std::string& nam
 {
     ScreenPicture screen = game.Screen();
     ++mSteps;
-    const std::string number = (mSteps < 10 ? "0" : "") + std::to_string(mSteps) + "-";
+    // Three digits: a whole play-through keeps more than a hundred screens, listed in their order.
+    const std::string number = (mSteps < 10 ? "00" : mSteps < 100 ? "0" : "") + std::to_string(mSteps) + "-";
     EXPECT_TRUE(screen.Save((mArtefacts / (number + name + ".png")).string())) << name;
     return screen;
 }
