@@ -217,6 +217,9 @@ bool DialogManager::HitTest(int x, int y, bool currentOnly) const
 void DialogManager::OnAttachedToManager(Fw::WidgetManager* manager)
 {
     Fw::Widget::OnAttachedToManager(manager);
+    // The manager joins each location's screen unpaused: the in-game menu's Main menu and Restart
+    // leave the previous location while the game is paused and send no event that ends the pause.
+    mPaused = false;
     mDimmer.Reset();
     if (!IsParentOf(&mDimmer))
         AddChild(&mDimmer);

@@ -237,6 +237,26 @@ TEST_F(DialogManagerTest, APausedGameHoldsTheDialogs)
     EXPECT_GT(speech->GetClock(), clock);
 }
 
+// The in-game menu's Main menu and Restart leave the location while the game is paused, and no
+// event ends that pause: the manager joins the next location's screen unpaused, so that its
+// dialogs play and the clicks reach its level.
+TEST_F(DialogManagerTest, TheNextLocationStartsUnpaused)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&manager);
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+    screen.RemoveChild(&manager);
+    screen.AddChild(&manager);
+    EXPECT_FALSE(manager.IsPaused());
+    ASSERT_EQ(Start(Dialog("one.xml", 1)), DialogManager::esdrStarted);
+    const MonologPtr speech = manager.GetCurrentDialog()->GetMonologs().front();
+    Frame();
+    const double clock = speech->GetClock();
+    Frame();
+    EXPECT_GT(speech->GetClock(), clock) << "the dialog stands still";
+    screen.RemoveChild(&manager);
+}
+
 // On the screen: while two speeches are to come the manager takes the click; during the last one,
 // and once the dialog is over, the click reaches the level below, through the dialog and the
 // dimmer.
