@@ -1,4 +1,6 @@
 #include "MainMenuSteps.h"
+#include "CutSceneSteps.h"
+#include "DialogSteps.h"
 
 #include "support/ScopedLog.h"
 
@@ -127,6 +129,18 @@ void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const Fa
     EXPECT_EQ(opener.Opened(), "https://example.org/keepers-clock\n");
     game.Move({ 980, 740 });
     Rest(300);
+}
+
+void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop)
+{
+    ASSERT_NE(game.Window(), 0u) << game.Output();
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
+    desktop.Focus(game.Window());
+    Rest(1500);
+    game.Click(MainMenuButton("Play"));
+    WatchTheIntroAndSkipIt(play, game);
+    WatchTheFerrymansExchange(play, game);
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
 }
 
 } // namespace PlayTest

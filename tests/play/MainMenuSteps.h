@@ -5,6 +5,7 @@
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 
+#include "VirtualDesktop.h"
 #include "support/TempDir.h"
 
 #include <string>
@@ -39,5 +40,9 @@ Point MainMenuButton(const std::string& id);
 // changes to the next scene; the publisher's logo lights under the pointer and a click hands the
 // game's page to the desktop's opener.
 void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const FakeDesktopOpener& opener);
+
+// From a fresh start to the lighthouse's yard by the pointer: the main menu, Play, the intro skipped
+// once it may be and the ferryman's exchange clicked through, until the yard waits with its HUD.
+void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop);
 
 } // namespace PlayTest
