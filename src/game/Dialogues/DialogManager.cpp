@@ -189,9 +189,12 @@ void DialogManager::CloseAllNow()
 {
     EndDialogs(true);
     if (mManager != nullptr) {
+        // Also while the game is paused (leaving by the in-game menu): the ended dialogs go now,
+        // so that a location started again can play them from the beginning.
         Fw::ModeFlagsRecord flags;
         flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
-        AdvanceTree(flags, 0);
+        Fw::Widget::AdvanceTree(flags, 0);
+        UpdateDialogs();
     }
 }
 

@@ -352,4 +352,21 @@ TEST_F(DialogManagerTest, EndingAllClosesEverythingNow)
     EXPECT_FALSE(manager.HasDialog(false));
 }
 
+// Leaving the location from the paused in-game menu closes its dialogs at once all the same, so
+// that the location started again can play them from the beginning.
+TEST_F(DialogManagerTest, ClosingAllNowWhilePausedLeavesNoDialog)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&manager);
+    const std::string path = Dialog("two.xml", 2);
+    ASSERT_EQ(Start(path), DialogManager::esdrStarted);
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+    manager.CloseAllNow();
+    EXPECT_FALSE(manager.HasDialog(false));
+    screen.RemoveChild(&manager);
+    screen.AddChild(&manager);
+    EXPECT_EQ(Start(path), DialogManager::esdrStarted);
+    screen.RemoveChild(&manager);
+}
+
 } // namespace
