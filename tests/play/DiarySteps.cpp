@@ -46,21 +46,69 @@ double BookChange(const ScreenPicture& a, const ScreenPicture& b)
     return ChangedShare(a, b, kPagesX, kPagesY, kPagesW, kPagesH);
 }
 
+// The middle of the keeper's words in the diary's monolog: its box hangs above the text's anchor,
+// centred on it ("CB"), one or two lines high.
+Point KeepersWords()
+{
+    const std::regex anchor("pos=\"(\\d+),(\\d+)\"");
+    std::smatch match;
+    const std::string text = ReadStaged("locations/lighthouse/study/Dialogs/Keeper_diary_monolog.xml");
+    if (!std::regex_search(text, match, anchor))
+        return {};
+    return { std::stoi(match[1]), std::stoi(match[2]) - 25 };
+}
+
+double WordsChange(const ScreenPicture& a, const ScreenPicture& b, Point words)
+{
+    return ChangedShare(a, b, words.x - 100, words.y - 20, 200, 40);
+}
+
+// On the first spread the sea page lies left (the yard's bottle is found before its lantern); its
+// sketch opens the keeper's sea chart over the book, and a click anywhere puts it away.
+void LookAtTheSeaChart(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& first)
+{
+    const Point sketch = CentreOf("locations/!Diary/Diary.xml", "id", "chart");
+    game.Click({ kPagesX + sketch.x, kPagesY + sketch.y });
+    Rest(800);
+    const ScreenPicture chart = play.Step(game, "diary-sea-chart");
+    // Drawn as a diary picture of the photo settings: a little above the middle, across both pages.
+    EXPECT_GT(ChangedShare(first, chart, 412, 260, 200, 140), 0.5) << "the sea chart did not open";
+    EXPECT_LT(ChangedShare(first, chart, kPagesX, 560, kPagesW, 80), 0.02)
+        << "the chart is not in the middle";
+    game.Click({ 800, 200 });
+    Rest(800);
+    const ScreenPicture back = play.Step(game, "diary-sea-chart-closed");
+    EXPECT_LT(BookChange(first, back), 0.02) << "the chart stayed, or the book changed under it";
+}
+
 } // namespace
 
 ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
 {
+    const ScreenPicture study = game.Screen();
     game.Click(ObjectCentre("study", "diary"));
     Rest(1000);
-    const ScreenPicture study = play.Step(game, "diary-on-desk");
+    const ScreenPicture speaking = play.Step(game, "diary-on-desk");
+    // The keeper's voice speaks low on the left, where his note's page lies in the open book.
+    const Point words = KeepersWords();
+    EXPECT_GT(WordsChange(study, speaking, words), 0.3) << "the keeper's voice did not speak";
 
+    // Opened while he speaks: his words stay over the page that the desk gave.
     game.Click(DiaryButton());
     Rest(1500);
-    const ScreenPicture open = play.Step(game, "diary-open");
-    EXPECT_GT(BookChange(study, open), 0.5) << "the diary did not open over the study";
+    const ScreenPicture heard = play.Step(game, "diary-keeper-speaks");
+    EXPECT_GT(BookChange(study, heard), 0.5) << "the diary did not open over the study";
     // The fade dims the study around the book.
-    EXPECT_LT(Brightness(open, 0, 300, 60, 200) + 10, Brightness(study, 0, 300, 60, 200))
+    EXPECT_LT(Brightness(heard, 0, 300, 60, 200) + 10, Brightness(study, 0, 300, 60, 200))
         << "the study is not dimmed behind the diary";
+    // A click on his words skips them; the book stays open.
+    game.Click(words);
+    Rest(1200);
+    const ScreenPicture open = play.Step(game, "diary-open");
+    EXPECT_GT(WordsChange(heard, open, words), 0.3) << "the keeper's words stayed after the click";
+    EXPECT_GT(BookChange(study, open), 0.5) << "the click on the words closed the diary";
+    EXPECT_LT(ChangedShare(heard, open, kPagesX, kPagesY, kPagesW, 380), 0.02)
+        << "the page under the words changed";
 
     // The last page found (the desk's, the third) opened the second spread; the brass corner on the
     // left turns back to the first. The page is caught standing up.
@@ -75,6 +123,8 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_GT(BookChange(turning, first), 0.05) << "the page did not move on";
     EXPECT_GT(BookChange(turning, turningLater), 0.02) << "the page stood still while turning";
     EXPECT_GT(BookChange(open, first), 0.3) << "the first spread shows the same as the second";
+
+    LookAtTheSeaChart(play, game, first);
 
     // The ribbon of the third page jumps back to the second spread.
     game.Click(Bookmark("ribbon_3"));

@@ -9,9 +9,11 @@
 namespace PlayTest {
 
 // In the study: the diary on the desk clicked (its page joins the two that the yard's bottle and
-// lantern gave), the diary opened from the HUD, the previous spread turned to with the brass corner
-// (screens while the page is moving), the third page's ribbon followed, and the book closed again.
-// Returns the screen of the first spread, which holds the yard's two pages.
+// lantern gave, and the keeper's voice speaks), the diary opened from the HUD while he speaks (his
+// words over the page, skipped by a click on them), the previous spread turned to with the brass
+// corner (screens while the page is moving), the sea page's chart opened and put away, the third
+// page's ribbon followed, and the book closed again. Returns the screen of the first spread, which
+// holds the yard's two pages.
 ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game);
 
 // After a restart: the diary opened from the HUD shows the first spread as it was before.

@@ -285,11 +285,13 @@ void DialogManager::MouseUp(int, int, int button, int)
     EndDialogs(Velk::gDeveloperMode.load() && button != 0);
 }
 
-bool DialogManager::IsOpaqueAt(int, int)
+bool DialogManager::IsOpaqueAt(int x, int y)
 {
     if (mDimmer.IsRunning() && mDimmer.IsFadingIn())
         return true;
-    return mCurrent && !mCurrent->HasFewActiveSpeeches();
+    // The words of a speech take the click that lands on them, also during the last speech: it
+    // skips them instead of acting on what lies beneath (a level object, the open diary's cover).
+    return mCurrent && (!mCurrent->HasFewActiveSpeeches() || mCurrent->HitTest(x, y));
 }
 
 void DialogManager::OnEvent(GameEvent_OnPause& event)

@@ -74,8 +74,9 @@ public:
     void AdvanceTree(Fw::ModeFlagsRecord& flags, float units) override;
     // A click skips the current speech; in developer mode another button than the left ends all.
     void MouseUp(int x, int y, int button, int clicks) override;
-    // The manager takes the mouse while the dimmer fades in and while the current dialog has two
-    // or more speeches to come; during a dialog's last speech clicks reach the level below.
+    // The manager takes the mouse while the dimmer fades in, while the current dialog has two or
+    // more speeches to come, and over the box of a speech that appears or talks; elsewhere during
+    // a dialog's last speech clicks reach the level below.
     bool IsOpaqueAt(int x, int y) override;
 
     void OnEvent(GameEvent_OnPause& event) override;

@@ -2,6 +2,7 @@
 
 #include "game/GameApp.h"
 #include "game/InLevel/WidgetResources.h"
+#include "game/PhotoAlbum/PhotoSettings.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 
@@ -298,8 +299,10 @@ void Diary::OnEvent(Game_Update& event)
 
 void Diary::ShowImage(const std::string& path)
 {
+    // A second picture asked for while one is shown only drops the shown one; its stub goes with
+    // it, so that the book takes clicks again.
     if (mPicture != nullptr) {
-        mPicture = nullptr;
+        CloseImage();
         return;
     }
     auto* app = dynamic_cast<GameApp*>(Fw::AppBase::Instance());
@@ -343,12 +346,7 @@ void Diary::Draw(Graphics& g)
 void Diary::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
 {
     Tesk::SGxWidget<Fw::Widget>::DrawTree(flags, g);
-    if (mPicture != nullptr)
-        DrawPicture(g);
-}
-
-void Diary::DrawPicture(Graphics& g)
-{
-    // Centred on the logical screen, in the diary's coordinates.
-    g.DrawImage(mPicture.get(), 512 - mX, 384 - mY, true);
+    // Over everything, in the coordinates of the in-level screen (the logical screen's), where
+    // the photo settings place their pictures.
+    mPhotoSettings.DrawPicture(g, mPicture.get(), mPictureKind, 0);
 }

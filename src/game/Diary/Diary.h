@@ -96,7 +96,6 @@ private:
     void Close();
     void SubscribeUpdate();
     std::unique_ptr<SceneFade> MakeFade() const;
-    void DrawPicture(Graphics& g);
 
     PhotoSettings& mPhotoSettings;
     int mCursor = -1;

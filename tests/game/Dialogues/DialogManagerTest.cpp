@@ -259,7 +259,7 @@ TEST_F(DialogManagerTest, TheNextLocationStartsUnpaused)
 
 // On the screen: while two speeches are to come the manager takes the click; during the last one,
 // and once the dialog is over, the click reaches the level below, through the dialog and the
-// dimmer.
+// dimmer, except on the last speech's words, which take it (and a click skips them).
 TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
 {
     Fw::WidgetManager screen(nullptr);
@@ -275,6 +275,10 @@ TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
     EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &manager);
     manager.EndDialogs(false);
     EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level) << "the last speech holds the click";
+    Frame();
+    ASSERT_TRUE(manager.HitTest(10, 10, true)) << "the last speech's box, around the screen's corner";
+    EXPECT_EQ(screen.GetWidgetAt(10, 10, x, y), &manager) << "its words let the click through";
+    EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
     for (int frame = 0; frame < 300; ++frame)
         Frame();
     EXPECT_FALSE(manager.HasDialog(false));
@@ -326,7 +330,7 @@ TEST_F(DialogManagerTest, TheKeepersMonologWaitsForTheFerrymansExchange)
     ASSERT_TRUE(demoStrings.Load(parser));
     TestDialogManager demoManager { demoStrings };
     const std::string exchange = "./locations/lighthouse/yard/Dialogs/dialog_begin.xml";
-    const std::string monolog = "./dialogs/Keeper_diary_monolog.xml";
+    const std::string monolog = "./locations/lighthouse/study/Dialogs/Keeper_diary_monolog.xml";
     EXPECT_TRUE(demoManager.HandleDialogEvent(GameEvent_Dialog(exchange, 0, false, false)));
     EXPECT_FALSE(demoManager.HandleDialogEvent(GameEvent_Dialog(monolog, 0, false, false)));
     ASSERT_EQ(demoManager.GetQueuedRequests().size(), 1u);

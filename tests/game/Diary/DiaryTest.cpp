@@ -1,14 +1,17 @@
 #include "game/Diary/Diary.h"
 
 #include "game/InLevel/InLevelFixture.h"
+#include "game/MemoryImageFactories.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "support/GameEventLog.h"
 #include "support/RecordingRender.h"
+#include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -248,6 +251,12 @@ TEST_F(DiaryTest, ClosingHandsTheFadeToTheParentAndReopeningSharesNothingWithIt)
 
 TEST_F(DiaryTest, ThePictureOfAHotSpotLiesOverEverythingUntilTheStubIsClicked)
 {
+    const MemoryImageFactories images;
+    log.Dir().Write("locations/!Diary/pics/chart.png", TestSupport::SolidPngBytes(200, 100, 0xff336699));
+    log.Dir().Write("locations/!Photo/shot.png", TestSupport::SolidPngBytes(40, 30, 0xff000000));
+    photos.mPosX = 400;
+    photos.mPosY = 250;
+    photos.mScaleDiaryImageX = photos.mScaleDiaryImageY = 0.5f;
     Diary& d = Build({ "p1" });
     Open();
     d.ShowImage("locations/!Diary/missing.png");
@@ -255,6 +264,54 @@ TEST_F(DiaryTest, ThePictureOfAHotSpotLiesOverEverythingUntilTheStubIsClicked)
     EXPECT_EQ(d.GetStub().mParent, nullptr);
     d.CloseImage();
     EXPECT_TRUE(d.IsShown());
+
+    d.ShowImage("locations/!Diary/pics/chart.png");
+    ASSERT_NE(d.GetShownPicture(), nullptr);
+    EXPECT_EQ(d.GetPictureKind(), PhotoSettings::kDiaryImage);
+    EXPECT_EQ(d.LastChild(), &d.GetStub()) << "the stub lies over the pages and bookmarks";
+    // Drawn last, as the photo settings draw a diary picture: centred on their start position at
+    // the diary image scale.
+    TestSupport::RecordingRender render;
+    {
+        Graphics g(&render);
+        Fw::ModeFlagsRecord flags;
+        flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagDraw;
+        d.DrawTree(flags, g);
+    }
+    ASSERT_FALSE(render.calls.empty());
+    const auto& picture = render.calls.back();
+    EXPECT_EQ(picture.image, d.GetShownPicture());
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        left = std::min(left, picture.Target(i).x);
+        right = std::max(right, picture.Target(i).x);
+        top = std::min(top, picture.Target(i).y);
+        bottom = std::max(bottom, picture.Target(i).y);
+    }
+    EXPECT_NEAR(left, 350, 0.01);
+    EXPECT_NEAR(right, 450, 0.01);
+    EXPECT_NEAR(top, 225, 0.01);
+    EXPECT_NEAR(bottom, 275, 0.01);
+
+    // A click anywhere reaches the stub, which puts the picture away and leaves the book open.
+    manager.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    int x = 0;
+    int y = 0;
+    Fw::Widget* clicked = manager.GetWidgetAt(700, 600, x, y);
+    ASSERT_EQ(clicked, &d.GetStub());
+    clicked->MouseUp(x, y, 0, 1);
+    EXPECT_EQ(d.GetShownPicture(), nullptr);
+    EXPECT_EQ(d.GetStub().mParent, nullptr);
+    EXPECT_TRUE(d.IsShown());
+
+    // A photo of the album's folder is shown as a prepared photo.
+    d.ShowImage("locations/!Photo/shot.png");
+    EXPECT_EQ(d.GetPictureKind(), PhotoSettings::kDiaryPhoto);
+    // Asked for a second picture while one shows, the diary only drops the shown one; the stub goes
+    // with it, so that the book is not left behind a stub without a picture.
+    d.ShowImage("locations/!Diary/pics/chart.png");
+    EXPECT_EQ(d.GetShownPicture(), nullptr);
+    EXPECT_EQ(manager.GetWidgetAt(5, 5, x, y), &d) << "a click beside the book reaches it again";
 }
 
 TEST_F(DiaryTest, PagesCollectedWhileClosedShowAtTheNextOpeningOnTheLastOnesSpread)
