@@ -61,8 +61,15 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
     ASSERT_GE(finds.size(), 2u);
     std::vector<Point> places;
     for (std::size_t i = 0; i < 2; ++i) {
-        places.push_back(PicturePos("yard", finds[i]));
-        game.Click(places.back());
+        const Point at = PicturePos("yard", finds[i]);
+        places.push_back(at);
+        // A click the busy game missed is given again, as a player would.
+        for (int tries = 0; tries < 3; ++tries) {
+            game.Click(at);
+            if (WaitFor([&] { return ChangedShare(yard, game.Screen(), at.x - 6, at.y - 6, 12, 12) > 0.3; },
+                    2500))
+                break;
+        }
         Rest(1500);
     }
     const ScreenPicture taken = play.Step(game, "classic-finds-taken");
