@@ -21,10 +21,11 @@ boost::intrusive_ptr<Fw::MemoryImage> ReadBackFrame(Fw::D3DInterface& renderer);
 // <moment>.png, each moment once per run (read back from the display's back buffer before it is
 // shown). When that folder holds a file "script.txt", each of its lines "<moment> <action>" is an
 // action the game runs once the picture of that moment has been written: "click <x> <y>" (a left
-// click at that screen point), "move <x> <y>" (the pointer onto that point), "wait <seconds>" (the
-// moment's later actions run that much later), "shot <name>" (the next drawn frame is written as
-// moment name, whose own actions follow) or a developer command text. Without the variable it does
-// nothing.
+// click at that screen point), "move <x> <y>" (the pointer onto that point), "type <text>" (the
+// bytes of the UTF-8 text typed one by one, to the widget with the keyboard focus), "wait
+// <seconds>" (the moment's later actions run that much later), "shot <name>" (the next drawn frame
+// is written as moment name, whose own actions follow) or a developer command text. Without the
+// variable it does nothing.
 // Main thread only.
 class FrameShots {
 public:

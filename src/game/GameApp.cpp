@@ -3,8 +3,8 @@
 #include "game/AppTitles.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/FrontEnd/MainScreen.h"
-#include "game/FrontEnd/SG_Widget.h"
 #include "game/FrontEnd/QuitDialog.h"
+#include "game/FrontEnd/SG_Widget.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameCursors.h"
 #include "game/InLevel/Game_Board.h"
@@ -377,6 +377,10 @@ void GameApp::RunFrameScript(float seconds)
             mFrameScriptWait = wait;
         } else if (action.rfind("shot ", 0) == 0) {
             mScriptedShot = action.substr(5);
+        } else if (action.rfind("type ", 0) == 0) {
+            // Byte by byte, as the message pump delivers typed text.
+            for (const char c : action.substr(5))
+                GetWidgetManager()->CharTyped(static_cast<unsigned char>(c));
         } else if (std::sscanf(action.c_str(), "move %d %d", &x, &y) == 2) {
             GetWidgetManager()->MouseMove(x, y);
         } else if (std::sscanf(action.c_str(), "click %d %d", &x, &y) == 2) {

@@ -328,7 +328,7 @@ TEST(DemoContentTest, TheLighthouseLoadsWithoutAMessageBox)
 {
     TestSupport::TempDir home;
     TestSupport::TempDir shots;
-    std::ofstream(shots.Path() / "script.txt") << "main-menu click 760 300\n";
+    std::ofstream(shots.Path() / "script.txt") << TestSupport::kFirstStartScript;
     TestSupport::GameLaunch launch;
     launch.exe = QUORVIN_BINARY_DIR "/quorvin";
     launch.dataHome = home.Str();

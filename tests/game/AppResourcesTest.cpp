@@ -77,7 +77,7 @@ TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
     };
     const auto& table = dynamic_cast<Tesk::Gui::WidgetWrapper&>(*board->FindChildById(1));
     EXPECT_EQ(table.GetText(), "High water, day 1: 06:12 and 18:40");
-    click(454 + 187 + 30, 584 + 40 + 16);
+    click(700 + 187 + 30, 584 + 40 + 16);
     EXPECT_EQ(table.GetText(), "High water, day 2: 06:58 and 19:21");
     EXPECT_TRUE(posted.commands.empty()) << "the board's script handles its own command";
     auto& days = dynamic_cast<Tesk::Gui::MyList&>(*board->FindChildById(4));
@@ -86,7 +86,7 @@ TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
     days.ListLineClicked(4, 3, 1);
     EXPECT_EQ(table.GetText(), "High water, day 4: 08:25 and 20:49");
     EXPECT_TRUE(posted.commands.empty()) << "the board's script handles the list's command";
-    click(454 + 187 + 30, 584 + 136 + 16);
+    click(700 + 187 + 30, 584 + 136 + 16);
     EXPECT_EQ(posted.commands, (std::vector<std::string> { "cm:app.quit 3" }));
     EXPECT_TRUE(boxes.Boxes().empty());
     manager.RemoveChild(board.get());

@@ -149,12 +149,12 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
     // The Play button, then the lamp room through the developer's jump (a cross-fade), the clock
     // popup over it, the next popup (the workbench) and that one closed again.
     const Road road = RunRoad(home, shots,
-        "main-menu click 760 300\n"
-        "level-yard cm:app.devmode\n"
-        "level-yard cm:level.jump 3\n"
-        "level-lamp_room cm:location.showPopup\n"
-        "level-clock cm:location.showPopup\n"
-        "level-workbench cm:location.showPopup\n",
+        std::string(TestSupport::kFirstStartScript)
+            + "level-yard cm:app.devmode\n"
+              "level-yard cm:level.jump 3\n"
+              "level-lamp_room cm:location.showPopup\n"
+              "level-clock cm:location.showPopup\n"
+              "level-workbench cm:location.showPopup\n",
         "Frame script: cm:location.showPopup\n", 3);
     EXPECT_EQ(road.exitCode, 0) << road.output;
     ExpectInOrder(road.log,
@@ -210,9 +210,9 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         { 738, 574 }, { 370, 542 }, { 410, 356 }, { 724, 438 }, { 164, 596 } };
     const Point waiting[] = { { 936, 490 }, { 678, 296 }, { 738, 574 }, { 410, 356 }, { 724, 438 } };
     // The ferryman's exchange, which plays at the first arrival, is let play to its end first.
-    std::string script = "main-menu click 760 300\n"
-                         "level-yard wait 24\n"
-                         "level-yard shot yard-list\n";
+    std::string script = std::string(TestSupport::kFirstStartScript)
+        + "level-yard wait 24\n"
+          "level-yard shot yard-list\n";
     for (const Point& find : finds)
         script += ClickAt(find.x, find.y);
     script += "yard-list wait 4\n";

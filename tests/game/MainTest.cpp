@@ -104,7 +104,7 @@ private:
 TestSupport::StartedGame StartTheLighthouse(TestSupport::GameLaunch& launch, const BrokenTaskList& work,
     const TempDir& home, const TempDir& shots, std::vector<std::string> env)
 {
-    std::ofstream(shots.Path() / "script.txt") << "main-menu click 760 300\n";
+    std::ofstream(shots.Path() / "script.txt") << TestSupport::kFirstStartScript;
     launch = Launch({ {}, home.Str(), work.Str() });
     launch.env = std::move(env);
     launch.env.push_back("QUORVIN_FRAME_SHOTS=" + shots.Str());

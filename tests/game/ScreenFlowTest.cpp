@@ -2,6 +2,7 @@
 // main menu and the steps of the game structure, the location loading thread under its loading
 // screen, the quit that waits for that thread, and the per-frame game update.
 #include "game/FrontEnd/MainScreen.h"
+#include "game/FrontEnd/Profile.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
@@ -193,22 +194,22 @@ TEST_F(ScreenFlowTest, AnIntroThatIsAStepDoesNotPlayAtTheStart)
     EXPECT_EQ(app.GetCutSceneBoard(), nullptr);
 }
 
-// With no player (a fresh install) the menu's first update makes one and writes it at once, so
-// that the game is kept from then on.
-TEST_F(ScreenFlowTest, TheMenuWithoutAPlayerMakesOne)
+// With no player (a fresh install) the menu's first update asks for one: the new-player entry opens
+// over the dimmed menu, and nobody is made before a name is given.
+TEST_F(ScreenFlowTest, TheMenuWithoutAPlayerAsksForOne)
 {
     holder.Get().DeleteProfileAndSave("Anna");
     ASSERT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
     app.ContinueGame();
     ASSERT_TRUE(Shown(app.GetMainScreen()));
+    EXPECT_EQ(app.GetMainScreen()->GetProfileDialog(), nullptr);
     Frame();
-    EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
-    // Read back from the files.
-    holder.Get().LoadAllProfiles();
-    std::vector<std::string> names;
-    holder.Get().GetProfileNames(names);
-    EXPECT_EQ(names, (std::vector<std::string> { MainScreen::kFirstPlayerName }));
-    EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
+    const Profile* dialog = app.GetMainScreen()->GetProfileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetState(), Profile::NewPlayer);
+    EXPECT_TRUE(app.GetMainScreen()->IsModal());
+    Frame();
+    EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
 }
 
 // With every step of the play mode finished the main menu comes back; with "CloseGameAfterEnd"

@@ -50,7 +50,7 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
     ASSERT_EQ(classic.Error(), "");
     const std::string output = scratch.Str() + "/game.txt";
     GameOnDesktop game(desktop, home, scratch.Str() + "/audio.raw", output, classic.Folder());
-    PlayIntoTheYard(play, game, desktop);
+    PlayIntoTheYard(play, game, desktop, home);
     if (HasFatalFailure())
         return;
     Rest(1000);

@@ -1,8 +1,11 @@
-// The front end inside the lighthouse as a player meets it, with the real pointer on a virtual X
-// server: the HUD's menu button, the in-game menu, the options (the music volume changed with the
-// slider, the difficulty chosen, the credits), the way back to the main menu that asks first; then
-// the game closed and started again, where the player and the volume are still there. (The demo's
-// HUD is the variant with a diary, whose menu has no Restart.)
+// The front end as a player meets it, with the real pointer and keyboard on a virtual X server: the
+// first player typed at the first start; inside the lighthouse the HUD's menu button, the in-game
+// menu, the options (the music volume changed with the slider, the difficulty chosen, the
+// credits), the way back to the main menu that asks first; then the game closed and started again,
+// where the player and the volume are still there. The main menu's own dialogs follow: a second
+// player typed and the first chosen again, the options and the credits, and the quit question,
+// which ends the game at last. (The demo's HUD is the variant with a diary, whose menu has no
+// Restart.)
 #include "FrontEndSteps.h"
 #include "GameOnDesktop.h"
 #include "MainMenuSteps.h"
@@ -23,18 +26,32 @@ using TestSupport::ReadFile;
 
 class FrontEndPlayTest : public ::testing::Test {
 protected:
-    // From the first screen to the yard with its HUD, by the main menu's Play.
-    void PlayToTheYard(GameOnDesktop& game)
+    // The main menu up and the window given the keyboard focus; at the first start the player is
+    // named first.
+    void ReachTheMainMenu(GameOnDesktop& game, bool firstStart)
     {
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
+        const auto shown = firstStart ? NewPlayerAsked : MainMenuShown;
+        ASSERT_TRUE(WaitFor([&] { return shown(game.Screen()); }, 60000)) << game.Log();
         desktop.Focus(game.Window());
         Rest(1500);
+        if (firstStart)
+            NameTheFirstPlayer(play, game, desktop, home, kPlayer);
+    }
+    // From the main menu to the yard with its HUD, by Play; at the first start the difficulty is
+    // chosen on the way.
+    void PlayToTheYard(GameOnDesktop& game, bool firstStart)
+    {
         game.Click(MainMenuButton("Play"));
+        if (firstStart)
+            ChooseTheDifficulty(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
         Rest(3000);
     }
-    std::string ProfileText() const { return ReadFile(home.Str() + "/Quorvin/The Keeper's Clock/0.xml"); }
+
+    // A name typed on the keyboard, with a letter beyond ASCII.
+    const std::string kPlayer = "Ren\xC3\xA9"
+                                "e";
 
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;
@@ -49,7 +66,10 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
     ScreenPicture dragged;
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
-        PlayToTheYard(game);
+        ReachTheMainMenu(game, true);
+        if (HasFatalFailure())
+            return;
+        PlayToTheYard(game, true);
         if (HasFatalFailure())
             return;
         // One find taken before leaving: it stays found when the player comes back.
@@ -71,15 +91,22 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         EXPECT_GT(ChangedShare(yard, again, at.x - 6, at.y - 6, 12, 12), 0.3) << find << " came back";
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
-    const std::string profile = ProfileText();
-    EXPECT_NE(profile.find("<Name>Player</Name>"), std::string::npos) << profile;
+    const std::string profile = PlayerFile(home, kPlayer);
+    ASSERT_FALSE(profile.empty()) << "no player's file holds the typed name byte for byte";
     const std::size_t music = profile.find("<MusicVolume>");
     ASSERT_NE(music, std::string::npos) << profile;
     EXPECT_NEAR(std::atoi(profile.c_str() + music + 13), 20, 2) << profile;
     EXPECT_NE(profile.find("<Difficulty>1</Difficulty>"), std::string::npos) << profile;
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
-        PlayToTheYard(game);
+        ReachTheMainMenu(game, false);
+        if (HasFatalFailure())
+            return;
+        play.Step(game, "menu-after-a-start-again");
+        MeetASecondPlayer(play, game, desktop, home, "Tobias");
+        OpenTheOptionsAndTheCredits(play, game);
+        AnswerTheQuitQuestion(play, game, false);
+        PlayToTheYard(game, false);
         if (HasFatalFailure())
             return;
         OpenTheInGameMenu(play, game);
@@ -87,7 +114,9 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         Rest(1000);
         const ScreenPicture options = play.Step(game, "options-after-a-start-again");
         EXPECT_LT(ChangedShare(dragged, options, 362, 265, 300, 40), 0.05) << "the music volume was not kept";
-        EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        LeaveForTheMainMenu(play, game, MainMenuShown);
+        AnswerTheQuitQuestion(play, game, true);
+        EXPECT_EQ(game.WaitForExit(60000), 0) << game.Output();
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {
         const std::string output = ReadFile(scratch.Str() + run);

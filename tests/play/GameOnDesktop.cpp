@@ -62,7 +62,12 @@ ScreenPicture GameOnDesktop::Screen() const
 int GameOnDesktop::CloseWindow()
 {
     mDesktop.Close(mWindow);
-    const int code = TestSupport::WaitForGame(mGame.pid, 60000);
+    return WaitForExit(60000);
+}
+
+int GameOnDesktop::WaitForExit(int timeoutMs)
+{
+    const int code = TestSupport::WaitForGame(mGame.pid, timeoutMs);
     mEnded = true;
     return code;
 }

@@ -33,6 +33,9 @@ public:
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();
+    // Waits for the game to end by itself (at most timeoutMs, then it is killed); its exit code, -1
+    // when it did not end.
+    int WaitForExit(int timeoutMs);
 
 private:
     const TestSupport::VirtualDesktop& mDesktop;

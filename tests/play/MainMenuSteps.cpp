@@ -1,6 +1,9 @@
 #include "MainMenuSteps.h"
+
 #include "CutSceneSteps.h"
 #include "DialogSteps.h"
+#include "FrontEndSteps.h"
+#include "PhotoSteps.h"
 
 #include "support/ScopedLog.h"
 
@@ -37,6 +40,46 @@ bool Wooden(std::uint32_t pixel)
     const int g = int(pixel >> 8 & 0xff);
     const int b = int(pixel & 0xff);
     return r > g && g > b && r - b > 40 && r < 170;
+}
+
+// The players' dialog, the options, the credits and the quit question, where the game places
+// their buttons.
+constexpr Point kNewPlayer { 512, 282 };
+constexpr Point kFirstListedPlayer { 512, 346 };
+constexpr Point kPlayerListOk { 512, 688 };
+constexpr Point kNewPlayerOk { 512, 416 };
+constexpr Point kEasyBox { 488, 337 };
+constexpr Point kDifficultyOk { 512, 536 };
+constexpr Point kOptionsCredits { 512, 529 };
+constexpr Point kOptionsBack { 512, 591 };
+constexpr Point kCreditsBack { 512, 694 };
+constexpr Point kQuitOk { 512, 402 };
+constexpr Point kQuitCancel { 512, 447 };
+
+// The player's name on the menu, over the lighthouse's sky.
+constexpr int kNameX = 610, kNameY = 176, kNameW = 300, kNameH = 40;
+
+// The width of a picture of the staged demo, from its PNG header; 0 when it is not one.
+int PictureWidth(const std::string& file)
+{
+    const std::string head = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/" + file);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0)
+        return 0;
+    return int(std::uint8_t(head[16])) << 24 | int(std::uint8_t(head[17])) << 16
+        | int(std::uint8_t(head[18])) << 8 | int(std::uint8_t(head[19]));
+}
+
+// The menu dimmed by its overlay: the lighthouse's lamp is dark.
+bool MenuDimmed(const ScreenPicture& screen)
+{
+    return !screen.pixels.empty() && Brightness(screen, 920, 215, 20, 20) < 90;
+}
+
+// Types text into the game's window, as a player does on the keyboard.
+void TypeText(const TestSupport::VirtualDesktop& desktop, const std::string& text)
+{
+    desktop.Xdotool({ "type", "--delay", "150", text });
+    Rest(500);
 }
 
 } // namespace
@@ -131,13 +174,179 @@ void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const Fa
     Rest(300);
 }
 
-void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop)
+bool NewPlayerAsked(const ScreenPicture& screen)
+{
+    if (!MenuDimmed(screen))
+        return false;
+    // The small frame's wooden edge and its blue board right of the name.
+    const std::uint32_t board = screen.At(600, 340);
+    return Wooden(screen.At(345, 337)) && int(board & 0xff) > int(board >> 16 & 0xff) + 20;
+}
+
+std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name)
+{
+    const fs::path data = home.Path() / "Quorvin" / "The Keeper's Clock";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(data, error)) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        const std::string text = TestSupport::ReadFile(entry.path().string());
+        if (text.find("<Name>" + name + "</Name>") != std::string::npos)
+            return text;
+    }
+    return {};
+}
+
+void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
+    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name)
+{
+    ASSERT_TRUE(NewPlayerAsked(game.Screen())) << "no new-player entry at the first start";
+    const ScreenPicture asked = game.Screen();
+    TypeText(desktop, name);
+    const ScreenPicture typed = play.Step(game, "new-player-typed");
+    EXPECT_GT(ChangedShare(asked, typed, 370, 320, 284, 35), 0.02) << "the name does not show as it is typed";
+    game.Click(kNewPlayerOk);
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the menu stays dimmed";
+    Rest(500);
+    const ScreenPicture named = play.Step(game, "new-player-named");
+    EXPECT_GT(ChangedShare(asked, named, kNameX, kNameY, kNameW, kNameH), 0.05) << "the menu shows no name";
+    EXPECT_FALSE(PlayerFile(home, name).empty()) << "no player's file holds the name byte for byte";
+}
+
+void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)
+{
+    ASSERT_TRUE(WaitFor([&] { return MenuDimmed(game.Screen()); }, 5000)) << "no difficulty choice";
+    Rest(500);
+    const ScreenPicture choice = play.Step(game, "difficulty-choice");
+    game.Click(kEasyBox);
+    Rest(600);
+    const ScreenPicture easy = play.Step(game, "difficulty-easy");
+    EXPECT_GT(ChangedShare(choice, easy, 300, 360, 424, 120), 0.01) << "the easy difficulty is not described";
+    game.Click(kDifficultyOk);
+}
+
+void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
+    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name)
+{
+    const ScreenPicture menu = game.Screen();
+    game.Click(MainMenuButton("NotYou"));
+    Rest(1000);
+    const ScreenPicture players = play.Step(game, "players");
+    EXPECT_TRUE(MenuDimmed(players)) << "the players' dialog is not over the dimmed menu";
+    EXPECT_GT(ChangedShare(menu, players, 370, 334, 286, 300), 0.3) << "no players' list";
+    game.Click(kNewPlayer);
+    Rest(800);
+    TypeText(desktop, name);
+    play.Step(game, "second-player-typed");
+    game.Click(kNewPlayerOk);
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the menu stays dimmed";
+    Rest(500);
+    const ScreenPicture second = play.Step(game, "second-player-named");
+    EXPECT_GT(ChangedShare(menu, second, kNameX, kNameY, kNameW, kNameH), 0.05)
+        << "the new name does not show";
+    EXPECT_FALSE(PlayerFile(home, name).empty()) << "no player's file holds " << name;
+
+    game.Click(MainMenuButton("NotYou"));
+    Rest(1000);
+    game.Click(kFirstListedPlayer);
+    Rest(500);
+    play.Step(game, "first-player-chosen");
+    game.Click(kPlayerListOk);
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the menu stays dimmed";
+    Rest(500);
+    const ScreenPicture first = play.Step(game, "first-player-again");
+    EXPECT_GT(ChangedShare(second, first, kNameX, kNameY, kNameW, kNameH), 0.05)
+        << "the name did not change back";
+}
+
+void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
+{
+    const ScreenPicture menu = game.Screen();
+    game.Click(MainMenuButton("Options"));
+    Rest(1000);
+    const ScreenPicture options = play.Step(game, "menu-options");
+    EXPECT_TRUE(MenuDimmed(options)) << "the options are not over the dimmed menu";
+    EXPECT_GT(ChangedShare(menu, options, 362, 265, 300, 40), 0.3) << "no music slider";
+    game.Click(kOptionsCredits);
+    Rest(1500);
+    const ScreenPicture credits = play.Step(game, "menu-options-credits");
+    EXPECT_GT(ChangedShare(options, credits, 322, 214, 380, 450), 0.3) << "no credits";
+    game.Click(kCreditsBack);
+    Rest(800);
+    EXPECT_LT(
+        ChangedShare(options, play.Step(game, "menu-options-again"), 0, 0, kScreenWidth, kScreenHeight), 0.05)
+        << "the credits did not come back to the options";
+    game.Click(kOptionsBack);
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the options stay";
+
+    game.Click(MainMenuButton("Credits"));
+    Rest(1500);
+    const ScreenPicture ownCredits = play.Step(game, "menu-credits");
+    EXPECT_GT(ChangedShare(menu, ownCredits, 322, 214, 380, 450), 0.3) << "no credits";
+    game.Click(kCreditsBack);
+    Rest(800);
+    const ScreenPicture closed = play.Step(game, "menu-credits-closed");
+    EXPECT_LT(ChangedShare(options, closed, 362, 265, 300, 40), 0.05)
+        << "the credits did not close into the options";
+    game.Click(kOptionsBack);
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the options stay";
+    Rest(500);
+}
+
+void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool quit)
+{
+    const ScreenPicture menu = game.Screen();
+    game.Click(MainMenuButton("Exit"));
+    Rest(1000);
+    const ScreenPicture asked = play.Step(game, quit ? "quit-asked-again" : "quit-asked");
+    EXPECT_GT(ChangedShare(menu, asked, 362, 186, 300, 300), 0.2) << "Exit did not ask";
+    game.Click(quit ? kQuitOk : kQuitCancel);
+    if (quit)
+        return;
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the quit question stays";
+    Rest(500);
+}
+
+void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home)
+{
+    const std::string photos = PhotoFolder(home);
+    ASSERT_FALSE(photos.empty()) << "no photo left of the game";
+    const ScreenPicture menu = game.Screen();
+    game.Click(MainMenuButton("Play"));
+    Rest(1000);
+    const ScreenPicture asked = play.Step(game, "new-game-asked");
+    EXPECT_TRUE(MenuDimmed(asked)) << "the question is not over the dimmed menu";
+    EXPECT_GT(ChangedShare(menu, asked, 312, 370, 400, 60), 0.2) << "Play did not ask for a new game";
+    // OK is the left one of the two buttons under the caption, 30 pixels lower than an in-game
+    // confirmation's first button under the same caption.
+    const Point below = InGameConfirmationOk("CAPTION_CONFIRM_NEW_GAME");
+    ASSERT_GT(below.y, 370);
+    game.Click({ 512 - PictureWidth("images/frontend/button_mini.png") / 2, below.y + 30 });
+    ChooseTheDifficulty(play, game);
+    WatchTheIntroAndSkipIt(play, game);
+    WatchTheFerrymansExchange(play, game);
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+    play.Step(game, "new-game-yard");
+    for (const std::string& folder : { photos, photos + "thumbs/" }) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            EXPECT_NE(entry.path().filename().string().rfind("photo_", 0), 0u)
+                << "a photo of the game before stayed: " << entry.path();
+    }
+}
+
+void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop,
+    const TestSupport::TempDir& home)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 60000)) << game.Log();
     desktop.Focus(game.Window());
     Rest(1500);
+    NameTheFirstPlayer(play, game, desktop, home, "Keeper");
+    if (::testing::Test::HasFatalFailure())
+        return;
     game.Click(MainMenuButton("Play"));
+    ChooseTheDifficulty(play, game);
     WatchTheIntroAndSkipIt(play, game);
     WatchTheFerrymansExchange(play, game);
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();

@@ -1,7 +1,9 @@
 #pragma once
 
-// The main menu as a player meets it: its scene buttons under the pointer, its slideshow and the
-// publisher's link, opened through a stand-in of the desktop's opener.
+// The main menu as a player meets it: the new player named at the first start, its scene buttons
+// under the pointer, its slideshow and the publisher's link, opened through a stand-in of the
+// desktop's opener; the players' dialog, the options, the credits, the difficulty choice, the quit
+// question and the new-game question after the last step.
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 
@@ -36,13 +38,49 @@ bool MainMenuShown(const ScreenPicture& screen);
 // The centre of a main-menu button (its rect in the staged mainmenu.xml).
 Point MainMenuButton(const std::string& id);
 
+// The new-player entry of a first start is up: its wooden frame over the dimmed menu.
+bool NewPlayerAsked(const ScreenPicture& screen);
+
+// The player's file (below the user data of home) that holds the name; empty when there is none.
+std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name);
+
+// At a first start, in the new-player entry over the dimmed menu: the name typed on the keyboard
+// and OK clicked; the menu shows the name, and the player's file holds it byte for byte.
+void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
+    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name);
+
+// Right after Play for a player without a difficulty: the difficulty choice over the dimmed menu;
+// the easy box clicked, then OK, and the menu fades out.
+void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game);
+
+// In the main menu: "not you?" opens the players' dialog; New player, the name typed and OK make a
+// second player, whose name the menu shows; then "not you?" again, the first player (listed first)
+// chosen and OK, and the menu shows the first name again.
+void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
+    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name);
+
+// In the main menu: the options open and their credits come back to the options; Back; then the
+// menu's own credits, which close into the options; Back again to the menu.
+void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game);
+
+// In the main menu: Exit asks whether to leave; quit answers OK (the game ends), else Cancel (the
+// menu is back).
+void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool quit);
+
+// Back in the main menu after the last step: Play asks whether to start a new game; OK and the
+// difficulty chosen start the game from its beginning (the intro, the ferryman in the yard), and
+// the photos of the game before are gone from the player's folder.
+void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
+
 // The pointer over Play lights its sign and moving off dims it again; the slideshow in the window
 // changes to the next scene; the publisher's logo lights under the pointer and a click hands the
 // game's page to the desktop's opener.
 void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const FakeDesktopOpener& opener);
 
-// From a fresh start to the lighthouse's yard by the pointer: the main menu, Play, the intro skipped
-// once it may be and the ferryman's exchange clicked through, until the yard waits with its HUD.
-void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop);
+// From a fresh start to the lighthouse's yard by the pointer and the keyboard: the first player
+// named, Play, the difficulty chosen, the intro skipped once it may be and the ferryman's exchange
+// clicked through, until the yard waits with its HUD.
+void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop,
+    const TestSupport::TempDir& home);
 
 } // namespace PlayTest

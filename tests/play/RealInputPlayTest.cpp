@@ -46,16 +46,20 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 60000)) << game.Log();
         // The window gets the focus as a player's click would give it; with it the game is heard.
         const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());
         Rest(2500);
         EXPECT_GT(Loudest(audio, unheard, SizeOf(audio)), 0) << "no sound with the focus";
         const ScreenPicture menu = play.Step(game, "main-menu");
+        NameTheFirstPlayer(play, game, desktop, home,
+            "Ren\xC3\xA9"
+            "e");
         LookAroundTheMainMenu(play, game, opener);
 
         game.Click(playButton);
+        ChooseTheDifficulty(play, game);
         WatchTheIntroAndSkipIt(play, game);
         WatchTheFerrymansExchange(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
@@ -226,11 +230,13 @@ TEST_F(RealInputPlayTest, TheLighthouseFromTheFirstStartToTheCellarAndBackAfterA
         EXPECT_GT(ChangedShare(oiled, complete, 0, 0, kScreenWidth, kScreenHeight), 0.05)
             << "no end-of-location overlay";
         WatchTheClosingCutScene(play, game);
+        StartANewGame(play, game, home);
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
-        EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 0) << "the intro played again";
+        // The intro and the ferryman's exchange come once: in the new game, not after the restart.
+        EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 1) << "the intro played again";
         EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
             << "the empty bench said nothing";
-        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 0)
+        EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
             << "the ferryman's exchange came again";
     }
     for (const char* run : { "/first.txt", "/second.txt" }) {

@@ -38,11 +38,6 @@ bool HasPlayers()
     return GetProfileManager() != nullptr;
 }
 
-bool NoPlayerYet()
-{
-    return !HasPlayers() || GetCurrentProfileName() == ProfileManager::kDefaultName;
-}
-
 // The Animation lists of a button by the element that holds them.
 std::vector<AnimationAction>* ActionList(ButtonInfo& info, const std::string& section)
 {
@@ -153,12 +148,10 @@ MainScreen::MainScreen()
     if (Tesk::SGxNodePtr gameName = LoadLayer(mPaths.GameNamePath, true))
         mRootGroup->AddChild(gameName);
     mFrontScene = LoadLayer(mPaths.FrontPath, true);
+    mOptionsMenu = new OptionsMenu(this);
 
     SetState(StateInitial);
-    if (app != nullptr && HasPlayers()) {
-        mMainGameFinished = app->IsPlayFinished(false);
-        mExtraPlayFinished = app->IsPlayFinished(true);
-    }
+    ReadPlayFinished();
     mWebLinks = LoadWebLinks();
     for (const auto& link : mWebLinks)
         AddChild(link.get());
@@ -189,6 +182,27 @@ MainScreen::~MainScreen()
     if (GameApp* app = GameApp::Instance();
         app != nullptr && app->GetStrategyGuide() != nullptr && app->GetStrategyGuide()->mParent == this)
         RemoveChild(app->GetStrategyGuide());
+    const auto removeAndDelete = [this](Fw::Widget* dialog) {
+        if (dialog == nullptr)
+            return;
+        if (dialog->mParent == this)
+            RemoveChild(dialog);
+        delete dialog;
+    };
+    removeAndDelete(mCredits);
+    removeAndDelete(mProfileDialog);
+    removeAndDelete(mNewGameDialog);
+    removeAndDelete(mDifficultyDialog);
+    removeAndDelete(mPlayModeChoice);
+}
+
+void MainScreen::ReadPlayFinished()
+{
+    GameApp* app = GameApp::Instance();
+    if (app == nullptr || !HasPlayers())
+        return;
+    mMainGameFinished = app->IsPlayFinished(false);
+    mExtraPlayFinished = app->IsPlayFinished(true);
 }
 
 Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) const
@@ -236,6 +250,7 @@ void MainScreen::OnAttachedToManager(Fw::WidgetManager* manager)
 
 void MainScreen::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
+    mOptionsMenu->Hide(manager);
     RemoveAllChildren(false, false);
     SGxWidget::OnDetachedFromManager(manager);
 }
@@ -279,7 +294,7 @@ void MainScreen::Advance(float units)
     case StateInitial:
         mFadeTime = 0;
         SetState(StateFadingIn);
-        if (NoPlayerYet())
+        if (HasPlayers() && GetCurrentProfileName() == ProfileManager::kDefaultName)
             OpenProfileDialog(true);
         break;
     case StateFadingIn:
@@ -343,7 +358,7 @@ void MainScreen::ButtonDepress(int id)
             app->ShowQuitDialog();
         break;
     case CommandOptions:
-        NoteMenu("the options menu is not built yet: nothing opens");
+        ShowOptions();
         break;
     case CommandCredits:
         OpenCredits();
@@ -362,36 +377,80 @@ void MainScreen::ButtonDepress(int id)
     }
 }
 
+void MainScreen::OpenDialog(Fw::Widget* dialog)
+{
+    SetModal(true);
+    AddChild(dialog);
+}
+
+template <class Dialog> void MainScreen::CloseDialog(Dialog*& dialog)
+{
+    if (dialog == nullptr)
+        return;
+    if (dialog->mParent == this)
+        RemoveChild(dialog);
+    if (GameApp* app = GameApp::Instance())
+        app->DeferDeleteWidget(dialog);
+    else
+        delete dialog;
+    dialog = nullptr;
+}
+
+void MainScreen::ShowOptions()
+{
+    SetModal(true);
+    if (mManager != nullptr)
+        mOptionsMenu->Show(mManager);
+}
+
 void MainScreen::OpenProfileDialog(bool newPlayerMode)
 {
-    if (!newPlayerMode) {
-        NoteMenu("the profile dialog is not built yet: nothing opens");
+    mProfileDialog = new Profile(*this);
+    OpenDialog(mProfileDialog);
+    if (newPlayerMode)
+        mProfileDialog->StartNewPlayer();
+}
+
+void MainScreen::OpenPlayModeChoice()
+{
+    mPlayModeChoice = new TempChooseClass(*this);
+    OpenDialog(mPlayModeChoice);
+}
+
+void MainScreen::OnPlayModeChosen(bool cancelled)
+{
+    CloseDialog(mPlayModeChoice);
+    CloseSubDialogs();
+    if (!cancelled)
+        StartPlay();
+}
+
+void MainScreen::OpenNewGameDialog()
+{
+    mNewGameDialog = new NewGameDialog(*this, this);
+    OpenDialog(mNewGameDialog);
+}
+
+void MainScreen::OnNewGameAnswer(bool ok)
+{
+    CloseDialog(mNewGameDialog);
+    SetModal(false);
+    if (!ok)
         return;
-    }
-    // Until the profile dialog exists its new-player mode names the first player at once, so that
-    // the game is kept from the first start on.
-    if (ProfileManager* profiles = GetProfileManager()) {
-        profiles->SwitchToProfile(kFirstPlayerName);
-        NoteMenu(std::string("the first player \"") + kFirstPlayerName + "\" is made");
-    }
-    if (GameApp* app = GameApp::Instance()) {
-        mMainGameFinished = app->IsPlayFinished(false);
-        mExtraPlayFinished = app->IsPlayFinished(true);
-    }
-    ShowPlayerName(false);
+    ResetProgressForNewGame();
+    ReadPlayFinished();
+    OpenDifficultyChoice();
 }
 
 void MainScreen::OpenDifficultyChoice()
 {
-    // Until the difficulty choice exists the first difficulty is taken.
-    NoteMenu("the difficulty choice is not built yet: difficulty 0 is taken");
-    if (HasPlayers())
-        GetCurrentProfileForWrite().Progress.Difficulty = 0;
-    OnDifficultyChosen(false);
+    mDifficultyDialog = new CChooseDifficulty(*this);
+    OpenDialog(mDifficultyDialog);
 }
 
 void MainScreen::OnDifficultyChosen(bool cancelled)
 {
+    CloseDialog(mDifficultyDialog);
     CloseSubDialogs();
     if (!cancelled)
         SetState(StateFadingOut);
@@ -399,14 +458,30 @@ void MainScreen::OnDifficultyChosen(bool cancelled)
 
 void MainScreen::OpenCredits()
 {
-    NoteMenu("the credits are not built yet: nothing opens");
+    mCredits = new CreditsScreen(*this);
+    OpenDialog(mCredits);
+    if (mManager != nullptr)
+        mOptionsMenu->Hide(mManager);
+}
+
+void MainScreen::OnCreditsClosed()
+{
+    CloseDialog(mCredits);
+    ShowOptions();
 }
 
 void MainScreen::CloseSubDialogs()
 {
+    if (mManager != nullptr)
+        mOptionsMenu->Hide(mManager);
     if (GameApp* app = GameApp::Instance();
         app != nullptr && app->GetStrategyGuide() != nullptr && app->GetStrategyGuide()->mParent == this)
         RemoveChild(app->GetStrategyGuide());
+    CloseDialog(mCredits);
+    if (mProfileDialog != nullptr) {
+        CloseDialog(mProfileDialog);
+        ReadPlayFinished();
+    }
     SetModal(false);
 }
 
@@ -423,8 +498,8 @@ void MainScreen::Play()
         const bool dontAsk
             = props != nullptr && AnyProps::GetLogged<bool>(*props, "DontAskExtraPlay", false, "bool");
         if (!dontAsk && (profile.CE_Enabled || profile.CE_AskExtraPlay)) {
-            NoteMenu("the play-mode choice is not built yet: the main game is played");
-            GetCurrentProfileForWrite().ExtraPlayMode = false;
+            OpenPlayModeChoice();
+            return;
         }
     }
     StartPlay();
@@ -434,7 +509,7 @@ void MainScreen::StartPlay()
 {
     const ProfileRecord& profile = GetCurrentProfile();
     if ((profile.ExtraPlayMode && mExtraPlayFinished) || (!profile.ExtraPlayMode && mMainGameFinished)) {
-        NoteMenu("every step is played and the new-game question is not built yet: nothing starts");
+        OpenNewGameDialog();
         return;
     }
     if (profile.Progress.Difficulty != -1) {

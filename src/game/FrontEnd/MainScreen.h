@@ -1,7 +1,12 @@
 #pragma once
 
 #include "game/FrontEnd/ButtonInfo.h"
+#include "game/FrontEnd/ChooseDifficulty.h"
+#include "game/FrontEnd/CreditsScreen.h"
 #include "game/FrontEnd/Mesh2GridManager.h"
+#include "game/FrontEnd/OptionsMenu.h"
+#include "game/FrontEnd/Profile.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/FrontEnd/SG_Widget.h"
 #include "game/FrontEnd/WeblinkWidget.h"
 #include "game/SG_Interface.h"
@@ -36,15 +41,19 @@ struct MainScreenPaths {
 // front scene), the invisible scene buttons that animate the back scene, the player's name and the
 // publisher's web links. It fades in from black, lets its buttons act once the fade is complete,
 // opens the dialogs behind its buttons over a dimming overlay, decides how Play goes on, and fades
-// out to black before it goes and the application continues the game. Main thread only.
-//
-// Dialogs that are not built yet stand in as follows, each logged: the profile dialog in its
-// new-player mode makes the player kFirstPlayerName at once; the difficulty choice takes the first
-// difficulty; the other dialogs (profile, options, credits, new game, play mode) open nothing.
-class MainScreen : public Tesk::SGxWidget<Fw::Widget>, public Fw::ButtonListener, public SG_Interface {
+// out to black before it goes and the application continues the game. The dialogs it opens (the
+// players, credits, difficulty, play mode and the new-game question) are its own children, above
+// the overlay; the options menu places its controls in the widget manager. Main thread only.
+class MainScreen : public Tesk::SGxWidget<Fw::Widget>,
+                   public Fw::ButtonListener,
+                   public SG_Interface,
+                   public CChooseDifficultyInterface,
+                   public CreditsScreenInterface,
+                   public ProfileDialogOwner,
+                   public PlayModeChoiceOwner,
+                   public NewGameDialogOwner {
 public:
     static constexpr const char* kMenuFile = "./mainmenu/mainmenu.xml";
-    static constexpr const char* kFirstPlayerName = "Player";
 
     enum State : int {
         StateInitial = 0,
@@ -90,10 +99,24 @@ public:
     // On: the player's name goes and the overlay dims the menu and takes its clicks.
     void SetModal(bool on);
     void ShowPlayerName(bool hidden);
+    // The players' dialog; newPlayerMode starts it in its new-player entry.
     void OpenProfileDialog(bool newPlayerMode);
-    void OpenDifficultyChoice();
-    void OnDifficultyChosen(bool cancelled);
-    void OpenCredits();
+    void CloseProfileDialog() override { CloseSubDialogs(); }
+    void OpenPlayModeChoice();
+    // Unless cancelled, Play goes on in the chosen play mode.
+    void OnPlayModeChosen(bool cancelled) override;
+    void OpenNewGameDialog();
+    // OK: the player's progress is reset for a new game and the difficulty is chosen again.
+    void OnNewGameAnswer(bool ok) override;
+    void OpenDifficultyChoice() override;
+    // Unless cancelled, the menu fades out and the game goes on.
+    void OnDifficultyChosen(bool cancelled) override;
+    // The credits over the dimmed menu, in place of the options.
+    void OpenCredits() override;
+    // The credits go and the options show, as the Options command shows them.
+    void OnCreditsClosed() override;
+    // Closes the options, the strategy guide, the credits and the players' dialog, and leaves the
+    // modal state.
     void CloseSubDialogs();
     // Appends the link of the (resolved) link file; false when it gives none or cannot be opened.
     bool LoadWebLink(const std::string& path);
@@ -110,6 +133,13 @@ public:
     Tesk::SGxNode* GetBackScene() const { return mBackScene.get(); }
     // The plain Play and Exit buttons shown when the menu file gives no Play button.
     Fw::ButtonWidget* GetFallbackPlayButton() const { return mFallbackPlay.get(); }
+    OptionsMenu* GetOptionsMenu() const { return mOptionsMenu.get(); }
+    // The open dialogs; null when closed.
+    CreditsScreen* GetCredits() const { return mCredits; }
+    Profile* GetProfileDialog() const { return mProfileDialog; }
+    NewGameDialog* GetNewGameDialog() const { return mNewGameDialog; }
+    CChooseDifficulty* GetDifficultyDialog() const { return mDifficultyDialog; }
+    TempChooseClass* GetPlayModeChoice() const { return mPlayModeChoice; }
 
 private:
     // The overlay of the modal state: black at alpha 190 over the whole screen.
@@ -126,6 +156,14 @@ private:
     Tesk::SGxNodePtr LoadLayer(const std::string& name, bool localized) const;
     // Reports the menu file's fault (once) and adds the plain buttons.
     void AddFallbackButtons(const std::string& fault);
+    // Puts a dialog of the menu over the overlay.
+    void OpenDialog(Fw::Widget* dialog);
+    // Takes the dialog (when open) off the menu, hands it to the deferred deletion and clears the
+    // pointer.
+    template <class Dialog> void CloseDialog(Dialog*& dialog);
+    void ShowOptions();
+    // Both kinds of play finished, as the current player stands now.
+    void ReadPlayFinished();
 
     int mState = StateInitial;
     bool mButtonsEnabled = false;
@@ -143,6 +181,13 @@ private:
     Tesk::SGxVecGroupPtr mRootGroup;
     std::vector<std::shared_ptr<gui::WeblinkWidget>> mWebLinks;
     Mesh2GridManagerPtr mSlideshow;
+    boost::intrusive_ptr<OptionsMenu> mOptionsMenu;
+    // Owned; deleted through the application's deferred deletion once closed.
+    CreditsScreen* mCredits = nullptr;
+    Profile* mProfileDialog = nullptr;
+    NewGameDialog* mNewGameDialog = nullptr;
+    CChooseDifficulty* mDifficultyDialog = nullptr;
+    TempChooseClass* mPlayModeChoice = nullptr;
     std::unique_ptr<Fw::ButtonWidget> mFallbackPlay;
     std::unique_ptr<Fw::ButtonWidget> mFallbackExit;
 };

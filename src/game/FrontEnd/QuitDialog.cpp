@@ -179,7 +179,10 @@ void NewGameDialog::ButtonDepress(int id)
 
 void ResetProgressForNewGame()
 {
-    GetCurrentProfileForWrite().Progress.Reset();
+    ProfileRecord& profile = GetCurrentProfileForWrite();
+    profile.Progress.Reset();
+    // A new game is a first start again: the first location deletes the previous game's photos.
+    profile.FirstStart = true;
 }
 
 InGameConfirmationDialog::InGameConfirmationDialog(

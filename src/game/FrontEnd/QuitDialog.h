@@ -111,7 +111,8 @@ private:
 };
 
 // What the new game's OK does to the current player before the difficulty is chosen again: the
-// progress is reset (and the profile marked as changed).
+// progress is reset and the player starts anew (its first location deletes the previous game's
+// photos); the profile is marked as changed.
 void ResetProgressForNewGame();
 
 // The in-game menu's confirmations: OK (kExitOk or kRestartOk) and Cancel (kCancel) go to the

@@ -1,23 +1,26 @@
 #include "game/FrontEnd/MainScreen.h"
+#include "FrontEndWorld.h"
 
 #include "game/GameApp.h"
+#include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/RecordingRender.h"
-#include "support/ScopedLog.h"
-#include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/ButtonWidget.h"
+#include "velk/framework/widgets/EditWidget.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,7 @@ class MainScreenTest : public ::testing::Test {
 protected:
     MainScreenTest()
     {
+        world.work.files.SetExternalSearch(true);
         Write("locations/GameStructure.xml", R"(<GameStructure><Location path="one"/></GameStructure>)");
         Write("locations/one/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
         app.ReloadGameStructure();
@@ -51,7 +55,7 @@ protected:
 
     void Write(const std::string& relative, const std::string& content) const
     {
-        log.Dir().Write(relative, content);
+        world.work.Write(relative, content);
     }
 
     // The menu on the screen, run through its fade-in (frames of 20 ms, each drawn).
@@ -75,14 +79,26 @@ protected:
             app.GetWidgetManager()->DrawWidgets(g);
         }
     }
+    // A click of the left button, through the widget manager.
+    void Click(int x, int y)
+    {
+        Fw::WidgetManager& screen = *app.GetWidgetManager();
+        screen.MouseMove(x, y);
+        screen.MouseDown(x, y, Fw::ClickLeft);
+        screen.MouseUp(x, y, Fw::ClickLeft);
+    }
+    // The widget a click at (x, y) reaches.
+    Fw::Widget* HitAt(int x, int y)
+    {
+        int localX = 0;
+        int localY = 0;
+        return app.GetWidgetManager()->GetWidgetAt(x, y, localX, localY);
+    }
 
-    TestSupport::ScopedLog log { "MainScreenTest" };
-    TestSupport::WorkingDirectory cwd { log.Dir().Str() };
-    VFS::MP files { true };
+    FrontEndTest::FrontEndWorld world { false };
+    GameApp& app = *world.app;
     Plat::FakeMessageBox boxes;
     Velk::AppProps props;
-    ProfileManagerHolder holder { "Profiles.xml" };
-    GameApp app;
     TestSupport::RecordingRender render { { 0, 0, 1024, 768 } };
     bool mShownBefore = false;
 };
@@ -91,7 +107,7 @@ TEST_F(MainScreenTest, ClicksWaitForTheFadeInAndPlayWithADifficultyFadesOut)
 {
     Write("mainmenu/mainmenu.xml", kMenu);
     Write("mainmenu/back.xml", kBackScene);
-    holder.Get().CreateProfile("Anna", true);
+    world.holder.Get().CreateProfile("Anna", true);
     GetCurrentProfileForWrite().Progress.Difficulty = 1;
     MainScreen& menu = ShowMenu();
     ASSERT_EQ(menu.GetButtons().size(), 4u);
@@ -117,40 +133,111 @@ TEST_F(MainScreenTest, ClicksWaitForTheFadeInAndPlayWithADifficultyFadesOut)
     EXPECT_NE(app.GetLocationLoadingScreen(), nullptr);
 }
 
-TEST_F(MainScreenTest, PlayDecidesByTheDifficulty)
+// Play goes on by the extra content and its flags, by whether every step is played, by the
+// difficulty and by the developer's default: the game starts (the menu fades out), or the
+// difficulty choice, the new-game question or the play-mode choice opens over the dimmed menu.
+TEST_F(MainScreenTest, ThePlayDecision)
 {
     Write("mainmenu/mainmenu.xml", kMenu);
     Write("mainmenu/back.xml", kBackScene);
+    enum Outcome { Starts, AsksDifficulty, AsksNewGame, AsksPlayMode };
     const struct {
         const char* name;
+        bool extra; // the extra content is present
+        bool askExtra; // the profile's CE_AskExtraPlay
+        bool dontAsk; // the property "DontAskExtraPlay"
+        bool finished; // every step of the main game played
         int difficulty;
         bool developer;
-        int preset; // -2: no property
+        int preset; // -2: no "DefaultDifficulty"
+        Outcome outcome;
         int chosen;
     } cases[] = {
-        { "chosen before", 1, false, -2, 1 },
-        { "developer default", -1, true, 1, 1 },
-        { "developer default not in developer mode", -1, false, 1, 0 },
-        { "negative developer default", -1, true, -1, 0 },
-        { "no default", -1, true, -2, 0 },
+        { "chosen before", false, true, false, false, 1, false, -2, Starts, 1 },
+        { "developer default", false, true, false, false, -1, true, 1, Starts, 1 },
+        { "developer default outside developer mode", false, true, false, false, -1, false, 1, AsksDifficulty,
+            -1 },
+        { "negative developer default", false, true, false, false, -1, true, -1, AsksDifficulty, -1 },
+        { "no default", false, true, false, false, -1, true, -2, AsksDifficulty, -1 },
+        { "every step played", false, true, false, true, 1, false, -2, AsksNewGame, 1 },
+        { "extra content still offered", true, true, false, false, 1, false, -2, AsksPlayMode, 1 },
+        { "extra content not asked for", true, false, false, false, 1, false, -2, Starts, 1 },
+        { "extra content never asked", true, true, true, false, 1, false, -2, Starts, 1 },
+        { "extra content opened by the finished game", true, false, false, true, 1, false, -2, AsksPlayMode,
+            1 },
     };
+    const std::string extraFile = "localized/en/!ce/CollectorsEdition.xml";
     for (const auto& c : cases) {
-        holder.Get().CreateProfile(c.name, true);
-        GetCurrentProfileForWrite().Progress.Difficulty = c.difficulty;
+        if (c.extra)
+            Write(extraFile, R"(<CollectorsEdition SG_Path="sg/" CE_Path="ce/"/>)");
+        else
+            std::filesystem::remove(world.work.Folder() + extraFile);
+        app.ReloadGameStructure();
+        world.holder.Get().CreateProfile(c.name, true);
+        ProfileRecord& profile = GetCurrentProfileForWrite();
+        profile.Progress.Difficulty = c.difficulty;
+        profile.CE_AskExtraPlay = c.askExtra;
+        if (c.finished)
+            profile.Progress.Scenes.push_back("one");
         Velk::gDeveloperMode = c.developer;
         props.Clear();
+        props.Set("DontAskExtraPlay", c.dontAsk);
         if (c.preset != -2)
             props.Set("DefaultDifficulty", c.preset);
         MainScreen& menu = ShowMenu();
         Frames(60);
         menu.ButtonDepress(MainScreen::CommandPlay);
-        EXPECT_EQ(menu.GetState(), MainScreen::StateFadingOut) << c.name;
+        EXPECT_EQ(menu.GetState() == MainScreen::StateFadingOut, c.outcome == Starts) << c.name;
+        EXPECT_EQ(menu.GetDifficultyDialog() != nullptr, c.outcome == AsksDifficulty) << c.name;
+        EXPECT_EQ(menu.GetNewGameDialog() != nullptr, c.outcome == AsksNewGame) << c.name;
+        EXPECT_EQ(menu.GetPlayModeChoice() != nullptr, c.outcome == AsksPlayMode) << c.name;
+        EXPECT_TRUE(menu.IsModal()) << c.name;
         EXPECT_EQ(GetCurrentProfile().Progress.Difficulty, c.chosen) << c.name;
+        EXPECT_EQ(GetCurrentProfile().CE_Enabled, c.extra && c.finished) << c.name;
         app.RemoveMainScreen();
     }
 }
 
-TEST_F(MainScreenTest, WithoutAPlayerTheFirstUpdateMakesOne)
+// Every step played: Cancel leaves the player's game as it was; OK starts anew (the progress
+// reset, a first start again) and asks for the difficulty, whose choice starts the game.
+TEST_F(MainScreenTest, TheNewGameQuestion)
+{
+    Write("mainmenu/mainmenu.xml", kMenu);
+    Write("mainmenu/back.xml", kBackScene);
+    world.holder.Get().CreateProfile("Anna", true);
+    ProfileRecord& profile = GetCurrentProfileForWrite();
+    profile.Progress.Difficulty = 1;
+    profile.Progress.Scenes.push_back("one");
+    profile.FirstStart = false;
+    MainScreen& menu = ShowMenu();
+    Frames(60);
+    menu.ButtonDepress(MainScreen::CommandPlay);
+    ASSERT_NE(menu.GetNewGameDialog(), nullptr);
+    menu.GetNewGameDialog()->ButtonDepress(NewGameDialog::kCancel);
+    EXPECT_EQ(menu.GetNewGameDialog(), nullptr);
+    EXPECT_FALSE(menu.IsModal());
+    EXPECT_EQ(GetCurrentProfile().Progress.Scenes.size(), 1u);
+    EXPECT_EQ(menu.GetState(), MainScreen::StateIdle);
+
+    menu.ButtonDepress(MainScreen::CommandPlay);
+    ASSERT_NE(menu.GetNewGameDialog(), nullptr);
+    menu.GetNewGameDialog()->ButtonDepress(NewGameDialog::kOk);
+    EXPECT_EQ(menu.GetNewGameDialog(), nullptr);
+    EXPECT_TRUE(GetCurrentProfile().Progress.Scenes.empty());
+    EXPECT_EQ(GetCurrentProfile().Progress.Difficulty, -1);
+    EXPECT_TRUE(GetCurrentProfile().FirstStart) << "the next location would keep the old game's photos";
+    ASSERT_NE(menu.GetDifficultyDialog(), nullptr);
+    EXPECT_TRUE(menu.IsModal());
+    menu.GetDifficultyDialog()->CheckboxToggled(CChooseDifficulty::kHard, true);
+    menu.GetDifficultyDialog()->ButtonDepress(CChooseDifficulty::kOk);
+    EXPECT_EQ(menu.GetDifficultyDialog(), nullptr);
+    EXPECT_EQ(GetCurrentProfile().Progress.Difficulty, 1);
+    EXPECT_EQ(menu.GetState(), MainScreen::StateFadingOut) << "the new game starts";
+}
+
+// With no player yet, the first update opens the new-player entry over the dimmed menu, without
+// Cancel; the typed name becomes the player, written at once, and the menu shows it.
+TEST_F(MainScreenTest, WithoutAPlayerTheFirstUpdateAsksForOne)
 {
     Write("mainmenu/mainmenu.xml", kMenu);
     Write("mainmenu/back.xml", kBackScene);
@@ -158,8 +245,84 @@ TEST_F(MainScreenTest, WithoutAPlayerTheFirstUpdateMakesOne)
     MainScreen& menu = ShowMenu();
     EXPECT_EQ(menu.GetPaths().buttons[2].text, "") << "no player, no name";
     Frames(1);
-    EXPECT_EQ(GetCurrentProfileName(), MainScreen::kFirstPlayerName);
-    EXPECT_EQ(menu.GetPaths().buttons[2].text, MainScreen::kFirstPlayerName);
+    Profile* dialog = menu.GetProfileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetState(), Profile::NewPlayer);
+    EXPECT_EQ(dialog->GetButton(Profile::kCancelNew)->mParent, nullptr) << "nobody to go back to";
+    EXPECT_TRUE(menu.IsModal());
+    const std::string name = "Ren\xC3\xA9"
+                             "e";
+    for (const char c : name)
+        app.GetWidgetManager()->CharTyped(static_cast<unsigned char>(c));
+    EXPECT_EQ(dialog->GetEdit()->mText, name);
+    Frames(60);
+    Click(512, 416);
+    EXPECT_EQ(menu.GetProfileDialog(), nullptr);
+    EXPECT_FALSE(menu.IsModal());
+    EXPECT_EQ(GetCurrentProfileName(), name);
+    EXPECT_EQ(menu.GetPaths().buttons[2].text, name);
+    world.holder.Get().LoadAllProfiles();
+    std::vector<std::string> names;
+    world.holder.Get().GetProfileNames(names);
+    EXPECT_EQ(names, std::vector<std::string> { name }) << "read back from the files";
+}
+
+// While a dialog of the menu is open, the name is gone and the overlay takes the clicks meant
+// for the buttons; closing the dialog brings both back. The credits close into the options, as do
+// the options' own credits.
+TEST_F(MainScreenTest, TheModalStateOfTheDialogs)
+{
+    Write("mainmenu/mainmenu.xml", kMenu);
+    Write("mainmenu/back.xml", kBackScene);
+    world.holder.Get().CreateProfile("Anna", true);
+    MainScreen& menu = ShowMenu();
+    Frames(60);
+    SGxObjButton* odd = menu.GetButtons()[3].get();
+    ASSERT_EQ(HitAt(100, 100), odd);
+    OptionsMenu& options = *menu.GetOptionsMenu();
+    const struct {
+        MainScreen::Command command;
+        bool (*open)(MainScreen&);
+        void (*close)(MainScreen&);
+    } cases[] = {
+        { MainScreen::CommandNotYou,
+            [](MainScreen& m) {
+                return m.GetProfileDialog() != nullptr
+                    && m.GetProfileDialog()->GetState() == Profile::PlayerList;
+            },
+            [](MainScreen& m) { m.GetProfileDialog()->ButtonDepress(Profile::kOk); } },
+        { MainScreen::CommandOptions, [](MainScreen& m) { return m.GetOptionsMenu()->IsShown(); },
+            [](MainScreen& m) { m.GetOptionsMenu()->ButtonDepress(OptionsMenu::kBack); } },
+        { MainScreen::CommandCredits,
+            [](MainScreen& m) { return m.GetCredits() != nullptr && !m.GetOptionsMenu()->IsShown(); },
+            [](MainScreen& m) {
+                m.GetCredits()->ButtonDepress(CreditsScreen::kBack);
+                EXPECT_EQ(m.GetCredits(), nullptr);
+                EXPECT_TRUE(m.GetOptionsMenu()->IsShown()) << "the credits close into the options";
+                EXPECT_TRUE(m.IsModal());
+                m.GetOptionsMenu()->ButtonDepress(OptionsMenu::kBack);
+            } },
+    };
+    for (const auto& c : cases) {
+        menu.ButtonDepress(c.command);
+        EXPECT_TRUE(c.open(menu)) << c.command;
+        EXPECT_TRUE(menu.IsModal()) << c.command;
+        EXPECT_EQ(menu.GetPaths().buttons[2].text, "") << c.command;
+        EXPECT_NE(HitAt(100, 100), odd) << c.command;
+        c.close(menu);
+        EXPECT_FALSE(menu.IsModal()) << c.command;
+        EXPECT_FALSE(options.IsShown()) << c.command;
+        EXPECT_EQ(menu.GetPaths().buttons[2].text, "Anna") << c.command;
+        EXPECT_EQ(HitAt(100, 100), odd) << c.command;
+    }
+
+    menu.ButtonDepress(MainScreen::CommandOptions);
+    options.ButtonPress(OptionsMenu::kCredits);
+    ASSERT_NE(options.GetCreditsDialog(), nullptr);
+    options.GetCreditsDialog()->ButtonDepress(CreditsScreen::kBack);
+    EXPECT_EQ(options.GetCreditsDialog(), nullptr);
+    EXPECT_TRUE(options.IsShown()) << "the options' credits close into the options";
+    EXPECT_TRUE(menu.IsModal());
 }
 
 TEST_F(MainScreenTest, NoSlidesNoLinksAndAMissingBackSceneIsReported)
@@ -167,7 +330,7 @@ TEST_F(MainScreenTest, NoSlidesNoLinksAndAMissingBackSceneIsReported)
     Write("mainmenu/mainmenu.xml",
         R"(<MainScreen BackPath="missing"><Button id="Play" rect="1,1,2,2"/></MainScreen>)");
     Write("publisher/WebLink1.xml", R"(<Publisher><Website Text="one" Font="FONT_BODY"/></Publisher>)");
-    holder.Get().CreateProfile("Anna", true);
+    world.holder.Get().CreateProfile("Anna", true);
     MainScreen& menu = ShowMenu();
     EXPECT_EQ(menu.GetSlideshow(), nullptr);
     EXPECT_TRUE(menu.GetWebLinks().empty()) << "no link file 0, no links";
@@ -184,7 +347,7 @@ TEST_F(MainScreenTest, AMenuFileWithoutPlayReportsOnceAndPlainButtonsStandIn)
         if (*file != '\0')
             Write("mainmenu/mainmenu.xml", file);
         const std::size_t before = boxes.Boxes().size();
-        holder.Get().CreateProfile("Anna", true);
+        world.holder.Get().CreateProfile("Anna", true);
         GetCurrentProfileForWrite().Progress.Difficulty = 0;
         MainScreen& menu = ShowMenu();
         EXPECT_EQ(boxes.Boxes().size(), before + 1) << file;

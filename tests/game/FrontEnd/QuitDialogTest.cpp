@@ -1,9 +1,9 @@
 #include "game/FrontEnd/QuitDialog.h"
 #include "FrontEndWorld.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/PSButtonWidget.h"
-#include "game/FrontEnd/MainScreen.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
@@ -149,7 +149,8 @@ TEST_F(QuitDialogTest, InGameAnswersReachTheMenu)
     }
 }
 
-// New game: Cancel leaves the player as it was; OK resets the progress, difficulty included.
+// New game: Cancel leaves the player as it was; OK resets the progress, difficulty included, and
+// makes the next start a first start.
 TEST_F(QuitDialogTest, NewGameAnswers)
 {
     struct Owner : NewGameDialogOwner {
@@ -164,6 +165,7 @@ TEST_F(QuitDialogTest, NewGameAnswers)
     Clicks listener;
     GetCurrentProfileForWrite().Progress.Difficulty = 1;
     GetCurrentProfileForWrite().Progress.Scenes.push_back("lighthouse");
+    GetCurrentProfileForWrite().FirstStart = false;
     GetCurrentProfileForWrite().Changed = false;
     NewGameDialog dialog(owner, &listener);
     dialog.ButtonDepress(NewGameDialog::kCancel);
@@ -173,6 +175,8 @@ TEST_F(QuitDialogTest, NewGameAnswers)
     EXPECT_EQ(owner.answers, (std::vector<bool> { false, true }));
     EXPECT_EQ(GetCurrentProfile().Progress.Difficulty, -1);
     EXPECT_TRUE(GetCurrentProfile().Progress.Scenes.empty());
+    EXPECT_TRUE(GetCurrentProfile().FirstStart)
+        << "the first location of the new game deletes the old photos";
     EXPECT_TRUE(GetCurrentProfile().Changed);
 }
 
