@@ -173,6 +173,7 @@ void GameApp::ShowNoticeBoard()
         Note("The notice board cannot be built: no prototype \"GUI_NOTICE_BOARD\"");
         return;
     }
+    mNoticeBoard->SetVisible(true);
     if (!mNoticeBoard->mParent)
         GetWidgetManager()->AddChild(mNoticeBoard.get());
 }

@@ -222,7 +222,7 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
 
 // The screens a player sees first, read back from the drawn frames: the publisher's logo clip
 // held on its last frame, the maker's logo scene once the white cover has faded, and the main menu
-// (with the demo's notice board) once the title screen has gone.
+// (asking a first player for a name) once the title screen has gone.
 TEST(MainTest, TitleScreenThenTheMainMenu)
 {
     TempDir home;

@@ -78,16 +78,15 @@ bool DrawSliderThumb(const std::string& path)
     return canvas.WritePng(path);
 }
 
-// A check box: a paper square in a brass rim, ticked in lamp yellow when checked; hovered, the rim
+// A paper square in a brass rim at (x, y), ticked in lamp yellow when checked; hovered, the rim
 // glows.
-bool DrawCheckbox(const std::string& path, int size, bool checked, bool hover)
+void DrawCheckSquare(ArtCanvas& canvas, double x, double y, int size, bool checked, bool hover)
 {
-    ArtCanvas canvas(size, size);
     cairo_t* cr = canvas.Cr();
     if (hover)
-        canvas.Glow(size / 2.0, size / 2.0, size * 0.7, LampGlow, 0.6);
+        canvas.Glow(x + size / 2.0, y + size / 2.0, size * 0.7, LampGlow, 0.6);
     const double inset = size * 0.12;
-    canvas.RoundedRectPath(inset, inset, size - 2 * inset, size - 2 * inset, size * 0.12);
+    canvas.RoundedRectPath(x + inset, y + inset, size - 2 * inset, size - 2 * inset, size * 0.12);
     canvas.SetColour(Paper);
     cairo_fill_preserve(cr);
     canvas.SetColour(hover ? LampYellow : Brass);
@@ -96,11 +95,37 @@ bool DrawCheckbox(const std::string& path, int size, bool checked, bool hover)
     if (checked) {
         canvas.SetColour(WoodDark);
         cairo_set_line_width(cr, size / 7.0);
-        cairo_move_to(cr, size * 0.28, size * 0.52);
-        cairo_line_to(cr, size * 0.45, size * 0.70);
-        cairo_line_to(cr, size * 0.74, size * 0.30);
+        cairo_move_to(cr, x + size * 0.28, y + size * 0.52);
+        cairo_line_to(cr, x + size * 0.45, y + size * 0.70);
+        cairo_line_to(cr, x + size * 0.74, y + size * 0.30);
         cairo_stroke(cr);
     }
+}
+
+// A check box alone, as the play-mode choice draws its label beside it.
+bool DrawCheckbox(const std::string& path, int size, bool checked, bool hover)
+{
+    ArtCanvas canvas(size, size);
+    DrawCheckSquare(canvas, 0, 0, size, checked, hover);
+    return canvas.WritePng(path);
+}
+
+// A menu check box: the game writes its label from the left edge, so the picture is a dark band
+// wide enough for the label with the box at its right end.
+bool DrawMenuCheckbox(const std::string& path, bool checked, bool hover)
+{
+    constexpr int kWidth = 190;
+    constexpr int kHeight = 36;
+    constexpr int kBox = 28;
+    ArtCanvas canvas(kWidth, kHeight);
+    cairo_t* cr = canvas.Cr();
+    canvas.RoundedRectPath(1, 1, kWidth - 2, kHeight - 2, 10);
+    canvas.SetColour(Ink, 0.5);
+    cairo_fill_preserve(cr);
+    canvas.SetColour(hover ? LampYellow : Brass, 0.7);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    DrawCheckSquare(canvas, kWidth - kBox - 4, (kHeight - kBox) / 2.0, kBox, checked, hover);
     return canvas.WritePng(path);
 }
 
@@ -252,7 +277,7 @@ std::vector<Picture> FrontEndPictures()
             const std::string name = std::string(checked ? "on" : "off") + (hover ? "_hover" : "");
             pictures.push_back({ dir + "checkbox_" + name + ".png", "check box, " + name,
                 [checked, hover](
-                    const std::string& path) { return DrawCheckbox(path, 28, checked, hover); } });
+                    const std::string& path) { return DrawMenuCheckbox(path, checked, hover); } });
         }
         pictures.push_back({ dir + "checkbox_small_" + std::string(checked ? "on" : "off") + ".png",
             "small check box of the play-mode choice",

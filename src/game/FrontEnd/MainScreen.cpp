@@ -270,6 +270,10 @@ void MainScreen::SetState(int state)
 void MainScreen::SetModal(bool on)
 {
     ShowPlayerName(on);
+    // The notice board lies above the menu: it steps aside while a dialog of the menu is open, so
+    // that nothing on it can be clicked past the dialog.
+    if (GameApp* app = GameApp::Instance(); app != nullptr && app->GetNoticeBoard() != nullptr)
+        app->GetNoticeBoard()->SetVisible(!on);
     if (on && mOverlay.mParent != this)
         AddChild(&mOverlay);
     else if (!on && mOverlay.mParent == this)

@@ -2,6 +2,7 @@
 #include "FrontEndWorld.h"
 
 #include "game/GameApp.h"
+#include "game/LocationLoadingThread.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +52,12 @@ protected:
     ~MainScreenTest() override
     {
         app.GetWidgetManager()->RemoveAllChildren(false, false);
+        // A Play that faded out started the location's loading thread, which reads the properties.
+        if (const std::shared_ptr<LocationLoadingThread>& loading = app.GetLocationLoadingThread()) {
+            loading->RequestStop();
+            while (loading->IsRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         SetAppProps(nullptr);
         Velk::gDeveloperMode = false;
     }
