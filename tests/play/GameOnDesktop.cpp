@@ -7,13 +7,14 @@
 namespace PlayTest {
 
 GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
-    const std::string& audioFile, const std::string& outFile)
+    const std::string& audioFile, const std::string& outFile, const std::string& workDir)
     : mDesktop(desktop)
     , mLogFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log").string())
 {
     TestSupport::GameLaunch launch;
     launch.exe = QUORVIN_BINARY_DIR "/quorvin";
     launch.dataHome = home.Str();
+    launch.workDir = workDir;
     launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
         "SDL_DISKAUDIOFILE=" + audioFile };
     mGame = TestSupport::StartGameProcess(launch, outFile);

@@ -14,9 +14,10 @@ namespace PlayTest {
 class GameOnDesktop {
 public:
     // Starts the built game with its user data under home, its sound written to audioFile and
-    // its output to outFile, and waits for its window.
+    // its output to outFile, and waits for its window. A workDir to start it in may hold packs that
+    // the game takes before those beside it.
     GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
-        const std::string& audioFile, const std::string& outFile);
+        const std::string& audioFile, const std::string& outFile, const std::string& workDir = {});
     // A game still running is killed.
     ~GameOnDesktop();
     GameOnDesktop(const GameOnDesktop&) = delete;

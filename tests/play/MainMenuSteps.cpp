@@ -337,4 +337,21 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     }
 }
 
+void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop,
+    const TestSupport::TempDir& home)
+{
+    ASSERT_NE(game.Window(), 0u) << game.Output();
+    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 60000)) << game.Log();
+    desktop.Focus(game.Window());
+    Rest(1500);
+    NameTheFirstPlayer(play, game, desktop, home, "Keeper");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    game.Click(MainMenuButton("Play"));
+    ChooseTheDifficulty(play, game);
+    WatchTheIntroAndSkipIt(play, game);
+    WatchTheFerrymansExchange(play, game);
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+}
+
 } // namespace PlayTest

@@ -189,9 +189,12 @@ void DialogManager::CloseAllNow()
 {
     EndDialogs(true);
     if (mManager != nullptr) {
+        // Also while the game is paused (leaving by the in-game menu): the ended dialogs go now,
+        // so that a location started again can play them from the beginning.
         Fw::ModeFlagsRecord flags;
         flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
-        AdvanceTree(flags, 0);
+        Fw::Widget::AdvanceTree(flags, 0);
+        UpdateDialogs();
     }
 }
 
@@ -217,6 +220,9 @@ bool DialogManager::HitTest(int x, int y, bool currentOnly) const
 void DialogManager::OnAttachedToManager(Fw::WidgetManager* manager)
 {
     Fw::Widget::OnAttachedToManager(manager);
+    // The manager joins each location's screen unpaused: the in-game menu's Main menu and Restart
+    // leave the previous location while the game is paused and send no event that ends the pause.
+    mPaused = false;
     mDimmer.Reset();
     if (!IsParentOf(&mDimmer))
         AddChild(&mDimmer);

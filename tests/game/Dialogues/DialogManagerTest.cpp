@@ -237,6 +237,26 @@ TEST_F(DialogManagerTest, APausedGameHoldsTheDialogs)
     EXPECT_GT(speech->GetClock(), clock);
 }
 
+// The in-game menu's Main menu and Restart leave the location while the game is paused, and no
+// event ends that pause: the manager joins the next location's screen unpaused, so that its
+// dialogs play and the clicks reach its level.
+TEST_F(DialogManagerTest, TheNextLocationStartsUnpaused)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&manager);
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+    screen.RemoveChild(&manager);
+    screen.AddChild(&manager);
+    EXPECT_FALSE(manager.IsPaused());
+    ASSERT_EQ(Start(Dialog("one.xml", 1)), DialogManager::esdrStarted);
+    const MonologPtr speech = manager.GetCurrentDialog()->GetMonologs().front();
+    Frame();
+    const double clock = speech->GetClock();
+    Frame();
+    EXPECT_GT(speech->GetClock(), clock) << "the dialog stands still";
+    screen.RemoveChild(&manager);
+}
+
 // On the screen: while two speeches are to come the manager takes the click; during the last one,
 // and once the dialog is over, the click reaches the level below, through the dialog and the
 // dimmer, except on the last speech's words, which take it (and a click skips them).
@@ -334,6 +354,23 @@ TEST_F(DialogManagerTest, EndingAllClosesEverythingNow)
     EXPECT_FALSE(manager.HasDialog(true));
     Frame();
     EXPECT_FALSE(manager.HasDialog(false));
+}
+
+// Leaving the location from the paused in-game menu closes its dialogs at once all the same, so
+// that the location started again can play them from the beginning.
+TEST_F(DialogManagerTest, ClosingAllNowWhilePausedLeavesNoDialog)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&manager);
+    const std::string path = Dialog("two.xml", 2);
+    ASSERT_EQ(Start(path), DialogManager::esdrStarted);
+    Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+    manager.CloseAllNow();
+    EXPECT_FALSE(manager.HasDialog(false));
+    screen.RemoveChild(&manager);
+    screen.AddChild(&manager);
+    EXPECT_EQ(Start(path), DialogManager::esdrStarted);
+    screen.RemoveChild(&manager);
 }
 
 } // namespace

@@ -31,7 +31,8 @@ protected:
     Clicks hud;
 };
 
-// Four buttons, or three without Restart where the HUD is the Ruvo variant.
+// Four buttons, or three without Restart where the HUD is the Ruvo variant; a "Ruvo" set to false
+// counts as missing.
 TEST_F(InGameMenuTest, RuvoHasNoRestart)
 {
     {
@@ -39,10 +40,13 @@ TEST_F(InGameMenuTest, RuvoHasNoRestart)
         ASSERT_NE(menu.GetButton(InGameMenu::kRestart), nullptr);
         EXPECT_EQ(menu.GetButton(InGameMenu::kContinue)->GetRect().mY + 26, 336);
     }
-    props.Set("Ruvo", true);
-    InGameMenu menu(&hud, nullptr);
-    EXPECT_EQ(menu.GetButton(InGameMenu::kRestart), nullptr);
-    EXPECT_NE(menu.GetButton(InGameMenu::kOptions), nullptr);
+    for (const bool ruvo : { false, true }) {
+        props.Set("Ruvo", ruvo);
+        InGameMenu menu(&hud, nullptr);
+        for (const int id : { InGameMenu::kContinue, InGameMenu::kOptions, InGameMenu::kMainMenu })
+            EXPECT_NE(menu.GetButton(id), nullptr) << "Ruvo " << ruvo << ", button " << id;
+        EXPECT_EQ(menu.GetButton(InGameMenu::kRestart) != nullptr, !ruvo) << "Ruvo " << ruvo;
+    }
 }
 
 // Main menu and Restart hide the menu and ask; Cancel reaches the HUD (which shows the menu again),
