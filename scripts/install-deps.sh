@@ -24,7 +24,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev # baseline of the software renderer benchmark only
   libcairo2-dev # the demo-art generator (tools/mkart) only; the game never links it
-  xvfb xfonts-base x11-utils xdotool libx11-dev # whole-program tests on a virtual X server: message boxes, real input
+  xvfb xfonts-base x11-utils x11-xkb-utils xdotool libx11-dev # whole-program tests on a virtual X server: message boxes, real input
 )
 
 installed() {

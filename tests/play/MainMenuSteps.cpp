@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +79,20 @@ bool MenuDimmed(const ScreenPicture& screen)
 // Types text into the game's window, as a player does on the keyboard.
 void TypeText(const TestSupport::VirtualDesktop& desktop, const std::string& text)
 {
+    // A letter missing from the keyboard's layout is typed through a key that xdotool maps to it
+    // for a moment, and a busy game reads that key after the mapping is gone. Letters beyond ASCII
+    // are typed with a layout that has them (French: é, è, à, ç), as a player with that keyboard would.
+    const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    if (beyondAscii) {
+        desktop.RunOnDisplay("setxkbmap", { "fr" });
+        Rest(1000);
+    }
     desktop.Xdotool({ "type", "--delay", "150", text });
     Rest(500);
+    if (beyondAscii) {
+        desktop.RunOnDisplay("setxkbmap", { "us" });
+        Rest(500);
+    }
 }
 
 } // namespace
@@ -275,9 +288,12 @@ void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_GT(ChangedShare(options, credits, 322, 214, 380, 450), 0.3) << "no credits";
     game.Click(kCreditsBack);
     Rest(800);
-    EXPECT_LT(
-        ChangedShare(options, play.Step(game, "menu-options-again"), 0, 0, kScreenWidth, kScreenHeight), 0.05)
+    // The options as they were, looked at clear of the slideshow, which goes on changing behind them.
+    const ScreenPicture again = play.Step(game, "menu-options-again");
+    EXPECT_LT(ChangedShare(options, again, 570, 265, 90, 100), 0.05)
         << "the credits did not come back to the options";
+    EXPECT_LT(ChangedShare(options, again, 430, 565, 165, 50), 0.05)
+        << "the options' Back is not there again";
     game.Click(kOptionsBack);
     ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the options stay";
 

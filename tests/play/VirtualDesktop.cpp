@@ -148,12 +148,13 @@ VirtualDesktop::~VirtualDesktop()
     }
 }
 
-std::string VirtualDesktop::Xdotool(const std::vector<std::string>& args) const
+std::string VirtualDesktop::RunOnDisplay(
+    const std::string& program, const std::vector<std::string>& args) const
 {
     int pipeFds[2];
     if (mDisplay.empty() || pipe(pipeFds) != 0)
         return {};
-    std::vector<std::string> all = { "xdotool" };
+    std::vector<std::string> all = { program };
     all.insert(all.end(), args.begin(), args.end());
     const pid_t pid = fork();
     if (pid == 0) {

@@ -40,8 +40,10 @@ public:
     const std::string& Display() const { return mDisplay; }
     const std::string& Error() const { return mError; }
 
+    // Runs a program with the arguments on this display; its standard output, empty on failure.
+    std::string RunOnDisplay(const std::string& program, const std::vector<std::string>& args) const;
     // Runs xdotool with the arguments on this display; its standard output, empty on failure.
-    std::string Xdotool(const std::vector<std::string>& args) const;
+    std::string Xdotool(const std::vector<std::string>& args) const { return RunOnDisplay("xdotool", args); }
     // The first visible window of the process, 0 while it has none.
     unsigned long WindowOf(int pid) const;
     // The window's place on the screen.
