@@ -12,10 +12,6 @@ if(QUORVIN_SANITIZE)
   # thread-local data is static, in the executable, and is still scanned.
   list(APPEND QUORVIN_TEST_ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
 endif()
-# A sanitized game runs several times slower: the play tests stretch their waits and rests to match.
-if(QUORVIN_SANITIZE OR QUORVIN_SANITIZE_THREAD)
-  list(APPEND QUORVIN_TEST_ENVIRONMENT "QUORVIN_PLAY_PACE=3")
-endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
 # file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h"). The

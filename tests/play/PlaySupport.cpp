@@ -209,20 +209,9 @@ bool HudShown(const ScreenPicture& screen)
     return r > g && g > b && r - b > 40 && r < 200;
 }
 
-int PlayPace()
-{
-    static const int pace = [] {
-        const char* text = std::getenv("QUORVIN_PLAY_PACE");
-        const int value = text != nullptr ? std::atoi(text) : 1;
-        return std::clamp(value, 1, 20);
-    }();
-    return pace;
-}
-
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    const int limit = timeoutMs * PlayPace();
-    for (int waited = 0; waited < limit; waited += 50) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -232,7 +221,7 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 
 void Rest(int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms * PlayPace()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 int Count(const std::string& text, const std::string& part)

@@ -81,16 +81,10 @@ struct DialPuzzle {
 // The in-level screen is up once its menu button shows: the wooden board left of its label.
 bool HudShown(const ScreenPicture& screen);
 
-// How many times slower than the play steps expect the game runs: QUORVIN_PLAY_PACE (a whole
-// number from 1 to 20, 1 when unset), which sanitizer builds set, since the game runs several
-// times slower there. Waits and rests are stretched by it.
-int PlayPace();
-
-// Polls done every 50 ms until it holds or the time (stretched by the pace) is up; whether it held.
+// Polls done every 50 ms until it holds or the time is up; whether it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
-// Lets the game run for a while (stretched by the pace), as a player who looks before the next
-// click.
+// Lets the game run for a while, as a player who looks before the next click.
 void Rest(int ms);
 
 // How often part occurs in text.
