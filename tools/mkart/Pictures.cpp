@@ -4,6 +4,7 @@
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
 #include "CutScenePictures.h"
+#include "DialogPictures.h"
 #include "DiaryPictures.h"
 #include "FishPictures.h"
 #include "FrontEndPictures.h"
@@ -14,7 +15,6 @@
 #include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
-#include "DialogPictures.h"
 #include "TaskPagePictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
@@ -366,6 +366,8 @@ std::vector<Picture> Listed()
         { "images/menu/found.png", "mark of a found object", DrawFound },
         { "images/lamp/beam.png", "the lamp's turning beam, 8 cels", DrawLampBeam },
         { "images/scenes/lamp_room.jpg", "the lamp room at night, seen from inside", DrawLampRoom },
+        { "images/lamp/lamp_dark.png", "the great lamp on its pedestal, dark", DrawLampDark },
+        { "images/lamp/lamp_lit.png", "the great lamp on its pedestal, lit", DrawLampLit },
         { "images/scenes/lens.png", "the lamp's ribbed glass lens in its brass frame", DrawLens },
         { "images/scenes/gear.png", "the clock's brass gear", DrawGear },
         { "images/scenes/gulls.png", "a gull's wing beat, 3 cels", DrawGulls },
@@ -414,6 +416,8 @@ std::vector<Picture> Listed()
             "workbench jigsaw: the lens's lower right quarter",
             [](const std::string& path) { return DrawLensPiece(path, 1, 1); } },
         { "locations/lighthouse/study/pics/study.jpg", "the keeper's study", DrawStudy },
+        { "locations/lighthouse/study/pics/drawer_open.png", "study: the desk's drawer pulled out",
+            DrawDrawerOpen },
         { "locations/lighthouse/study/pics/oil_can.png", "study: the oil can on the shelf", DrawOilCanItem },
         { "locations/lighthouse/clock/pics/face.png", "the clock's face, close up", DrawClockFace },
         { "locations/lighthouse/clock/pics/dial_1_1.png", "clock dial puzzle: row 1, column 1",

@@ -12,6 +12,10 @@ class ArtCanvas;
 bool DrawLampRoom(const std::string& path);
 // The lamp's ribbed glass lens in its brass frame, 180 x 240 with alpha.
 bool DrawLens(const std::string& path);
+// The great lamp on its pedestal, its prism lens in a brass housing, 200 x 280 with alpha: standing
+// dark, and lit from within once it turns again.
+bool DrawLampDark(const std::string& path);
+bool DrawLampLit(const std::string& path);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
 // The maker's logo of the title screen: a brass ring emblem and the name on the deep sea blue,
@@ -22,6 +26,8 @@ bool DrawMakerLogo(const std::string& path);
 // the tall clock, the shelf, the workbench, the stairs up and the trapdoor down, each where the
 // study's level clicks it.
 bool DrawStudy(const std::string& path);
+// The desk's drawer pulled out over its dark opening, 220 x 120 with alpha.
+bool DrawDrawerOpen(const std::string& path);
 // The clock's face in its wooden case as its close-up shows it, 640 x 520, opaque.
 bool DrawClockFace(const std::string& path);
 // The workbench as its close-up shows it, 640 x 560, opaque: the bench top, the felt cloth the
