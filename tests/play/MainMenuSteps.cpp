@@ -304,7 +304,7 @@ void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
     game.Click(kCreditsBack);
     Rest(800);
     const ScreenPicture closed = play.Step(game, "menu-credits-closed");
-    EXPECT_LT(ChangedShare(options, closed, 362, 265, 300, 40), 0.05)
+    EXPECT_LT(ChangedShare(options, closed, 570, 265, 90, 100), 0.05)
         << "the credits did not close into the options";
     game.Click(kOptionsBack);
     ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the options stay";
