@@ -31,9 +31,9 @@ protected:
     ScreenPicture AskToRestart(const GameOnDesktop& game, const ScreenPicture& menu, const std::string& step)
     {
         game.Click(kRestart);
-        Rest(1000);
-        const ScreenPicture asked = play.Step(game, step);
-        EXPECT_GT(ChangedShare(menu, asked, 362, 300, 300, 200), 0.2) << "Restart did not ask";
+        const Measure question = ChangeFrom(menu, 362, 300, 300, 200);
+        const ScreenPicture asked = play.Step(game, step, Above(question, 0.2));
+        EXPECT_GT(question(asked), 0.2) << "Restart did not ask";
         return asked;
     }
 
@@ -63,13 +63,7 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
     for (std::size_t i = 0; i < 2; ++i) {
         const Point at = PicturePos("yard", finds[i]);
         places.push_back(at);
-        // A click the busy game missed is given again, as a player would.
-        for (int tries = 0; tries < 3; ++tries) {
-            game.Click(at);
-            if (WaitFor([&] { return ChangedShare(yard, game.Screen(), at.x - 6, at.y - 6, 12, 12) > 0.3; },
-                    2500))
-                break;
-        }
+        game.ClickUntil(at, Above(ChangeAround(yard, at, 12, 12), 0.3));
         Rest(1500);
     }
     const ScreenPicture taken = play.Step(game, "classic-finds-taken");
@@ -87,20 +81,24 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
     const Point ok = InGameConfirmationOk("CAPTION_CONFIRM_RESTART_LOCATION");
     ASSERT_GT(ok.y, 370);
     game.Click({ ok.x, ok.y + 45 });
-    Rest(1000);
-    const ScreenPicture back = play.Step(game, "restart-cancelled");
-    EXPECT_LT(ChangedShare(menu, back, 362, 300, 300, 200), 0.05) << "Cancel did not bring the menu back";
+    const Measure unlike = ChangeFrom(menu, 362, 300, 300, 200);
+    const ScreenPicture back = play.Step(game, "restart-cancelled", Below(unlike, 0.05));
+    EXPECT_LT(unlike(back), 0.05) << "Cancel did not bring the menu back";
 
     // OK: the lighthouse fades out, loads again and starts as on the first visit, the ferryman
     // included, with both finds in their places.
     AskToRestart(game, back, "restart-asked-again");
     game.Click(ok);
-    ASSERT_TRUE(WaitFor([&] { return !HudShown(game.Screen()); }, 10000)) << "the lighthouse stayed";
+    ASSERT_TRUE(WaitFor([&] { return !HudShown(game.Screen()); }, kPatienceMs)) << "the lighthouse stayed";
     play.Step(game, "restarting");
     WatchTheFerrymansExchange(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
-    Rest(1000);
-    const ScreenPicture again = play.Step(game, "classic-yard-restarted");
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    const ScreenPicture again = play.Step(game, "classic-yard-restarted", [&](const ScreenPicture& screen) {
+        for (const Point at : places)
+            if (ChangedShare(yard, screen, at.x - 6, at.y - 6, 12, 12) >= 0.05)
+                return false;
+        return true;
+    });
     for (std::size_t i = 0; i < places.size(); ++i) {
         const Point at = places[i];
         EXPECT_GT(ChangedShare(taken, again, at.x - 6, at.y - 6, 12, 12), 0.3) << finds[i] << " is not back";

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace PlayTest {
 
 namespace {
@@ -43,25 +41,32 @@ bool CaptionShown(const ScreenPicture& screen)
 
 void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
 {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] { return IntroShown(game.Screen()); }, 30000)) << "no intro after Play\n"
-                                                                           << game.Log();
-    Rest(2000);
+    ASSERT_TRUE(WaitFor([&] { return IntroShown(game.Screen()); }, kPatienceMs)) << "no intro after Play\n"
+                                                                                 << game.Log();
+    // The intro fades in: it is looked at once its sky has come up to full light.
+    game.StillScreen(0, 330, 300, 50);
     const ScreenPicture first = play.Step(game, "intro");
-    Rest(1500);
-    const ScreenPicture later = play.Step(game, "intro-drifted");
     // The sky stands still while the cliffs with the lighthouse and the sea in front drift by.
+    const Measure lighthouse = ChangeFrom(first, 550, 250, 250, 200);
+    const Measure sea = ChangeFrom(first, 200, 640, 824, 120);
+    const ScreenPicture later = play.Step(game, "intro-drifted",
+        [&](const ScreenPicture& screen) { return lighthouse(screen) > 0.05 && sea(screen) > 0.05; });
     EXPECT_LT(ChangedShare(first, later, 0, 330, 300, 50), 0.01) << "the sky moves";
-    EXPECT_GT(ChangedShare(first, later, 550, 250, 250, 200), 0.05) << "the lighthouse stands still";
-    EXPECT_GT(ChangedShare(first, later, 200, 640, 824, 120), 0.05) << "the sea stands still";
-    // Once its time to skip (4 s) has passed, the skip button works.
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5500))
-        Rest(100);
-    game.Move(kSkipButton);
-    Rest(400);
+    EXPECT_GT(lighthouse(later), 0.05) << "the lighthouse stands still";
+    EXPECT_GT(sea(later), 0.05) << "the sea stands still";
+    // Once its time to skip (4 s) has passed, the skip button shows and lights under the pointer,
+    // which the player keeps moving over it until it does.
+    const Measure skipLight = BrightnessOf(kSkipButton.x - 150, kSkipButton.y - 6, 300, 12);
+    int nudge = 0;
+    WaitFor(
+        [&] {
+            game.Move({ kSkipButton.x + (++nudge % 2), kSkipButton.y });
+            Rest(200);
+            return skipLight(game.Screen()) > 100;
+        },
+        kPatienceMs);
     const ScreenPicture hovered = play.Step(game, "intro-skip-button");
-    EXPECT_GT(Brightness(hovered, kSkipButton.x - 150, kSkipButton.y - 6, 300, 12), 100)
-        << "the skip button is not lit";
+    EXPECT_GT(skipLight(hovered), 100) << "the skip button is not lit";
     game.Click(kSkipButton);
     Rest(600);
     play.Step(game, "intro-fading");
@@ -69,21 +74,20 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
 
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
 {
-    game.Click({ 512, 473 }); // "Click to continue"
-    ASSERT_TRUE(WaitFor([&] { return LetterboxShown(game.Screen()); }, 30000))
+    ASSERT_TRUE(game.ClickUntil({ 512, 473 }, LetterboxShown)) // "Click to continue"
         << "no closing cut-scene after the lamp room\n"
         << game.Log();
     play.Step(game, "ending-letterbox");
-    ASSERT_TRUE(WaitFor([&] { return CaptionShown(game.Screen()); }, 10000)) << "no caption";
+    ASSERT_TRUE(WaitFor([&] { return CaptionShown(game.Screen()); }, kPatienceMs)) << "no caption";
     Rest(1000);
     const ScreenPicture caption = play.Step(game, "ending-caption");
     EXPECT_TRUE(LetterboxShown(caption));
     // Watched to its end: the captions run on, the screen fades to black and the game goes on to
     // the main menu by itself.
-    Rest(3000);
-    const ScreenPicture later = play.Step(game, "ending-caption-later");
-    EXPECT_GT(ChangedShare(caption, later, 112, 575, 800, 40), 0.01) << "the captions did not run on";
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 30000))
+    const Measure runOn = ChangeFrom(caption, 112, 575, 800, 40);
+    const ScreenPicture later = play.Step(game, "ending-caption-later", Above(runOn, 0.01));
+    EXPECT_GT(runOn(later), 0.01) << "the captions did not run on";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 2 * kPatienceMs))
         << "the game did not go on to the main menu\n"
         << game.Log();
     play.Step(game, "menu-after-ending");

@@ -14,11 +14,6 @@ constexpr Point kPlayer { 824, 610 };
 constexpr Point kFerrymanBox { 420, 500 };
 constexpr Point kPlayerBox { 604, 500 };
 
-double AroundShare(const ScreenPicture& a, const ScreenPicture& b, Point at, int w, int h)
-{
-    return ChangedShare(a, b, at.x - w / 2, at.y - h / 2, w, h);
-}
-
 // The ferryman stands where he talks: the crown of his yellow sou'wester shows above his head.
 bool FerrymanShown(const ScreenPicture& screen)
 {
@@ -33,31 +28,39 @@ bool FerrymanShown(const ScreenPicture& screen)
 void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
 {
     // The location loads, the yard starts, and the ferryman slides in.
-    ASSERT_TRUE(WaitFor([&] { return FerrymanShown(game.Screen()); }, 60000)) << "no ferryman";
+    ASSERT_TRUE(WaitFor([&] { return FerrymanShown(game.Screen()); }, 2 * kPatienceMs)) << "no ferryman";
     Rest(300);
     const ScreenPicture ferryman = play.Step(game, "ferryman-speaks");
-    // A click: the manager takes it while further speeches are to come, and the speech leaves.
+    // A click: the manager takes it while further speeches are to come, and the speech leaves; each
+    // next click waits for the next speaker's box.
     game.Click({ 512, 150 });
-    Rest(1200);
-    const ScreenPicture player = play.Step(game, "player-answers");
-    EXPECT_GT(AroundShare(ferryman, player, kFerrymanBox, 160, 60), 0.3) << "the ferryman's box stayed";
-    EXPECT_GT(AroundShare(ferryman, player, kPlayer, 100, 160), 0.3) << "the player did not come";
+    const Measure boxGone = ChangeAround(ferryman, kFerrymanBox, 160, 60);
+    const Measure playerCame = ChangeAround(ferryman, kPlayer, 100, 160);
+    const Measure playerBox = ChangeAround(ferryman, kPlayerBox, 160, 60);
+    // Looked at once the player's box has faded in (it covers the place where it lies), before his
+    // speech runs out.
+    const ScreenPicture player = play.Step(game, "player-answers", [&](const ScreenPicture& screen) {
+        return boxGone(screen) > 0.3 && playerCame(screen) > 0.3 && playerBox(screen) > 0.8;
+    });
+    EXPECT_GT(boxGone(player), 0.3) << "the ferryman's box stayed";
+    EXPECT_GT(playerCame(player), 0.3) << "the player did not come";
     game.Click({ 512, 150 });
-    Rest(1200);
-    play.Step(game, "ferryman-again");
+    const ScreenPicture again
+        = play.Step(game, "ferryman-again", Above(ChangeAround(player, kFerrymanBox, 160, 60), 0.3));
     game.Click({ 512, 150 });
-    Rest(1200);
-    play.Step(game, "player-last-word");
-    // The last speech ends by itself: clicks now reach the yard, so none is made.
-    Rest(8000);
-    const ScreenPicture after = play.Step(game, "exchange-over");
+    play.Step(game, "player-last-word", Above(ChangeAround(again, kFerrymanBox, 160, 60), 0.3));
+    // The last speech ends by itself: clicks now reach the yard, so none is made. The darkened
+    // background goes with it: the yard is brighter at its edges than during the dialog.
+    const Measure edge = BrightnessOf(0, 100, 120, 120);
+    const Measure playerBoxGone = ChangeAround(player, kPlayerBox, 160, 60);
+    const ScreenPicture after = play.Step(game, "exchange-over", [&](const ScreenPicture& screen) {
+        return playerBoxGone(screen) > 0.3 && edge(screen) > edge(ferryman) + 5;
+    });
 
-    EXPECT_GT(AroundShare(ferryman, after, kFerrymanBox, 160, 60), 0.3) << "no text box was shown";
-    EXPECT_GT(AroundShare(ferryman, after, kFerryman, 100, 160), 0.3) << "no ferryman was shown";
-    EXPECT_GT(AroundShare(player, after, kPlayerBox, 160, 60), 0.3) << "the player's box did not show";
-    // The darkened background is gone: the yard is brighter at its edges than during the dialog.
-    EXPECT_GT(Brightness(after, 0, 100, 120, 120), Brightness(ferryman, 0, 100, 120, 120) + 5)
-        << "the yard was not darkened";
+    EXPECT_GT(ChangeAround(ferryman, kFerrymanBox, 160, 60)(after), 0.3) << "no text box was shown";
+    EXPECT_GT(ChangeAround(ferryman, kFerryman, 100, 160)(after), 0.3) << "no ferryman was shown";
+    EXPECT_GT(playerBoxGone(after), 0.3) << "the player's box did not show";
+    EXPECT_GT(edge(after), edge(ferryman) + 5) << "the yard was not darkened";
 }
 
 } // namespace PlayTest

@@ -32,7 +32,7 @@ protected:
     {
         ASSERT_NE(game.Window(), 0u) << game.Output();
         const auto shown = firstStart ? NewPlayerAsked : MainMenuShown;
-        ASSERT_TRUE(WaitFor([&] { return shown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return shown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         desktop.Focus(game.Window());
         Rest(1500);
         if (firstStart)
@@ -45,7 +45,7 @@ protected:
         game.Click(MainMenuButton("Play"));
         if (firstStart)
             ChooseTheDifficulty(play, game);
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         Rest(3000);
     }
 
@@ -77,15 +77,15 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         const Point at = PicturePos("yard", find);
         const ScreenPicture yard = play.Step(game, "front-end-yard");
         game.Click(at);
-        Rest(1500);
-        const ScreenPicture taken = play.Step(game, "front-end-find-taken");
-        EXPECT_GT(ChangedShare(yard, taken, at.x - 6, at.y - 6, 12, 12), 0.3) << find << " stayed";
+        const Measure gone = ChangeAround(yard, at, 12, 12);
+        const ScreenPicture taken = play.Step(game, "front-end-find-taken", Above(gone, 0.3));
+        EXPECT_GT(gone(taken), 0.3) << find << " stayed";
         OpenTheInGameMenu(play, game);
-        dragged = DragTheMusicSlider(play, game, desktop, 0.5f, 0.2f);
+        dragged = DragTheMusicSlider(play, game, 0.5f, 0.2f);
         ChooseHardAndWatchTheCredits(play, game);
         LeaveForTheMainMenu(play, game, MainMenuShown);
         game.Click(MainMenuButton("Play"));
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         Rest(3000);
         const ScreenPicture again = play.Step(game, "front-end-yard-again");
         EXPECT_GT(ChangedShare(yard, again, at.x - 6, at.y - 6, 12, 12), 0.3) << find << " came back";
@@ -109,10 +109,10 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         PlayToTheYard(game, false);
         if (HasFatalFailure())
             return;
-        OpenTheInGameMenu(play, game);
+        const ScreenPicture menu = OpenTheInGameMenu(play, game);
         game.Click({ 512, 434 });
-        Rest(1000);
-        const ScreenPicture options = play.Step(game, "options-after-a-start-again");
+        const ScreenPicture options = play.Step(
+            game, "options-after-a-start-again", Above(ChangeFrom(menu, 362, 265, 300, 40), 0.3));
         EXPECT_LT(ChangedShare(dragged, options, 362, 265, 300, 40), 0.05) << "the music volume was not kept";
         LeaveForTheMainMenu(play, game, MainMenuShown);
         AnswerTheQuitQuestion(play, game, true);

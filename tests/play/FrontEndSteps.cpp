@@ -82,36 +82,33 @@ ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture level = game.Screen();
     game.Click(PropertyPoint("GUI_BtnMenuPos"));
-    Rest(1200);
+    const Measure opened = ChangeFrom(level, 362, 310, 300, 180);
+    // Looked at once the level behind has dimmed and the buttons stand still.
+    game.ScreenWhen(Above(opened, 0.3));
+    game.StillScreen(362, 310, 300, 180);
     const ScreenPicture menu = play.Step(game, "in-game-menu");
-    EXPECT_GT(ChangedShare(level, menu, 362, 310, 300, 180), 0.3) << "no in-game menu";
+    EXPECT_GT(opened(menu), 0.3) << "no in-game menu";
     return menu;
 }
 
-ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game,
-    const TestSupport::VirtualDesktop& desktop, float from, float to)
+ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, float from, float to)
 {
     const ScreenPicture menu = game.Screen();
     game.Click(kOptions);
-    Rest(1000);
+    const Measure slider = ChangeFrom(menu, 362, 265, 300, 40);
+    game.ScreenWhen(Above(slider, 0.3));
+    game.StillScreen(362, 265, 300, 40);
     const ScreenPicture options = play.Step(game, "options");
-    EXPECT_GT(ChangedShare(menu, options, 362, 265, 300, 40), 0.3) << "no music slider";
+    EXPECT_GT(slider(options), 0.3) << "no music slider";
     const Point start = ThumbAt(from);
     const Point end = ThumbAt(to);
-    game.Move(start);
-    Rest(300);
-    desktop.Xdotool({ "mousedown", "1" });
-    for (int step = 1; step <= 8; ++step) {
-        Rest(60);
-        game.Move({ start.x + (end.x - start.x) * step / 8, start.y });
-    }
-    Rest(200);
-    desktop.Xdotool({ "mouseup", "1" });
-    Rest(800);
-    const ScreenPicture dragged = play.Step(game, "music-slider-dragged");
-    EXPECT_GT(ChangedShare(options, dragged, start.x - 9, start.y - 16, 18, 32), 0.2)
-        << "the thumb stayed where it was";
-    EXPECT_GT(ChangedShare(options, dragged, end.x - 9, end.y - 16, 18, 32), 0.2) << "the thumb is not there";
+    game.Drag(start, end);
+    const Measure left = ChangeFrom(options, start.x - 9, start.y - 16, 18, 32);
+    const Measure there = ChangeFrom(options, end.x - 9, end.y - 16, 18, 32);
+    const ScreenPicture dragged = play.Step(game, "music-slider-dragged",
+        [&](const ScreenPicture& screen) { return left(screen) > 0.2 && there(screen) > 0.2; });
+    EXPECT_GT(left(dragged), 0.2) << "the thumb stayed where it was";
+    EXPECT_GT(there(dragged), 0.2) << "the thumb is not there";
     return dragged;
 }
 
@@ -119,41 +116,39 @@ void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture options = game.Screen();
     game.Click(kDifficulty);
-    Rest(1000);
-    const ScreenPicture choice = play.Step(game, "difficulty");
-    EXPECT_GT(ChangedShare(options, choice, 0, 0, 1024, 768), 0.3) << "no difficulty dialog";
+    const Measure away = ChangeFrom(options, 0, 0, 1024, 768);
+    const ScreenPicture choice = play.Step(game, "difficulty", Above(away, 0.3));
+    EXPECT_GT(away(choice), 0.3) << "no difficulty dialog";
     const Point box = PictureSize("images/frontend/checkbox_on.png");
-    game.Click({ 522 + box.x / 2, 337 });
-    Rest(600);
-    play.Step(game, "difficulty-hard");
+    const Point hard { 522 + box.x / 2, 337 };
+    game.Click(hard);
+    play.Step(game, "difficulty-hard", Above(ChangeAround(choice, hard, box.x, box.y), 0.05));
     game.Click(kDifficultyOk);
-    Rest(800);
-    const ScreenPicture back = play.Step(game, "difficulty-chosen");
-    EXPECT_LT(ChangedShare(options, back, 0, 0, 1024, 768), 0.05) << "the difficulty dialog stayed";
+    const ScreenPicture back = play.Step(game, "difficulty-chosen", Below(away, 0.05));
+    EXPECT_LT(away(back), 0.05) << "the difficulty dialog stayed";
     game.Click(kCredits);
-    Rest(4000);
-    const ScreenPicture credits = play.Step(game, "credits");
-    Rest(2000);
-    const ScreenPicture later = play.Step(game, "credits-later");
-    EXPECT_GT(ChangedShare(credits, later, 340, 240, 344, 400), 0.01) << "the credits do not scroll";
+    const ScreenPicture credits = play.Step(game, "credits", Above(away, 0.3));
+    const Measure scrolled = ChangeFrom(credits, 340, 240, 344, 400);
+    const ScreenPicture later = play.Step(game, "credits-later", Above(scrolled, 0.01));
+    EXPECT_GT(scrolled(later), 0.01) << "the credits do not scroll";
     game.Click(kCreditsBack);
-    Rest(800);
-    EXPECT_LT(ChangedShare(options, game.Screen(), 0, 0, 1024, 768), 0.05) << "the credits stayed";
+    EXPECT_LT(away(game.ScreenWhen(Below(away, 0.05))), 0.05) << "the credits stayed";
 }
 
 void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&))
 {
+    const ScreenPicture options = game.Screen();
     game.Click(kOptionsBack);
-    Rest(800);
-    const ScreenPicture menu = play.Step(game, "options-closed");
+    const ScreenPicture menu
+        = play.Step(game, "options-closed", Above(ChangeFrom(options, 362, 265, 300, 40), 0.3));
     game.Click(kMainMenu);
-    Rest(1000);
-    const ScreenPicture asked = play.Step(game, "main-menu-asked");
-    EXPECT_GT(ChangedShare(menu, asked, 362, 300, 300, 200), 0.2) << "Main menu did not ask";
+    const Measure question = ChangeFrom(menu, 362, 300, 300, 200);
+    const ScreenPicture asked = play.Step(game, "main-menu-asked", Above(question, 0.2));
+    EXPECT_GT(question(asked), 0.2) << "Main menu did not ask";
     const Point ok = InGameConfirmationOk("CAPTION_CONFIRM_QUIT_TO_MAIN_MENU");
     ASSERT_GT(ok.y, 370);
     game.Click(ok);
-    ASSERT_TRUE(WaitFor([&] { return menuShown(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return menuShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     play.Step(game, "back-in-the-main-menu");
 }
 

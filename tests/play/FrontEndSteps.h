@@ -17,8 +17,7 @@ ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game);
 
 // In the in-game menu: Options; the music slider's thumb dragged to musicValue (0 to 1) with the
 // mouse held; the screen with the options is returned, with the slider where it was left.
-ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game,
-    const TestSupport::VirtualDesktop& desktop, float from, float to);
+ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, float from, float to);
 
 // In the options: the difficulty dialog, the hard box clicked and OK; then the credits and Back.
 void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game);

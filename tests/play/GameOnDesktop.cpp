@@ -4,6 +4,10 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 namespace PlayTest {
 
 GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
@@ -59,17 +63,57 @@ ScreenPicture GameOnDesktop::Screen() const
     return screen;
 }
 
+ScreenPicture GameOnDesktop::ScreenWhen(
+    const Shows& shows, int timeoutMs) const
+{
+    ScreenPicture screen;
+    WaitFor([&] { return shows(screen = Screen()); }, timeoutMs);
+    return screen;
+}
+
+bool GameOnDesktop::ClickUntil(Point at, const Shows& shows, int waitMs) const
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        Click(at);
+        if (WaitFor([&] { return shows(Screen()); }, waitMs))
+            return true;
+    }
+    return false;
+}
+
+ScreenPicture GameOnDesktop::StillScreen(int x, int y, int w, int h, int timeoutMs) const
+{
+    ScreenPicture before = Screen();
+    int stillLooks = 0;
+    WaitFor(
+        [&] {
+            Rest(300);
+            ScreenPicture now = Screen();
+            stillLooks = ChangedShare(before, now, x, y, w, h) < 0.005 ? stillLooks + 1 : 0;
+            before = std::move(now);
+            return stillLooks == 3;
+        },
+        timeoutMs);
+    return before;
+}
+
 void GameOnDesktop::Drag(Point from, Point to) const
 {
-    constexpr int kMoves = 8;
+    // Each move waits until the game has followed it (what is dragged stands still again), as a
+    // patient player's hand waits for a slow game.
+    const auto followed = [&] {
+        StillScreen(std::min(from.x, to.x) - 80, std::min(from.y, to.y) - 80, std::abs(to.x - from.x) + 160,
+            std::abs(to.y - from.y) + 160);
+    };
+    constexpr int kMoves = 4;
     Move(from);
-    Rest(250);
+    followed();
     mDesktop.Xdotool({ "mousedown", "1" });
+    followed();
     for (int move = 1; move <= kMoves; ++move) {
-        Rest(40);
         Move({ from.x + (to.x - from.x) * move / kMoves, from.y + (to.y - from.y) * move / kMoves });
+        followed();
     }
-    Rest(200);
     mDesktop.Xdotool({ "mouseup", "1" });
 }
 

@@ -28,11 +28,22 @@ public:
     std::string Output() const;
     // The game's screen: the window's part of the desktop.
     ScreenPicture Screen() const;
+    // The first screen that shows what shows looks for; once the time is up, the last one looked at.
+    ScreenPicture ScreenWhen(
+        const Shows& shows, int timeoutMs = kPatienceMs) const;
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
-    // The left button pressed at from, the pointer carried to `to` in a few moves, and released there.
+    // The left button pressed at from, the pointer carried to `to` in a few moves, and released
+    // there; each step waits until the game has followed it.
     void Drag(Point from, Point to) const;
+    // Clicks at `at` until the screen shows what shows looks for, at most three times: a click the
+    // busy game missed is given again, as a player would. Whether it showed.
+    bool ClickUntil(Point at, const Shows& shows, int waitMs = kPatienceMs / 3) const;
+    // The first screen on which a rectangle has stopped changing: it stayed the same over three
+    // looks 300 ms apart (longer than a frame of a slowed game). Once the time is up, the last one
+    // looked at.
+    ScreenPicture StillScreen(int x, int y, int w, int h, int timeoutMs = kPatienceMs) const;
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();
     // Waits for the game to end by itself (at most timeoutMs, then it is killed); its exit code, -1

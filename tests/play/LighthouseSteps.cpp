@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <string>
@@ -88,22 +89,47 @@ void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const Scree
     ASSERT_EQ(jigsaw.at.size(), 4u) << "a piece of the lens has no picture";
     for (std::size_t dragged = 0; dragged < jigsaw.order.size(); ++dragged) {
         const std::string& piece = jigsaw.order[dragged];
-        game.Drag(jigsaw.OnScreen(jigsaw.at[piece]), jigsaw.OnScreen(jigsaw.place[piece]));
+        const Point from = jigsaw.OnScreen(jigsaw.at[piece]);
+        const Point home = jigsaw.OnScreen(jigsaw.place[piece]);
+        const ScreenPicture before = game.Screen();
+        game.Drag(from, home);
+        // The piece has left where it lay and lies where it was let go; a drag the busy game did
+        // not follow leaves the piece where it was, and the player drags it again.
+        const Measure left = ChangeAround(before, from, 30, 30);
+        const Measure arrived = ChangeAround(before, home, 60, 60);
+        const Shows moved = [&](const ScreenPicture& screen) { return left(screen) > 0.3 && arrived(screen) > 0.3; };
+        if (!moved(game.ScreenWhen(moved, 5000)) && left(game.Screen()) < 0.05)
+            game.Drag(from, home);
         jigsaw.at[piece] = jigsaw.place[piece];
         if (dragged == 0) {
-            Rest(300);
-            const ScreenPicture moved = play.Step(game, "lens-piece-dragged");
-            const Point home = jigsaw.OnScreen(jigsaw.place[piece]);
-            EXPECT_GT(ChangedShare(open, moved, home.x - 30, home.y - 30, 60, 60), 0.3)
-                << "the dragged piece is not where it was let go";
+            const ScreenPicture shown = play.Step(game, "lens-piece-dragged", moved);
+            EXPECT_GT(ChangeAround(open, home, 60, 60)(shown), 0.3) << "the dragged piece is not where it was let go";
         }
     }
-    Rest(300);
-    const ScreenPicture fitted = play.Step(game, "lens-fitted");
     // The four pieces make one lens in the middle of the felt: its rim runs round where the pieces meet.
     const Point middle = jigsaw.OnScreen(jigsaw.Middle());
-    EXPECT_GT(ChangedShare(open, fitted, middle.x - 100, middle.y - 100, 200, 200), 0.3)
-        << "no lens on the felt";
+    const Measure lens = ChangeAround(open, middle, 200, 200);
+    const ScreenPicture fitted = play.Step(game, "lens-fitted", Above(lens, 0.3));
+    EXPECT_GT(lens(fitted), 0.3) << "no lens on the felt";
+}
+
+// Two tiles of the clock's dial swapped by the player: the one at from picked up, which shows it
+// lifted, then put down on to, and the dial left to settle before the next swap. With a record,
+// the lifted tile's screen is kept and checked.
+void SwapTiles(const GameOnDesktop& game, Point from, Point to, PlayRecord* play, const ScreenPicture& open)
+{
+    const ScreenPicture before = game.Screen();
+    game.Click(from);
+    const Measure lifted = ChangeAround(before, from, 120, 120);
+    const ScreenPicture picked = game.ScreenWhen(Above(lifted, 0.3));
+    if (play != nullptr) {
+        const ScreenPicture kept = play->Step(game, "dial-tile-picked", Above(lifted, 0.3));
+        EXPECT_GT(ChangeAround(open, from, 120, 120)(kept), 0.3) << "the picked-up tile does not show it";
+    }
+    game.Click(to);
+    game.ScreenWhen(Above(ChangeAround(picked, to, 120, 120), 0.3));
+    game.StillScreen(std::min(from.x, to.x) - 65, std::min(from.y, to.y) - 65,
+        std::abs(from.x - to.x) + 130, std::abs(from.y - to.y) + 130);
 }
 
 } // namespace
@@ -112,33 +138,39 @@ void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, co
 {
     const Point half = InContainer("study", "shelf", "lens_right");
     game.Click(half);
-    Rest(2500);
-    const ScreenPicture taken = play.Step(game, "lens-half-taken");
-    EXPECT_GT(ChangedShare(shelf, taken, half.x - 15, half.y - 15, 30, 30), 0.2)
-        << "the lens half is still on the shelf";
-    EXPECT_GT(ChangedShare(shelf, taken, PackSlot(1).x - 25, PackSlot(1).y - 25, 50, 50), 0.1)
-        << "the lens half is not in the pack";
+    const Measure gone = ChangeAround(shelf, half, 30, 30);
+    const Measure packed = ChangeAround(shelf, PackSlot(1), 50, 50);
+    const ScreenPicture taken = play.Step(game, "lens-half-taken",
+        [&](const ScreenPicture& screen) { return gone(screen) > 0.2 && packed(screen) > 0.1; });
+    EXPECT_GT(gone(taken), 0.2) << "the lens half is still on the shelf";
+    EXPECT_GT(packed(taken), 0.1) << "the lens half is not in the pack";
 }
 
 void TakeTheLensHalfInTheDarkAndMerge(PlayRecord& play, const GameOnDesktop& game)
 {
     const Point half = AnimaPos("cellar", "lens_left");
+    const ScreenPicture dark = game.Screen();
     game.Move(half);
-    Rest(1000);
-    const ScreenPicture lit = play.Step(game, "lens-half-in-the-light");
+    const ScreenPicture lit
+        = play.Step(game, "lens-half-in-the-light", Above(ChangeAround(dark, half, 60, 60), 0.3));
     game.Click(half);
-    Rest(1500);
-    play.Step(game, "lens-halves-meet");
-    Rest(2500);
-    const ScreenPicture merged = play.Step(game, "lens-merged");
-    EXPECT_GT(ChangedShare(lit, merged, half.x - 15, half.y - 15, 30, 30), 0.2)
-        << "the lens half still lies there";
-    // The slot of the first half now holds the whole lens; the slot after it is empty.
-    const Point lens = PackSlot(1);
-    const Point after = PackSlot(2);
-    EXPECT_GT(ChangedShare(lit, merged, lens.x - 25, lens.y - 25, 50, 50), 0.1) << "the halves did not merge";
-    EXPECT_LT(ChangedShare(lit, merged, after.x - 25, after.y - 25, 50, 50), 0.05)
-        << "the second half stayed in a slot of its own";
+    const Measure gone = ChangeAround(lit, half, 30, 30);
+    play.Step(game, "lens-halves-meet", Above(gone, 0.2));
+    // The slot of the first half then holds the whole lens; the slot after it is empty.
+    const Measure lens = ChangeAround(lit, PackSlot(1), 50, 50);
+    const Measure after = ChangeAround(lit, PackSlot(2), 50, 50);
+    const ScreenPicture merged = play.Step(game, "lens-merged", [&](const ScreenPicture& screen) {
+        return gone(screen) > 0.2 && lens(screen) > 0.1 && after(screen) < 0.05;
+    });
+    EXPECT_GT(gone(merged), 0.2) << "the lens half still lies there";
+    EXPECT_GT(lens(merged), 0.1) << "the halves did not merge";
+    EXPECT_LT(after(merged), 0.05) << "the second half stayed in a slot of its own";
+}
+
+void StudyShown(const GameOnDesktop& game)
+{
+    game.ScreenWhen(Above(BrightnessOf(20, 140, 120, 280), 45));
+    game.StillScreen(20, 140, 120, 280);
 }
 
 void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
@@ -147,19 +179,19 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture study = game.Screen();
     game.Click(bench);
     Rest(1000);
-    EXPECT_LT(ChangedShare(study, game.Screen(), 192, 104, 640, 560), 0.2)
-        << "the bench opened without the lens";
+    const Measure popup = ChangeFrom(study, 192, 104, 640, 560);
+    EXPECT_LT(popup(game.Screen()), 0.2) << "the bench opened without the lens";
     game.Click(PackSlot(1));
-    Rest(800);
-    play.Step(game, "lens-carried");
+    play.Step(game, "lens-carried", Above(ChangeAround(study, PackSlot(1), 50, 50), 0.1));
     game.Click(bench);
-    Rest(2500);
+    game.ScreenWhen(Above(popup, 0.3));
+    game.StillScreen(192, 104, 640, 560);
     const ScreenPicture open = play.Step(game, "workbench-open");
-    EXPECT_GT(ChangedShare(study, open, 192, 104, 640, 560), 0.3) << "the workbench did not open";
+    EXPECT_GT(popup(open), 0.3) << "the workbench did not open";
     FitTheLensTogether(play, game, open);
     // The fitted lens closes the bench by itself.
     const bool closed
-        = WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, 10000);
+        = WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, kPatienceMs);
     play.Step(game, "workbench-closed");
     EXPECT_TRUE(closed) << "the workbench did not close\n" << game.Log();
 }
@@ -168,24 +200,29 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
 {
     const Point lock = PackSlot(4);
     const Point slot = PackSlot(0);
+    // The pack's slots, from the first to the lock.
+    const auto packStill = [&] { game.StillScreen(slot.x - 25, slot.y - 30, lock.x - slot.x + 50, 60); };
+    packStill();
     const ScreenPicture shown = game.Screen();
-    game.Click(lock);
+    const Measure moved = ChangeAround(shown, slot, 50, 50);
+    // The lock's picture shows it open, then shut again.
+    const Measure unlocked = ChangeAround(shown, lock, 30, 30);
+    game.ClickUntil(lock, Above(unlocked, 0.2));
     game.Move({ 512, 300 });
-    Rest(3500);
-    const ScreenPicture away = play.Step(game, "pack-slid-away");
-    EXPECT_GT(ChangedShare(shown, away, slot.x - 25, slot.y - 25, 50, 50), 0.2) << "the pack did not slide";
+    const ScreenPicture away = play.Step(game, "pack-slid-away", Above(moved, 0.2));
+    EXPECT_GT(moved(away), 0.2) << "the pack did not slide";
+    packStill();
     game.Move({ lock.x, kScreenHeight - 1 });
     Rest(1500);
     game.Move(lock); // inside the pack, which stays while the pointer is in it
-    Rest(1000);
-    const ScreenPicture back = play.Step(game, "pack-back");
-    EXPECT_LT(ChangedShare(shown, back, slot.x - 25, slot.y - 25, 50, 50), 0.1)
-        << "the pack did not come back";
-    game.Click(lock);
+    const ScreenPicture back = play.Step(game, "pack-back", Below(moved, 0.1));
+    EXPECT_LT(moved(back), 0.1) << "the pack did not come back";
+    packStill();
+    game.ClickUntil(lock, Below(unlocked, 0.05));
     game.Move({ 512, 300 });
     Rest(3500);
     const ScreenPicture kept = play.Step(game, "pack-locked");
-    EXPECT_LT(ChangedShare(shown, kept, slot.x - 25, slot.y - 25, 50, 50), 0.1) << "the locked pack slid";
+    EXPECT_LT(moved(kept), 0.1) << "the locked pack slid";
 }
 
 void WatchTheFishSwim(PlayRecord& play, const GameOnDesktop& game, Point flashLight, Point after)
@@ -218,9 +255,11 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
     dial.Area(x, y, w, h);
     const ScreenPicture study = game.Screen();
     game.Click(ObjectCentre("study", "clock"));
-    Rest(2500);
+    const Measure opened = ChangeFrom(study, x, y, w, h);
+    game.ScreenWhen(Above(opened, 0.3));
+    game.StillScreen(x, y, w, h);
     const ScreenPicture open = play.Step(game, "clock-open");
-    EXPECT_GT(ChangedShare(study, open, x, y, w, h), 0.3) << "the clock's dial did not open";
+    EXPECT_GT(opened(open), 0.3) << "the clock's dial did not open";
     const int misplaced = dial.Misplaced();
     for (int swap = 0; swap < 2; ++swap) {
         Point from, to;
@@ -228,22 +267,13 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
             ADD_FAILURE() << "the dial is solved already";
             break;
         }
-        game.Click(from);
-        Rest(600);
-        if (swap == 0) {
-            const ScreenPicture picked = play.Step(game, "dial-tile-picked");
-            EXPECT_GT(ChangedShare(open, picked, from.x - 60, from.y - 60, 120, 120), 0.3)
-                << "the picked-up tile does not show it";
-        }
-        game.Click(to);
-        Rest(1500);
+        SwapTiles(game, from, to, swap == 0 ? &play : nullptr, open);
     }
     const ScreenPicture half = play.Step(game, "dial-half-set");
     EXPECT_LT(dial.Misplaced(), misplaced);
     EXPECT_GT(ChangedShare(open, half, x, y, w, h), 0.05) << "the tiles did not swap";
     game.Click({ 980, 420 }); // beside the popup: it closes
-    Rest(2000);
-    play.Step(game, "clock-closed");
+    play.Step(game, "clock-closed", Below(ChangeFrom(study, x, y, w, h), 0.05));
     return half;
 }
 
@@ -252,24 +282,26 @@ void FinishTheClocksDial(
 {
     int x = 0, y = 0, w = 0, h = 0;
     dial.Area(x, y, w, h);
+    const ScreenPicture study = game.Screen();
     game.Click(ObjectCentre("study", "clock"));
-    Rest(2500);
-    const ScreenPicture again = play.Step(game, "clock-again");
-    EXPECT_LT(ChangedShare(half, again, x, y, w, h), 0.02) << "the tiles are not where they were left";
+    const Measure unlikeHalf = ChangeFrom(half, x, y, w, h);
+    const ScreenPicture again = play.Step(game, "clock-again", Below(unlikeHalf, 0.02));
+    EXPECT_LT(unlikeHalf(again), 0.02) << "the tiles are not where they were left";
     Point from, to;
-    while (dial.NextSwap(from, to)) {
-        game.Click(from);
-        Rest(600);
-        game.Click(to);
-        Rest(1200);
-    }
+    while (dial.NextSwap(from, to))
+        SwapTiles(game, from, to, nullptr, again);
     const ScreenPicture set = play.Step(game, "dial-set");
     EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
-    Rest(3500);
-    const ScreenPicture given = play.Step(game, "gear-given");
     const Point slot = PackSlot(2); // after the oil can and the lens
-    EXPECT_GT(ChangedShare(again, given, slot.x - 20, slot.y - 20, 40, 40), 0.2) << "no gear in the pack";
-    EXPECT_GT(ChangedShare(set, given, x, y, w, h), 0.3) << "the clock's popup did not close";
+    const Measure gear = ChangeAround(again, slot, 40, 40);
+    const Measure closed = ChangeFrom(again, x, y, w, h);
+    const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
+    game.ScreenWhen(
+        [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
+    StudyShown(game);
+    const ScreenPicture given = play.Step(game, "gear-given");
+    EXPECT_GT(gear(given), 0.2) << "no gear in the pack";
+    EXPECT_GT(closed(given), 0.3) << "the clock's popup did not close";
 }
 
 } // namespace PlayTest

@@ -6,6 +6,10 @@
 
 namespace PlayTest {
 
+// Waits until the study has come in (after a door, or a popup closed over it): its stairs on the
+// left, where nothing moves, are lit (about 60 once faded in and undimmed) and stand still.
+void StudyShown(const GameOnDesktop& game);
+
 // The half of the small lens that lies beside the oil can on the open shelf goes into the pack.
 void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& shelf);
 

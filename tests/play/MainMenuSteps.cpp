@@ -76,8 +76,12 @@ bool MenuDimmed(const ScreenPicture& screen)
     return !screen.pixels.empty() && Brightness(screen, 920, 215, 20, 20) < 90;
 }
 
-// Types text into the game's window, as a player does on the keyboard.
-void TypeText(const TestSupport::VirtualDesktop& desktop, const std::string& text)
+// The new player's name as it is typed into the entry.
+constexpr int kEntryX = 370, kEntryY = 320, kEntryW = 284, kEntryH = 35;
+
+// Types text into the game's window, as a player does on the keyboard, and waits until the entry
+// shows it all.
+void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop, const std::string& text)
 {
     // A letter missing from the keyboard's layout is typed through a key that xdotool maps to it
     // for a moment, and a busy game reads that key after the mapping is gone. Letters beyond ASCII
@@ -87,8 +91,12 @@ void TypeText(const TestSupport::VirtualDesktop& desktop, const std::string& tex
         desktop.RunOnDisplay("setxkbmap", { "fr" });
         Rest(1000);
     }
+    const ScreenPicture before = game.Screen();
     desktop.Xdotool({ "type", "--delay", "150", text });
-    Rest(500);
+    // The game reads the keys with the layout set when it takes them: the layout stays until the
+    // name has stopped growing.
+    game.ScreenWhen(Above(ChangeFrom(before, kEntryX, kEntryY, kEntryW, kEntryH), 0.02));
+    game.StillScreen(kEntryX, kEntryY, kEntryW, kEntryH);
     if (beyondAscii) {
         desktop.RunOnDisplay("setxkbmap", { "us" });
         Rest(500);
@@ -145,43 +153,42 @@ void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const Fa
     Rest(600);
     const ScreenPicture rest = play.Step(game, "menu-at-rest");
     game.Move(playSign);
-    Rest(800);
-    const ScreenPicture lit = play.Step(game, "menu-play-lit");
     // The glow reaches beyond the sign's ends.
-    EXPECT_GT(ChangedShare(rest, lit, playSign.x - 60, playSign.y - 48, 120, 18, 8), 0.2)
-        << "Play is not lit";
+    const Measure glow = ChangeFrom(rest, playSign.x - 60, playSign.y - 48, 120, 18, 8);
+    const ScreenPicture lit = play.Step(game, "menu-play-lit", Above(glow, 0.2));
+    EXPECT_GT(glow(lit), 0.2) << "Play is not lit";
     EXPECT_LT(ChangedShare(rest, lit, 50, 600, 400, 100), 0.05) << "more than the sign changed";
     game.Move({ 980, 740 });
-    Rest(800);
-    const ScreenPicture dimmed = play.Step(game, "menu-play-dimmed");
-    EXPECT_LT(ChangedShare(rest, dimmed, playSign.x - 60, playSign.y - 48, 120, 18, 8), 0.05)
-        << "Play stays lit";
+    const ScreenPicture dimmed = play.Step(game, "menu-play-dimmed", Below(glow, 0.05));
+    EXPECT_LT(glow(dimmed), 0.05) << "Play stays lit";
 
     // The slideshow: the window's picture ripples into the next scene within one show and change.
     ScreenPicture before = game.Screen();
     bool changing = false;
-    for (int waited = 0; waited < 9000 && !changing; waited += 250) {
-        Rest(250);
-        const ScreenPicture now = game.Screen();
-        changing = ChangedShare(before, now, kWindowX, kWindowY, kWindowW, kWindowH) > 0.3;
-        if (changing)
-            play.Step(game, "slideshow-changing");
-        before = now;
-    }
+    WaitFor(
+        [&] {
+            Rest(250);
+            const ScreenPicture now = game.Screen();
+            changing = ChangedShare(before, now, kWindowX, kWindowY, kWindowW, kWindowH) > 0.3;
+            if (changing)
+                play.Step(game, "slideshow-changing");
+            before = now;
+            return changing;
+        },
+        kPatienceMs);
     EXPECT_TRUE(changing) << "the slideshow does not change";
-    Rest(2500);
+    game.StillScreen(kWindowX, kWindowY, kWindowW, kWindowH);
     const ScreenPicture next = play.Step(game, "slideshow-next-scene");
     EXPECT_GT(ChangedShare(rest, next, kWindowX, kWindowY, kWindowW, kWindowH), 0.3) << "the same scene";
 
     // The publisher's logo lights under the pointer; a click hands its page to the opener.
     const Point logo = LinkLogoCentre();
     game.Move(logo);
-    Rest(500);
-    const ScreenPicture hovered = play.Step(game, "web-link-hovered");
-    EXPECT_GT(ChangedShare(next, hovered, logo.x - 90, logo.y - 18, 180, 36), 0.2)
-        << "the logo does not light";
+    const Measure logoLight = ChangeFrom(next, logo.x - 90, logo.y - 18, 180, 36);
+    const ScreenPicture hovered = play.Step(game, "web-link-hovered", Above(logoLight, 0.2));
+    EXPECT_GT(logoLight(hovered), 0.2) << "the logo does not light";
     game.Click(logo);
-    EXPECT_TRUE(WaitFor([&] { return !opener.Opened().empty(); }, 5000)) << game.Log();
+    EXPECT_TRUE(WaitFor([&] { return !opener.Opened().empty(); }, kPatienceMs)) << game.Log();
     EXPECT_EQ(opener.Opened(), "https://example.org/keepers-clock\n");
     game.Move({ 980, 740 });
     Rest(300);
@@ -215,28 +222,29 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
 {
     ASSERT_TRUE(NewPlayerAsked(game.Screen())) << "no new-player entry at the first start";
     const ScreenPicture asked = game.Screen();
-    TypeText(desktop, name);
+    TypeText(game, desktop, name);
     const ScreenPicture typed = play.Step(game, "new-player-typed");
-    EXPECT_GT(ChangedShare(asked, typed, 370, 320, 284, 35), 0.02) << "the name does not show as it is typed";
+    EXPECT_GT(ChangedShare(asked, typed, kEntryX, kEntryY, kEntryW, kEntryH), 0.02)
+        << "the name does not show as it is typed";
     game.Click(kNewPlayerOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the menu stays dimmed";
-    Rest(500);
-    const ScreenPicture named = play.Step(game, "new-player-named");
-    EXPECT_GT(ChangedShare(asked, named, kNameX, kNameY, kNameW, kNameH), 0.05) << "the menu shows no name";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the menu stays dimmed";
+    const Measure nameShown = ChangeFrom(asked, kNameX, kNameY, kNameW, kNameH);
+    const ScreenPicture named = play.Step(game, "new-player-named", Above(nameShown, 0.05));
+    EXPECT_GT(nameShown(named), 0.05) << "the menu shows no name";
     // The player's file is written a moment later, later still on a loaded machine.
-    EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, kPatienceMs))
         << "no player's file holds the name byte for byte";
 }
 
 void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)
 {
-    ASSERT_TRUE(WaitFor([&] { return MenuDimmed(game.Screen()); }, 5000)) << "no difficulty choice";
-    Rest(500);
+    ASSERT_TRUE(WaitFor([&] { return MenuDimmed(game.Screen()); }, kPatienceMs)) << "no difficulty choice";
+    game.StillScreen(300, 300, 424, 260);
     const ScreenPicture choice = play.Step(game, "difficulty-choice");
     game.Click(kEasyBox);
-    Rest(600);
-    const ScreenPicture easy = play.Step(game, "difficulty-easy");
-    EXPECT_GT(ChangedShare(choice, easy, 300, 360, 424, 120), 0.01) << "the easy difficulty is not described";
+    const Measure described = ChangeFrom(choice, 300, 360, 424, 120);
+    const ScreenPicture easy = play.Step(game, "difficulty-easy", Above(described, 0.01));
+    EXPECT_GT(described(easy), 0.01) << "the easy difficulty is not described";
     game.Click(kDifficultyOk);
 }
 
@@ -245,69 +253,70 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
 {
     const ScreenPicture menu = game.Screen();
     game.Click(MainMenuButton("NotYou"));
-    Rest(1000);
-    const ScreenPicture players = play.Step(game, "players");
+    const Measure list = ChangeFrom(menu, 370, 334, 286, 300);
+    const ScreenPicture players = play.Step(game, "players",
+        [&](const ScreenPicture& screen) { return MenuDimmed(screen) && list(screen) > 0.3; });
     EXPECT_TRUE(MenuDimmed(players)) << "the players' dialog is not over the dimmed menu";
-    EXPECT_GT(ChangedShare(menu, players, 370, 334, 286, 300), 0.3) << "no players' list";
+    EXPECT_GT(list(players), 0.3) << "no players' list";
     game.Click(kNewPlayer);
-    Rest(800);
-    TypeText(desktop, name);
+    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kPatienceMs)) << "no new-player entry";
+    TypeText(game, desktop, name);
     play.Step(game, "second-player-typed");
     game.Click(kNewPlayerOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the menu stays dimmed";
-    Rest(500);
-    const ScreenPicture second = play.Step(game, "second-player-named");
-    EXPECT_GT(ChangedShare(menu, second, kNameX, kNameY, kNameW, kNameH), 0.05)
-        << "the new name does not show";
-    EXPECT_FALSE(PlayerFile(home, name).empty()) << "no player's file holds " << name;
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the menu stays dimmed";
+    const Measure renamed = ChangeFrom(menu, kNameX, kNameY, kNameW, kNameH);
+    const ScreenPicture second = play.Step(game, "second-player-named", Above(renamed, 0.05));
+    EXPECT_GT(renamed(second), 0.05) << "the new name does not show";
+    EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, kPatienceMs))
+        << "no player's file holds " << name;
 
     game.Click(MainMenuButton("NotYou"));
-    Rest(1000);
+    game.ScreenWhen(Above(ChangeFrom(second, 370, 334, 286, 300), 0.3));
     game.Click(kFirstListedPlayer);
     Rest(500);
     play.Step(game, "first-player-chosen");
     game.Click(kPlayerListOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the menu stays dimmed";
-    Rest(500);
-    const ScreenPicture first = play.Step(game, "first-player-again");
-    EXPECT_GT(ChangedShare(second, first, kNameX, kNameY, kNameW, kNameH), 0.05)
-        << "the name did not change back";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the menu stays dimmed";
+    const Measure back = ChangeFrom(second, kNameX, kNameY, kNameW, kNameH);
+    const ScreenPicture first = play.Step(game, "first-player-again", Above(back, 0.05));
+    EXPECT_GT(back(first), 0.05) << "the name did not change back";
 }
 
 void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture menu = game.Screen();
     game.Click(MainMenuButton("Options"));
-    Rest(1000);
+    const Measure slider = ChangeFrom(menu, 362, 265, 300, 40);
+    game.ScreenWhen([&](const ScreenPicture& screen) { return MenuDimmed(screen) && slider(screen) > 0.3; });
+    // Looked at clear of the slideshow, which goes on changing behind the options.
+    game.StillScreen(570, 265, 90, 100);
     const ScreenPicture options = play.Step(game, "menu-options");
     EXPECT_TRUE(MenuDimmed(options)) << "the options are not over the dimmed menu";
-    EXPECT_GT(ChangedShare(menu, options, 362, 265, 300, 40), 0.3) << "no music slider";
+    EXPECT_GT(slider(options), 0.3) << "no music slider";
     game.Click(kOptionsCredits);
-    Rest(1500);
-    const ScreenPicture credits = play.Step(game, "menu-options-credits");
-    EXPECT_GT(ChangedShare(options, credits, 322, 214, 380, 450), 0.3) << "no credits";
+    const Measure credited = ChangeFrom(options, 322, 214, 380, 450);
+    const ScreenPicture credits = play.Step(game, "menu-options-credits", Above(credited, 0.3));
+    EXPECT_GT(credited(credits), 0.3) << "no credits";
     game.Click(kCreditsBack);
-    Rest(800);
     // The options as they were, looked at clear of the slideshow, which goes on changing behind them.
-    const ScreenPicture again = play.Step(game, "menu-options-again");
-    EXPECT_LT(ChangedShare(options, again, 570, 265, 90, 100), 0.05)
-        << "the credits did not come back to the options";
-    EXPECT_LT(ChangedShare(options, again, 430, 565, 165, 50), 0.05)
-        << "the options' Back is not there again";
+    const Measure panel = ChangeFrom(options, 570, 265, 90, 100);
+    const Measure optionsBack = ChangeFrom(options, 430, 565, 165, 50);
+    const ScreenPicture again = play.Step(game, "menu-options-again",
+        [&](const ScreenPicture& screen) { return panel(screen) < 0.05 && optionsBack(screen) < 0.05; });
+    EXPECT_LT(panel(again), 0.05) << "the credits did not come back to the options";
+    EXPECT_LT(optionsBack(again), 0.05) << "the options' Back is not there again";
     game.Click(kOptionsBack);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the options stay";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the options stay";
 
     game.Click(MainMenuButton("Credits"));
-    Rest(1500);
-    const ScreenPicture ownCredits = play.Step(game, "menu-credits");
-    EXPECT_GT(ChangedShare(menu, ownCredits, 322, 214, 380, 450), 0.3) << "no credits";
+    const Measure ownCredited = ChangeFrom(menu, 322, 214, 380, 450);
+    const ScreenPicture ownCredits = play.Step(game, "menu-credits", Above(ownCredited, 0.3));
+    EXPECT_GT(ownCredited(ownCredits), 0.3) << "no credits";
     game.Click(kCreditsBack);
-    Rest(800);
-    const ScreenPicture closed = play.Step(game, "menu-credits-closed");
-    EXPECT_LT(ChangedShare(options, closed, 570, 265, 90, 100), 0.05)
-        << "the credits did not close into the options";
+    const ScreenPicture closed = play.Step(game, "menu-credits-closed", Below(panel, 0.05));
+    EXPECT_LT(panel(closed), 0.05) << "the credits did not close into the options";
     game.Click(kOptionsBack);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the options stay";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the options stay";
     Rest(500);
 }
 
@@ -315,13 +324,13 @@ void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool qui
 {
     const ScreenPicture menu = game.Screen();
     game.Click(MainMenuButton("Exit"));
-    Rest(1000);
-    const ScreenPicture asked = play.Step(game, quit ? "quit-asked-again" : "quit-asked");
-    EXPECT_GT(ChangedShare(menu, asked, 362, 186, 300, 300), 0.2) << "Exit did not ask";
+    const Measure question = ChangeFrom(menu, 362, 186, 300, 300);
+    const ScreenPicture asked = play.Step(game, quit ? "quit-asked-again" : "quit-asked", Above(question, 0.2));
+    EXPECT_GT(question(asked), 0.2) << "Exit did not ask";
     game.Click(quit ? kQuitOk : kQuitCancel);
     if (quit)
         return;
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 5000)) << "the quit question stays";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the quit question stays";
     Rest(500);
 }
 
@@ -331,10 +340,11 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     ASSERT_FALSE(photos.empty()) << "no photo left of the game";
     const ScreenPicture menu = game.Screen();
     game.Click(MainMenuButton("Play"));
-    Rest(1000);
-    const ScreenPicture asked = play.Step(game, "new-game-asked");
+    const Measure question = ChangeFrom(menu, 312, 370, 400, 60);
+    const ScreenPicture asked = play.Step(game, "new-game-asked",
+        [&](const ScreenPicture& screen) { return MenuDimmed(screen) && question(screen) > 0.2; });
     EXPECT_TRUE(MenuDimmed(asked)) << "the question is not over the dimmed menu";
-    EXPECT_GT(ChangedShare(menu, asked, 312, 370, 400, 60), 0.2) << "Play did not ask for a new game";
+    EXPECT_GT(question(asked), 0.2) << "Play did not ask for a new game";
     // OK is the left one of the two buttons under the caption, 30 pixels lower than an in-game
     // confirmation's first button under the same caption.
     const Point below = InGameConfirmationOk("CAPTION_CONFIRM_NEW_GAME");
@@ -343,7 +353,7 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     ChooseTheDifficulty(play, game);
     WatchTheIntroAndSkipIt(play, game);
     WatchTheFerrymansExchange(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     play.Step(game, "new-game-yard");
     for (const std::string& folder : { photos, photos + "thumbs/" }) {
         std::error_code error;
@@ -357,7 +367,7 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     const TestSupport::TempDir& home)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     desktop.Focus(game.Window());
     Rest(1500);
     NameTheFirstPlayer(play, game, desktop, home, "Keeper");
@@ -367,7 +377,7 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     ChooseTheDifficulty(play, game);
     WatchTheIntroAndSkipIt(play, game);
     WatchTheFerrymansExchange(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
 }
 
 } // namespace PlayTest

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <utility>
 
 namespace PlayTest {
@@ -15,17 +14,6 @@ namespace PlayTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The centre of a HUD button of the buttons file (its rect: centre and size).
-Point HudButton(const std::string& id)
-{
-    const std::string text
-        = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/guis/game_menu/game_buttons.xml");
-    std::smatch found;
-    if (!std::regex_search(text, found, std::regex("<Button id=\"" + id + R"re("[^>]*rect="(\d+) (\d+))re")))
-        return { -1, -1 };
-    return { std::stoi(found[1]), std::stoi(found[2]) };
-}
 
 // Width and height of a PNG file from its header; 0, 0 when it is not a PNG.
 std::pair<int, int> PngSize(const std::string& path)
@@ -62,16 +50,19 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     ASSERT_GE(camera.x, 0) << "the HUD has no camera";
     const ScreenPicture study = game.Screen();
     game.Click(camera, 0);
-    const ScreenPicture flash = play.Step(game, "photo-flash");
-    EXPECT_GT(Brightness(flash, 100, 100, 800, 500), Brightness(study, 100, 100, 800, 500) + 40)
-        << "no white flash";
-    Rest(900);
-    const ScreenPicture shown = play.Step(game, "photo-shown");
-    EXPECT_GT(ChangedShare(study, shown, 362, 200, 300, 250), 0.2) << "the photo is not shown";
+    const Measure light = BrightnessOf(100, 100, 800, 500);
+    const ScreenPicture flash = play.Step(game, "photo-flash", Above(light, light(study) + 40));
+    EXPECT_GT(light(flash), light(study) + 40) << "no white flash";
+    // The photo shows once the flash has gone.
+    const Measure photo = ChangeFrom(study, 362, 200, 300, 250);
+    const ScreenPicture shown = play.Step(game, "photo-shown", [&](const ScreenPicture& screen) {
+        return photo(screen) > 0.2 && light(screen) < light(study) + 40;
+    });
+    EXPECT_GT(photo(shown), 0.2) << "the photo is not shown";
     std::string folder;
-    EXPECT_TRUE(WaitFor([&] { return !(folder = PhotoFolder(home)).empty(); }, 5000)) << "no photo file";
+    EXPECT_TRUE(WaitFor([&] { return !(folder = PhotoFolder(home)).empty(); }, kPatienceMs)) << "no photo file";
     EXPECT_EQ(PngSize(folder + "photo_1.png"), std::make_pair(1024, 768));
-    EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_1.png").first > 0; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_1.png").first > 0; }, kPatienceMs));
     EXPECT_EQ(PngSize(folder + "thumbs/photo_1.png"), std::make_pair(256, 192));
     EXPECT_EQ(
         fs::path(folder).parent_path().filename().string().find_first_not_of("0123456789"), std::string::npos)
@@ -79,24 +70,25 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
 
     // A click sends the photo flying towards the HUD; then the study is as it was.
     game.Click(kStudyWall, 0);
-    Rest(250);
-    const ScreenPicture flight = play.Step(game, "photo-flight");
-    EXPECT_GT(ChangedShare(shown, flight, 362, 200, 300, 250), 0.2) << "the photo does not fly";
-    Rest(1000);
-    const ScreenPicture after = play.Step(game, "photo-gone");
-    EXPECT_LT(ChangedShare(study, after, 100, 100, 800, 500), 0.05) << "the photo stays";
+    const Measure flown = ChangeFrom(shown, 362, 200, 300, 250);
+    const ScreenPicture flight = play.Step(game, "photo-flight", Above(flown, 0.2));
+    EXPECT_GT(flown(flight), 0.2) << "the photo does not fly";
+    const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
+    const ScreenPicture after = play.Step(game, "photo-gone", Below(unlike, 0.05));
+    EXPECT_LT(unlike(after), 0.05) << "the photo stays";
 
     // The portrait asks for its photo; the camera takes the prepared one.
     game.Click(ObjectCentre("study", "portrait"));
     Rest(500);
     game.Click(camera, 0);
-    Rest(1000);
-    const ScreenPicture portrait = play.Step(game, "portrait-photo");
-    EXPECT_GT(ChangedShare(study, portrait, 412, 200, 200, 250), 0.5) << "the keeper's photo is not shown";
+    const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);
+    const ScreenPicture portrait = play.Step(game, "portrait-photo", [&](const ScreenPicture& screen) {
+        return keeper(screen) > 0.5 && light(screen) < light(study) + 40;
+    });
+    EXPECT_GT(keeper(portrait), 0.5) << "the keeper's photo is not shown";
     game.Click(kStudyWall, 0);
-    Rest(1200);
-    const ScreenPicture back = play.Step(game, "portrait-photo-gone");
-    EXPECT_LT(ChangedShare(study, back, 100, 100, 800, 500), 0.05) << "the keeper's photo stays";
+    const ScreenPicture back = play.Step(game, "portrait-photo-gone", Below(unlike, 0.05));
+    EXPECT_LT(unlike(back), 0.05) << "the keeper's photo stays";
     EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the prepared photo was written as a file";
 }
 
@@ -106,22 +98,29 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
     ASSERT_FALSE(folder.empty()) << "no photo taken yet";
     const ScreenPicture study = game.Screen();
     game.Click(HudButton("photo"), 0);
-    Rest(1000);
+    const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
+    game.ScreenWhen(Above(ChangeFrom(study, 362, 200, 300, 250), 0.2));
+    Rest(500);
     game.Click(kStudyWall, 0);
-    Rest(1200);
-    EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_2.png").first > 0; }, 5000))
+    game.ScreenWhen(Below(unlike, 0.05));
+    EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_2.png").first > 0; }, kPatienceMs))
         << "no second photo";
     const std::uintmax_t secondSize = fs::file_size(folder + "photo_2.png");
 
-    game.Click(HudButton("photo_album"));
-    Rest(1500);
-    const ScreenPicture album = play.Step(game, "album-open");
     // The strip's first two film frames hold the two photos (272 pixels apart from x = 100).
     const Point first { 100 + 136, 384 };
     const Point second { 100 + 272 + 136, 384 };
     const Point empty { 100 + 544 + 136, 384 };
-    EXPECT_GT(ChangedShare(study, album, first.x - 100, first.y - 60, 200, 120), 0.2)
-        << "the first photo is not shown";
+    game.Click(HudButton("photo_album"));
+    const Measure firstShown = ChangeAround(study, first, 200, 120);
+    game.ScreenWhen([&](const ScreenPicture& screen) {
+        return firstShown(screen) > 0.2
+            && Brightness(screen, second.x - 100, second.y - 60, 200, 120)
+            > Brightness(screen, empty.x - 100, empty.y - 60, 200, 120) + 10;
+    });
+    game.StillScreen(first.x - 100, first.y - 60, 744, 120);
+    const ScreenPicture album = play.Step(game, "album-open");
+    EXPECT_GT(firstShown(album), 0.2) << "the first photo is not shown";
     EXPECT_GT(Brightness(album, first.x - 100, first.y - 60, 200, 120),
         Brightness(album, empty.x - 100, empty.y - 60, 200, 120) + 10)
         << "the first frame is as empty as the third";
@@ -130,11 +129,10 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
         << "the second frame is as empty as the third";
 
     game.RightClick(first);
-    Rest(1200);
-    const ScreenPicture deleted = play.Step(game, "album-photo-deleted");
-    EXPECT_LT(Brightness(deleted, second.x - 100, second.y - 60, 200, 120),
-        Brightness(album, second.x - 100, second.y - 60, 200, 120) - 10)
-        << "the second frame still holds a photo";
+    const Measure secondFrame = BrightnessOf(second.x - 100, second.y - 60, 200, 120);
+    const ScreenPicture deleted
+        = play.Step(game, "album-photo-deleted", Below(secondFrame, secondFrame(album) - 10));
+    EXPECT_LT(secondFrame(deleted), secondFrame(album) - 10) << "the second frame still holds a photo";
     EXPECT_TRUE(fs::exists(folder + "photo_1.png"));
     EXPECT_TRUE(fs::exists(folder + "thumbs/photo_1.png"));
     EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the second photo was not renumbered";
@@ -142,9 +140,8 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
     EXPECT_EQ(fs::file_size(folder + "photo_1.png"), secondSize) << "photo 1 is not the second photo";
 
     game.Click({ 922, 224 }); // the album's close mark
-    Rest(2000);
-    const ScreenPicture closed = play.Step(game, "album-closed");
-    EXPECT_LT(ChangedShare(study, closed, 100, 100, 800, 500), 0.05) << "the album stays";
+    const ScreenPicture closed = play.Step(game, "album-closed", Below(unlike, 0.05));
+    EXPECT_LT(unlike(closed), 0.05) << "the album stays";
 }
 
 } // namespace PlayTest

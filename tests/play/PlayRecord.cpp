@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <utility>
+
 namespace PlayTest {
 
 PlayRecord::PlayRecord()
@@ -15,7 +18,20 @@ PlayRecord::PlayRecord()
 
 ScreenPicture PlayRecord::Step(const GameOnDesktop& game, const std::string& name)
 {
-    ScreenPicture screen = game.Screen();
+    return Keep(game.Screen(), name);
+}
+
+ScreenPicture PlayRecord::Step(const GameOnDesktop& game, const std::string& name,
+    const Shows& shows, int timeoutMs)
+{
+    ScreenPicture screen = game.ScreenWhen(shows, timeoutMs);
+    if (!shows(screen))
+        std::cerr << "The step " << name << " did not show what it waits for within " << timeoutMs << " ms\n";
+    return Keep(std::move(screen), name);
+}
+
+ScreenPicture PlayRecord::Keep(ScreenPicture screen, const std::string& name)
+{
     ++mSteps;
     // Three digits: a whole play-through keeps more than a hundred screens, listed in their order.
     const std::string number = (mSteps < 10 ? "00" : mSteps < 100 ? "0" : "") + std::to_string(mSteps) + "-";

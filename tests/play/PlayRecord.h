@@ -16,8 +16,14 @@ public:
 
     // Keeps the game's screen of this step as an artefact and returns it.
     ScreenPicture Step(const GameOnDesktop& game, const std::string& name);
+    // The same, with the screen taken once it shows what shows looks for (or the time is up): the
+    // player looks when the game has answered, however slowly it runs.
+    ScreenPicture Step(const GameOnDesktop& game, const std::string& name,
+        const Shows& shows, int timeoutMs = kPatienceMs);
 
 private:
+    ScreenPicture Keep(ScreenPicture screen, const std::string& name);
+
     std::filesystem::path mArtefacts;
     int mSteps = 0;
 };

@@ -105,6 +105,33 @@ int Brightness(const ScreenPicture& screen, int x, int y, int w, int h)
     return count == 0 ? 0 : int(sum / count);
 }
 
+Measure ChangeFrom(const ScreenPicture& before, int x, int y, int w, int h, int tolerance)
+{
+    return [before, x, y, w, h, tolerance](const ScreenPicture& screen) {
+        return ChangedShare(before, screen, x, y, w, h, tolerance);
+    };
+}
+
+Measure ChangeAround(const ScreenPicture& before, Point at, int w, int h, int tolerance)
+{
+    return ChangeFrom(before, at.x - w / 2, at.y - h / 2, w, h, tolerance);
+}
+
+Measure BrightnessOf(int x, int y, int w, int h)
+{
+    return [x, y, w, h](const ScreenPicture& screen) { return double(Brightness(screen, x, y, w, h)); };
+}
+
+Shows Above(const Measure& measure, double limit)
+{
+    return [measure, limit](const ScreenPicture& screen) { return !screen.pixels.empty() && measure(screen) > limit; };
+}
+
+Shows Below(const Measure& measure, double limit)
+{
+    return [measure, limit](const ScreenPicture& screen) { return !screen.pixels.empty() && measure(screen) < limit; };
+}
+
 // The hidden objects of a level, in file order.
 std::vector<std::string> SpyObjects(const std::string& level)
 {
@@ -128,6 +155,16 @@ Point PackSlot(int slot)
     const int slotWidth = std::stoi(width[1]);
     return { std::stoi(rect[1]) + slotWidth * slot + slotWidth / 2,
         std::stoi(rect[2]) + std::stoi(rect[4]) / 2 };
+}
+
+Point HudButton(const std::string& id)
+{
+    const std::string text
+        = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/guis/game_menu/game_buttons.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("<Button id=\"" + id + R"re("[^>]*rect="(\d+) (\d+))re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
 }
 
 // A point property of the demo ("<name point="x y"/>"), such as a HUD button's centre.
@@ -211,7 +248,10 @@ bool HudShown(const ScreenPicture& screen)
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
+    // The time is kept by the clock: a look at the screen takes a while of its own, longer still in
+    // a sanitizer build.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

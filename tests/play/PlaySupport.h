@@ -26,6 +26,20 @@ struct Point {
     int y = 0;
 };
 
+// What a step looks for on a screen, and a number measured on it.
+using Shows = std::function<bool(const ScreenPicture&)>;
+using Measure = std::function<double(const ScreenPicture&)>;
+
+// The share of a rectangle that differs from the same rectangle of before (see ChangedShare).
+Measure ChangeFrom(const ScreenPicture& before, int x, int y, int w, int h, int tolerance = 24);
+// The same around a point: a rectangle of w x h centred on at.
+Measure ChangeAround(const ScreenPicture& before, Point at, int w, int h, int tolerance = 24);
+// The mean brightness of a rectangle (see Brightness).
+Measure BrightnessOf(int x, int y, int w, int h);
+// Whether a measure lies above or below a limit.
+Shows Above(const Measure& measure, double limit);
+Shows Below(const Measure& measure, double limit);
+
 // The centre of a game object's first collision shape (ellipses and rectangles are both given by
 // their centre) in a level's gameobjects.xml.
 Point ObjectCentre(const std::string& level, const std::string& object);
@@ -56,6 +70,9 @@ std::vector<std::string> SpyObjects(const std::string& level);
 // The centre of a slot of the first belt pack, from the demo's properties (packs fill from the left).
 Point PackSlot(int slot);
 
+// The centre of a HUD button of the in-level buttons file (its rect: centre and size), by its id.
+Point HudButton(const std::string& id);
+
 // A point property of the demo ("<name point="x y"/>"), such as a HUD button's centre.
 Point PropertyPoint(const std::string& name);
 
@@ -80,6 +97,11 @@ struct DialPuzzle {
 
 // The in-level screen is up once its menu button shows: the wooden board left of its label.
 bool HudShown(const ScreenPicture& screen);
+
+// How long a step waits for the game to show what the player's action should bring: far longer
+// than the game at full speed needs, so that a slowed game (a loaded machine, a sanitizer build)
+// is followed as a patient player follows it. A check that holds at once costs no time.
+constexpr int kPatienceMs = 30000;
 
 // Polls done every 50 ms until it holds or the time is up; whether it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);

@@ -52,7 +52,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         // The window gets the focus as a player's click would give it; with it the game is heard.
         const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());
@@ -68,16 +68,18 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         ChooseTheDifficulty(play, game);
         WatchTheIntroAndSkipIt(play, game);
         WatchTheFerrymansExchange(play, game);
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
         Rest(3000);
+        // The panel with the hidden-object list has slid in.
+        const Point panel = PropertyPoint("GUI_PanelISPYPos");
+        const Measure list = ChangeFrom(menu, panel.x - 250, panel.y - 58, 500, 116);
+        game.ScreenWhen(Above(list, 0.2));
+        game.StillScreen(panel.x - 250, panel.y - 58, 500, 116);
         ScreenPicture before = play.Step(game, "yard");
         yardArrival = before;
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
-
-        // The panel with the hidden-object list has slid in.
-        const Point panel = PropertyPoint("GUI_PanelISPYPos");
-        EXPECT_GT(ChangedShare(menu, before, panel.x - 250, panel.y - 58, 500, 116), 0.2) << "no list";
+        EXPECT_GT(list(before), 0.2) << "no list";
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
         // (or lets the list move up). The tenth waits among the finds without a priority, which are
         // clicked again once the list has made room.
@@ -87,11 +89,15 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         for (const std::string& find : finds) {
             const Point at = PicturePos("yard", find);
             game.Click(at);
-            Rest(1200);
-            const ScreenPicture after = play.Step(game, "found-" + find);
-            struck += ChangedShare(before, after, panel.x - 250, panel.y - 58, 500, 116) > 0.001 ? 1 : 0;
-            gone += ChangedShare(before, after, at.x - 6, at.y - 6, 12, 12) > 0.3 ? 1 : 0;
-            before = after;
+            const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
+            const Measure taken = ChangeAround(before, at, 12, 12);
+            const ScreenPicture after = play.Step(
+                game, "found-" + find,
+                [&](const ScreenPicture& screen) { return listed(screen) > 0.001 && taken(screen) > 0.3; }, 8000);
+            game.StillScreen(panel.x - 250, panel.y - 58, 500, 116);
+            struck += listed(after) > 0.001 ? 1 : 0;
+            gone += taken(after) > 0.3 ? 1 : 0;
+            before = game.Screen();
         }
         EXPECT_GE(struck, int(finds.size()) - 1) << "the list did not follow the finds";
         EXPECT_GE(gone, int(finds.size()) - 1) << "the found things stay in the yard";
@@ -102,14 +108,18 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(ChangedShare(before, hinted, 0, 200, kScreenWidth, 450), 0.0005)
             << "the hint shows nothing";
         Rest(3000);
-        for (const std::string& find : WaitingFinds("yard"))
-            game.Click(PicturePos("yard", find), 300);
-        Rest(3000);
-        play.Step(game, "yard-found");
+        for (const std::string& find : WaitingFinds("yard")) {
+            const Point at = PicturePos("yard", find);
+            const ScreenPicture waiting = game.Screen();
+            game.Click(at, 300);
+            game.ScreenWhen(Above(ChangeAround(waiting, at, 12, 12), 0.3), 8000);
+        }
+        Rest(1500);
+        const ScreenPicture found = play.Step(game, "yard-found");
 
         game.Click(AnimaPos("yard", "key"));
-        Rest(2500);
-        play.Step(game, "key-in-pack");
+        play.Step(game, "key-in-pack", Above(ChangeAround(found, PackSlot(0), 50, 50), 0.1));
+        Rest(1000);
         yardDiary = LookIntoTheDiary(play, game, "yard-diary");
         yardLeft = play.Step(game, "yard-left");
 
@@ -125,63 +135,70 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         ASSERT_NO_FATAL_FAILURE(PlayOnFromTheMainMenu(desktop, game));
         const ScreenPicture found = FindTheYardAsItWasLeft(play, game, yardArrival, yardLeft, yardDiary);
         game.Click(ObjectCentre("yard", "door"));
-        Rest(3000);
+        const Measure led = ChangeFrom(found, 0, 60, kScreenWidth, 580);
+        game.ScreenWhen(Above(led, 0.3));
+        StudyShown(game);
         const ScreenPicture study = play.Step(game, "study");
-        EXPECT_GT(ChangedShare(found, study, 0, 60, kScreenWidth, 580), 0.3) << "the door did not lead on";
+        EXPECT_GT(led(study), 0.3) << "the door did not lead on";
         firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
         DeleteAPhotoInTheAlbum(play, game, home);
 
         // The key out of the pack, carried onto the drawer.
+        const ScreenPicture keyInPack = game.Screen();
         game.Click(PackSlot(0));
-        Rest(800);
-        play.Step(game, "key-carried");
+        play.Step(game, "key-carried", Above(ChangeAround(keyInPack, PackSlot(0), 50, 50), 0.1));
         // On the drawer.
         const Point drawer = ObjectCentre("study", "drawer");
+        const ScreenPicture closedDrawer = game.Screen();
         game.Click({ drawer.x - 60, drawer.y + 15 });
-        Rest(2000);
-        play.Step(game, "drawer-open");
+        play.Step(game, "drawer-open", Above(ChangeAround(closedDrawer, drawer, 160, 60), 0.2));
+        Rest(1000);
 
         // The shelf opens; the oil can is taken from it.
-        game.Click(ObjectCentre("study", "shelf_door"));
-        Rest(1500);
-        const ScreenPicture shelf = play.Step(game, "shelf-open");
+        const ScreenPicture shut = game.Screen();
         const Point can = InContainer("study", "shelf", "oil_can");
+        game.Click(ObjectCentre("study", "shelf_door"));
+        game.ScreenWhen(Above(ChangeAround(shut, can, 40, 40), 0.2));
+        game.StillScreen(can.x - 20, can.y - 20, 40, 40);
+        const ScreenPicture shelf = play.Step(game, "shelf-open");
         game.Click(can);
-        Rest(1500);
-        const ScreenPicture taken = play.Step(game, "oil-can-taken");
-        EXPECT_GT(ChangedShare(shelf, taken, can.x - 20, can.y - 20, 40, 40), 0.2)
-            << "the oil can is still there";
+        const Measure canGone = ChangeAround(shelf, can, 40, 40);
+        const ScreenPicture taken = play.Step(game, "oil-can-taken", Above(canGone, 0.2));
+        EXPECT_GT(canGone(taken), 0.2) << "the oil can is still there";
         TakeTheLensHalfFromTheShelf(play, game, taken);
         game.Click({ 300, 150 }); // beside the shelf: it closes
-        Rest(1500);
+        game.ScreenWhen(Above(ChangeAround(shelf, can, 40, 40), 0.2));
+        StudyShown(game);
         halfSet = SetHalfTheClocksDial(play, game, dial);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
         game.Click(ObjectCentre("study", "trapdoor"));
-        Rest(3000);
         const Point key = ObjectCentre("cellar", "floating_key");
+        const Measure cellarLight = BrightnessOf(0, 60, kScreenWidth, 580);
+        game.ScreenWhen(Below(cellarLight, 40));
+        Rest(1500);
         const ScreenPicture floating = play.Step(game, "cellar");
-        EXPECT_LT(Brightness(floating, 0, 60, kScreenWidth, 580), 40) << "the cellar is not dark";
+        EXPECT_LT(cellarLight(floating), 40) << "the cellar is not dark";
         game.Click(ObjectCentre("cellar", "net"));
         Rest(800);
         play.Step(game, "net-carried");
         game.Click(key);
-        Rest(2500);
+        const Measure netted = ChangeAround(floating, key, 40, 30, 8);
+        game.ScreenWhen(Above(netted, 0.02));
+        Rest(1500);
         left = play.Step(game, "key-netted");
-        EXPECT_GT(ChangedShare(floating, left, key.x - 20, key.y - 15, 40, 30, 8), 0.02)
-            << "the key still floats";
+        EXPECT_GT(netted(left), 0.02) << "the key still floats";
 
         // The HUD's flash light lights the dark cellar where the pointer is, and nowhere else.
         const Point flashLight { 64, 700 };
         const Point wall { 700, 250 };
         game.Click(flashLight);
         game.Move(wall);
-        Rest(1200);
-        const ScreenPicture lit = play.Step(game, "flash-light");
-        EXPECT_GT(Brightness(lit, wall.x - 25, wall.y - 25, 50, 50),
-            Brightness(left, wall.x - 25, wall.y - 25, 50, 50) + 60)
-            << "no light around the pointer";
+        const Measure aroundPointer = BrightnessOf(wall.x - 25, wall.y - 25, 50, 50);
+        const ScreenPicture lit
+            = play.Step(game, "flash-light", Above(aroundPointer, aroundPointer(left) + 60));
+        EXPECT_GT(aroundPointer(lit), aroundPointer(left) + 60) << "no light around the pointer";
         EXPECT_LT(Brightness(lit, 900, 100, 100, 100), 40) << "the light reaches beyond the pointer";
         TakeTheLensHalfInTheDarkAndMerge(play, game);
         game.Click(flashLight); // off again, as it was
@@ -212,38 +229,38 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         // The lens onto the bench; then up to the lamp room, where the gear and the oil are carried
         // out of the pack onto the lamp, which turns again and ends the location.
         game.Click(ObjectCentre("cellar", "stairs"));
-        Rest(3000);
+        game.ScreenWhen(Above(ChangeFrom(again, 0, 60, kScreenWidth, 580), 0.3));
+        StudyShown(game);
         play.Step(game, "study-again");
         FindThePagesAgain(play, game, firstSpread);
         FinishTheClocksDial(play, game, dial, halfSet);
         LayTheLensOnTheBench(play, game);
         SlideThePackAwayAndBack(play, game);
+        const ScreenPicture study = game.Screen();
         game.Click(ObjectCentre("study", "stairs"));
-        Rest(3000);
-        const ScreenPicture lampRoom = play.Step(game, "lamp-room");
         const Point lamp = ObjectCentre("lamp_room", "lamp");
+        game.ScreenWhen(Above(ChangeFrom(study, 0, 60, kScreenWidth, 580), 0.3));
+        game.StillScreen(lamp.x - 100, lamp.y - 100, 200, 200);
+        const ScreenPicture lampRoom = play.Step(game, "lamp-room");
         game.Click(PackSlot(1)); // the gear, given last, after the oil can
-        Rest(800);
-        play.Step(game, "gear-carried");
+        play.Step(game, "gear-carried", Above(ChangeAround(lampRoom, PackSlot(1), 50, 50), 0.1));
         game.Click(lamp);
         Rest(2000);
+        const ScreenPicture geared = game.Screen();
         game.Click(PackSlot(0)); // the oil can
-        Rest(800);
-        play.Step(game, "oil-can-carried");
+        play.Step(game, "oil-can-carried", Above(ChangeAround(geared, PackSlot(0), 50, 50), 0.1));
         game.Click(lamp);
         // The lamp's glow comes up over a moment, later on a slow machine: the screen is taken once it shows.
-        const int unlit = Brightness(lampRoom, lamp.x - 40, lamp.y - 70, 80, 100);
-        WaitFor(
-            [&] { return Brightness(game.Screen(), lamp.x - 40, lamp.y - 70, 80, 100) > unlit + 8; }, 10000);
-        const ScreenPicture oiled = play.Step(game, "lamp-oiled");
+        const Measure glow = BrightnessOf(lamp.x - 40, lamp.y - 70, 80, 100);
+        const ScreenPicture oiled = play.Step(game, "lamp-oiled", Above(glow, glow(lampRoom) + 8));
         EXPECT_GT(ChangedShare(lampRoom, oiled, lamp.x - 100, lamp.y - 100, 200, 200), 0.02)
             << "the lamp did not take the oil";
-        EXPECT_GT(Brightness(oiled, lamp.x - 40, lamp.y - 70, 80, 100), unlit + 8)
-            << "the lamp does not glow";
-        Rest(3000);
+        EXPECT_GT(glow(oiled), glow(lampRoom) + 8) << "the lamp does not glow";
+        const Measure overlay = ChangeFrom(oiled, 0, 0, kScreenWidth, kScreenHeight);
+        game.ScreenWhen(Above(overlay, 0.05));
+        game.StillScreen(312, 400, 400, 150);
         const ScreenPicture complete = play.Step(game, "location-complete");
-        EXPECT_GT(ChangedShare(oiled, complete, 0, 0, kScreenWidth, kScreenHeight), 0.05)
-            << "no end-of-location overlay";
+        EXPECT_GT(overlay(complete), 0.05) << "no end-of-location overlay";
         WatchTheClosingCutScene(play, game);
         StartANewGame(play, game, home);
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <utility>
 #include <vector>
 
 namespace PlayTest {
@@ -19,31 +17,6 @@ namespace {
 constexpr int kPagesX = 112, kPagesY = 124, kPagesW = 800, kPagesH = 520;
 // Beside the book: a click there closes the diary.
 constexpr Point kBesideTheBook { 40, 40 };
-
-// The HUD's diary button: the centre of its rect in the staged game_buttons.xml.
-Point DiaryButton()
-{
-    const std::string text = TestSupport::ReadFile(kStaged + "../../guis/game_menu/game_buttons.xml");
-    std::smatch found;
-    if (!std::regex_search(text, found, std::regex(R"re(<Button id="diary"[^>]*rect="(\d+) (\d+))re")))
-        return { -1, -1 };
-    return { std::stoi(found[1]), std::stoi(found[2]) };
-}
-
-// Waits until two screens a moment apart show the same in the rectangle; the last screen.
-ScreenPicture StillScreen(const GameOnDesktop& game, int x, int y, int w, int h)
-{
-    ScreenPicture last = game.Screen();
-    WaitFor(
-        [&] {
-            ScreenPicture now = game.Screen();
-            const bool still = ChangedShare(last, now, x, y, w, h) < 0.002;
-            last = std::move(now);
-            return still;
-        },
-        8000);
-    return last;
-}
 
 // How many of the yard's finds no longer lie where the player first saw them.
 int FindsGone(const ScreenPicture& arrival, const ScreenPicture& screen)
@@ -61,24 +34,24 @@ int FindsGone(const ScreenPicture& arrival, const ScreenPicture& screen)
 void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     desktop.Focus(game.Window());
     game.Click(MainMenuButton("Play"));
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 60000)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
 }
 
 ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
 {
     const ScreenPicture level = game.Screen();
-    game.Click(DiaryButton());
+    game.Click(HudButton("diary"));
     EXPECT_TRUE(WaitFor(
-        [&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; }, 8000))
+        [&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; }, kPatienceMs))
         << "the diary did not open";
-    StillScreen(game, 0, 0, kScreenWidth, kScreenHeight);
+    game.StillScreen(0, 0, kScreenWidth, kScreenHeight);
     const ScreenPicture open = play.Step(game, step);
     game.Click(kBesideTheBook);
     EXPECT_TRUE(
-        WaitFor([&] { return ChangedShare(level, game.Screen(), 0, 100, kScreenWidth, 500) < 0.05; }, 8000))
+        WaitFor([&] { return ChangedShare(level, game.Screen(), 0, 100, kScreenWidth, 500) < 0.05; }, kPatienceMs))
         << "the diary did not close";
     return open;
 }
@@ -89,7 +62,7 @@ ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game
     // The pointer where it was when the player stopped; the yard shows once its fade-in is over.
     game.Move(kBesideTheBook);
     WaitFor(
-        [&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.05; }, 15000);
+        [&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.05; }, kPatienceMs);
     const ScreenPicture again = play.Step(game, "yard-after-restart");
     EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.05)
         << "the yard did not come back as it was left";
