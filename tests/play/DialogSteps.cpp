@@ -36,11 +36,10 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     game.Click({ 512, 150 });
     const Measure boxGone = ChangeAround(ferryman, kFerrymanBox, 160, 60);
     const Measure playerCame = ChangeAround(ferryman, kPlayer, 100, 160);
-    const Measure playerBox = ChangeAround(ferryman, kPlayerBox, 160, 60);
-    // Looked at once the player's box has faded in (it covers the place where it lies), before his
-    // speech runs out.
+    // Looked at once the player's dark box has faded in over the sand, before his speech runs out.
+    const Measure playerBoxLight = BrightnessOf(kPlayerBox.x - 80, kPlayerBox.y - 30, 160, 60);
     const ScreenPicture player = play.Step(game, "player-answers", [&](const ScreenPicture& screen) {
-        return boxGone(screen) > 0.3 && playerCame(screen) > 0.3 && playerBox(screen) > 0.8;
+        return boxGone(screen) > 0.3 && playerCame(screen) > 0.3 && playerBoxLight(screen) < 70;
     });
     EXPECT_GT(boxGone(player), 0.3) << "the ferryman's box stayed";
     EXPECT_GT(playerCame(player), 0.3) << "the player did not come";

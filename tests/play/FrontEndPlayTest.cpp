@@ -45,7 +45,8 @@ protected:
         game.Click(MainMenuButton("Play"));
         if (firstStart)
             ChooseTheDifficulty(play, game);
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+        // At the first start the intro and the ferryman's exchange run to their ends on the way.
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 4 * kPatienceMs)) << game.Log();
         Rest(3000);
     }
 
