@@ -81,7 +81,7 @@ bool GameOnDesktop::ClickUntil(Point at, const Shows& shows, int waitMs) const
     return false;
 }
 
-ScreenPicture GameOnDesktop::StillScreen(int x, int y, int w, int h, int timeoutMs) const
+ScreenPicture GameOnDesktop::StillScreen(int x, int y, int w, int h, int looks, int timeoutMs) const
 {
     ScreenPicture before = Screen();
     int stillLooks = 0;
@@ -91,7 +91,7 @@ ScreenPicture GameOnDesktop::StillScreen(int x, int y, int w, int h, int timeout
             ScreenPicture now = Screen();
             stillLooks = ChangedShare(before, now, x, y, w, h) < 0.005 ? stillLooks + 1 : 0;
             before = std::move(now);
-            return stillLooks == 3;
+            return stillLooks == looks;
         },
         timeoutMs);
     return before;

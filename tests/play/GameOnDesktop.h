@@ -40,10 +40,10 @@ public:
     // Clicks at `at` until the screen shows what shows looks for, at most three times: a click the
     // busy game missed is given again, as a player would. Whether it showed.
     bool ClickUntil(Point at, const Shows& shows, int waitMs = kPatienceMs / 3) const;
-    // The first screen on which a rectangle has stopped changing: it stayed the same over three
-    // looks 300 ms apart (longer than a frame of a slowed game). Once the time is up, the last one
-    // looked at.
-    ScreenPicture StillScreen(int x, int y, int w, int h, int timeoutMs = kPatienceMs) const;
+    // The first screen on which a rectangle has stopped changing: it stayed the same over `looks`
+    // looks 300 ms apart (three: longer than a frame of a slowed game). Once the time is up, the
+    // last one looked at.
+    ScreenPicture StillScreen(int x, int y, int w, int h, int looks = 3, int timeoutMs = kPatienceMs) const;
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();
     // Waits for the game to end by itself (at most timeoutMs, then it is killed); its exit code, -1
