@@ -98,14 +98,6 @@ struct DialPuzzle {
 // The in-level screen is up once its menu button shows: the wooden board left of its label.
 bool HudShown(const ScreenPicture& screen);
 
-// Whether the game runs in a sanitizer build, several times slower: a frame can then take longer
-// than a short animation, whose middle is never shown.
-#ifdef QUORVIN_PLAY_SLOWED
-constexpr bool kSlowedGame = true;
-#else
-constexpr bool kSlowedGame = false;
-#endif
-
 // How long a step waits for the game to show what the player's action should bring: far longer
 // than the game at full speed needs, so that a slowed game (a loaded machine, a sanitizer build)
 // is followed as a patient player follows it. A check that holds at once costs no time.

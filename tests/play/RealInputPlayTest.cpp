@@ -104,9 +104,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         // The hint shows where to look: something of the yard lights up.
         game.Click(PropertyPoint("GUI_BtnHintPos"));
         Rest(1000);
-        const ScreenPicture hinted = play.Step(game, "hint");
-        EXPECT_GT(ChangedShare(before, hinted, 0, 200, kScreenWidth, 450), 0.0005)
-            << "the hint shows nothing";
+        const Measure hint = ChangeFrom(before, 0, 200, kScreenWidth, 450);
+        const ScreenPicture hinted = play.Step(game, "hint", Above(hint, 0.0005));
+        EXPECT_GT(hint(hinted), 0.0005) << "the hint shows nothing";
         Rest(3000);
         for (const std::string& find : WaitingFinds("yard")) {
             const Point at = PicturePos("yard", find);
