@@ -122,8 +122,9 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     // A frame of a slowed game (a sanitizer build, a busy machine) can take longer than the whole
     // turn: the page is then only ever seen turned, and the turn itself is left to the diary's
     // page-turn tests.
-    if (BookChange(turning, first) > 0.05)
+    if (BookChange(turning, first) > 0.05) {
         EXPECT_GT(BookChange(turning, turningLater), 0.02) << "the page stood still while turning";
+    }
     EXPECT_GT(BookChange(open, first), 0.3) << "the first spread shows the same as the second";
 
     LookAtTheSeaChart(play, game, first);
