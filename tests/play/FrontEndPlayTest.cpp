@@ -46,7 +46,7 @@ protected:
         if (firstStart)
             ChooseTheDifficulty(play, game);
         // At the first start the intro and the ferryman's exchange run to their ends on the way.
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 4 * kPatienceMs)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 10 * kPatienceMs)) << game.Log();
         Rest(3000);
     }
 

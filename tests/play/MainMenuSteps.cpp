@@ -245,7 +245,9 @@ void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)
     const Measure described = ChangeFrom(choice, 300, 360, 424, 120);
     const ScreenPicture easy = play.Step(game, "difficulty-easy", Above(described, 0.01));
     EXPECT_GT(described(easy), 0.01) << "the easy difficulty is not described";
-    game.Click(kDifficultyOk);
+    // OK takes the dialog away (the menu then fades out to the intro).
+    EXPECT_TRUE(game.ClickUntil(kDifficultyOk, Above(ChangeFrom(easy, 300, 300, 424, 260), 0.3)))
+        << "the difficulty dialog stayed";
 }
 
 void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
