@@ -54,17 +54,13 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_LT(ChangedShare(first, later, 0, 330, 300, 50), 0.01) << "the sky moves";
     EXPECT_GT(lighthouse(later), 0.05) << "the lighthouse stands still";
     EXPECT_GT(sea(later), 0.05) << "the sea stands still";
-    // Once its time to skip (4 s) has passed, the skip button shows and lights under the pointer,
-    // which the player keeps moving over it until it does.
+    // Once its time to skip (4 s) has passed, the skip button shows and lights under the pointer;
+    // should it not light, the player moves the pointer on it again.
     const Measure skipLight = BrightnessOf(kSkipButton.x - 150, kSkipButton.y - 6, 300, 12);
-    int nudge = 0;
-    WaitFor(
-        [&] {
-            game.Move({ kSkipButton.x + (++nudge % 2), kSkipButton.y });
-            Rest(200);
-            return skipLight(game.Screen()) > 100;
-        },
-        kPatienceMs);
+    for (int nudge = 0; nudge < 3 && !Above(skipLight, 100)(game.Screen()); ++nudge) {
+        game.Move({ kSkipButton.x + nudge % 2, kSkipButton.y });
+        game.ScreenWhen(Above(skipLight, 100), kPatienceMs / 3);
+    }
     const ScreenPicture hovered = play.Step(game, "intro-skip-button");
     EXPECT_GT(skipLight(hovered), 100) << "the skip button is not lit";
     game.Click(kSkipButton);

@@ -212,9 +212,11 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture away = play.Step(game, "pack-slid-away", Above(moved, 0.2));
     EXPECT_GT(moved(away), 0.2) << "the pack did not slide";
     packStill();
+    // The pointer at the screen's edge brings the pack back; it stays while the pointer is in it.
     game.Move({ lock.x, kScreenHeight - 1 });
-    Rest(1500);
-    game.Move(lock); // inside the pack, which stays while the pointer is in it
+    game.ScreenWhen(Below(moved, 0.1));
+    packStill();
+    game.Move(lock);
     const ScreenPicture back = play.Step(game, "pack-back", Below(moved, 0.1));
     EXPECT_LT(moved(back), 0.1) << "the pack did not come back";
     packStill();
