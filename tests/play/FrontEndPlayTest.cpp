@@ -112,8 +112,8 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
             return;
         const ScreenPicture menu = OpenTheInGameMenu(play, game);
         game.Click({ 512, 434 });
-        const ScreenPicture options = play.Step(
-            game, "options-after-a-start-again", Above(ChangeFrom(menu, 362, 265, 300, 40), 0.3));
+        const ScreenPicture options
+            = play.Step(game, "options-after-a-start-again", Above(ChangeFrom(menu, 362, 265, 300, 40), 0.3));
         EXPECT_LT(ChangedShare(dragged, options, 362, 265, 300, 40), 0.05) << "the music volume was not kept";
         LeaveForTheMainMenu(play, game, MainMenuShown);
         AnswerTheQuitQuestion(play, game, true);

@@ -63,8 +63,7 @@ ScreenPicture GameOnDesktop::Screen() const
     return screen;
 }
 
-ScreenPicture GameOnDesktop::ScreenWhen(
-    const Shows& shows, int timeoutMs) const
+ScreenPicture GameOnDesktop::ScreenWhen(const Shows& shows, int timeoutMs) const
 {
     ScreenPicture screen;
     WaitFor([&] { return shows(screen = Screen()); }, timeoutMs);

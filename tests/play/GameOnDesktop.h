@@ -29,8 +29,7 @@ public:
     // The game's screen: the window's part of the desktop.
     ScreenPicture Screen() const;
     // The first screen that shows what shows looks for; once the time is up, the last one looked at.
-    ScreenPicture ScreenWhen(
-        const Shows& shows, int timeoutMs = kPatienceMs) const;
+    ScreenPicture ScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const;
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }

@@ -97,13 +97,15 @@ void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const Scree
         // not follow leaves the piece where it was, and the player drags it again.
         const Measure left = ChangeAround(before, from, 30, 30);
         const Measure arrived = ChangeAround(before, home, 60, 60);
-        const Shows moved = [&](const ScreenPicture& screen) { return left(screen) > 0.3 && arrived(screen) > 0.3; };
+        const Shows moved
+            = [&](const ScreenPicture& screen) { return left(screen) > 0.3 && arrived(screen) > 0.3; };
         if (!moved(game.ScreenWhen(moved, 5000)) && left(game.Screen()) < 0.05)
             game.Drag(from, home);
         jigsaw.at[piece] = jigsaw.place[piece];
         if (dragged == 0) {
             const ScreenPicture shown = play.Step(game, "lens-piece-dragged", moved);
-            EXPECT_GT(ChangeAround(open, home, 60, 60)(shown), 0.3) << "the dragged piece is not where it was let go";
+            EXPECT_GT(ChangeAround(open, home, 60, 60)(shown), 0.3)
+                << "the dragged piece is not where it was let go";
         }
     }
     // The four pieces make one lens in the middle of the felt: its rim runs round where the pieces meet.
@@ -128,8 +130,8 @@ void SwapTiles(const GameOnDesktop& game, Point from, Point to, PlayRecord* play
     }
     game.Click(to);
     game.ScreenWhen(Above(ChangeAround(picked, to, 120, 120), 0.3));
-    game.StillScreen(std::min(from.x, to.x) - 65, std::min(from.y, to.y) - 65,
-        std::abs(from.x - to.x) + 130, std::abs(from.y - to.y) + 130);
+    game.StillScreen(std::min(from.x, to.x) - 65, std::min(from.y, to.y) - 65, std::abs(from.x - to.x) + 130,
+        std::abs(from.y - to.y) + 130);
 }
 
 } // namespace

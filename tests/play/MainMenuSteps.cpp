@@ -227,7 +227,8 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     EXPECT_GT(ChangedShare(asked, typed, kEntryX, kEntryY, kEntryW, kEntryH), 0.02)
         << "the name does not show as it is typed";
     game.Click(kNewPlayerOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the menu stays dimmed";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
+        << "the menu stays dimmed";
     const Measure nameShown = ChangeFrom(asked, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture named = play.Step(game, "new-player-named", Above(nameShown, 0.05));
     EXPECT_GT(nameShown(named), 0.05) << "the menu shows no name";
@@ -265,7 +266,8 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     TypeText(game, desktop, name);
     play.Step(game, "second-player-typed");
     game.Click(kNewPlayerOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the menu stays dimmed";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
+        << "the menu stays dimmed";
     const Measure renamed = ChangeFrom(menu, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture second = play.Step(game, "second-player-named", Above(renamed, 0.05));
     EXPECT_GT(renamed(second), 0.05) << "the new name does not show";
@@ -278,7 +280,8 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     Rest(500);
     play.Step(game, "first-player-chosen");
     game.Click(kPlayerListOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the menu stays dimmed";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
+        << "the menu stays dimmed";
     const Measure back = ChangeFrom(second, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture first = play.Step(game, "first-player-again", Above(back, 0.05));
     EXPECT_GT(back(first), 0.05) << "the name did not change back";
@@ -327,12 +330,14 @@ void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool qui
     const ScreenPicture menu = game.Screen();
     game.Click(MainMenuButton("Exit"));
     const Measure question = ChangeFrom(menu, 362, 186, 300, 300);
-    const ScreenPicture asked = play.Step(game, quit ? "quit-asked-again" : "quit-asked", Above(question, 0.2));
+    const ScreenPicture asked
+        = play.Step(game, quit ? "quit-asked-again" : "quit-asked", Above(question, 0.2));
     EXPECT_GT(question(asked), 0.2) << "Exit did not ask";
     game.Click(quit ? kQuitOk : kQuitCancel);
     if (quit)
         return;
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the quit question stays";
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
+        << "the quit question stays";
     Rest(500);
 }
 

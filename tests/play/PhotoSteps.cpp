@@ -60,7 +60,8 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     });
     EXPECT_GT(photo(shown), 0.2) << "the photo is not shown";
     std::string folder;
-    EXPECT_TRUE(WaitFor([&] { return !(folder = PhotoFolder(home)).empty(); }, kPatienceMs)) << "no photo file";
+    EXPECT_TRUE(WaitFor([&] { return !(folder = PhotoFolder(home)).empty(); }, kPatienceMs))
+        << "no photo file";
     EXPECT_EQ(PngSize(folder + "photo_1.png"), std::make_pair(1024, 768));
     EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_1.png").first > 0; }, kPatienceMs));
     EXPECT_EQ(PngSize(folder + "thumbs/photo_1.png"), std::make_pair(256, 192));

@@ -21,8 +21,8 @@ ScreenPicture PlayRecord::Step(const GameOnDesktop& game, const std::string& nam
     return Keep(game.Screen(), name);
 }
 
-ScreenPicture PlayRecord::Step(const GameOnDesktop& game, const std::string& name,
-    const Shows& shows, int timeoutMs)
+ScreenPicture PlayRecord::Step(
+    const GameOnDesktop& game, const std::string& name, const Shows& shows, int timeoutMs)
 {
     ScreenPicture screen = game.ScreenWhen(shows, timeoutMs);
     if (!shows(screen))

@@ -18,8 +18,8 @@ public:
     ScreenPicture Step(const GameOnDesktop& game, const std::string& name);
     // The same, with the screen taken once it shows what shows looks for (or the time is up): the
     // player looks when the game has answered, however slowly it runs.
-    ScreenPicture Step(const GameOnDesktop& game, const std::string& name,
-        const Shows& shows, int timeoutMs = kPatienceMs);
+    ScreenPicture Step(
+        const GameOnDesktop& game, const std::string& name, const Shows& shows, int timeoutMs = kPatienceMs);
 
 private:
     ScreenPicture Keep(ScreenPicture screen, const std::string& name);

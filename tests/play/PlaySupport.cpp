@@ -107,9 +107,8 @@ int Brightness(const ScreenPicture& screen, int x, int y, int w, int h)
 
 Measure ChangeFrom(const ScreenPicture& before, int x, int y, int w, int h, int tolerance)
 {
-    return [before, x, y, w, h, tolerance](const ScreenPicture& screen) {
-        return ChangedShare(before, screen, x, y, w, h, tolerance);
-    };
+    return [before, x, y, w, h, tolerance](
+               const ScreenPicture& screen) { return ChangedShare(before, screen, x, y, w, h, tolerance); };
 }
 
 Measure ChangeAround(const ScreenPicture& before, Point at, int w, int h, int tolerance)
@@ -124,12 +123,14 @@ Measure BrightnessOf(int x, int y, int w, int h)
 
 Shows Above(const Measure& measure, double limit)
 {
-    return [measure, limit](const ScreenPicture& screen) { return !screen.pixels.empty() && measure(screen) > limit; };
+    return [measure, limit](
+               const ScreenPicture& screen) { return !screen.pixels.empty() && measure(screen) > limit; };
 }
 
 Shows Below(const Measure& measure, double limit)
 {
-    return [measure, limit](const ScreenPicture& screen) { return !screen.pixels.empty() && measure(screen) < limit; };
+    return [measure, limit](
+               const ScreenPicture& screen) { return !screen.pixels.empty() && measure(screen) < limit; };
 }
 
 // The hidden objects of a level, in file order.
@@ -159,8 +160,7 @@ Point PackSlot(int slot)
 
 Point HudButton(const std::string& id)
 {
-    const std::string text
-        = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/guis/game_menu/game_buttons.xml");
+    const std::string text = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/guis/game_menu/game_buttons.xml");
     std::smatch found;
     if (!std::regex_search(text, found, std::regex("<Button id=\"" + id + R"re("[^>]*rect="(\d+) (\d+))re")))
         return { -1, -1 };

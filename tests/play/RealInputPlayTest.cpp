@@ -93,7 +93,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             const Measure taken = ChangeAround(before, at, 12, 12);
             const ScreenPicture after = play.Step(
                 game, "found-" + find,
-                [&](const ScreenPicture& screen) { return listed(screen) > 0.001 && taken(screen) > 0.3; }, 8000);
+                [&](const ScreenPicture& screen) { return listed(screen) > 0.001 && taken(screen) > 0.3; },
+                8000);
             game.StillScreen(panel.x - 250, panel.y - 58, 500, 116);
             struck += listed(after) > 0.001 ? 1 : 0;
             gone += taken(after) > 0.3 ? 1 : 0;
@@ -219,7 +220,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const Point key = ObjectCentre("cellar", "floating_key");
         game.Move(key);
         WaitFor([&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.1; },
-            15000);
+            kPatienceMs);
         const ScreenPicture again = play.Step(game, "after-restart");
         EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.1)
             << "the game did not come back as it was left";

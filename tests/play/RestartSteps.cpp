@@ -44,14 +44,15 @@ ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, cons
 {
     const ScreenPicture level = game.Screen();
     game.Click(HudButton("diary"));
-    EXPECT_TRUE(WaitFor(
-        [&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; }, kPatienceMs))
+    EXPECT_TRUE(
+        WaitFor([&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; },
+            kPatienceMs))
         << "the diary did not open";
     game.StillScreen(0, 0, kScreenWidth, kScreenHeight);
     const ScreenPicture open = play.Step(game, step);
     game.Click(kBesideTheBook);
-    EXPECT_TRUE(
-        WaitFor([&] { return ChangedShare(level, game.Screen(), 0, 100, kScreenWidth, 500) < 0.05; }, kPatienceMs))
+    EXPECT_TRUE(WaitFor(
+        [&] { return ChangedShare(level, game.Screen(), 0, 100, kScreenWidth, 500) < 0.05; }, kPatienceMs))
         << "the diary did not close";
     return open;
 }
@@ -61,8 +62,8 @@ ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game
 {
     // The pointer where it was when the player stopped; the yard shows once its fade-in is over.
     game.Move(kBesideTheBook);
-    WaitFor(
-        [&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.05; }, kPatienceMs);
+    WaitFor([&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.05; },
+        kPatienceMs);
     const ScreenPicture again = play.Step(game, "yard-after-restart");
     EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.05)
         << "the yard did not come back as it was left";
