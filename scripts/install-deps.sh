@@ -19,7 +19,8 @@ packages=(
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev libopenjp2-7-dev
   libogg-dev libtheora-dev libvorbis-dev libtinyxml-dev libboost-dev libutfcpp-dev
   libmpg123-dev libopenmpt-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core fonts-dejavu-extra # every face the content tools draw in: DejaVu Sans and Serif, bold, italic
   libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev # baseline of the software renderer benchmark only

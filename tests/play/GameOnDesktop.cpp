@@ -19,8 +19,9 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     launch.exe = QUORVIN_BINARY_DIR "/quorvin";
     launch.dataHome = home.Str();
     launch.workDir = workDir;
+    // The same UTF-8 locale as the desktop's tools, whatever the caller's environment says.
     launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
-        "SDL_DISKAUDIOFILE=" + audioFile };
+        "SDL_DISKAUDIOFILE=" + audioFile, "LC_ALL=C.UTF-8" };
     mGame = TestSupport::StartGameProcess(launch, outFile);
     WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, 2 * kPatienceMs);
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
@@ -107,13 +108,13 @@ void GameOnDesktop::Drag(Point from, Point to) const
     constexpr int kMoves = 4;
     Move(from);
     followed();
-    mDesktop.Xdotool({ "mousedown", "1" });
+    mDesktop.XdotoolDo({ "mousedown", "1" });
     followed();
     for (int move = 1; move <= kMoves; ++move) {
         Move({ from.x + (to.x - from.x) * move / kMoves, from.y + (to.y - from.y) * move / kMoves });
         followed();
     }
-    mDesktop.Xdotool({ "mouseup", "1" });
+    mDesktop.XdotoolDo({ "mouseup", "1" });
 }
 
 int GameOnDesktop::CloseWindow()

@@ -92,7 +92,7 @@ void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desk
         Rest(1000);
     }
     const ScreenPicture before = game.Screen();
-    desktop.Xdotool({ "type", "--delay", "150", text });
+    desktop.XdotoolDo({ "type", "--delay", "150", text });
     // The game reads the keys with the layout set when it takes them: the layout stays until the
     // name has stopped growing.
     game.ScreenWhen(Above(ChangeFrom(before, kEntryX, kEntryY, kEntryW, kEntryH), 0.02));

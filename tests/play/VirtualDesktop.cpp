@@ -3,6 +3,8 @@
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -148,35 +150,74 @@ VirtualDesktop::~VirtualDesktop()
     }
 }
 
-std::string VirtualDesktop::RunOnDisplay(
+ProgramRun VirtualDesktop::RunOnDisplay(
     const std::string& program, const std::vector<std::string>& args) const
 {
-    int pipeFds[2];
-    if (mDisplay.empty() || pipe(pipeFds) != 0)
-        return {};
+    ProgramRun run;
+    int outFds[2];
+    int errFds[2];
+    if (mDisplay.empty() || pipe(outFds) != 0)
+        return run;
+    if (pipe(errFds) != 0) {
+        close(outFds[0]);
+        close(outFds[1]);
+        return run;
+    }
     std::vector<std::string> all = { program };
     all.insert(all.end(), args.begin(), args.end());
     const pid_t pid = fork();
     if (pid == 0) {
-        close(pipeFds[0]);
-        dup2(pipeFds[1], 1);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 2);
+        close(outFds[0]);
+        close(errFds[0]);
+        dup2(outFds[1], 1);
+        dup2(errFds[1], 2);
         setenv("DISPLAY", mDisplay.c_str(), 1);
+        // xdotool types letters beyond ASCII only in a UTF-8 locale; C.UTF-8 is on every system.
+        setenv("LC_ALL", "C.UTF-8", 1);
         std::vector<char*> argv = Argv(all);
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, std::size_t(got));
-    close(pipeFds[0]);
+    close(outFds[1]);
+    close(errFds[1]);
+    pollfd streams[2] = { { outFds[0], POLLIN, 0 }, { errFds[0], POLLIN, 0 } };
+    std::string* texts[2] = { &run.out, &run.err };
+    for (int openStreams = 2; openStreams > 0;) {
+        if (poll(streams, 2, -1) < 0)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0)
+                continue;
+            char buffer[256];
+            const ssize_t got = read(streams[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[i]->append(buffer, std::size_t(got));
+                continue;
+            }
+            close(streams[i].fd);
+            streams[i].fd = -1;
+            --openStreams;
+        }
+    }
+    for (const pollfd& stream : streams)
+        if (stream.fd >= 0)
+            close(stream.fd);
     int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    return out;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    return run;
+}
+
+bool VirtualDesktop::XdotoolDo(const std::vector<std::string>& args) const
+{
+    const ProgramRun run = RunOnDisplay("xdotool", args);
+    if (run.status == 0 && run.err.empty())
+        return true;
+    std::string command = "xdotool";
+    for (const std::string& arg : args)
+        command += " " + arg;
+    ADD_FAILURE() << command << " failed (exit status " << run.status << "): " << run.err;
+    return false;
 }
 
 unsigned long VirtualDesktop::WindowOf(int pid) const
@@ -211,21 +252,21 @@ void VirtualDesktop::Focus(unsigned long window) const
 
 void VirtualDesktop::MoveTo(unsigned long window, int x, int y) const
 {
-    Xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y) });
+    XdotoolDo({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y) });
 }
 
 void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) const
 {
     MoveTo(window, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
-    Xdotool({ "click", "1" });
+    XdotoolDo({ "click", "1" });
 }
 
 void VirtualDesktop::RightClickAt(unsigned long window, int x, int y, int restMs) const
 {
     MoveTo(window, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
-    Xdotool({ "click", "3" });
+    XdotoolDo({ "click", "3" });
 }
 
 bool VirtualDesktop::Close(unsigned long window) const

@@ -27,6 +27,14 @@ struct ScreenPicture {
 double ChangedShare(
     const ScreenPicture& a, const ScreenPicture& b, int x, int y, int w, int h, int tolerance = 24);
 
+// How a program run on the desktop ended: its exit status (-1 when it did not exit), its standard
+// output and its error output.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
 class VirtualDesktop {
 public:
     // Starts Xvfb with one screen of width x height at 24 bits; Ok() tells whether it runs.
@@ -40,10 +48,18 @@ public:
     const std::string& Display() const { return mDisplay; }
     const std::string& Error() const { return mError; }
 
-    // Runs a program with the arguments on this display; its standard output, empty on failure.
-    std::string RunOnDisplay(const std::string& program, const std::vector<std::string>& args) const;
-    // Runs xdotool with the arguments on this display; its standard output, empty on failure.
-    std::string Xdotool(const std::vector<std::string>& args) const { return RunOnDisplay("xdotool", args); }
+    // Runs a program with the arguments on this display, in a UTF-8 locale of its own (C.UTF-8,
+    // whatever the caller's environment says): what it wrote and how it ended.
+    ProgramRun RunOnDisplay(const std::string& program, const std::vector<std::string>& args) const;
+    // Asks xdotool something (a search, a geometry): its standard output, empty when it found nothing.
+    std::string Xdotool(const std::vector<std::string>& args) const
+    {
+        return RunOnDisplay("xdotool", args).out;
+    }
+    // Has xdotool do something (type, key, click, move the pointer) and fails the running test with
+    // xdotool's own words when it reports a failure: a non-zero exit or any complaint on its error
+    // output (it skips a key name or a letter it cannot map and may still exit 0). False then.
+    bool XdotoolDo(const std::vector<std::string>& args) const;
     // The first visible window of the process, 0 while it has none.
     unsigned long WindowOf(int pid) const;
     // The window's place on the screen.

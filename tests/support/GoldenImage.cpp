@@ -30,7 +30,9 @@ int ChannelDistance(std::uint32_t a, std::uint32_t b)
 }
 
 // Fails when more than maxDiffering pixels of picture differ from expected; label names the
-// expected picture in the failure, and this run's picture is written as <stem>.actual.png.
+// expected picture in the failure. The failure names the box round every differing pixel, their
+// share of the picture and the largest channel difference, and leaves this run's picture and the
+// expected one side by side as build/artefacts/golden/<stem>.actual.png and <stem>.expected.png.
 void CompareNear(Fw::MemoryImage& picture, Fw::MemoryImage& expected, const std::string& label,
     const std::string& stem, int channelTolerance, int maxDiffering)
 {
@@ -42,21 +44,40 @@ void CompareNear(Fw::MemoryImage& picture, Fw::MemoryImage& expected, const std:
     const std::uint32_t* actual = picture.LockBits(true);
     const std::uint32_t* wanted = expected.LockBits(true);
     int differences = 0;
+    int largest = 0;
+    int left = width, top = picture.GetHeight(), right = -1, bottom = -1;
     std::ostringstream first;
     for (int i = 0; i < count; ++i) {
-        if (ChannelDistance(actual[i], wanted[i]) > channelTolerance && differences++ == 0) {
-            first << std::hex << "first at " << std::dec << i % width << ", " << i / width << ": " << std::hex
-                  << actual[i] << " instead of " << wanted[i];
-        }
+        const int distance = ChannelDistance(actual[i], wanted[i]);
+        if (distance <= channelTolerance)
+            continue;
+        const int x = i % width;
+        const int y = i / width;
+        if (differences++ == 0)
+            first << "first at " << x << ", " << y << ": " << std::hex << actual[i] << " instead of "
+                  << wanted[i];
+        largest = std::max(largest, distance);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
     }
     picture.UnlockBits();
     expected.UnlockBits();
-    if (differences > maxDiffering) {
-        const std::string written = QUORVIN_BINARY_DIR "/" + stem + ".actual.png";
-        ImageLib::WritePNG(written, picture);
-        ADD_FAILURE() << differences << " pixels differ from " << label << " (" << first.str()
-                      << "); this run's picture: " << written;
-    }
+    if (differences <= maxDiffering)
+        return;
+    const std::filesystem::path folder = QUORVIN_BINARY_DIR "/artefacts/golden";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string written = (folder / (stem + ".actual.png")).string();
+    ImageLib::WritePNG(written, picture);
+    ImageLib::WritePNG((folder / (stem + ".expected.png")).string(), expected);
+    ADD_FAILURE() << differences << " pixels (" << 100.0 * differences / count
+                  << "% of the picture) differ from " << label << " by up to " << largest
+                  << " levels in a channel, within the box from " << left << ", " << top << " to " << right
+                  << ", " << bottom << " (" << first.str()
+                  << "); this run's picture and the expected one: " << written << " and "
+                  << (folder / (stem + ".expected.png")).string();
 }
 
 } // namespace

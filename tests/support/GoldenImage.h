@@ -10,8 +10,9 @@ namespace TestSupport {
 
 // Compares picture pixel for pixel with the expected PNG tests/fixtures/<fixture>. With
 // QUORVIN_WRITE_GOLDEN=1 in the environment the picture is written there instead (look at it
-// before committing it). On a difference the test fails with the number of differing pixels and
-// the first of them, and this run's picture is written to the build folder as <name>.actual.png.
+// before committing it). On a difference the test fails naming how many pixels differ, their
+// share, the box round them and the first of them, and leaves this run's picture beside the
+// expected one in build/artefacts/golden/ (<name>.actual.png and <name>.expected.png).
 void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
 // The same within a tolerance, for pictures that a GPU draws: a pixel differs when one of its
 // channels is more than channelTolerance away, and the test fails when more than maxDiffering
@@ -19,7 +20,7 @@ void ExpectMatchesGolden(Fw::MemoryImage& picture, const std::string& fixture);
 void ExpectNearGolden(
     Fw::MemoryImage& picture, const std::string& fixture, int channelTolerance, int maxDiffering);
 // The same against a picture made by the test (of the same size); name names it in the failure and
-// in the file this run's picture is written to (<name>.actual.png in the build folder).
+// in the files left in build/artefacts/golden/.
 void ExpectNearPicture(Fw::MemoryImage& picture, Fw::MemoryImage& expected, const std::string& name,
     int channelTolerance, int maxDiffering);
 

@@ -1,9 +1,14 @@
 #include "ArtCanvas.h"
 
+#include "FaceMatch.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <set>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace Mkart {
@@ -109,11 +114,26 @@ void ArtCanvas::Glow(double cx, double cy, double radius, const Colour& colour, 
     cairo_pattern_destroy(glow);
 }
 
+void ArtCanvas::SelectFace(const char* family, cairo_font_slant_t slant, cairo_font_weight_t weight)
+{
+    // Each face is looked up once per run: the pictures select the same few faces many times.
+    static std::set<std::tuple<std::string, int, int>> found;
+    if (!found.contains({ family, int(slant), int(weight) })) {
+        const FaceMatch::Slant faceSlant = slant == CAIRO_FONT_SLANT_ITALIC ? FaceMatch::Slant::Italic
+            : slant == CAIRO_FONT_SLANT_OBLIQUE                             ? FaceMatch::Slant::Oblique
+                                                                            : FaceMatch::Slant::Roman;
+        std::string error;
+        if (FaceMatch::FindFaceFile(family, weight == CAIRO_FONT_WEIGHT_BOLD, faceSlant, error).empty())
+            throw std::runtime_error(error);
+        found.insert({ family, int(slant), int(weight) });
+    }
+    cairo_select_font_face(mCr, family, slant, weight);
+}
+
 void ArtCanvas::CentredText(const std::string& text, double cx, double y, const char* face, bool bold,
     double size, const Colour& colour, double shadowAlpha)
 {
-    cairo_select_font_face(
-        mCr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    SelectFace(face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(mCr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(mCr, text.c_str(), &extents);

@@ -65,6 +65,10 @@ public:
     void WoodBoard(double x, double y, double w, double h, double radius, Random& random);
     // A soft round glow: colour at the centre fading to nothing at radius.
     void Glow(double cx, double cy, double radius, const Colour& colour, double alpha);
+    // Makes the face of the family with that slant and weight the one text is drawn in. Throws
+    // std::runtime_error naming the face when the system has no such face: fontconfig would draw
+    // the text in another one, and the picture would differ from machine to machine.
+    void SelectFace(const char* family, cairo_font_slant_t slant, cairo_font_weight_t weight);
     // Text centred on cx with its baseline at y, with a shadow down and to the right.
     void CentredText(const std::string& text, double cx, double y, const char* face, bool bold, double size,
         const Colour& colour, double shadowAlpha);

@@ -519,7 +519,7 @@ bool DrawClockFace(const std::string& path)
     // Roman numerals, upright, round the track.
     static const char* const kNumerals[]
         = { "XII", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI" };
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    canvas.SelectFace("DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 30);
     for (int hour = 0; hour < 12; ++hour) {
         const double a = hour * M_PI / 6, at = r - 58;

@@ -468,7 +468,7 @@ void DrawBoat(ArtCanvas& canvas, Random& random)
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
     // The painted name on the bow.
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
+    canvas.SelectFace("DejaVu Serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 12);
     cairo_move_to(cr, 838, 640);
     canvas.SetColour(Paper, 0.55);

@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -24,8 +25,13 @@ int main(int argc, char** argv)
         const std::filesystem::path file = out / picture.file;
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        if (!picture.draw(file.string())) {
-            std::cerr << "mkart: cannot write " << file.string() << "\n";
+        try {
+            if (!picture.draw(file.string())) {
+                std::cerr << "mkart: cannot write " << file.string() << "\n";
+                return 1;
+            }
+        } catch (const std::exception& error) {
+            std::cerr << "mkart: " << picture.file << ": " << error.what() << "\n";
             return 1;
         }
         std::cout << picture.file << ": " << picture.description << "\n";

@@ -2,9 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
-
-#include <strings.h>
 
 namespace Mkfont {
 
@@ -12,42 +9,6 @@ struct GlyphRenderer::FreeType {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
-
-std::string FindFaceFile(const std::string& family, bool bold, std::string& error)
-{
-    if (!FcInit()) {
-        error = "the font configuration cannot be read";
-        return {};
-    }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string file;
-    if (match) {
-        FcChar8* matchedFamily = nullptr;
-        FcChar8* matchedFile = nullptr;
-        FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily);
-        FcPatternGetString(match, FC_FILE, 0, &matchedFile);
-        if (matchedFamily && matchedFile
-            && strcasecmp(reinterpret_cast<const char*>(matchedFamily), family.c_str()) == 0)
-            file = reinterpret_cast<const char*>(matchedFile);
-        else
-            error = "no face of the family '" + family + "' is installed";
-        FcPatternDestroy(match);
-    } else {
-        error = "no face of the family '" + family + "' is installed";
-    }
-    // The configuration is not needed again: released, the tool ends with nothing of it left.
-    FcFini();
-    return file;
-}
 
 std::unique_ptr<GlyphRenderer> GlyphRenderer::Open(const std::string& file, int pixelSize, std::string& error)
 {

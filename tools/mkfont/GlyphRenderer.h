@@ -18,11 +18,6 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage; // width × height, rows top to bottom
 };
 
-// The face file of a family through the font configuration; empty with a message when the
-// configuration has no face of that family (it would offer a substitute, which a content tool
-// must not take silently).
-std::string FindFaceFile(const std::string& family, bool bold, std::string& error);
-
 // A TrueType face at one pixel size.
 class GlyphRenderer {
 public:

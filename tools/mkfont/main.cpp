@@ -14,8 +14,12 @@
 #include "GlyphRenderer.h"
 #include "GlyphSheet.h"
 
+#include "FaceMatch.h"
+
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/ImageLibDecoders.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +56,9 @@ int main(int argc, char** argv)
 
     std::string file = options.fontFile;
     if (file.empty()) {
-        file = Mkfont::FindFaceFile(options.face, options.bold, error);
+        file = FaceMatch::FindFaceFile(options.face, options.bold, FaceMatch::Slant::Roman, error);
+        // The configuration is not needed again: released, the tool ends with nothing of it left.
+        FcFini();
         if (file.empty())
             return Fail(error);
     }

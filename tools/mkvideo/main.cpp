@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -80,9 +81,14 @@ int main(int argc, char** argv)
         std::cerr << "mkvideo: the encoder refuses the clip's format\n";
         return 1;
     }
-    for (int n = 0; n < Mkvideo::kLogoFrames; ++n) {
-        const std::vector<std::uint32_t> pixels = Mkvideo::DrawLogoFrame(n);
-        writer.AddFrame(Mkvideo::ArgbToYuv420(pixels.data(), format.width, format.height));
+    try {
+        for (int n = 0; n < Mkvideo::kLogoFrames; ++n) {
+            const std::vector<std::uint32_t> pixels = Mkvideo::DrawLogoFrame(n);
+            writer.AddFrame(Mkvideo::ArgbToYuv420(pixels.data(), format.width, format.height));
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "mkvideo: " << file.string() << ": " << error.what() << "\n";
+        return 1;
     }
     const std::size_t size = WriteClip(writer, file);
     if (size == 0) {

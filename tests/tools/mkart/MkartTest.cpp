@@ -32,9 +32,12 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root)
     return files;
 }
 
-int RunInto(const fs::path& out)
+// Runs the tool into out; with a font configuration, the tool sees only the faces it names, and
+// what the tool says on its error output goes to errors.
+int RunInto(const fs::path& out, const std::string& fontConfig = {}, const std::string& errors = "/dev/null")
 {
-    const std::string command = "'" + kMkart + "' '" + out.string() + "' >/dev/null";
+    const std::string command = (fontConfig.empty() ? "" : "FONTCONFIG_FILE='" + fontConfig + "' ") + "'"
+        + kMkart + "' '" + out.string() + "' >/dev/null 2>'" + errors + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -58,6 +61,30 @@ TEST(MkartTest, TwoRunsWriteByteIdenticalPictures)
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_TRUE(bytes == other->second) << name << " differs between two runs";
     }
+}
+
+// A face the system lacks must stop the tool with its name: fontconfig would offer another face,
+// and the picture would be drawn in it without a word.
+TEST(MkartTest, AMissingFaceStopsTheToolNamingIt)
+{
+    ASSERT_TRUE(fs::exists(kMkart)) << "build the mkart target first: " << kMkart;
+    TempDir scratch;
+    // Only the upright faces of the system's DejaVu families: the yard's boat has its name in bold italic.
+    const fs::path fonts = scratch.Path() / "fonts";
+    fs::create_directories(fonts);
+    for (const char* face :
+        { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf" })
+        fs::create_symlink(fs::path("/usr/share/fonts/truetype/dejavu") / face, fonts / face);
+    const fs::path config = scratch.Path() / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string()
+                          << "</dir><cachedir>" << (scratch.Path() / "cache").string()
+                          << "</cachedir></fontconfig>\n";
+    const fs::path errors = scratch.Path() / "errors.txt";
+
+    EXPECT_EQ(RunInto(scratch.Path() / "out", config.string(), errors.string()), 1);
+    std::ifstream in(errors);
+    const std::string said { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    EXPECT_NE(said.find("'DejaVu Serif bold italic' is not installed"), std::string::npos) << said;
 }
 
 } // namespace

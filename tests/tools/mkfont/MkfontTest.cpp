@@ -121,7 +121,7 @@ TEST_F(MkfontTest, RefusesBadInput)
     EXPECT_EQ(Run("--font-file '" + kSans + "' --size 12 --chars \"$(printf '\\303')\"" + out), 2);
     EXPECT_EQ(Run("--font-file '" + kSans + "' --size 12 --name a/b --out-dir '" + dir.Str() + "'"), 2);
     EXPECT_EQ(Run("--face 'No Such Face Qzx' --size 12" + out), 1);
-    EXPECT_NE(Err().find("no face of the family 'No Such Face Qzx'"), std::string::npos) << Err();
+    EXPECT_NE(Err().find("the font face 'No Such Face Qzx' is not installed"), std::string::npos) << Err();
     EXPECT_EQ(Run("--font-file '" + dir.Str() + "/absent.ttf' --size 12" + out), 1);
     EXPECT_EQ(Run("--spec '" + dir.Str() + "/absent.mkfont'" + out), 2);
 }
