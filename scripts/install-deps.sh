@@ -62,12 +62,13 @@ installed libsquirrel-dev && exit 0
 squirrel_dir="$build_dir/_deps/squirrel3"
 [ -f "$squirrel_dir/.prepared" ] && exit 0
 
-# The first Debian mirror of the machine's apt sources (deb822 or one-line form).
+# The first Debian mirror of the machine's apt sources (deb822 or one-line form). A machine has
+# either form or both: a missing file is no error.
 mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-  awk '/^URIs:/ { for (i = 2; i <= NF; i++) if ($i ~ /\/debian\/?$/) { print $i; exit } }')
+  awk '/^URIs:/ { for (i = 2; i <= NF; i++) if ($i ~ /\/debian\/?$/) { print $i; exit } }' || true)
 if [ -z "$mirror" ]; then
   mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\/.*\/debian\/?$/) { print $i; exit } }')
+    awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\/.*\/debian\/?$/) { print $i; exit } }' || true)
 fi
 if [ -z "$mirror" ]; then
   echo "install-deps: no Debian mirror in the apt sources to fetch the squirrel3 source package from" >&2
