@@ -1,13 +1,16 @@
 #include "game/SGxObjButton.h"
 
 #include "game/FrontEnd/MainMenuWorld.h"
+#include "support/RecordingRender.h"
 #include "velk/_tesk/scene/SGxNode.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/ButtonListener.h"
 
 #include "velk/core/Events.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -167,6 +170,41 @@ TEST(SGxObjButtonTest, TextIsAlignedByItsOrientationOnTheButtonsMiddleLine)
         SGxObjButton button(&info, nullptr, -1, nullptr);
         EXPECT_EQ(button.TextPosition(font, 80, 0, 0), Fw::TPoint<int>(c.x, middle)) << c.ori;
         EXPECT_EQ(button.TextPosition(font, 80, 3.7f, -2.2f), Fw::TPoint<int>(c.x + 3, middle - 2)) << c.ori;
+    }
+}
+
+// Draw puts the text where its orientation says: centred, at the right edge or at the left edge of
+// the 200 pixel wide button. The glyphs' pictures reach a little beyond the text's width on each
+// side, the same for every orientation: the left-aligned text gives that margin.
+TEST(SGxObjButtonTest, DrawPlacesTheTextByItsOrientation)
+{
+    MainMenuTest::MainMenuWorld world;
+    const std::string text = "Play the game";
+    Fw::Font& font = *world.resources.GetFont("FONT_MENU_PLAYER_NAME_BIG");
+    const int width = font.StringWidth(text.c_str(), int(text.size()), 0);
+    const struct {
+        const char* ori;
+        int x; // where the text starts
+    } cases[] = { { "5", 0 }, { "0", (200 - width) / 2 }, { "1", 200 - width } };
+    float margin = 0;
+    for (const auto& c : cases) {
+        ButtonInfo info;
+        info.Read({ { "rect", "512,300,200,60" }, { "text_ori", c.ori } });
+        SGxObjButton button(&info, nullptr, -1, nullptr);
+        button.SetText(text);
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            button.Draw(g);
+        }
+        float left = 1e6f;
+        for (const auto& call : render.calls)
+            for (std::size_t i = 0; i < call.vertices.size(); ++i)
+                left = std::min(left, call.Target(i).x);
+        ASSERT_FALSE(render.calls.empty()) << c.ori << ": no text drawn";
+        if (c.x == 0)
+            margin = left;
+        EXPECT_NEAR(left - margin, c.x, 1) << c.ori;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/ScopedLog.h"
 #include "velk/_tesk/vfs/PakBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,12 @@ namespace PlayTest {
 namespace fs = std::filesystem;
 
 ChangedDemo::ChangedDemo(const std::string& file, const std::string& from, const std::string& to)
+    : ChangedDemo(std::vector<Edit> { { file, from, to } }, {})
+{
+}
+
+ChangedDemo::ChangedDemo(const std::vector<Edit>& edits, const std::map<std::string, std::string>& added,
+    const std::map<std::string, std::string>& loose)
 {
     const fs::path staged = fs::path(QUORVIN_BINARY_DIR) / "data" / "demo-staged";
     std::error_code error;
@@ -21,18 +28,40 @@ ChangedDemo::ChangedDemo(const std::string& file, const std::string& from, const
         mError = "the demo cannot be copied: " + error.message();
         return;
     }
-    const fs::path edited = mSources.Path() / file;
-    std::string text = TestSupport::ReadFile(edited.string());
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        mError = "\"" + from + "\" is not in " + file;
-        return;
+    for (const Edit& edit : edits) {
+        const fs::path edited = mSources.Path() / edit.file;
+        std::string text = TestSupport::ReadFile(edited.string());
+        const std::size_t at = text.find(edit.from);
+        if (at == std::string::npos) {
+            mError = "\"" + edit.from + "\" is not in " + edit.file;
+            return;
+        }
+        text.replace(at, edit.from.size(), edit.to);
+        std::ofstream(edited, std::ios::binary | std::ios::trunc) << text;
     }
-    text.replace(at, from.size(), to);
-    std::ofstream(edited, std::ios::binary | std::ios::trunc) << text;
+    for (const auto& [file, content] : added) {
+        const fs::path path = mSources.Path() / file;
+        if (fs::exists(path)) {
+            mError = file + " is in the demo already";
+            return;
+        }
+        fs::create_directories(path.parent_path(), error);
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    for (const auto& [file, content] : loose) {
+        const fs::path path = mGame.Path() / file;
+        fs::create_directories(path.parent_path(), error);
+        std::ofstream(path, std::ios::binary) << content;
+    }
 
     VFS::PakOptions options;
-    options.exclude = { "localized", "main" };
+    // The localized files go along only when some are new: those the demo has are found in
+    // localized.pak first all the same.
+    const bool newLocalized = std::any_of(added.begin(), added.end(),
+        [](const auto& entry) { return entry.first.rfind("localized/", 0) == 0; });
+    options.exclude = { "main" };
+    if (!newLocalized)
+        options.exclude.push_back("localized");
     options.password = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/private/pak-password");
     if (options.password.empty()) {
         mError = "no archive password in the build folder";

@@ -38,9 +38,6 @@ constexpr Point kOptions { 512, 434 };
 constexpr Point kMainMenu { 512, 394 };
 constexpr Point kDifficulty { 512, 487 };
 constexpr Point kCredits { 512, 529 };
-constexpr Point kOptionsBack { 512, 591 };
-constexpr Point kDifficultyOk { 512, 536 };
-constexpr Point kCreditsBack { 512, 694 };
 constexpr int kMusicPlateY = 285;
 // The thumb's centre runs between these places of the plate (the properties' defaults).
 constexpr int kSliderLeft = 183;
@@ -150,6 +147,35 @@ void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*men
     game.Click(ok);
     ASSERT_TRUE(WaitFor([&] { return menuShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     play.Step(game, "back-in-the-main-menu");
+}
+
+void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)
+{
+    // The question's background is centred on the screen; Yes and No lie 216 and 261 pixels below
+    // its top. It may come while the level is still coming in: it is known by its deep blue
+    // between the caption and Yes, where the study is brown.
+    const Point background = PictureSize("images/frontend/confirm_background.png");
+    ASSERT_GT(background.y, 0) << "no question background";
+    const int top = (kScreenHeight - background.y) / 2;
+    const Point no { 512, top + 261 };
+    const Measure blue = [top](const ScreenPicture& screen) {
+        if (screen.pixels.empty())
+            return 0.0;
+        int count = 0;
+        for (int y = top + 150; y < top + 190; ++y)
+            for (int x = 362; x < 662; ++x) {
+                const std::uint32_t pixel = screen.At(x, y);
+                count += int(pixel & 0xff) > int(pixel >> 16 & 0xff) + 40 ? 1 : 0;
+            }
+        return count / (300.0 * 40.0);
+    };
+    game.ScreenWhen(Above(blue, 0.8));
+    game.StillScreen(512 - background.x / 2, top, background.x, background.y);
+    const ScreenPicture question = play.Step(game, "tutorial-question");
+    EXPECT_GT(blue(question), 0.8) << "no tutorial question";
+    game.Click(no);
+    const ScreenPicture answered = play.Step(game, "tutorial-answered", Below(blue, 0.05));
+    EXPECT_LT(blue(answered), 0.05) << "the question stays";
 }
 
 } // namespace PlayTest

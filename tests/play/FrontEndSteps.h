@@ -8,6 +8,11 @@
 
 namespace PlayTest {
 
+// Buttons of the options and of the dialogs they open, where the game places them.
+constexpr Point kOptionsBack { 512, 591 };
+constexpr Point kDifficultyOk { 512, 536 };
+constexpr Point kCreditsBack { 512, 694 };
+
 // The centre of an in-game confirmation's OK button (Cancel lies 45 lower): under the caption that
 // the game draws from the demo's text and fonts.
 Point InGameConfirmationOk(const std::string& captionKey);
@@ -26,5 +31,9 @@ void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game);
 // menu.
 void LeaveForTheMainMenu(
     PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&));
+
+// In the first location of a game whose first step it is, with the HUD up: the tutorial question
+// comes over the dimmed level by itself; No takes it away, and the level is as it was.
+void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game);
 
 } // namespace PlayTest

@@ -11,12 +11,14 @@
 namespace PlayTest {
 
 GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
-    const std::string& audioFile, const std::string& outFile, const std::string& workDir)
+    const std::string& audioFile, const std::string& outFile, const std::string& workDir,
+    const std::vector<std::string>& args)
     : mDesktop(desktop)
     , mLogFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log").string())
 {
     TestSupport::GameLaunch launch;
     launch.exe = QUORVIN_BINARY_DIR "/quorvin";
+    launch.args = args;
     launch.dataHome = home.Str();
     launch.workDir = workDir;
     // The same UTF-8 locale as the desktop's tools, whatever the caller's environment says.

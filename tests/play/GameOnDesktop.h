@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <string>
+#include <vector>
 
 namespace PlayTest {
 
@@ -15,9 +16,10 @@ class GameOnDesktop {
 public:
     // Starts the built game with its user data under home, its sound written to audioFile and
     // its output to outFile, and waits for its window. A workDir to start it in may hold packs that
-    // the game takes before those beside it.
+    // the game takes before those beside it; args are the game's command-line arguments.
     GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
-        const std::string& audioFile, const std::string& outFile, const std::string& workDir = {});
+        const std::string& audioFile, const std::string& outFile, const std::string& workDir = {},
+        const std::vector<std::string>& args = {});
     // A game still running is killed.
     ~GameOnDesktop();
     GameOnDesktop(const GameOnDesktop&) = delete;

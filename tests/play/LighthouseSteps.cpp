@@ -308,4 +308,37 @@ void FinishTheClocksDial(
     EXPECT_GT(closed(given), 0.3) << "the clock's popup did not close";
 }
 
+void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
+{
+    DialPuzzle dial = DialPuzzle::Read();
+    int x = 0, y = 0, w = 0, h = 0;
+    dial.Area(x, y, w, h);
+    // A popup's skip button: centred under the popup, 30 pixels above its bottom edge.
+    const std::string level = TestSupport::ReadFile(kStaged + "clock/gameobjects.xml");
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(level, found, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")));
+    const Point skip { std::stoi(found[1]), std::stoi(found[2]) + std::stoi(found[4]) / 2 - 30 };
+    const ScreenPicture study = game.Screen();
+    game.Click(ObjectCentre("study", "clock"));
+    game.ScreenWhen(Above(ChangeFrom(study, x, y, w, h), 0.3));
+    game.StillScreen(x, y, w, h);
+    const ScreenPicture open = play.Step(game, "clock-open-to-skip");
+    // The button has filled after a second; it is looked at with the pointer on it.
+    Rest(2000);
+    game.Move(skip);
+    Rest(500);
+    play.Step(game, "skip-filled");
+    const Point slot = PackSlot(0);
+    const Measure gear = ChangeAround(open, slot, 40, 40);
+    const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
+    game.Click(skip);
+    game.ScreenWhen(
+        [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
+    StudyShown(game);
+    const ScreenPicture given = play.Step(game, "skipped-gear-given");
+    EXPECT_GT(gear(given), 0.2) << "the skip gave no gear";
+    EXPECT_LT(unlikeStudy(given), 0.05) << "the clock's popup did not close";
+}
+
 } // namespace PlayTest

@@ -41,4 +41,9 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
 void FinishTheClocksDial(
     PlayRecord& play, const GameOnDesktop& game, DialPuzzle& dial, const ScreenPicture& half);
 
+// With the clock's skip button filling at once (a changed demo's settings): the clock opened by
+// the pointer, its skip button pressed once it has filled; the tiles go home by themselves, the
+// popup closes and the clock gives the gear, which flies into the empty belt pack.
+void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game);
+
 } // namespace PlayTest

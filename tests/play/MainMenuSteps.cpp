@@ -35,6 +35,16 @@ Point LinkLogoCentre()
     return { std::stoi(found[1]), std::stoi(found[2]) - 22 };
 }
 
+// The publisher's second link, a text alone: its block is centred on its anchor.
+Point TextLinkCentre()
+{
+    const std::string text = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/publisher/WebLink1.xml");
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex(R"re(ImagePos="(\d+),(\d+)")re")))
+        return { -1, -1 };
+    return { std::stoi(found[1]), std::stoi(found[2]) };
+}
+
 bool Wooden(std::uint32_t pixel)
 {
     const int r = int(pixel >> 16 & 0xff);
@@ -50,24 +60,23 @@ constexpr Point kFirstListedPlayer { 512, 346 };
 constexpr Point kPlayerListOk { 512, 688 };
 constexpr Point kNewPlayerOk { 512, 416 };
 constexpr Point kEasyBox { 488, 337 };
-constexpr Point kDifficultyOk { 512, 536 };
 constexpr Point kOptionsCredits { 512, 529 };
-constexpr Point kOptionsBack { 512, 591 };
-constexpr Point kCreditsBack { 512, 694 };
 constexpr Point kQuitOk { 512, 402 };
 constexpr Point kQuitCancel { 512, 447 };
 
 // The player's name on the menu, over the lighthouse's sky.
 constexpr int kNameX = 610, kNameY = 176, kNameW = 300, kNameH = 40;
 
-// The width of a picture of the staged demo, from its PNG header; 0 when it is not one.
-int PictureWidth(const std::string& file)
+// The width (or with height set, the height) of a picture of the staged demo, from its PNG header;
+// 0 when it is not one.
+int PictureWidth(const std::string& file, bool height = false)
 {
     const std::string head = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/" + file);
     if (head.size() < 24 || head.compare(1, 3, "PNG") != 0)
         return 0;
-    return int(std::uint8_t(head[16])) << 24 | int(std::uint8_t(head[17])) << 16
-        | int(std::uint8_t(head[18])) << 8 | int(std::uint8_t(head[19]));
+    const std::size_t at = height ? 20 : 16;
+    return int(std::uint8_t(head[at])) << 24 | int(std::uint8_t(head[at + 1])) << 16
+        | int(std::uint8_t(head[at + 2])) << 8 | int(std::uint8_t(head[at + 3]));
 }
 
 // The menu dimmed by its overlay: the lighthouse's lamp is dark.
@@ -385,6 +394,63 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     WatchTheIntroAndSkipIt(play, game);
     WatchTheFerrymansExchange(play, game);
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+}
+
+void ClickTheTextLink(PlayRecord& play, const GameOnDesktop& game, const FakeDesktopOpener& opener)
+{
+    const Point link = TextLinkCentre();
+    ASSERT_GE(link.x, 0) << "no second link";
+    game.Move(link);
+    Rest(300);
+    play.Step(game, "text-link");
+    game.Click(link);
+    EXPECT_TRUE(WaitFor([&] { return !opener.Opened().empty(); }, kPatienceMs)) << game.Log();
+    EXPECT_EQ(opener.Opened(), "https://example.org/keepers-clock\n");
+    game.Move({ 980, 740 });
+    Rest(300);
+}
+
+void OpenTheExtraPagesAndCloseThem(PlayRecord& play, const GameOnDesktop& game, Point button)
+{
+    // The panel as the viewer places an 800 x 600 page, and its close button in the top right corner.
+    constexpr int kPanelX = 112, kPanelY = 84, kPanelW = 800, kPanelH = 600;
+    const int closeW = PictureWidth("images/hud/close.png");
+    const int closeH = PictureWidth("images/hud/close.png", true);
+    ASSERT_GT(closeW, 0) << "no close button picture";
+    const Point close { kPanelX + kPanelW - closeW / 2, kPanelY + closeH / 2 };
+    const ScreenPicture menu = game.Screen();
+    game.Click(button);
+    const Measure panel = ChangeFrom(menu, kPanelX, kPanelY, kPanelW, kPanelH);
+    game.ScreenWhen(Above(panel, 0.5));
+    game.StillScreen(kPanelX, kPanelY, kPanelW, kPanelH);
+    const ScreenPicture pages = play.Step(game, "extra-pages");
+    EXPECT_GT(panel(pages), 0.5) << "the guide button opened no viewer";
+    EXPECT_GT(ChangedShare(pages, menu, close.x - closeW / 2, close.y - closeH / 2, closeW, closeH), 0.2)
+        << "no close button in the panel's corner";
+    game.Click(close);
+    const Measure back = ChangeFrom(menu, kPanelX + kPanelW / 2, kPanelY, kPanelW / 2, 100);
+    ASSERT_TRUE(
+        WaitFor([&] { return MainMenuShown(game.Screen()) && back(game.Screen()) < 0.1; }, kPatienceMs))
+        << "the viewer stays";
+    play.Step(game, "extra-pages-closed");
+}
+
+void ChooseTheNormalPlay(PlayRecord& play, const GameOnDesktop& game)
+{
+    const int cardHeight = PictureWidth("images/frontend/choice_normal.png", true);
+    ASSERT_GT(cardHeight, 0) << "no card picture";
+    // The normal play's card is centred at x = 313, the extra play's at x = 710.
+    const Point normalOk { 313, 375 + cardHeight / 2 };
+    const ScreenPicture menu = game.Screen();
+    game.Click(MainMenuButton("Play"));
+    const Measure cards = ChangeFrom(menu, 143, 120, 740, 500);
+    game.ScreenWhen([&](const ScreenPicture& screen) { return MenuDimmed(screen) && cards(screen) > 0.3; });
+    game.StillScreen(143, 120, 740, 500);
+    const ScreenPicture choice = play.Step(game, "play-mode-choice");
+    EXPECT_TRUE(MenuDimmed(choice)) << "the choice is not over the dimmed menu";
+    EXPECT_GT(cards(choice), 0.3) << "Play did not offer the play modes";
+    EXPECT_TRUE(game.ClickUntil(normalOk, Above(ChangeFrom(choice, 143, 120, 740, 500), 0.2)))
+        << "the play-mode choice stayed";
 }
 
 } // namespace PlayTest

@@ -83,4 +83,17 @@ void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const Fa
 void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop,
     const TestSupport::TempDir& home);
 
+// The publisher's second link, a line of text under the slideshow: a click hands the game's page
+// to the desktop's opener.
+void ClickTheTextLink(PlayRecord& play, const GameOnDesktop& game, const FakeDesktopOpener& opener);
+
+// In the main menu of a game with extra content: its guide button (at button) opens the guide
+// viewer with the extra pages, a black framed panel of 800 x 600 over the dimmed menu; the close
+// button in the panel's top right corner closes it, and the menu is back.
+void OpenTheExtraPagesAndCloseThem(PlayRecord& play, const GameOnDesktop& game, Point button);
+
+// Play in a game with extra content, whose extra play is not open yet: the play-mode choice of
+// two cards over the dimmed menu; the normal play's OK leads on to the difficulty choice.
+void ChooseTheNormalPlay(PlayRecord& play, const GameOnDesktop& game);
+
 } // namespace PlayTest

@@ -145,4 +145,30 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
     EXPECT_LT(unlike(closed), 0.05) << "the album stays";
 }
 
+void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game)
+{
+    const ScreenPicture study = game.Screen();
+    const Point first { 100 + 136, 384 };
+    game.Click(HudButton("photo_album"));
+    const Measure firstShown = ChangeAround(study, first, 200, 120);
+    game.ScreenWhen(Above(firstShown, 0.2));
+    game.StillScreen(first.x - 100, first.y - 60, 744, 120);
+    const ScreenPicture album = play.Step(game, "album-with-a-photo");
+    EXPECT_GT(firstShown(album), 0.2) << "the photo is not on the strip";
+
+    // The full view: the photo at two thirds of the screen's size, over the strip and around it.
+    game.Click(first);
+    const Measure large = ChangeFrom(album, 200, 100, 620, 460);
+    const ScreenPicture full = play.Step(game, "album-photo-full-view", Above(large, 0.3));
+    EXPECT_GT(large(full), 0.3) << "the photo did not open large";
+    game.Click({ 512, 700 }, 0);
+    const ScreenPicture closed = play.Step(game, "album-full-view-closed", Below(large, 0.05));
+    EXPECT_LT(large(closed), 0.05) << "the full view stays";
+
+    const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
+    game.Click({ 922, 224 }); // the album's close mark
+    const ScreenPicture shut = play.Step(game, "album-shut", Below(unlike, 0.05));
+    EXPECT_LT(unlike(shut), 0.05) << "the album stays";
+}
+
 } // namespace PlayTest

@@ -25,4 +25,9 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
 // renamed); the album's close mark shuts it and the study is as it was.
 void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
 
+// With one photo taken of the study: the album, opened from the HUD, shows it on its film strip;
+// a click on it opens its full view, the photo large over the album; a click anywhere closes the
+// full view, and the album's close mark the album.
+void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game);
+
 } // namespace PlayTest

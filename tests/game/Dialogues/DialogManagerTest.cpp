@@ -1,6 +1,10 @@
 #include "game/Dialogues/DialogManager.h"
 
+#include "game/GameApp.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/Profile/PendingEvents.h"
+#include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
@@ -70,6 +74,12 @@ public:
 
     bool mayShow = true;
     std::vector<bool> hints;
+};
+
+// The application, whose level board a test sets.
+class HudApp : public GameApp {
+public:
+    using GameApp::mGameBoard;
 };
 
 class DialogManagerTest : public ::testing::Test {
@@ -235,6 +245,43 @@ TEST_F(DialogManagerTest, APausedGameHoldsTheDialogs)
     Tesk::EmitGlobal(GameEvent_OnPause { 0, false });
     Frame();
     EXPECT_GT(speech->GetClock(), clock);
+}
+
+// A dialog started on the screen goes behind the pause dimmer, so that a pause darkens it too;
+// the dialog queued behind it, started later, goes there as well.
+TEST_F(DialogManagerTest, AStartedDialogLiesBehindThePauseDimmer)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(&manager);
+    ASSERT_EQ(manager.LastChild(), &manager.GetDimmer());
+    ASSERT_EQ(Start(Dialog("one.xml", 1)), DialogManager::esdrStarted);
+    EXPECT_EQ(manager.LastChild(), &manager.GetDimmer());
+    ASSERT_EQ(Start(Dialog("two.xml", 1)), DialogManager::esdrQueued);
+    manager.EndDialogs(false);
+    Frame();
+    ASSERT_EQ(manager.GetCurrentDialogName(), work.Folder() + "two.xml");
+    EXPECT_EQ(manager.LastChild(), &manager.GetDimmer());
+    screen.RemoveChild(&manager);
+}
+
+// A queued dialog that starts disables the level's HUD buttons, as a dialog the game starts at
+// once does.
+TEST_F(DialogManagerTest, AQueuedDialogThatStartsDisablesTheHudButtons)
+{
+    HudApp app;
+    Gui_Board hud;
+    Game_Board board;
+    board.mHud = &hud;
+    app.mGameBoard = &board;
+    ASSERT_EQ(Start(Dialog("one.xml", 1)), DialogManager::esdrStarted);
+    ASSERT_EQ(Start(Dialog("two.xml", 1)), DialogManager::esdrQueued);
+    ASSERT_FALSE(hud.AreButtonsDisabled());
+    manager.EndDialogs(false);
+    Frame();
+    ASSERT_EQ(manager.GetCurrentDialogName(), work.Folder() + "two.xml");
+    EXPECT_TRUE(hud.AreButtonsDisabled());
+    board.mHud = nullptr;
+    app.mGameBoard = nullptr;
 }
 
 // The in-game menu's Main menu and Restart leave the location while the game is paused, and no

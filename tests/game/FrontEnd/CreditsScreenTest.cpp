@@ -1,8 +1,13 @@
 #include "game/FrontEnd/CreditsScreen.h"
 #include "FrontEndWorld.h"
+#include "game/FrontEnd/FrontEndParts.h"
+#include "support/RecordingRender.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/ButtonWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +74,42 @@ TEST(CreditsScreenTest, MissingOrShortText)
     const std::vector<int> tops = TopsEachSecond(shortText, 2, 20);
     EXPECT_EQ(tops[0], 637);
     EXPECT_GT(tops[17], tops[16]) << "started again after its bottom passed 249";
+}
+
+// Only the part of the text inside the frame's window (y 227 to 651) is drawn, at the start (the
+// text wholly below it), while it passes and after it started again.
+TEST(CreditsScreenTest, TheTextIsDrawnOnlyInsideTheWindow)
+{
+    FrontEndWorld world;
+    world.AddCreditsText(300);
+    CreditsOwner owner;
+    CreditsScreen credits(owner);
+    Fw::Image* text = FrontImage("IMAGE_TEXT_CREDITS").get();
+    int drawnRows = 0;
+    for (int second = 0; second < 35; ++second) {
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            credits.Draw(g);
+        }
+        float top = 768;
+        float bottom = 0;
+        for (const auto& call : render.calls) {
+            if (call.image != text)
+                continue;
+            for (std::size_t i = 0; i < call.vertices.size(); ++i) {
+                top = std::min(top, call.Target(i).y);
+                bottom = std::max(bottom, call.Target(i).y);
+            }
+        }
+        if (bottom > top) {
+            EXPECT_GE(top, 227) << "second " << second;
+            EXPECT_LE(bottom, 651) << "second " << second;
+            drawnRows += int(bottom - top);
+        }
+        credits.Advance(100);
+    }
+    EXPECT_GT(drawnRows, 0) << "the text never showed";
 }
 
 } // namespace

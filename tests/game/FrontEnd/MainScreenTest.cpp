@@ -2,8 +2,8 @@
 #include "FrontEndWorld.h"
 
 #include "game/GameApp.h"
-#include "game/LocationLoadingThread.h"
 #include "game/InLevel/PSButtonWidget.h"
+#include "game/LocationLoadingThread.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -15,6 +15,7 @@
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/ButtonWidget.h"
 #include "velk/framework/widgets/EditWidget.h"
+#include "velk/framework/widgets/ListWidget.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,78 @@ TEST_F(MainScreenTest, TheNewGameQuestion)
     EXPECT_EQ(menu.GetDifficultyDialog(), nullptr);
     EXPECT_EQ(GetCurrentProfile().Progress.Difficulty, 1);
     EXPECT_EQ(menu.GetState(), MainScreen::StateFadingOut) << "the new game starts";
+}
+
+// Cancel on the difficulty choice and on the play-mode choice starts nothing: the dialog goes, the
+// menu is idle and clickable again, and no other question follows.
+TEST_F(MainScreenTest, CancelOnEitherChoiceStartsNothing)
+{
+    Write("mainmenu/mainmenu.xml", kMenu);
+    Write("mainmenu/back.xml", kBackScene);
+    const struct {
+        const char* name;
+        bool extra; // the extra content is present: the play-mode choice opens
+        void (*cancel)(MainScreen&);
+    } cases[] = {
+        { "difficulty", false,
+            [](MainScreen& m) { m.GetDifficultyDialog()->ButtonDepress(CChooseDifficulty::kCancel); } },
+        { "play mode", true,
+            [](MainScreen& m) { m.GetPlayModeChoice()->ButtonDepress(TempChooseClass::kCancel); } },
+    };
+    const std::string extraFile = "localized/en/!ce/CollectorsEdition.xml";
+    for (const auto& c : cases) {
+        if (c.extra)
+            Write(extraFile, R"(<CollectorsEdition SG_Path="sg/" CE_Path="ce/"/>)");
+        else
+            std::filesystem::remove(world.work.Folder() + extraFile);
+        app.ReloadGameStructure();
+        world.holder.Get().CreateProfile(c.name, true);
+        GetCurrentProfileForWrite().CE_AskExtraPlay = true;
+        MainScreen& menu = ShowMenu();
+        Frames(60);
+        menu.ButtonDepress(MainScreen::CommandPlay);
+        ASSERT_TRUE(menu.GetDifficultyDialog() != nullptr || menu.GetPlayModeChoice() != nullptr) << c.name;
+        c.cancel(menu);
+        EXPECT_EQ(menu.GetState(), MainScreen::StateIdle) << c.name;
+        EXPECT_FALSE(menu.IsModal()) << c.name;
+        EXPECT_EQ(menu.GetDifficultyDialog(), nullptr) << c.name;
+        EXPECT_EQ(menu.GetPlayModeChoice(), nullptr) << c.name;
+        EXPECT_EQ(menu.GetNewGameDialog(), nullptr) << c.name;
+        EXPECT_EQ(GetCurrentProfile().Progress.Difficulty, -1) << c.name;
+        Frames(60);
+        EXPECT_NE(app.GetMainScreen(), nullptr) << c.name << ": the game started";
+        app.RemoveMainScreen();
+    }
+}
+
+// Whether every step is played is the current player's: after a switch to another player in the
+// player dialog, Play goes on by the new player's progress.
+TEST_F(MainScreenTest, PlayAfterASwitchOfPlayerGoesOnByTheNewPlayersProgress)
+{
+    Write("mainmenu/mainmenu.xml", kMenu);
+    Write("mainmenu/back.xml", kBackScene);
+    world.holder.Get().CreateProfile("Bert", true);
+    GetCurrentProfileForWrite().Progress.Difficulty = 1;
+    world.holder.Get().CreateProfile("Anna", true);
+    ProfileRecord& anna = GetCurrentProfileForWrite();
+    anna.Progress.Difficulty = 1;
+    anna.Progress.Scenes.push_back("one");
+    MainScreen& menu = ShowMenu();
+    Frames(60);
+    menu.ButtonDepress(MainScreen::CommandNotYou);
+    Profile* dialog = menu.GetProfileDialog();
+    ASSERT_NE(dialog, nullptr);
+    int bert = -1;
+    for (int i = 0; i < dialog->GetList()->GetLineCount(); ++i)
+        if (dialog->GetList()->GetLine(i) == "Bert")
+            bert = i;
+    ASSERT_GE(bert, 0);
+    dialog->ListLineClicked(Profile::kList, bert, 1);
+    dialog->ButtonDepress(Profile::kOk);
+    ASSERT_EQ(GetCurrentProfileName(), "Bert");
+    menu.ButtonDepress(MainScreen::CommandPlay);
+    EXPECT_EQ(menu.GetNewGameDialog(), nullptr) << "Anna's finished game asked Bert to start anew";
+    EXPECT_EQ(menu.GetState(), MainScreen::StateFadingOut);
 }
 
 // With no player yet, the first update opens the new-player entry over the dimmed menu, without

@@ -105,4 +105,45 @@ TEST_F(OptionsMenuTest, DialogsOverTheVeil)
     EXPECT_EQ(menu->GetCreditsDialog(), nullptr);
 }
 
+// A game application that records display-mode changes instead of making a window.
+class DisplayApp : public FrontEndApp {
+public:
+    using FrontEndApp::FrontEndApp;
+    void ChangeDisplayMode(int mode, bool /*aspect*/, int /*maximised*/) override
+    {
+        if (mode != -1)
+            mDisplayMode = mode;
+    }
+    void SetDisplayMode(int mode) { mDisplayMode = mode; }
+};
+
+// The full-screen box shows the display mode, switches it the way it is ticked, and Back stores
+// the mode in the profile.
+TEST(OptionsMenuFullScreenTest, TheBoxShowsSwitchesAndStoresTheDisplayMode)
+{
+    FrontEndWorld world;
+    world.app.reset();
+    auto owned = std::make_unique<DisplayApp>(&world.resources);
+    DisplayApp& app = *owned;
+    world.app = std::move(owned);
+    Screen screen;
+    Clicks owner;
+    boost::intrusive_ptr<OptionsMenu> menu { new OptionsMenu(&owner) };
+    for (const int mode : { 0, 1 }) {
+        app.SetDisplayMode(mode);
+        menu->Show(&screen);
+        EXPECT_EQ(menu->GetBox(OptionsMenu::kFullScreenBox)->IsChecked(), mode == 0)
+            << "shown for mode " << mode;
+        menu->Hide(&screen);
+    }
+    menu->Show(&screen);
+    for (const bool checked : { true, false, true }) {
+        menu->CheckboxToggled(OptionsMenu::kFullScreenBox, checked);
+        EXPECT_EQ(app.GetDisplayMode(), checked ? 0 : 1) << "ticked " << checked;
+        menu->ButtonDepress(OptionsMenu::kBack);
+        EXPECT_EQ(GetCurrentProfile().FullScreen, checked) << "ticked " << checked;
+    }
+    menu->Hide(&screen);
+}
+
 } // namespace

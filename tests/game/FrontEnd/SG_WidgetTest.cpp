@@ -3,6 +3,7 @@
 #include "MainMenuWorld.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,30 @@ protected:
     {
         work.Write("sg/guide.xml", "<Widget><Widget type=\"Group\" size=\"640 480\"/></Widget>");
         work.Write("sg/Pages.XML", "<Widget><Widget type=\"Group\" size=\"300 200\"/></Widget>");
+        work.Write("sg/wide.xml", "<Widget><Widget type=\"Group\" size=\"800 600\"/></Widget>");
+        work.WritePng("close.png", 40, 40, 0xFFC03030);
+        EXPECT_TRUE(resources.ParseResourcesFile(work.WriteManifest("m.xml",
+            "<Resources id=\"G\"><Image path=\"close.png\" id=\"IMAGE_BUTTON_CONT_CLOSE\"/></Resources>")))
+            << resources.GetErrorText();
+        EXPECT_TRUE(resources.LoadResources("G")) << resources.GetErrorText();
         app = std::make_unique<MainMenuTest::MainMenuApp>(&resources);
+    }
+    ~SG_WidgetTest() override { app->GetWidgetManager()->RemoveAllChildren(false, false); }
+
+    // The screen point at the centre of the close button as it is drawn.
+    static Fw::TPoint<int> CloseButtonCentre(const SG_Widget& viewer)
+    {
+        const PSButtonWidget& button = *viewer.GetCloseButton();
+        return { viewer.mX + button.mX + button.mWidth / 2, viewer.mY + button.mY + button.mHeight / 2 };
+    }
+    // A left click at the close button's centre, through the widget manager.
+    void ClickTheCloseButton(const SG_Widget& viewer)
+    {
+        const Fw::TPoint<int> at = CloseButtonCentre(viewer);
+        Fw::WidgetManager& screen = *app->GetWidgetManager();
+        screen.MouseMove(at.mX, at.mY);
+        screen.MouseDown(at.mX, at.mY, Fw::ClickLeft);
+        screen.MouseUp(at.mX, at.mY, Fw::ClickLeft);
     }
 
     TestSupport::TestRenderImages renderImages;
@@ -68,6 +92,25 @@ TEST_F(SG_WidgetTest, TheCloseButtonTellsTheOwnerOncePerClick)
     viewer.ButtonDepress(SG_Widget::kCloseButton);
     viewer.ButtonDepress(7);
     EXPECT_EQ(owner.closed, 2);
+}
+
+// Each page opened puts the close button on top of it: the widget under the button's picture is the
+// button, and a click there tells the owner.
+TEST_F(SG_WidgetTest, TheCloseButtonLiesOnTopOfEachOpenedPage)
+{
+    SG_Widget viewer("ignored");
+    app->GetWidgetManager()->AddChild(&viewer);
+    ClosedCount owner;
+    for (const int opened : { 1, 2 }) {
+        ASSERT_TRUE(viewer.Open("sg/wide", &owner));
+        const Fw::TPoint<int> at = CloseButtonCentre(viewer);
+        int x = 0;
+        int y = 0;
+        EXPECT_EQ(app->GetWidgetManager()->GetWidgetAt(at.mX, at.mY, x, y), viewer.GetCloseButton())
+            << "open " << opened;
+        ClickTheCloseButton(viewer);
+        EXPECT_EQ(owner.closed, opened);
+    }
 }
 
 } // namespace

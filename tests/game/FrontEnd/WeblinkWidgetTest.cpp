@@ -2,8 +2,13 @@
 
 #include "MainMenuWorld.h"
 #include "support/ImageFixtures.h"
+#include "support/RecordingRender.h"
+#include "velk/framework/render/Graphics.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -117,6 +122,43 @@ TEST(WeblinkWidgetTest, SetColorsStoresBothColoursAsTheyAre)
     link.SetColors(Tesk::Color(10, 20, 30, 0), Tesk::Color(200, 150, 100, 50));
     EXPECT_EQ(link.mTextColor, Tesk::Color(10, 20, 30, 0)) << "an alpha of 0 stays";
     EXPECT_EQ(link.mShadowColor, Tesk::Color(200, 150, 100, 50));
+}
+
+// Draw puts the shadow first, in the shadow colour and moved by the shadow depth, then the text over
+// it in the text colour.
+TEST(WeblinkWidgetTest, TheShadowAndTheTextAreDrawnInTheirOwnColours)
+{
+    MainMenuTest::MainMenuWorld world;
+    WeblinkWidget link
+        = PictureLink(nullptr, 0, 0, { -1, -1 }, world.resources.GetFont("FONT_LINK"), "Link", { 3, 4 });
+    const Tesk::Color text(10, 20, 30, 255);
+    const Tesk::Color shadow(200, 150, 100, 255);
+    link.SetColors(text, shadow);
+    TestSupport::RecordingRender render;
+    {
+        Graphics g(&render);
+        link.Draw(g);
+    }
+    struct Drawn {
+        Tesk::Color color;
+        float left, top;
+    };
+    std::vector<Drawn> drawn; // one entry per colour, in drawing order
+    for (const auto& call : render.calls) {
+        for (std::size_t i = 0; i < call.vertices.size(); ++i) {
+            const Tesk::Color color(call.Color(i));
+            const Transform2D::Point at = call.Target(i);
+            if (drawn.empty() || !(drawn.back().color == color))
+                drawn.push_back({ color, at.x, at.y });
+            drawn.back().left = std::min(drawn.back().left, at.x);
+            drawn.back().top = std::min(drawn.back().top, at.y);
+        }
+    }
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].color, shadow);
+    EXPECT_EQ(drawn[1].color, text);
+    EXPECT_FLOAT_EQ(drawn[0].left - drawn[1].left, 3);
+    EXPECT_FLOAT_EQ(drawn[0].top - drawn[1].top, 4);
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include "CutSceneFixture.h"
 #include "game/ME/SpriteAnima.h"
+#include "support/FakeSoundManager.h"
+#include "support/GameResourceManager.h"
 #include "support/RecordingMusic.h"
+#include "velk/_tesk/particles/SGxPSys.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -135,6 +139,35 @@ TEST_F(METest, PauseCountsAndPausesTheMusic)
     EXPECT_EQ(Calls("resume 0"), 1);
     movie->Stop();
     EXPECT_EQ(Calls("fade out 0 0.010000 stop"), 1);
+}
+
+// A paused movie stops its drifting particle systems; resumed, they drift at their own speed again.
+TEST_F(METest, PauseStopsTheDriftOfItsParticleSystems)
+{
+    WritePng("spark.png", 2, 2, 0xFFFFFFFFu);
+    Write("spray.xml", R"(<ParticleSystem><Params ImageId="SPARK"/></ParticleSystem>)");
+    Write("resources.xml",
+        R"(<ResourceManifest><Resources id="Cut"><Image path="spark.png" id="SPARK"/>)"
+        R"(<PSystem path="spray" id="PS_SPRAY"/></Resources></ResourceManifest>)");
+    TestSupport::FakeSoundManager sounds;
+    const std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&sounds);
+    ASSERT_TRUE(resources->ParseResourcesFile("./resources.xml")) << resources->GetErrorText();
+    ASSERT_TRUE(resources->LoadResources("Cut")) << resources->GetErrorText();
+    app.SetResourceManager(resources.get());
+    MEPtr movie
+        = Play(R"(<Scene play_time="5"><PSystem id="PS_SPRAY" rect="100,100,10,10" speed="-3,1"/></Scene>)");
+    movie->Update(kCutSceneStep);
+    ASSERT_EQ(movie->GetRunning().size(), 1u);
+    const auto& systems = static_cast<SceneFX&>(*movie->GetRunning()[0]).GetParticles().GetChildren();
+    ASSERT_EQ(systems.size(), 1u);
+    const auto& spray = static_cast<const Tesk::SGxPSys&>(*systems[0]);
+    EXPECT_EQ(spray.velocity, TVector2<float>(-3.0f, 1.0f));
+    movie->Pause(true);
+    EXPECT_EQ(spray.velocity, TVector2<float>(0.0f, 0.0f)) << "paused, it drifts on";
+    movie->Pause(false);
+    EXPECT_EQ(spray.velocity, TVector2<float>(-3.0f, 1.0f));
+    movie->Detach();
+    app.SetResourceManager(nullptr);
 }
 
 // Captions show their texts from the cut-scenes' string table; without one they show their keys.

@@ -282,6 +282,30 @@ TEST_F(PhotoCameraTest, WithoutAPhotoFolderTheSequenceRunsAndNothingIsStored)
     EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle);
 }
 
+// The scene is captured in Photo.xml's tint: its sprite is drawn in that colour.
+TEST_F(PhotoCameraTest, TheCaptureIsDrawnInThePhotoTint)
+{
+    space.work.Write("locations/!Photo/Photo.xml", R"(<Photo><Effects color="200,100,50"/></Photo>)");
+    PhotoSettings settings(Folder());
+    camera.Load(&settings);
+    TakeScenePhoto(camera, scene.get());
+    int drawn = 0;
+    for (const auto& call : render.calls) {
+        if (call.image != picture.get())
+            continue;
+        ++drawn;
+        // The colours are multiplied in whole steps: a channel may come out one step lower.
+        for (std::size_t i = 0; i < call.vertices.size(); ++i) {
+            const Tesk::Color color(call.Color(i));
+            EXPECT_NEAR(color.r, 200, 1) << "vertex " << i;
+            EXPECT_NEAR(color.g, 100, 1) << "vertex " << i;
+            EXPECT_NEAR(color.b, 50, 1) << "vertex " << i;
+            EXPECT_NEAR(color.a, 255, 1) << "vertex " << i;
+        }
+    }
+    EXPECT_EQ(drawn, 1) << "the scene's sprite in the capture";
+}
+
 // The scene drawn by the OpenGL device into the camera's target, read back and stored: the PNG
 // files, read with the game's own loader, hold the scene's pixels.
 TEST_F(PhotoCameraTest, ARealCaptureStoresTheScenesPixels)

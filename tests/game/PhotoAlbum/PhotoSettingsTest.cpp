@@ -176,6 +176,34 @@ TEST_F(PhotoSettingsTest, HalfWayThroughItsFlightThePictureIsSmallerTurnedAndHal
     EXPECT_EQ(plain.calls.size(), 3u) << "a plain diary picture has no decorations";
 }
 
+// At the end of its flight an album photo lands on the album's place, a diary photo on the diary's.
+TEST_F(PhotoSettingsTest, EachKindLandsOnItsOwnDestination)
+{
+    WriteFile("", R"(pos_diary_dst="700,600" pos_photo_album_dst="100,80")");
+    const PhotoSettings settings("photos/");
+    Fw::ImagePtr picture(new Fw::MemoryImage);
+    picture->Create(100, 80);
+    const struct {
+        int kind;
+        float x, y;
+    } cases[] = { { PhotoSettings::kAlbumPhoto, 100, 80 }, { PhotoSettings::kDiaryPhoto, 700, 600 } };
+    for (const auto& c : cases) {
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            settings.DrawPicture(g, picture.get(), c.kind, 1.0f);
+        }
+        ASSERT_EQ(render.calls.size(), 1u) << c.kind;
+        float cx = 0, cy = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            cx += render.calls[0].Target(i).x / 4;
+            cy += render.calls[0].Target(i).y / 4;
+        }
+        EXPECT_NEAR(cx, c.x, 0.01) << c.kind;
+        EXPECT_NEAR(cy, c.y, 0.01) << c.kind;
+    }
+}
+
 TEST_F(PhotoSettingsTest, DeletingRemovesEveryNumberedPhotoAndThumbnailUpToTheMaximum)
 {
     const std::string folder = space.work.Folder() + "7/";
