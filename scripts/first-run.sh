@@ -66,7 +66,7 @@ printf 'first-run: in all      wall %6.1f min   processor %6.1f min\n' \
 echo "first-run: packages installed: $((packages_after - packages_before)), $(((kib_after - kib_before) / 1024)) MiB once installed, $((${archives_after:-0} - ${archives_before:-0})) KiB downloaded into apt's cache"
 if [ -f "$work/tests.log" ]; then
   echo "first-run: tests: $(grep -E 'tests passed|tests failed' "$work/tests.log" | tail -n 1)"
-  grep -E '^\s+[0-9]+ - ' "$work/tests.log" | sed 's/^/first-run:   failed: /'
+  sed -n '/The following tests FAILED:/,$p' "$work/tests.log" | grep -E '^\s+[0-9]+ - ' | sed 's/^\s*/first-run:   failed: /'
 fi
 echo "first-run: test programs: $(find build/tests -maxdepth 1 -type f -name 'test_*' -executable 2>/dev/null | wc -l)"
 echo "first-run: build folder: $(du -sm build 2>/dev/null | awk '{ print $1 }') MB, of which play screenshots $(du -sm build/artefacts 2>/dev/null | awk '{ print $1 }') MB"
