@@ -214,6 +214,11 @@ private:
     Level_Board* ActiveLevel() const;
     // "FONT_TOOLTIP", looked up (and reported when missing) at the first tooltip.
     Fw::Font* FindTooltipFont();
+    // Times how long the pointer has rested on the active level's hovered object (seconds).
+    void FollowHoveredObject(float seconds);
+    // The hovered object's tooltip under the pointer, once it has rested there kObjectTooltipDelay,
+    // while nothing is carried and the visual mode leaves the pointer shown.
+    void DrawHoveredObjectTooltip(Graphics& g, Fw::Font* font);
 
     // What Init built; mHud, mCursor and mZadvizhka point at them (or at what a caller set).
     std::unique_ptr<Gui_Board> mOwnedHud;
@@ -221,6 +226,8 @@ private:
     std::unique_ptr<Zadvizhka> mOwnedZadvizhka;
     Fw::Font* mTooltipFont = nullptr;
     bool mTooltipFontSought = false;
+    Selectable* mTooltipObject = nullptr; // compared only: it is read again from the level to be used
+    float mTooltipTime = 0.0f;
 
     Tesk::BeltPackWidgetManager mBeltPackManager;
     BPI_Selectable mBeltPackTarget;
