@@ -340,6 +340,7 @@ void Game_Board::Advance(float units)
         return;
     }
     UpdateTakenItem();
+    FollowTutorialQuestion();
     FollowHoveredObject(mFrameTime);
     if (mStartVeilTime == 0.0f) {
         if (GameApp* app = GameApp::Instance())
@@ -537,7 +538,7 @@ void Game_Board::UpdateTakenItem()
     const Tesk::BeltPackItemNodePtr hovered = mBeltPackManager.GetHoveredItem();
     if (carried == nullptr) {
         if (!mCarriedItemId.empty())
-            DisableHudButtons(false);
+            DisableHudButtons(mTutorialAsked);
         mCarriedItemId.clear();
     } else {
         const std::string& id = carried->GetItemInfo().id;
@@ -547,6 +548,15 @@ void Game_Board::UpdateTakenItem()
     }
     mCarriedItemIndex = carried != nullptr ? carried->itemIndex : -1;
     mHoveredItemIndex = hovered != nullptr ? hovered->itemIndex : -1;
+}
+
+void Game_Board::FollowTutorialQuestion()
+{
+    const bool asked = mLocationBoard != nullptr && mLocationBoard->IsTutorialCloseDialogShown();
+    if (asked == mTutorialAsked)
+        return;
+    mTutorialAsked = asked;
+    DisableHudButtons(asked || !mCarriedItemId.empty());
 }
 
 void Game_Board::DisableHudButtons(bool disable)

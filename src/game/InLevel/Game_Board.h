@@ -94,6 +94,9 @@ public:
     void UpdateTakenItem();
     // Unless the HUD is paused, disables (true) or re-enables (false) its buttons.
     void DisableHudButtons(bool disable);
+    // The HUD's buttons rest while the tutorial question waits for its answer (and while an item
+    // is carried): the in-game menu must not open over the question.
+    void FollowTutorialQuestion();
     void DrawTooltips(Graphics& g);
     // Outside Ruvo mode always; in Ruvo mode while neither the diary, the photo album nor a modal
     // state of the location hides the level.
@@ -160,6 +163,7 @@ public:
     float mMouseY = 0.0f;
     // The id of the belt-pack item in the hand at the last step; empty when none.
     std::string mCarriedItemId;
+    bool mTutorialAsked = false; // the tutorial question shows
     // The last step's length in seconds.
     float mFrameTime = 0.0f;
     // The plain task list (outside Ruvo mode); its parent is the HUD.
