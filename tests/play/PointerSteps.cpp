@@ -33,6 +33,19 @@ int TooltipPixels(const ScreenPicture& screen, int x, int y, int w, int h)
 
 } // namespace
 
+void ThePointerShowsOverAWay(PlayRecord& play, const GameOnDesktop& game, Point way)
+{
+    game.Move(way);
+    Rest(800);
+    const ScreenPicture over = play.Step(game, "pointer-over-a-way");
+    // The pointer's picture is 48 pixels wide, drawn round the pointer: moved by 12 pixels, most of
+    // the square round the first place changes.
+    game.Move({ way.x + 12, way.y + 12 });
+    const Measure followed = ChangeAround(over, way, 48, 48);
+    const ScreenPicture moved = play.Step(game, "pointer-moved-over-the-way", Above(followed, 0.08), 8000);
+    EXPECT_GT(followed(moved), 0.08) << "no pointer is seen over the way at " << way.x << "," << way.y;
+}
+
 void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, Point at)
 {
     // The pointer waits in the sky first, where nothing glows.
