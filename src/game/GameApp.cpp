@@ -204,6 +204,12 @@ bool GameApp::InitGame(int, const char* const*)
     return true;
 }
 
+std::string GameApp::CursorName(int type) const
+{
+    const std::string id = GetGameCursorImageId(type);
+    return id.empty() ? AppBase::CursorName(type) : id;
+}
+
 std::string GameApp::CommonText(const std::string& name) const
 {
     // The table's keys carry the table's id ("STR_COMMON/NAME"); without the table the key shows.

@@ -238,6 +238,8 @@ protected:
     // An invalid colour depth ends the game with the common string table's "INVALID_COLORDEPTH"
     // (exit code 1); other codes are the framework's.
     void HandleDisplayError(int code) override;
+    // A game cursor is named by the resource id of its picture ("IMAGE_CUSTOM_JUMP").
+    std::string CursorName(int type) const override;
     // The scene group over the logical screen, advanced by the time since the last drawing (at
     // most 1 s).
     void DrawBeforeWidgets(Graphics& g) override;

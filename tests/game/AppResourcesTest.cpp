@@ -100,7 +100,7 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     ASSERT_TRUE(resources.InitResources()) << resources.GetManager()->GetErrorText();
     const std::string log = Log();
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
-             "Resource group \"App.Init\" loaded: 11 resources\n",
+             "Resource group \"App.Init\" loaded: 30 resources\n",
              "Resource group \"Init\" loaded: 1 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
 
@@ -212,7 +212,7 @@ TEST_F(AppResourcesTest, TheGameLoadsItsStartUpGroupsFromThePacks)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string log = ReadFile(home + "/Quorvin/The Keeper's Clock/quorvin.log");
     for (const char* line : { "Resource manifest \"./localized/en/properties/resources.xml\" read\n",
-             "Resource group \"App.Init\" loaded: 11 resources\n",
+             "Resource group \"App.Init\" loaded: 30 resources\n",
              "Resource group \"Init\" loaded: 1 resources\n" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
     EXPECT_EQ(run.output.find("FATAL_ERROR"), std::string::npos) << run.output;

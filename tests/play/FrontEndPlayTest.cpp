@@ -11,6 +11,7 @@
 #include "MainMenuSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
+#include "PointerSteps.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
@@ -76,6 +77,7 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         // One find taken before leaving: it stays found when the player comes back.
         const std::string find = SpyObjects("yard").front();
         const Point at = PicturePos("yard", find);
+        AFindGlowsAndShowsItsTooltip(play, game, at);
         const ScreenPicture yard = play.Step(game, "front-end-yard");
         game.Click(at);
         const Measure gone = ChangeAround(yard, at, 12, 12);

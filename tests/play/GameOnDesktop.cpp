@@ -29,6 +29,17 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
 }
 
+bool GameOnDesktop::FollowTheNewWindow()
+{
+    const unsigned long old = mWindow;
+    unsigned long shown = 0;
+    if (!WaitFor([&] { return (shown = mDesktop.WindowOf(mGame.pid)) != 0 && shown != old; }, kPatienceMs))
+        return false;
+    mWindow = shown;
+    mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
+    return true;
+}
+
 GameOnDesktop::~GameOnDesktop()
 {
     if (!mEnded) {

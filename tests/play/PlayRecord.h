@@ -21,9 +21,11 @@ public:
     ScreenPicture Step(
         const GameOnDesktop& game, const std::string& name, const Shows& shows, int timeoutMs = kPatienceMs);
 
-private:
+    // Keeps a picture taken otherwise (such as a full-screen window brought to the game's size) as
+    // this step's artefact and returns it.
     ScreenPicture Keep(ScreenPicture screen, const std::string& name);
 
+private:
     std::filesystem::path mArtefacts;
     int mSteps = 0;
 };

@@ -14,6 +14,7 @@
 #include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
+#include "PointerSteps.h"
 #include "RestartSteps.h"
 
 #include "support/ScopedLog.h"
@@ -174,6 +175,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         halfSet = SetHalfTheClocksDial(play, game, dial);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
+        ThePointerShowsOverAWay(play, game, ObjectCentre("study", "trapdoor"));
         game.Click(ObjectCentre("study", "trapdoor"));
         const Point key = ObjectCentre("cellar", "floating_key");
         const Measure cellarLight = BrightnessOf(0, 60, kScreenWidth, 580);

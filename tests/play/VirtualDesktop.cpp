@@ -228,21 +228,39 @@ unsigned long VirtualDesktop::WindowOf(int pid) const
     return window;
 }
 
-bool VirtualDesktop::WindowOrigin(unsigned long window, int& x, int& y) const
+namespace {
+
+// Two values of xdotool's window geometry ("X=", "Y=" or "WIDTH=", "HEIGHT="); whether both came.
+bool GeometryPair(
+    const std::string& shell, const std::string& first, int& a, const std::string& second, int& b)
 {
-    std::istringstream shell(Xdotool({ "getwindowgeometry", "--shell", std::to_string(window) }));
-    bool haveX = false;
-    bool haveY = false;
-    for (std::string line; std::getline(shell, line);) {
-        if (line.rfind("X=", 0) == 0) {
-            x = std::atoi(line.c_str() + 2);
-            haveX = true;
-        } else if (line.rfind("Y=", 0) == 0) {
-            y = std::atoi(line.c_str() + 2);
-            haveY = true;
+    std::istringstream lines(shell);
+    bool haveA = false;
+    bool haveB = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(first, 0) == 0) {
+            a = std::atoi(line.c_str() + first.size());
+            haveA = true;
+        } else if (line.rfind(second, 0) == 0) {
+            b = std::atoi(line.c_str() + second.size());
+            haveB = true;
         }
     }
-    return haveX && haveY;
+    return haveA && haveB;
+}
+
+} // namespace
+
+bool VirtualDesktop::WindowOrigin(unsigned long window, int& x, int& y) const
+{
+    return GeometryPair(
+        Xdotool({ "getwindowgeometry", "--shell", std::to_string(window) }), "X=", x, "Y=", y);
+}
+
+bool VirtualDesktop::WindowSize(unsigned long window, int& width, int& height) const
+{
+    return GeometryPair(Xdotool({ "getwindowgeometry", "--shell", std::to_string(window) }), "WIDTH=", width,
+        "HEIGHT=", height);
 }
 
 void VirtualDesktop::Focus(unsigned long window) const

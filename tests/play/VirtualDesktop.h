@@ -64,6 +64,8 @@ public:
     unsigned long WindowOf(int pid) const;
     // The window's place on the screen.
     bool WindowOrigin(unsigned long window, int& x, int& y) const;
+    // The window's size.
+    bool WindowSize(unsigned long window, int& width, int& height) const;
     // Gives the window the keyboard focus, as a player's click does under a window manager.
     void Focus(unsigned long window) const;
     // The pointer onto (x, y) of the window.

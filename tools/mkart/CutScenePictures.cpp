@@ -183,10 +183,9 @@ bool DrawSkipHover(const std::string& path)
 
 bool DrawSkipBorder(const std::string& path)
 {
+    // Clear: the cut-scenes draw the strip across the middle of every frame, where any light of it
+    // shows as a line over the dark scenes and the black between them.
     ArtCanvas canvas(1024, 2);
-    canvas.SetColour(LampGlow, 0.08);
-    cairo_rectangle(canvas.Cr(), 0, 0, 1024, 2);
-    cairo_fill(canvas.Cr());
     return canvas.WritePng(path);
 }
 

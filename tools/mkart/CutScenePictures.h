@@ -23,7 +23,7 @@ bool DrawEndingSea(const std::string& path);
 bool DrawEndingLamp(const std::string& path);
 // The skip panel of the cut-scenes: the highlight under a hovered skip button, 400 x 20 with alpha.
 bool DrawSkipHover(const std::string& path);
-// The skip panel's faint strip across the screen, 1024 x 2 with alpha.
+// The skip panel's strip across the screen, 1024 x 2, left clear in the demo.
 bool DrawSkipBorder(const std::string& path);
 
 } // namespace Mkart

@@ -129,8 +129,9 @@ bool DrawMenuCheckbox(const std::string& path, bool checked, bool hover)
     return canvas.WritePng(path);
 }
 
-// A wooden frame around a clear window, brass nails at its corners.
-bool DrawWoodFrame(const std::string& path, int width, int height, double border, bool darkWindow)
+// A wooden frame around a window of the deep sea blue (clear at opacity 0), brass nails at its
+// corners.
+bool DrawWoodFrame(const std::string& path, int width, int height, double border, double windowOpacity)
 {
     ArtCanvas canvas(width, height);
     cairo_t* cr = canvas.Cr();
@@ -141,8 +142,8 @@ bool DrawWoodFrame(const std::string& path, int width, int height, double border
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     canvas.RoundedRectPath(border, border, width - 2 * border, height - 2 * border, border * 0.3);
-    if (darkWindow) {
-        canvas.SetColour(SeaDeep, 0.85);
+    if (windowOpacity > 0) {
+        canvas.SetColour(SeaDeep, windowOpacity);
         cairo_fill_preserve(cr);
     }
     canvas.SetColour(Ink, 0.6);
@@ -286,11 +287,12 @@ std::vector<Picture> FrontEndPictures()
     pictures.push_back(
         { dir + "confirm_background.png", "board behind the quit question", DrawConfirmBackground });
     pictures.push_back({ "images/profile/frame_big.png", "large frame of the profile dialog",
-        [](const std::string& path) { return DrawWoodFrame(path, 360, 470, 16, true); } });
+        [](const std::string& path) { return DrawWoodFrame(path, 360, 470, 16, 0.85); } });
     pictures.push_back({ "images/profile/frame_small.png", "small frame of the profile dialogs",
-        [](const std::string& path) { return DrawWoodFrame(path, 340, 84, 12, true); } });
+        [](const std::string& path) { return DrawWoodFrame(path, 340, 84, 12, 0.85); } });
+    // The credits' window is opaque: the options it opens over do not show through the text.
     pictures.push_back({ dir + "frame_credits.png", "frame of the credits",
-        [](const std::string& path) { return DrawWoodFrame(path, 380, 450, 13, true); } });
+        [](const std::string& path) { return DrawWoodFrame(path, 380, 450, 13, 1.0); } });
     pictures.push_back({ "images/text/credits.png", "the credits", DrawCreditsText });
     pictures.push_back({ dir + "choice_normal.png", "play-mode card: the normal play",
         [](const std::string& path) { return DrawPlayCard(path, false, false); } });

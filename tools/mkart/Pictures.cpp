@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "BeltPackLockPictures.h"
 #include "ClockDialPuzzlePictures.h"
+#include "CursorPictures.h"
 #include "CutScenePictures.h"
 #include "DialogPictures.h"
 #include "DiaryPictures.h"
@@ -474,6 +475,7 @@ std::vector<Picture> Listed()
     AppendDiaryPictures(pictures);
     AppendTaskPagePictures(pictures);
     AppendPhotoPictures(pictures);
+    AppendCursorPictures(pictures);
     for (Picture& picture : FrontEndPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : DialogPictures())

@@ -93,6 +93,8 @@ public:
     BoardSettings& GetSettings() { return mSettings; }
     GameObjectList& GetObjects() { return mObjects; }
     GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
+    // The last pointer position inside the level, in level coordinates (as the objects see it).
+    Fw::TPoint<float> GetPointer() const { return { mPointerX, mPointerY }; }
     Tesk::SGxVecGroup* GetSceneGroup() const { return mSceneGroup.get(); }
     bool IsPopup() const { return mSettings.popup; }
 

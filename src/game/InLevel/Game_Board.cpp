@@ -42,6 +42,11 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr const char* kBeltPackItemsPath = "./locations/BeltPackItems.xml";
+// A level object's tooltip shows once the pointer has rested on it this long (seconds), below the
+// pointer's picture (which reaches 24 pixels under the pointer).
+constexpr float kObjectTooltipDelay = 0.6f;
+constexpr float kObjectTooltipOffsetX = 8.0f;
+constexpr float kObjectTooltipOffsetY = 44.0f;
 
 Fw::TPoint<int> PointProperty(const char* key, Fw::TPoint<int> fallback)
 {
@@ -335,6 +340,8 @@ void Game_Board::Advance(float units)
         return;
     }
     UpdateTakenItem();
+    FollowTutorialQuestion();
+    FollowHoveredObject(mFrameTime);
     if (mStartVeilTime == 0.0f) {
         if (GameApp* app = GameApp::Instance())
             app->PlaySoundById("SOUND_GUI_LEVEL_BEGIN", 0.0f, false, true, false);
@@ -531,7 +538,7 @@ void Game_Board::UpdateTakenItem()
     const Tesk::BeltPackItemNodePtr hovered = mBeltPackManager.GetHoveredItem();
     if (carried == nullptr) {
         if (!mCarriedItemId.empty())
-            DisableHudButtons(false);
+            DisableHudButtons(mTutorialAsked);
         mCarriedItemId.clear();
     } else {
         const std::string& id = carried->GetItemInfo().id;
@@ -541,6 +548,15 @@ void Game_Board::UpdateTakenItem()
     }
     mCarriedItemIndex = carried != nullptr ? carried->itemIndex : -1;
     mHoveredItemIndex = hovered != nullptr ? hovered->itemIndex : -1;
+}
+
+void Game_Board::FollowTutorialQuestion()
+{
+    const bool asked = mLocationBoard != nullptr && mLocationBoard->IsTutorialCloseDialogShown();
+    if (asked == mTutorialAsked)
+        return;
+    mTutorialAsked = asked;
+    DisableHudButtons(asked || !mCarriedItemId.empty());
 }
 
 void Game_Board::DisableHudButtons(bool disable)
@@ -576,7 +592,11 @@ void Game_Board::DrawTooltips(Graphics& g)
         }
     }
     const Tesk::BeltPackItemNodePtr hovered = mBeltPackManager.GetHoveredItem();
-    if (hovered == nullptr || hovered->GetItemInfo().tooltip.empty())
+    if (hovered == nullptr) {
+        DrawHoveredObjectTooltip(g, font);
+        return;
+    }
+    if (hovered->GetItemInfo().tooltip.empty())
         return;
     Vector3 at {};
     for (const auto& pack : mBeltPackManager.GetPacks()) {
@@ -586,6 +606,31 @@ void Game_Board::DrawTooltips(Graphics& g)
         }
     }
     DrawTooltip(g, font, hovered->GetItemInfo().tooltip, at.x, at.y);
+}
+
+void Game_Board::FollowHoveredObject(float seconds)
+{
+    Level_Board* level = ActiveLevel();
+    Selectable* hovered = level != nullptr ? level->GetSelectionManager().GetHoveredIfEnabled() : nullptr;
+    mTooltipTime = hovered == mTooltipObject ? mTooltipTime + seconds : 0.0f;
+    mTooltipObject = hovered;
+}
+
+void Game_Board::DrawHoveredObjectTooltip(Graphics& g, Fw::Font* font)
+{
+    Level_Board* level = ActiveLevel();
+    if (level == nullptr || mCarriedItemIndex != -1 || mTooltipTime < kObjectTooltipDelay)
+        return;
+    if (level->mVisualMode && level->mVisualMode->HidesCursor())
+        return;
+    Selectable* hovered = level->GetSelectionManager().GetHoveredIfEnabled();
+    if (hovered == nullptr || hovered != mTooltipObject)
+        return;
+    std::string text;
+    const Fw::TPoint<float> pointer = level->GetPointer();
+    hovered->GetTooltip(text, pointer.mX, pointer.mY);
+    if (!text.empty())
+        DrawTooltip(g, font, text, mMouseX + kObjectTooltipOffsetX, mMouseY + kObjectTooltipOffsetY);
 }
 
 Fw::Font* Game_Board::FindTooltipFont()

@@ -94,6 +94,9 @@ public:
     void UpdateTakenItem();
     // Unless the HUD is paused, disables (true) or re-enables (false) its buttons.
     void DisableHudButtons(bool disable);
+    // The HUD's buttons rest while the tutorial question waits for its answer (and while an item
+    // is carried): the in-game menu must not open over the question.
+    void FollowTutorialQuestion();
     void DrawTooltips(Graphics& g);
     // Outside Ruvo mode always; in Ruvo mode while neither the diary, the photo album nor a modal
     // state of the location hides the level.
@@ -160,6 +163,7 @@ public:
     float mMouseY = 0.0f;
     // The id of the belt-pack item in the hand at the last step; empty when none.
     std::string mCarriedItemId;
+    bool mTutorialAsked = false; // the tutorial question shows
     // The last step's length in seconds.
     float mFrameTime = 0.0f;
     // The plain task list (outside Ruvo mode); its parent is the HUD.
@@ -214,6 +218,11 @@ private:
     Level_Board* ActiveLevel() const;
     // "FONT_TOOLTIP", looked up (and reported when missing) at the first tooltip.
     Fw::Font* FindTooltipFont();
+    // Times how long the pointer has rested on the active level's hovered object (seconds).
+    void FollowHoveredObject(float seconds);
+    // The hovered object's tooltip under the pointer, once it has rested there kObjectTooltipDelay,
+    // while nothing is carried and the visual mode leaves the pointer shown.
+    void DrawHoveredObjectTooltip(Graphics& g, Fw::Font* font);
 
     // What Init built; mHud, mCursor and mZadvizhka point at them (or at what a caller set).
     std::unique_ptr<Gui_Board> mOwnedHud;
@@ -221,6 +230,8 @@ private:
     std::unique_ptr<Zadvizhka> mOwnedZadvizhka;
     Fw::Font* mTooltipFont = nullptr;
     bool mTooltipFontSought = false;
+    Selectable* mTooltipObject = nullptr; // compared only: it is read again from the level to be used
+    float mTooltipTime = 0.0f;
 
     Tesk::BeltPackWidgetManager mBeltPackManager;
     BPI_Selectable mBeltPackTarget;

@@ -129,13 +129,23 @@ public:
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
         int x = spec.x;
         int y = spec.y;
+        int width = spec.width;
+        int height = spec.height;
         if (spec.fullScreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            x = y = 0;
+            // Made at the screen's size from the start: on a desktop without a window manager
+            // nobody resizes the window, and SDL would report the screen's size for a window that
+            // kept the size it was made with.
+            SDL_Rect screen { 0, 0, width, height };
+            SDL_GetDisplayBounds(0, &screen);
+            x = screen.x;
+            y = screen.y;
+            width = screen.w;
+            height = screen.h;
         } else if (spec.maximiseBox) {
             flags |= SDL_WINDOW_RESIZABLE;
         }
-        SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), x, y, spec.width, spec.height, flags);
+        SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), x, y, width, height, flags);
         if (!window) {
             mError = SDL_GetError();
             return nullptr;

@@ -2,6 +2,7 @@
 
 #include "InLevelFixture.h"
 #include "game/Diary/Diary.h"
+#include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
@@ -435,6 +436,33 @@ TEST_F(Game_BoardTest, TheCursorChangesOnlyWhenItsChoiceDoes)
     board.cursor = 7;
     board.Advance(2.0f);
     EXPECT_EQ(board.cursors, (std::vector<int> { 0 }));
+}
+
+// While the tutorial question waits for its answer the HUD's buttons rest, so that the in-game
+// menu cannot open over it; answered, they work again.
+TEST_F(Game_BoardTest, TheHudRestsWhileTheTutorialQuestionShows)
+{
+    GetCurrentProfileForWrite().Progress.TutorialDone = false;
+    TestBoard board(log);
+    board.index = 0;
+    ASSERT_TRUE(Init(board));
+    screen.AddChild(&board);
+    board.Advance(2.0f);
+    log.clear();
+    LocationBoard& location = Location(board);
+    location.ShowTutorialCloseDialog();
+    ASSERT_TRUE(location.IsTutorialCloseDialogShown());
+    board.Advance(2.0f);
+    board.Advance(2.0f);
+    EXPECT_EQ(log, Log { "disable buttons" });
+    TutorialCloseDlg* dialog = location.GetTutorialCloseDialog();
+    dialog->ButtonDepress(TutorialCloseDlg::kNo);
+    for (int i = 0; i < 60 && location.IsTutorialCloseDialogShown(); ++i)
+        dialog->Advance(2);
+    ASSERT_FALSE(location.IsTutorialCloseDialogShown());
+    board.Advance(2.0f);
+    EXPECT_EQ(log, (Log { "disable buttons", "enable buttons" }));
+    screen.RemoveChild(&board);
 }
 
 TEST_F(Game_BoardTest, InRuvoModeTheDiaryKeepsDialogsWaiting)

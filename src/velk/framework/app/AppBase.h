@@ -18,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -269,8 +270,11 @@ protected:
     virtual void CheckDisplay(bool drawn);
     // Retries a failed display later, or ends the program with the display's error.
     virtual void HandleDisplayError(int code);
-    // Shows the cursor of the current type.
+    // Shows the cursor of the current type. A custom type (12 on) with no picture to draw shows the
+    // arrow rather than nothing; a missing picture is logged once per type, named by CursorName.
     virtual void ApplyCursor();
+    // The name of a cursor type for the log: "type <n>" unless the application knows better.
+    virtual std::string CursorName(int type) const;
     // Answers true when it changed the working directory to path itself.
     virtual bool HandleChangeDirectory(const std::string&) { return false; }
     // The device data of every image: dropped, rebuilt, restored.
@@ -356,6 +360,7 @@ protected:
     bool mDisabled = false;
     bool mActive = true;
     bool mCustomCursorsEnabled = false;
+    std::bitset<kCursorTypes> mMissingCursorsNoted; // custom types whose missing picture was logged
     bool mCtrlDown = false;
     bool mAltDown = false;
     bool mShiftDown = false;

@@ -398,7 +398,23 @@ void AppBase::ApplyCursor()
         return;
     }
     mDisplay->SetCursorImage(nullptr);
-    ws.SetCursor(mCursorTable[std::size_t(type)]);
+    Plat::CursorShape shape = mCursorTable[std::size_t(type)];
+    // A custom type has no system cursor: without its picture the pointer would vanish.
+    if (shape == Plat::CursorShape::None && type >= kCursorCustom && type < kCursorTypes) {
+        shape = Plat::CursorShape::Arrow;
+        if (!image && !mMissingCursorsNoted.test(std::size_t(type))) {
+            mMissingCursorsNoted.set(std::size_t(type));
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "The cursor " << CursorName(type)
+                                    << " has no picture: the arrow shows\n";
+        }
+    }
+    ws.SetCursor(shape);
+}
+
+std::string AppBase::CursorName(int type) const
+{
+    return "type " + std::to_string(type);
 }
 
 int AppBase::ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons)

@@ -1,3 +1,4 @@
+#include "support/ScopedLog.h"
 #include "support/WindowedApp.h"
 
 #include "platform/VirtualKeys.h"
@@ -267,7 +268,7 @@ TEST(AppBaseWindowTest, ApplyCursor)
     EXPECT_EQ(d.windows.cursorShape, CursorShape::Hand);
     d.app.SetCursorImage(15, image);
     d.app.SetCursorType(15);
-    EXPECT_EQ(d.windows.cursorShape, CursorShape::None) << "custom types have no system cursor";
+    EXPECT_EQ(d.windows.cursorShape, CursorShape::Arrow) << "custom cursors are off: the arrow, not nothing";
     EXPECT_EQ(shown(), nullptr) << "custom cursors are off";
     d.app.SetCustomCursorsEnabled(true);
     EXPECT_EQ(shown(), image);
@@ -290,6 +291,31 @@ TEST(AppBaseWindowTest, ApplyCursor)
     d.app.SetCursorImage(32, nullptr); // ignored
     d.app.SetCursorType(40); // out of the table: the arrow
     EXPECT_EQ(d.windows.cursorShape, CursorShape::Arrow);
+}
+
+// A custom type whose picture is missing shows the arrow, never nothing, and the log names the
+// missing picture once; the "none" type stays empty.
+TEST(AppBaseWindowTest, ACustomCursorWithoutItsPictureShowsTheArrow)
+{
+    TestSupport::ScopedLog log;
+    FakeDesktop d;
+    ASSERT_TRUE(d.Init());
+    d.app.SetCustomCursorsEnabled(true);
+    for (int type : { 13, 12, 30, 13 }) {
+        d.app.SetCursorType(11);
+        EXPECT_EQ(d.windows.cursorShape, CursorShape::None) << "type 11 shows none";
+        d.app.SetCursorType(type);
+        EXPECT_EQ(d.windows.cursorShape, CursorShape::Arrow) << type;
+        EXPECT_EQ(d.app.GetDisplay()->GetCursorImage(), nullptr) << type;
+    }
+    Debug::FlushLog();
+    const std::string text = log.Content();
+    for (const char* type : { "type 12 ", "type 13 ", "type 30 " }) {
+        const std::string line = std::string("The cursor ") + type + "has no picture: the arrow shows";
+        const std::size_t first = text.find(line);
+        EXPECT_NE(first, std::string::npos) << line << "\n" << text;
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "reported twice: " << line;
+    }
 }
 
 TEST(AppBaseWindowTest, ModalBoxInFullScreen)
