@@ -62,6 +62,8 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr float kStepUnits = 2.0f; // 20 ms
 constexpr const char* kLocation = "lighthouse";
+constexpr int kWarmUpFrames = 150; // 3 s: fades over, the ending's bars in and a caption showing
+constexpr int kEndingFrames = 200;
 
 enum Screen : int { kMainMenu, kYard, kCellar, kDiary, kEnding, kScreens };
 const char* const kScreenNames[kScreens]
@@ -165,7 +167,7 @@ public:
         }
         mShown = screen;
         mFrames = 0;
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < kWarmUpFrames; ++i)
             Step();
         return true;
     }
@@ -183,7 +185,9 @@ public:
     {
         Step();
         Graphics g(&recorder);
+        DrawBeforeWidgets(g);
         GetWidgetManager()->DrawWidgets(g);
+        DrawAfterWidgets(g);
     }
 
     ScreenGame(const ScreenGame&) = delete;
@@ -290,8 +294,17 @@ void BM_GameFrame(benchmark::State& state)
     state.SetLabel(kScreenNames[screen]);
     game->Frame();
     const ProcessorTime cpu;
-    for (auto _ : state)
+    int frames = 0;
+    for (auto _ : state) {
+        // The ending plays 8 s: it starts again before it ends, outside the timing.
+        if (screen == kEnding && ++frames == kEndingFrames) {
+            state.PauseTiming();
+            game->Show(kEnding);
+            frames = 0;
+            state.ResumeTiming();
+        }
         game->Frame();
+    }
     cpu.Count(state);
 }
 BENCHMARK(BM_GameFrame)
