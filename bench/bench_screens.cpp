@@ -4,7 +4,8 @@
 //
 // Screens: 0 the main menu with its slideshow; 1 the lighthouse's yard with the HUD and the
 // hidden-object list; 2 the cellar with the flash light on, the pointer moving on a circle; 3 the
-// diary open over the yard; 4 the ending cut-scene. BM_GameFrame/<screen> runs one frame as the
+// diary open over the yard; 4 the ending cut-scene; 5 no screen at all, the frame's fixed cost
+// (the clear, the present and the wait). BM_GameFrame/<screen> runs one frame as the
 // game loop does: a fixed update, a variable update of 20 ms, the frame drawn through the widget
 // tree and presented, and waits until it is drawn. BM_PlainQuads/<screen> draws what one such
 // frame drew (recorded once before the timing: the same textures, triangles, colours, blend kinds
@@ -65,9 +66,9 @@ constexpr const char* kLocation = "lighthouse";
 constexpr int kWarmUpFrames = 150; // 3 s: fades over, the ending's bars in and a caption showing
 constexpr int kEndingFrames = 200;
 
-enum Screen : int { kMainMenu, kYard, kCellar, kDiary, kEnding, kScreens };
+enum Screen : int { kMainMenu, kYard, kCellar, kDiary, kEnding, kEmpty, kScreens };
 const char* const kScreenNames[kScreens]
-    = { "main menu", "yard", "cellar with the flash light", "diary open", "ending" };
+    = { "main menu", "yard", "cellar with the flash light", "diary open", "ending", "empty frame" };
 
 // What the game has before its application object: its folders, its packs and its properties
 // (without vsync: the frames are timed, not paced).
@@ -161,6 +162,8 @@ public:
             mEnding = std::make_unique<ParallaxBoard>("PX_ending", false, 0.0f);
             mEnding->SetBounds(0, 0, kWidth, kHeight);
             widgets.AddChild(mEnding.get());
+            break;
+        case kEmpty:
             break;
         default:
             return false;
