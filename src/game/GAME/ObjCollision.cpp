@@ -128,11 +128,8 @@ void ObjCollision::AddShapeBox(const Fw::TRect<int>& shape)
     }
 }
 
-bool ObjCollision::HitTest(int x, int y) const
+bool ObjCollision::HitShapes(int x, int y) const
 {
-    if (!mBox.Contains(x, y)) {
-        return false;
-    }
     for (const Rect& rect : mRects) {
         const float dx = static_cast<float>(x - (rect.x + rect.w / 2));
         const float dy = static_cast<float>(y - (rect.y + rect.h / 2));

@@ -49,8 +49,9 @@ public:
     void AddEllipse(int centreX, int centreY, float angle, float width, float height);
 
     // True when the point lies inside one of the shapes: strictly inside a rectangle (its edges are
-    // outside), or inside or on an ellipse.
-    bool HitTest(int x, int y) const;
+    // outside), or inside or on an ellipse. Inline, so that the box test that rejects most points
+    // costs no call.
+    bool HitTest(int x, int y) const { return mBox.Contains(x, y) && HitShapes(x, y); }
 
     // Draws every shape, moved by origin, filled with fillColor and outlined with outlineColor
     // (both 0xAARRGGBB), for the developer overlay.
@@ -73,6 +74,8 @@ public:
     void SetPos(float x, float y, float z);
 
 private:
+    // HitTest for a point inside the bounding box: the shapes one by one.
+    bool HitShapes(int x, int y) const;
     // Takes the box of a new shape into the bounding box and moves the automatic centre.
     void AddShapeBox(const Fw::TRect<int>& shape);
 

@@ -2,10 +2,12 @@
 
 #include "platform/LoadedLibraries.h"
 #include "platform/gl/GlResources.h"
+#include "platform/gl/RetracePacer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace Plat {
 namespace {
@@ -177,6 +179,7 @@ struct GlDevice::State {
     std::shared_ptr<IndexBuffer> indices;
     Viewport viewport;
     bool inScene = false;
+    RetracePacer pacer;
 
     bool blendEnable = false;
     std::uint32_t srcBlend = std::uint32_t(BlendFactor::One);
@@ -358,6 +361,12 @@ DeviceResult GlDevice::CreateDevice(const PresentParameters& parameters)
 
     s = State();
     s.parameters = parameters;
+    if (vsync) {
+        SDL_DisplayMode mode {};
+        const int display = SDL_GetWindowDisplayIndex(mContext->drawWindow);
+        const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+        s.pacer = RetracePacer(RetracePacer::PeriodOf(known ? mode.refresh_rate : 0));
+    }
     s.program = LinkProgram();
     if (!s.program)
         return kDeviceErrNotAvailable;
@@ -836,6 +845,8 @@ DeviceResult GlDevice::Present(const DeviceRect* source, const DeviceRect* desti
     glEnable(GL_SCISSOR_TEST);
     s.dirtyTarget = s.dirtyMask = true;
     SDL_GL_SwapWindow(DrawWindow());
+    if (const auto wait = s.pacer.WaitAfterSwap(RetracePacer::Clock::now()); wait.count() > 0)
+        std::this_thread::sleep_for(wait);
     mContext->FreePending();
     return GlResult();
 }

@@ -23,6 +23,8 @@ struct GlContext;
 // and texture levels are framebuffer objects over textures, rows stored top row first; Present
 // copies the back buffer into the window and swaps. Managed textures keep a copy in system memory
 // (locks read and write it, unlocks upload it); render-target textures are read from the device.
+// A device created to wait for the vertical retrace presents at most once per refresh period of
+// its display, also where the swap does not wait (RetracePacer).
 // Every texture format is stored as 32-bit ARGB; the device offers no 24-bit or packed-YUV
 // textures, so callers fall back to ARGB.
 //

@@ -1,4 +1,5 @@
 #include "platform/gl/GlDevice.h"
+#include "platform/gl/RetracePacer.h"
 
 #include "platform/fake/FakeClock.h"
 #include "support/DeviceFixtures.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -375,6 +377,30 @@ TEST(GlDeviceDirectTest, DeviceCallsAndBadInput)
     EXPECT_FALSE(device.HasDevice());
     texture.reset();
     target.reset();
+}
+
+// A device that asked for the vertical retrace shows at most one frame per refresh period, also
+// where the swap itself does not wait (here the offscreen driver, as under a virtual X server).
+TEST(GlDeviceDirectTest, VsyncPresentsArePacedToTheDisplaysRate)
+{
+    Plat::GlDevice device;
+    if (!device.Usable())
+        GTEST_SKIP() << "no OpenGL context";
+    Plat::DisplayMode desktop;
+    device.GetAdapterDisplayMode(desktop);
+    Plat::PresentParameters pp;
+    pp.backBufferWidth = 64;
+    pp.backBufferHeight = 32;
+    pp.backBufferFormat = Plat::PixelFormat::X8R8G8B8;
+    pp.swapEffect = Plat::SwapEffect::CopyVSync;
+    ASSERT_EQ(device.CreateDevice(pp), Plat::kDeviceOk);
+    constexpr int kPresents = 13;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPresents; ++i)
+        ASSERT_EQ(device.Present(nullptr, nullptr), Plat::kDeviceOk);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, (kPresents - 1) * Plat::RetracePacer::PeriodOf(desktop.refreshRate) * 7 / 8)
+        << desktop.refreshRate << " Hz";
 }
 
 // A scene of sprites drawn headless through the device into the 1024 × 768 frame, written as a
