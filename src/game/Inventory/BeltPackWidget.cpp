@@ -91,6 +91,7 @@ BeltPackWidget::BeltPackWidget(HookInterface* managerHook, int packNumber, const
     : mImpl(new Impl(geometry))
     , mManagerHook(managerHook)
     , mPackNumber(packNumber)
+    , mNodesGeneration(GetBeltPackNodesGeneration())
 {
 }
 
@@ -103,7 +104,7 @@ BeltPackWidget::~BeltPackWidget()
     if (mParent != nullptr)
         mParent->RemoveChild(this);
     mImpl = nullptr;
-    ReleaseBeltPackItemNodes();
+    ReleaseBeltPackItemNodes(mNodesGeneration);
 }
 
 void BeltPackWidget::CreateLockButton(Fw::ImagePtr lockImage, Fw::ImagePtr unlockImage, Fw::TPoint<int> pos)

@@ -145,6 +145,7 @@ private:
     std::string mLocationName;
     int mEnteredItem = -1; // the hovered item as the virtual events last told it
     int mPackNumber;
+    int mNodesGeneration; // the item nodes the pack was built with
     bool mAutoHide = false;
     Fw::ButtonWidget* mLockButton = nullptr; // owned; a child widget
     Fw::ImagePtr mLockImage;

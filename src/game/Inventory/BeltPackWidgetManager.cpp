@@ -87,7 +87,7 @@ BeltPackWidgetManager::~BeltPackWidgetManager()
     UnsubscribeAll();
     if (mParent != nullptr)
         mParent->RemoveChild(this);
-    ReleaseBeltPackItemNodes();
+    ReleaseBeltPackItemNodes(mNodesGeneration);
     mPacks.clear();
 }
 
@@ -146,6 +146,7 @@ std::shared_ptr<BeltPackWidget> BeltPackWidgetManager::MakePack(int number)
 void BeltPackWidgetManager::SetupBeltPacks(HookInterface* locationHook, const std::string& locationName)
 {
     mNextHook = locationHook;
+    mNodesGeneration = GetBeltPackNodesGeneration();
     mLocationName = locationHook != nullptr ? locationHook->GetLocationName() : locationName;
     if (mLocationName.empty())
         mLocationName = locationName;
