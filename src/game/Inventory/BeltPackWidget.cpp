@@ -212,7 +212,7 @@ void BeltPackWidget::Advance(float units)
 
     const bool firstFill = impl.firstFill;
     impl.firstFill = false;
-    FollowWorkingList(GetBeltPackLocationRecord(mLocationName), firstFill);
+    FollowWorkingList(ReadBeltPackLocationRecord(mLocationName), firstFill);
 
     impl.CheckMerge();
     impl.AdvanceSlots(t);
@@ -234,7 +234,7 @@ void BeltPackWidget::Advance(float units)
         mForceHide = std::max(0.0f, mForceHide - t);
 }
 
-void BeltPackWidget::FollowWorkingList(LocationRecord& record, bool firstFill)
+void BeltPackWidget::FollowWorkingList(const LocationRecord& record, bool firstFill)
 {
     const std::vector<BeltPackItemEntry>& list = record.LiveBeltPackItems;
     std::vector<ItemSlot>& slots = mImpl->slots;

@@ -124,7 +124,7 @@ public:
 
 private:
     // Brings the slots into line with the working list of the pack's location.
-    void FollowWorkingList(LocationRecord& record, bool firstFill);
+    void FollowWorkingList(const LocationRecord& record, bool firstFill);
     void RemoveSlot(int slot);
     void AppendSlot(const BeltPackItemEntry& entry, bool firstFill);
     void AnimateItem(const GameEvent_BeltPack& event);

@@ -187,7 +187,7 @@ void BeltPackWidgetManager::OnEvent(GameEvent_BeltPack& event)
             const int item = FindBeltPackItemIndex(event.id);
             if (item != -1) {
                 const std::vector<BeltPackItemEntry>& list
-                    = GetBeltPackLocationRecord(mLocationName).LiveBeltPackItems;
+                    = ReadBeltPackLocationRecord(mLocationName).LiveBeltPackItems;
                 const auto held = std::find_if(
                     list.begin(), list.end(), [item](const BeltPackItemEntry& e) { return e.item == item; });
                 if (held != list.end())
