@@ -140,9 +140,10 @@ TEST_F(CISpyObjListTest, OnlyNamesTheLevelNeverHadAreNotedInOneLine)
     Debug::FlushLog();
     const std::string logged = log.Content();
     EXPECT_EQ(logged.find("found_before"), std::string::npos) << logged;
-    const std::size_t note = logged.find("names objects the level does not have");
-    ASSERT_NE(note, std::string::npos) << logged;
-    EXPECT_EQ(logged.find("does not have", note + 1), std::string::npos) << logged;
+    const std::string note = "names objects the level does not have";
+    const std::size_t at = logged.find(note);
+    ASSERT_NE(at, std::string::npos) << logged;
+    EXPECT_EQ(logged.find("does not have", at + note.size()), std::string::npos) << logged;
     EXPECT_NE(logged.find("\"yard.nowhere\" (group \"g1\"), \"yard.lost\" (group \"g1\")"), std::string::npos)
         << logged;
 }
