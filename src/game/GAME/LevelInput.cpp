@@ -2,6 +2,7 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
 #include "game/GameApp.h"
@@ -11,6 +12,7 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -116,7 +118,16 @@ void Level_Board::UpdateCursorId()
     int id = -1;
     Selected_Obj* hand = mSelection.GetHand();
     if (!mMisclick.IsRunning()) {
-        if (mSettings.cursor_id != -1) {
+        if (mVisualMode != nullptr && mVisualMode->HidesCursor()) {
+            // The lens stands for the pointer over the level and over its open containers.
+            const int x = static_cast<int>(mPointerX);
+            const int y = static_cast<int>(mPointerY);
+            const bool overContainer = std::any_of(mContainers.begin(), mContainers.end(),
+                [x, y](const std::unique_ptr<Container>& c) { return c->IsOpen() && c->Contains(x, y); });
+            if (mPointerInside || overContainer) {
+                id = Fw::AppBase::kCursorNone;
+            }
+        } else if (mSettings.cursor_id != -1) {
             id = mSettings.cursor_id;
         } else {
             Selectable* carried = mSelection.GetSelectedObject();

@@ -25,6 +25,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Threads.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -516,6 +517,35 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_FALSE(level->mVisualMode->IsLevelActive());
     level->SetActive(true, false);
     EXPECT_TRUE(level->mVisualMode->IsLevelActive());
+}
+
+// A shown lens that hides the cursor asks for no cursor while the pointer is over the level, and
+// for none at all outside it; hidden again, the ordinary choice comes back.
+TEST_F(Level_BoardTest, AShownLensThatHidesTheCursorAsksForNoCursorOverTheLevel)
+{
+    log.Dir().Write(
+        "bay/reef/gameobjects.xml", R"(<GameObjects/><VisualMode name="lens" hide_cursor="true"/>)");
+    std::unique_ptr<Level_Board> level = Build({ "reef", "", false, false, false });
+    ASSERT_NE(level->mVisualMode, nullptr);
+    level->GetSettings().cursor_id = GetCursorIdByName("PEN");
+    const auto showLens = [&](bool shown) {
+        GameEvent_VisualMode record;
+        record.name = "reef.lens";
+        record.command = GameEvent_VisualMode::set_flags;
+        record.int_param = shown ? 1 : 0;
+        level->mVisualMode->OnVisualMode(record);
+    };
+    level->MouseEnter();
+    showLens(true);
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), Fw::AppBase::kCursorNone);
+    level->MouseLeave();
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), -1) << "outside the level and its containers";
+    level->MouseEnter();
+    showLens(false);
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("PEN"));
 }
 
 TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFirstUse)
