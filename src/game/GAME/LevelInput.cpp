@@ -12,6 +12,7 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/DeveloperMode.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -196,6 +197,20 @@ void Level_Board::Draw(Graphics& g)
         g.DrawImage(mSkipButtonImage.get(), frame.mX + frame.mWidth / 2 - mSkipButtonImage->GetWidth() / 2,
             frame.mY + frame.mHeight - mSkipButtonImage->GetHeight() / 2);
     }
+    DrawDeveloperFrames(g);
+}
+
+void Level_Board::DrawDeveloperFrames(Graphics& g)
+{
+    const GameApp* app = GameApp::Instance();
+    const int mode = app != nullptr ? app->GetHideObjectsMode() : 0;
+    if (!Velk::gDeveloperMode.load() || (mode != 1 && mode != 3)) {
+        return;
+    }
+    // Mode 1 frames only the objects that take the pointer now, mode 3 every one.
+    g.SetColor(Tesk::Color(255, 255, 255, 200));
+    g.DrawRect(0, 0, mWidth, mHeight);
+    mSelection.DrawDebug(g, mode == 1);
 }
 
 void Level_Board::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)

@@ -243,6 +243,9 @@ public:
     void OnDetachedFromManager(Fw::WidgetManager* manager) override;
     void Advance(float units) override;
     void Draw(Graphics& g) override;
+    // In developer mode, with the developer view at 1 or 3: the level's outline and the hit areas
+    // of its objects (mode 1 only those that take the pointer now).
+    void DrawDeveloperFrames(Graphics& g);
     void DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g) override;
     void MouseEnter() override;
     void MouseLeave() override;

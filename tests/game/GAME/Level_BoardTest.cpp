@@ -14,10 +14,12 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/DevelopObjectControl.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/WidgetResources.h"
 #include "game/MemoryImageFactories.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/particles/SGxPSys.h"
@@ -26,10 +28,12 @@
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/app/AppBase.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -517,6 +521,36 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_FALSE(level->mVisualMode->IsLevelActive());
     level->SetActive(true, false);
     EXPECT_TRUE(level->mVisualMode->IsLevelActive());
+}
+
+// The developer view 1 or 3 frames the level and the hit areas of its objects; view 0 and play
+// outside developer mode draw none of it.
+TEST_F(Level_BoardTest, TheDeveloperViewFramesTheObjectsHitAreas)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    // Whether the net's outline is drawn: its debug colour, blue, at alpha 170.
+    const auto netFramed = [&] {
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        level->Draw(g);
+        return std::any_of(render.calls.begin(), render.calls.end(), [](const auto& call) {
+            const std::uint32_t c = call.vertices.empty() ? 0 : call.Color(0);
+            return (c >> 24) >= 168 && (c >> 24) <= 171 && (c & 0xFFFF00u) == 0 && (c & 0xFFu) >= 250;
+        });
+    };
+    struct Case {
+        bool developer;
+        int view;
+        bool framed;
+    };
+    for (const Case& c : { Case { true, 0, false }, Case { true, 1, true }, Case { true, 2, false },
+             Case { true, 3, true }, Case { false, 3, false } }) {
+        Velk::gDeveloperMode = c.developer;
+        SetDeveloperViewLevel(c.view);
+        EXPECT_EQ(netFramed(), c.framed) << "developer " << c.developer << ", view " << c.view;
+    }
+    Velk::gDeveloperMode = false;
+    SetDeveloperViewLevel(0);
 }
 
 // A shown lens that hides the cursor asks for no cursor while the pointer is over the level, and
