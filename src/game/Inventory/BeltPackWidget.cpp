@@ -3,6 +3,7 @@
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/HookInterface.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
+#include "game/InLevel/WidgetResources.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackResources.h"
@@ -314,6 +315,10 @@ void BeltPackWidget::Draw(Graphics& g)
     Fw::Font* font = FindBeltPackFont();
     if (mBackImage)
         g.DrawImage(mBackImage.get(), mBackOffset.mX, mBackOffset.mY);
+    if (Velk::gDeveloperMode.load() && GetDeveloperViewLevel() == 1) {
+        g.SetColor(Tesk::Color(0, 0, 255, 255));
+        g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
+    }
     DrawNodeTree(g, nullptr);
     if (font == nullptr)
         return;
