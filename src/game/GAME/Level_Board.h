@@ -90,6 +90,9 @@ public:
     const std::string& GetName() const { return mName; }
     // The location that holds the level; null for a level outside any location.
     LocationBoard* GetLocation() const { return mLocation; }
+    // The location lets go of the level before the application deletes it later: from then on the
+    // level hears no update and reaches no location.
+    void ForgetLocation();
     BoardSettings& GetSettings() { return mSettings; }
     GameObjectList& GetObjects() { return mObjects; }
     GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
