@@ -1,12 +1,12 @@
 #include "game/DeveloperCommands.h"
 
+#include "game/FrontEnd/MainScreen.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/InLevel/DeveloperDisplay.h"
 #include "game/InLevel/Game_Board.h"
-#include "game/FrontEnd/MainScreen.h"
 #include "velk/_tesk/input/GameCPU.h"
 #include "velk/_tesk/scene/SceneSwitches.h"
 #include "velk/core/Debug.h"
@@ -106,9 +106,13 @@ void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)
 {
     registry.AddCommandGroup("cm:location.");
     Add(registry, app, "cm:location.start", Mode::Developer, [](GameApp& a, const char* arguments) {
-        a.RemoveMainScreen();
-        if (const int index = ReadIndex(arguments); index >= 0)
-            a.StartStep(index, {});
+        const int index = ReadIndex(arguments);
+        if (index < 0)
+            return;
+        // The menu goes only for a step that exists: otherwise the screen would be left empty.
+        if (static_cast<std::size_t>(index) < a.GetGameStructure().GetSteps().size())
+            a.RemoveMainScreen();
+        a.StartStep(index, {});
     });
     Add(registry, app, "cm:location.levels_list", Mode::Always, [](GameApp& a, const char*) {
         if (LocationBoard* location = Location(a))

@@ -1,9 +1,9 @@
 // The developer commands as the key bindings and GUI prototypes send them: through the program's
 // command registry, on the demo's game structure and front-end resources.
 #include "game/DeveloperCommands.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "game/GameApp.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/FrontEnd/MainScreen.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
@@ -107,6 +107,7 @@ TEST_F(DeveloperCommandsTest, StartingAStepByIndex)
         Send(command);
         EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << command;
         EXPECT_EQ(app.GetLocationLoadingScreen(), nullptr) << command;
+        EXPECT_NE(app.GetMainScreen(), nullptr) << command << ": the menu stays when nothing starts";
     }
     EXPECT_NE(Log().find("No game step of index 3: nothing starts"), std::string::npos);
     Send("cm:location.start  0");

@@ -31,6 +31,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/core/IntClamp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/app/AppBase.h"
@@ -226,8 +227,10 @@ void Level_Board::LoadContent(LoadProgress* progress)
             const auto object = FindGameObject(QualifiedName(anima.name));
             GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
             if (pro != nullptr) {
-                pro->SetVisual({ nullptr,
-                    { static_cast<int>(anima.x) - 5, static_cast<int>(anima.y) - 5, 10, 10 }, 0.0f });
+                // A 10 x 10 box around the picture's place, whatever numbers the file gave.
+                const int left = ClampToInt(std::int64_t { TruncateToInt(anima.x) } - 5);
+                const int top = ClampToInt(std::int64_t { TruncateToInt(anima.y) } - 5);
+                pro->SetVisual({ nullptr, { left, top, 10, 10 }, 0.0f });
             }
         }
     }
@@ -406,8 +409,8 @@ void Level_Board::BuildObjects(LoadProgress* progress)
             if (pro->HasVisual()) {
                 ReportSecondVisual(pro->GetName());
             } else {
-                pro->SetVisual({ node, { static_cast<int>(placement.x), static_cast<int>(placement.y), 0, 0 },
-                    placement.z });
+                pro->SetVisual(
+                    { node, { TruncateToInt(placement.x), TruncateToInt(placement.y), 0, 0 }, placement.z });
                 InstallVisual(*pro, new SGxObjContainer(placement));
             }
         } else if (!AttachNodeToContainer(placement.name, node)) {

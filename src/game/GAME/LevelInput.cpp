@@ -2,6 +2,7 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
 #include "game/GameApp.h"
@@ -11,6 +12,8 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/DeveloperMode.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -116,7 +119,16 @@ void Level_Board::UpdateCursorId()
     int id = -1;
     Selected_Obj* hand = mSelection.GetHand();
     if (!mMisclick.IsRunning()) {
-        if (mSettings.cursor_id != -1) {
+        if (mVisualMode != nullptr && mVisualMode->HidesCursor()) {
+            // The lens stands for the pointer over the level and over its open containers.
+            const int x = static_cast<int>(mPointerX);
+            const int y = static_cast<int>(mPointerY);
+            const bool overContainer = std::any_of(mContainers.begin(), mContainers.end(),
+                [x, y](const std::unique_ptr<Container>& c) { return c->IsOpen() && c->Contains(x, y); });
+            if (mPointerInside || overContainer) {
+                id = Fw::AppBase::kCursorNone;
+            }
+        } else if (mSettings.cursor_id != -1) {
             id = mSettings.cursor_id;
         } else {
             Selectable* carried = mSelection.GetSelectedObject();
@@ -185,6 +197,20 @@ void Level_Board::Draw(Graphics& g)
         g.DrawImage(mSkipButtonImage.get(), frame.mX + frame.mWidth / 2 - mSkipButtonImage->GetWidth() / 2,
             frame.mY + frame.mHeight - mSkipButtonImage->GetHeight() / 2);
     }
+    DrawDeveloperFrames(g);
+}
+
+void Level_Board::DrawDeveloperFrames(Graphics& g)
+{
+    const GameApp* app = GameApp::Instance();
+    const int mode = app != nullptr ? app->GetHideObjectsMode() : 0;
+    if (!Velk::gDeveloperMode.load() || (mode != 1 && mode != 3)) {
+        return;
+    }
+    // Mode 1 frames only the objects that take the pointer now, mode 3 every one.
+    g.SetColor(Tesk::Color(255, 255, 255, 200));
+    g.DrawRect(0, 0, mWidth, mHeight);
+    mSelection.DrawDebug(g, mode == 1);
 }
 
 void Level_Board::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)

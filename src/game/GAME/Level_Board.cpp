@@ -92,6 +92,12 @@ Level_Board::~Level_Board()
     ReleaseSounds();
 }
 
+void Level_Board::ForgetLocation()
+{
+    Tesk::Subscriber<Game_Update>::UnsubscribeAll();
+    mLocation = nullptr;
+}
+
 void Level_Board::RunReaction(GameObjectProperties& reaction)
 {
     RunLevelReaction(reaction, mName, mLocation);

@@ -90,6 +90,9 @@ public:
     const std::string& GetName() const { return mName; }
     // The location that holds the level; null for a level outside any location.
     LocationBoard* GetLocation() const { return mLocation; }
+    // The location lets go of the level before the application deletes it later: from then on the
+    // level hears no update and reaches no location.
+    void ForgetLocation();
     BoardSettings& GetSettings() { return mSettings; }
     GameObjectList& GetObjects() { return mObjects; }
     GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
@@ -245,6 +248,9 @@ public:
     void OnDetachedFromManager(Fw::WidgetManager* manager) override;
     void Advance(float units) override;
     void Draw(Graphics& g) override;
+    // In developer mode, with the developer view at 1 or 3: the level's outline and the hit areas
+    // of its objects (mode 1 only those that take the pointer now).
+    void DrawDeveloperFrames(Graphics& g);
     void DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g) override;
     void MouseEnter() override;
     void MouseLeave() override;

@@ -50,6 +50,7 @@ bool Stopped(LoadProgress* progress, int steps)
 void DeleteLevel(Level_Board* level)
 {
     GameApp* app = GameApp::Instance();
+    level->ForgetLocation();
     if (app != nullptr)
         app->DeferDeleteWidget(level);
     else

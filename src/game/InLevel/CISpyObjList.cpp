@@ -5,6 +5,7 @@
 #include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Profile/GameObjectRecord.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -32,6 +33,13 @@ void Note(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
+}
+
+// Whether the level's saved record holds the object as removed.
+bool WasRemoved(const std::vector<GameObjectRecord>& saved, const std::string& name)
+{
+    return std::any_of(saved.begin(), saved.end(),
+        [&name](const GameObjectRecord& record) { return record.Deleted && record.Name == name; });
 }
 
 } // namespace
@@ -150,15 +158,22 @@ void CISpyObjList::Build()
     }
     mGroups = std::move(sorted);
 
-    // Bind and prune: objects the level lacks or that are done count as found from the start.
+    // Bind and prune: objects the level lacks or that are done count as found from the start. An
+    // object found on an earlier visit is gone from the level and its saved record says so: only
+    // names the level never had are noted, all in one line.
+    const std::vector<GameObjectRecord>& records
+        = GetCurrentProfile()
+              .Progress.GetLevelRecord(mLevel->GetSettings().locationName, mLevel->GetName())
+              .GameObjects;
+    std::string unknown;
     for (auto group = mGroups.begin(); group != mGroups.end();) {
         bool allFound = true;
         for (ISpyEntry& entry : group->entries) {
             const auto object = mLevel->FindGameObject(entry.name);
             entry.object = object != mLevel->GetObjects().end() ? object->get() : nullptr;
-            if (entry.object == nullptr) {
-                Note(mLevel->GetSettings().directory + "ISpy.xml: group \"" + group->name + "\" names \""
-                    + entry.name + "\", which the level does not have; it counts as found");
+            if (entry.object == nullptr && !WasRemoved(records, entry.name)) {
+                unknown
+                    += (unknown.empty() ? "\"" : ", \"") + entry.name + "\" (group \"" + group->name + "\")";
             }
             if (entry.object == nullptr || entry.object->IsDone()) {
                 entry.found = true;
@@ -168,6 +183,10 @@ void CISpyObjList::Build()
             }
         }
         group = allFound ? mGroups.erase(group) : group + 1;
+    }
+    if (!unknown.empty()) {
+        Note(mLevel->GetSettings().directory
+            + "ISpy.xml names objects the level does not have, which count as found: " + unknown);
     }
 
     // Restore the rows the level showed when it was saved, in the saved order. An empty saved name

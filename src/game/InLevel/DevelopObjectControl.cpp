@@ -17,8 +17,6 @@ constexpr int kDevelopScreenWidth = 1024;
 constexpr int kDevelopScreenHeight = 768;
 const Tesk::Color kLinksColour(255, 255, 0, 255);
 const Tesk::Color kDoneColour(255, 0, 0, 255);
-// GameObjectPro's own debug colour; the kinds report theirs through their debug text.
-const Tesk::Color kObjectColour(0, 0, 255, 255);
 constexpr const char* kLinksCaption = "Links";
 constexpr const char* kDoneCaption = "Done";
 
@@ -67,9 +65,8 @@ DevelopObjectControl::DevelopObjectControl(GameObjectPro& object, int x, int y)
 {
     SetBounds(0, 0, kDevelopScreenWidth, kDevelopScreenHeight);
     const int lineHeight = mFont != nullptr ? mFont->mHeight + mFont->mVertPadding : 0;
-    std::string debugText;
-    Tesk::Color stateColour = kObjectColour;
-    object.GetDebugText(debugText, stateColour);
+    // The object's own debug colour, whether or not it is enabled now.
+    const Tesk::Color stateColour = object.mDebugColour;
     mHasLinksRow = object.mLinksPending;
     if (mHasLinksRow)
         mRows.push_back(std::make_shared<slot>(*this, kLinksCaption, kLinksColour, mFont));

@@ -32,6 +32,7 @@ public:
     void Draw(Graphics& g) override;
 
     const std::string& GetCaption() const { return mCaption; }
+    const Tesk::Color& GetColour() const { return mColour; }
 
     bool mSelected = false;
 

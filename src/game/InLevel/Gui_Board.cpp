@@ -217,6 +217,7 @@ void Gui_Board::PauseTheRest(bool pause)
     if (mBoard != nullptr) {
         if (auto* panel = dynamic_cast<Zadvizhka*>(mBoard->mZadvizhka))
             panel->mLocked = pause;
+        mBoard->GetBeltPackManager().SetDisabled(pause);
     }
     if (LocationBoard* location = Location()) {
         if (Level_Board* level = location->GetActiveLevel()) {

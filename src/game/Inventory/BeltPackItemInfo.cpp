@@ -11,6 +11,7 @@
 #include "velk/core/PathUtils.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -81,6 +82,19 @@ void ReportContentFaults(const std::string& path, const std::vector<BeltPackItem
     }
 }
 
+// Guards the table's node fields and the generation (see the header).
+std::mutex& NodesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+int& NodesGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 } // namespace
 
 BeltPackItemInfo::BeltPackItemInfo() = default;
@@ -140,28 +154,35 @@ bool LoadBeltPackItems(
     std::string initialPath;
     ReadString(loader, "initial_path", initialPath);
 
-    std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
-    bool appended = false;
-    std::size_t i = 0;
+    // The file is read and the pictures built aside, then the table takes them in one locked step.
+    std::vector<BeltPackItemInfo> read;
     for (; loader.EnterNextChild(); loader.LeaveSection()) {
         if (!loader.IsSection("Item"))
             continue;
-        BeltPackItemInfo fresh;
+        BeltPackItemInfo& fresh = read.emplace_back();
         ReadBeltPackItem(loader, fresh);
         if (fresh.location == locationName) {
             if (Tesk::SGxNodePtr picture = LoadPicture(folder, initialPath, fresh.path, context.resources))
-                fresh.node = new Tesk::BeltPackItemNode(static_cast<int>(i), {}, picture);
+                fresh.node = new Tesk::BeltPackItemNode(static_cast<int>(read.size()) - 1, {}, picture);
         }
-        if (items.size() < i + 1) {
-            items.resize(i + 1);
-            items[i] = fresh;
-            appended = true;
-        }
-        items[i].node = fresh.node;
-        ++i;
     }
     loader.LeaveSection(); // the child that was not there
     loader.LeaveSection();
+
+    std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
+    const bool appended = items.size() < read.size();
+    std::vector<Tesk::BeltPackItemNodePtr> replaced;
+    {
+        const std::lock_guard<std::mutex> lock(NodesMutex());
+        ++NodesGeneration();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            replaced.push_back(std::move(items[i].node));
+            if (i < read.size())
+                items[i].node = read[i].node;
+        }
+        for (std::size_t i = items.size(); i < read.size(); ++i)
+            items.push_back(read[i]);
+    }
     if (appended) {
         LinkNewTable(items, context);
         ReportContentFaults(path, items);
@@ -183,8 +204,19 @@ bool LoadBeltPackItems(const std::string& path, const std::string& locationName)
     return LoadBeltPackItems(path, locationName, context);
 }
 
-void ReleaseBeltPackItemNodes()
+int GetBeltPackNodesGeneration()
 {
+    const std::lock_guard<std::mutex> lock(NodesMutex());
+    return NodesGeneration();
+}
+
+void ReleaseBeltPackItemNodes(int generation)
+{
+    // The nodes die after the lock is let go: their pictures may hold much.
+    std::vector<Tesk::BeltPackItemNodePtr> released;
+    const std::lock_guard<std::mutex> lock(NodesMutex());
+    if (generation != NodesGeneration())
+        return;
     for (BeltPackItemInfo& item : GetBeltPackItems())
-        item.node = nullptr;
+        released.push_back(std::move(item.node));
 }

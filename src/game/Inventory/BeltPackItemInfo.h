@@ -60,6 +60,12 @@ struct BeltPackItemsContext {
     VFS::ResMap* resources = nullptr;
 };
 
+// Item nodes have two writers: a location load builds them on the location-loading thread while the
+// main thread may still be destroying the belt packs of the location left behind, which let go of
+// the nodes. Both write the table under one lock (a leaf: nothing else is locked while it is held),
+// and each load starts a new generation of nodes; a release names the generation it was set up
+// with, so a location that is going never takes the pictures of the one being loaded.
+
 // Reads the item file for the location being loaded: the first load of the run fills the table,
 // localises the tooltips and links children and parents; every load gives the location's items
 // their pictures and takes the pictures of all other items away. False, with the reason in the
@@ -68,5 +74,7 @@ bool LoadBeltPackItems(
     const std::string& path, const std::string& locationName, const BeltPackItemsContext& context);
 // The same with the running application's game structure and resources.
 bool LoadBeltPackItems(const std::string& path, const std::string& locationName);
-// Lets go of the pictures of every item (the next location load builds its own).
-void ReleaseBeltPackItemNodes();
+// The generation of the nodes the table holds: the number of loads that gave the table its nodes.
+int GetBeltPackNodesGeneration();
+// Lets go of the pictures of every item, unless a later load than the given generation built them.
+void ReleaseBeltPackItemNodes(int generation);

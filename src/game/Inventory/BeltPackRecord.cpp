@@ -15,6 +15,11 @@ LocationRecord& GetBeltPackLocationRecord(const std::string& location)
     return GetCurrentProfileForWrite().Progress.GetLocationRecord(location);
 }
 
+const LocationRecord& ReadBeltPackLocationRecord(const std::string& location)
+{
+    return GetCurrentProfile().Progress.GetLocationRecord(location);
+}
+
 void AddBeltPackItem(LocationRecord& record, int pack, int item)
 {
     std::vector<BeltPackItemEntry>& list = record.LiveBeltPackItems;

@@ -3,6 +3,7 @@
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/HookInterface.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
+#include "game/InLevel/WidgetResources.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackResources.h"
@@ -91,6 +92,7 @@ BeltPackWidget::BeltPackWidget(HookInterface* managerHook, int packNumber, const
     : mImpl(new Impl(geometry))
     , mManagerHook(managerHook)
     , mPackNumber(packNumber)
+    , mNodesGeneration(GetBeltPackNodesGeneration())
 {
 }
 
@@ -103,7 +105,7 @@ BeltPackWidget::~BeltPackWidget()
     if (mParent != nullptr)
         mParent->RemoveChild(this);
     mImpl = nullptr;
-    ReleaseBeltPackItemNodes();
+    ReleaseBeltPackItemNodes(mNodesGeneration);
 }
 
 void BeltPackWidget::CreateLockButton(Fw::ImagePtr lockImage, Fw::ImagePtr unlockImage, Fw::TPoint<int> pos)
@@ -211,7 +213,7 @@ void BeltPackWidget::Advance(float units)
 
     const bool firstFill = impl.firstFill;
     impl.firstFill = false;
-    FollowWorkingList(GetBeltPackLocationRecord(mLocationName), firstFill);
+    FollowWorkingList(ReadBeltPackLocationRecord(mLocationName), firstFill);
 
     impl.CheckMerge();
     impl.AdvanceSlots(t);
@@ -233,7 +235,7 @@ void BeltPackWidget::Advance(float units)
         mForceHide = std::max(0.0f, mForceHide - t);
 }
 
-void BeltPackWidget::FollowWorkingList(LocationRecord& record, bool firstFill)
+void BeltPackWidget::FollowWorkingList(const LocationRecord& record, bool firstFill)
 {
     const std::vector<BeltPackItemEntry>& list = record.LiveBeltPackItems;
     std::vector<ItemSlot>& slots = mImpl->slots;
@@ -313,6 +315,10 @@ void BeltPackWidget::Draw(Graphics& g)
     Fw::Font* font = FindBeltPackFont();
     if (mBackImage)
         g.DrawImage(mBackImage.get(), mBackOffset.mX, mBackOffset.mY);
+    if (Velk::gDeveloperMode.load() && GetDeveloperViewLevel() == 1) {
+        g.SetColor(Tesk::Color(0, 0, 255, 255));
+        g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
+    }
     DrawNodeTree(g, nullptr);
     if (font == nullptr)
         return;

@@ -124,7 +124,7 @@ public:
 
 private:
     // Brings the slots into line with the working list of the pack's location.
-    void FollowWorkingList(LocationRecord& record, bool firstFill);
+    void FollowWorkingList(const LocationRecord& record, bool firstFill);
     void RemoveSlot(int slot);
     void AppendSlot(const BeltPackItemEntry& entry, bool firstFill);
     void AnimateItem(const GameEvent_BeltPack& event);
@@ -145,6 +145,7 @@ private:
     std::string mLocationName;
     int mEnteredItem = -1; // the hovered item as the virtual events last told it
     int mPackNumber;
+    int mNodesGeneration; // the item nodes the pack was built with
     bool mAutoHide = false;
     Fw::ButtonWidget* mLockButton = nullptr; // owned; a child widget
     Fw::ImagePtr mLockImage;

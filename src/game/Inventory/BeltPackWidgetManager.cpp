@@ -87,7 +87,7 @@ BeltPackWidgetManager::~BeltPackWidgetManager()
     UnsubscribeAll();
     if (mParent != nullptr)
         mParent->RemoveChild(this);
-    ReleaseBeltPackItemNodes();
+    ReleaseBeltPackItemNodes(mNodesGeneration);
     mPacks.clear();
 }
 
@@ -146,6 +146,7 @@ std::shared_ptr<BeltPackWidget> BeltPackWidgetManager::MakePack(int number)
 void BeltPackWidgetManager::SetupBeltPacks(HookInterface* locationHook, const std::string& locationName)
 {
     mNextHook = locationHook;
+    mNodesGeneration = GetBeltPackNodesGeneration();
     mLocationName = locationHook != nullptr ? locationHook->GetLocationName() : locationName;
     if (mLocationName.empty())
         mLocationName = locationName;
@@ -186,7 +187,7 @@ void BeltPackWidgetManager::OnEvent(GameEvent_BeltPack& event)
             const int item = FindBeltPackItemIndex(event.id);
             if (item != -1) {
                 const std::vector<BeltPackItemEntry>& list
-                    = GetBeltPackLocationRecord(mLocationName).LiveBeltPackItems;
+                    = ReadBeltPackLocationRecord(mLocationName).LiveBeltPackItems;
                 const auto held = std::find_if(
                     list.begin(), list.end(), [item](const BeltPackItemEntry& e) { return e.item == item; });
                 if (held != list.end())

@@ -52,6 +52,8 @@ private:
     HookInterface* mNextHook = nullptr; // the location's; not owned
     std::vector<std::shared_ptr<BeltPackWidget>> mPacks;
     std::string mLocationName;
+    // The item nodes the packs were set up with; -1 before SetupBeltPacks, when the manager owns none.
+    int mNodesGeneration = -1;
 };
 
 } // namespace Tesk

@@ -36,7 +36,7 @@ GameEvent_BeltPack MendSavedEvent(GameEvent_BeltPack event, const std::string& l
 void BeltPackWidget::SetLocation(const std::string& locationName)
 {
     mLocationName = locationName;
-    const LocationRecord& record = GetBeltPackLocationRecord(locationName);
+    const LocationRecord& record = ReadBeltPackLocationRecord(locationName);
     for (const GameEvent_BeltPack& event : record.GE_BeltPackItems) {
         if (event.bp_number == mPackNumber)
             mDelayedEvents.push_back(MendSavedEvent(event, locationName));

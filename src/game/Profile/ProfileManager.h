@@ -33,10 +33,10 @@ struct ProfileIndexEntry {
 //
 // Threads: the main thread does all selection, creation, deletion and saving. The location-loading
 // thread reads and writes the current record while it builds the in-level screen; saving is switched
-// off for that time (SetProfileSavingEnabled(false), before the thread starts, true when the screen
-// is attached), and while it is off nothing writes files or touches the records (autosaves return at
-// once; creating, selecting, switching and deleting players are refused), so the loading thread's
-// records are neither read nor moved meanwhile.
+// off for that time (SetProfileSavingEnabled(false) by the loading thread as the screen's Init
+// begins, true when the screen is attached or its Init fails), and while it is off nothing writes files or
+// touches the records (autosaves return at once; creating, selecting, switching and deleting players are
+// refused), so the loading thread's records are neither read nor moved meanwhile.
 class ProfileManager : public ProfileRecord {
 public:
     static constexpr const char* kDefaultName = "\\QUORVIN";

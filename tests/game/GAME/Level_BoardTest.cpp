@@ -14,10 +14,12 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/DevelopObjectControl.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/WidgetResources.h"
 #include "game/MemoryImageFactories.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/particles/SGxPSys.h"
@@ -25,10 +27,13 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Threads.h"
+#include "velk/framework/app/AppBase.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -516,6 +521,65 @@ TEST_F(Level_BoardTest, PlacementsBecomeNodesUnderTheirParentsOrTheirObjects)
     EXPECT_FALSE(level->mVisualMode->IsLevelActive());
     level->SetActive(true, false);
     EXPECT_TRUE(level->mVisualMode->IsLevelActive());
+}
+
+// The developer view 1 or 3 frames the level and the hit areas of its objects; view 0 and play
+// outside developer mode draw none of it.
+TEST_F(Level_BoardTest, TheDeveloperViewFramesTheObjectsHitAreas)
+{
+    std::unique_ptr<Level_Board> level = Build(pier);
+    // Whether the net's outline is drawn: its debug colour, blue, at alpha 170.
+    const auto netFramed = [&] {
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        level->Draw(g);
+        return std::any_of(render.calls.begin(), render.calls.end(), [](const auto& call) {
+            const std::uint32_t c = call.vertices.empty() ? 0 : call.Color(0);
+            return (c >> 24) >= 168 && (c >> 24) <= 171 && (c & 0xFFFF00u) == 0 && (c & 0xFFu) >= 250;
+        });
+    };
+    struct Case {
+        bool developer;
+        int view;
+        bool framed;
+    };
+    for (const Case& c : { Case { true, 0, false }, Case { true, 1, true }, Case { true, 2, false },
+             Case { true, 3, true }, Case { false, 3, false } }) {
+        Velk::gDeveloperMode = c.developer;
+        SetDeveloperViewLevel(c.view);
+        EXPECT_EQ(netFramed(), c.framed) << "developer " << c.developer << ", view " << c.view;
+    }
+    Velk::gDeveloperMode = false;
+    SetDeveloperViewLevel(0);
+}
+
+// A shown lens that hides the cursor asks for no cursor while the pointer is over the level, and
+// for none at all outside it; hidden again, the ordinary choice comes back.
+TEST_F(Level_BoardTest, AShownLensThatHidesTheCursorAsksForNoCursorOverTheLevel)
+{
+    log.Dir().Write(
+        "bay/reef/gameobjects.xml", R"(<GameObjects/><VisualMode name="lens" hide_cursor="true"/>)");
+    std::unique_ptr<Level_Board> level = Build({ "reef", "", false, false, false });
+    ASSERT_NE(level->mVisualMode, nullptr);
+    level->GetSettings().cursor_id = GetCursorIdByName("PEN");
+    const auto showLens = [&](bool shown) {
+        GameEvent_VisualMode record;
+        record.name = "reef.lens";
+        record.command = GameEvent_VisualMode::set_flags;
+        record.int_param = shown ? 1 : 0;
+        level->mVisualMode->OnVisualMode(record);
+    };
+    level->MouseEnter();
+    showLens(true);
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), Fw::AppBase::kCursorNone);
+    level->MouseLeave();
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), -1) << "outside the level and its containers";
+    level->MouseEnter();
+    showLens(false);
+    level->UpdateCursorId();
+    EXPECT_EQ(level->GetCursorId(), GetCursorIdByName("PEN"));
 }
 
 TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFirstUse)

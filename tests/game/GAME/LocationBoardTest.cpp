@@ -127,6 +127,18 @@ TEST_F(LocationBoardTest, BuildsTheUnfinishedLevelsAndCountsTheirSteps)
     stopped.Unbind();
 }
 
+// A location that goes leaves its levels to the application's later deletion: until then they
+// reach no location.
+TEST_F(LocationBoardTest, LevelsLeftForLaterDeletionForgetTheirLocation)
+{
+    std::unique_ptr<LocationBoard> location = Started();
+    const std::vector<Level_Board*> levels = location->GetLevels();
+    ASSERT_FALSE(levels.empty());
+    location.reset();
+    for (const Level_Board* level : levels)
+        EXPECT_EQ(level->GetLocation(), nullptr) << level->GetName();
+}
+
 TEST_F(LocationBoardTest, JumpsMoveTheCurrentLevelThroughATransition)
 {
     std::unique_ptr<LocationBoard> location = Started();

@@ -125,6 +125,29 @@ TEST_F(CISpyObjListTest, MissingDoneAndEmptyGroupsAreNeverShown)
     EXPECT_TRUE(list->mGroups.empty());
 }
 
+// A restart finds the objects found before removed from the level, as their records say: no note
+// for them; names the level never had are noted, in one line.
+TEST_F(CISpyObjListTest, OnlyNamesTheLevelNeverHadAreNotedInOneLine)
+{
+    MakeLevel(1, R"(<GameObjects>
+  <Group name="g0"><Object name="found_before"/><Object name="o0"/></Group>
+  <Group name="g1"><Object name="nowhere"/><Object name="lost"/></Group>
+</GameObjects>)");
+    Record().GameObjects
+        = { GameObjectRecord("yard.found_before", true), GameObjectRecord("yard.lost", false) };
+    list->Build();
+    EXPECT_EQ(list->foundCount, 3);
+    Debug::FlushLog();
+    const std::string logged = log.Content();
+    EXPECT_EQ(logged.find("found_before"), std::string::npos) << logged;
+    const std::string note = "names objects the level does not have";
+    const std::size_t at = logged.find(note);
+    ASSERT_NE(at, std::string::npos) << logged;
+    EXPECT_EQ(logged.find("does not have", at + note.size()), std::string::npos) << logged;
+    EXPECT_NE(logged.find("\"yard.nowhere\" (group \"g1\"), \"yard.lost\" (group \"g1\")"), std::string::npos)
+        << logged;
+}
+
 // The saved order wins over the priorities (and over the random order of equal ones).
 TEST_F(CISpyObjListTest, RestoredRowsComeFirstInSavedOrderThenTheGridFills)
 {

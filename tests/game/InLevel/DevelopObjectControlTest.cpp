@@ -33,6 +33,21 @@ TEST_F(DevelopObjectControlTest, RowsListTheStatesBetweenLinksAndDone)
     EXPECT_EQ(waiting.GetRect(), (Fw::TRect<int> { 0, 0, 1024, 768 })) << "the panel covers the board";
 }
 
+// State rows take the object's debug colour, also while the object is disabled.
+TEST_F(DevelopObjectControlTest, StateRowsShowTheObjectsDebugColour)
+{
+    lamp->mDebugColour = Tesk::Color(255, 0, 255, 255);
+    for (const bool enabled : { true, false }) {
+        lamp->mEnabled = enabled;
+        DevelopObjectControl panel(*lamp, 100, 100);
+        ASSERT_EQ(panel.GetRows().size(), 4u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(panel.GetRows()[i]->GetColour(), lamp->mDebugColour)
+                << "row " << i << ", enabled " << enabled;
+        EXPECT_EQ(panel.GetRows()[3]->GetColour(), Tesk::Color(255, 0, 0, 255));
+    }
+}
+
 TEST_F(DevelopObjectControlTest, ClickedRowsForceTheObject)
 {
     lamp->mLinksPending = true;

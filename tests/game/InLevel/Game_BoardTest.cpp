@@ -654,6 +654,22 @@ TEST_F(Game_BoardCarryTest, ATakenUnitGoesIntoTheHandAndAFullHandSendsItBackNext
     EXPECT_EQ(log, (Log { "disable buttons", "enable buttons" }));
 }
 
+TEST_F(Game_BoardCarryTest, AnIdleLevelLeavesNothingToSaveAndANewUnitDoes)
+{
+    AutosaveProfile();
+    ASSERT_FALSE(GetCurrentProfile().Changed);
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_FALSE(GetCurrentProfile().Changed) << "an idle level leaves the profile file alone";
+
+    GameEvent_BeltPack born;
+    born.action = GameEvent_BeltPack::born;
+    born.id = "key";
+    Tesk::EmitGlobal(born);
+    Frame();
+    EXPECT_TRUE(GetCurrentProfile().Changed);
+}
+
 TEST_F(Game_BoardCarryTest, ADropOnNothingSendsTheUnitBackAndFreesTheHand)
 {
     Pack().TakeSlot(0);

@@ -10,6 +10,7 @@
 #include "game/InLevel/Ruvo_HintButton.h"
 #include "game/InLevel/Ruvo_StateButtons.h"
 #include "game/InLevel/TaskList.h"
+#include "game/Inventory/BeltPackWidgetManager.h"
 #include "game/Profile/PendingEvents.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
@@ -268,6 +269,9 @@ TEST_F(Gui_BoardHudTest, TheMenuPausesTheLocationAndThePlainButtonsOnce)
 {
     props.Set("GUI_BtnMenuPos", Fw::TPoint<int>(40, 20));
     props.Set("GUI_BtnHintPos", Fw::TPoint<int>(900, 700));
+    props.Set("BP_Rect", Fw::TRect<int>(100, 680, 480, 60));
+    board.GetBeltPackManager().SetupBeltPacks(nullptr, "loc");
+    const Tesk::BeltPackWidget& pack = *board.GetBeltPackManager().GetPacks().at(0);
     const auto hud = MakeHud();
     InLevelTest::ScreenManager manager;
     manager.AddChild(hud.get());
@@ -276,7 +280,9 @@ TEST_F(Gui_BoardHudTest, TheMenuPausesTheLocationAndThePlainButtonsOnce)
     EXPECT_FALSE(hud->GetMenuButton()->IsEnabled());
     EXPECT_FALSE(hud->GetHintButton()->IsEnabled());
     EXPECT_TRUE(hud->GetInGameMenu()->mShown);
+    EXPECT_TRUE(pack.mDisabled);
     hud->ShowInGameMenu(false);
+    EXPECT_FALSE(pack.mDisabled);
     EXPECT_TRUE(hud->GetMenuButton()->IsEnabled());
     EXPECT_FALSE(hud->GetInGameMenu()->mShown);
     EXPECT_EQ(location->requests, (std::vector<std::string> { "Pause", "Resume" }));

@@ -1,9 +1,11 @@
 #include "InventoryFixture.h"
 
 #include "game/Inventory/BeltPackItemNode.h"
+#include "game/Inventory/BeltPackWidgetManager.h"
 #include "velk/_tesk/archive/StringTable.h"
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -66,6 +68,36 @@ TEST_F(BeltPackItemInfoTest, TwoLoadsFillTheTableOnceAndMovePicturesToTheLoadedL
     EXPECT_TRUE(items[0].node);
     EXPECT_FALSE(items[1].node);
     EXPECT_TRUE(items[4].node);
+}
+
+// Leaving a location destroys its belt packs on the main thread while the next location loads its
+// item pictures on the loading thread: the packs let go of their own pictures only, whichever
+// thread comes first (run under ThreadSanitizer too).
+TEST_F(BeltPackItemInfoTest, PacksLeftBehindNeverTakeThePicturesOfTheLocationBeingLoaded)
+{
+    Write("locations/BeltPackItems.xml", kItems);
+    props.Set("BP_Rect", Fw::TRect<int>(100, 680, 480, 60));
+    const std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
+    for (const bool leaveWhileLoading : { true, false }) {
+        SCOPED_TRACE(leaveWhileLoading ? "left while loading" : "left after loading");
+        ASSERT_TRUE(Load("lighthouse"));
+        Record("lighthouse").BeltPackItems = { { 0, 0, 2 }, { 0, 1, 1 } };
+        auto left = std::make_unique<Tesk::BeltPackWidgetManager>();
+        left->SetupBeltPacks(nullptr, "lighthouse");
+        left->GetPacks()[0]->Advance(10);
+        ASSERT_TRUE(left->GetPacks()[0]->GetSlotNode(1));
+
+        std::thread loading([this] { EXPECT_TRUE(Load("village")); });
+        if (!leaveWhileLoading)
+            loading.join();
+        left.reset();
+        if (leaveWhileLoading)
+            loading.join();
+
+        EXPECT_TRUE(items[4].node);
+        for (int i : { 0, 1, 2, 3 })
+            EXPECT_FALSE(items[i].node) << i;
+    }
 }
 
 TEST_F(BeltPackItemInfoTest, ChildrenCountTheirParentsAlsoAtIndexZero)

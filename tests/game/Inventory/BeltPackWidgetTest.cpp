@@ -2,12 +2,18 @@
 
 #include "game/GAME/GameEvents.h"
 #include "game/GameApp.h"
+#include "game/InLevel/WidgetResources.h"
 #include "game/Inventory/BeltPackWidget.h"
 #include "support/FakeSoundManager.h"
+#include "support/RecordingRender.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
+#include "velk/core/DeveloperMode.h"
 #include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/ButtonWidget.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +141,33 @@ TEST_F(BeltPackWidgetTest, OnlyMaxShowSlotsSlotsAreDrawnAndCounted)
     SlotCounter counter;
     pack.AcceptScene(counter);
     EXPECT_EQ(counter.nodes, 8);
+}
+
+// The developer view 1 outlines the pack in opaque blue; other views and play draw no outline.
+TEST_F(BeltPackWidgetTest, TheDeveloperViewOneOutlinesThePack)
+{
+    const auto outlined = [&] {
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        pack.Draw(g);
+        return std::any_of(render.calls.begin(), render.calls.end(), [](const auto& call) {
+            const std::uint32_t c = call.vertices.empty() ? 0 : call.Color(0);
+            return (c >> 24) == 0xFF && (c & 0xFFFF00u) == 0 && (c & 0xFFu) >= 250;
+        });
+    };
+    struct Case {
+        bool developer;
+        int view;
+        bool outline;
+    };
+    for (const Case& c : { Case { true, 1, true }, Case { true, 0, false }, Case { true, 3, false },
+             Case { false, 1, false } }) {
+        Velk::gDeveloperMode = c.developer;
+        SetDeveloperViewLevel(c.view);
+        EXPECT_EQ(outlined(), c.outline) << "developer " << c.developer << ", view " << c.view;
+    }
+    Velk::gDeveloperMode = false;
+    SetDeveloperViewLevel(0);
 }
 
 TEST_F(BeltPackWidgetTest, TheLockButtonSwitchesAutoHideAndForcesTheSlideAway)
