@@ -2,6 +2,7 @@
 
 #include "game/GameApp.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/PhotoAlbum/PhotoFiles.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/NativeFs.h"
@@ -97,6 +98,7 @@ PhotoSettings::PhotoSettings(std::string folder)
     : mFolder(std::move(folder))
 {
     Read();
+    TidyPhotoFolder(*this);
 }
 
 std::string PhotoSettings::PhotoPath(int n) const
@@ -141,10 +143,13 @@ void PhotoSettings::ReadPhoto(const Fw::XMLElement& element)
         mThumbWidth = w;
         mThumbHeight = h;
     }
+    // A damaged maximum keeps the default: a small one would make the camera start again at
+    // number 1 over the player's photos, a large one would make every scan of the folder long.
     int maxPhotos = 0;
     if (TryParseInt(element.GetAttribute("max_photos"), maxPhotos)) {
-        mMaxPhotos = std::clamp(maxPhotos, 1, kMaxPhotosLimit);
-        if (mMaxPhotos != maxPhotos)
+        if (maxPhotos >= 1 && maxPhotos <= kMaxPhotosLimit)
+            mMaxPhotos = maxPhotos;
+        else
             ReportSetting("max_photos " + std::to_string(maxPhotos) + " is out of range (1 to "
                 + std::to_string(kMaxPhotosLimit) + "); " + std::to_string(mMaxPhotos) + " is used");
     }

@@ -95,7 +95,7 @@ TEST_F(PhotoSettingsTest, ListsAreTakenOnlyWithTheirExactLength)
     EXPECT_EQ(Reports(), 0);
 }
 
-TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndClamped)
+TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheSizeClampedOrTheDefaultMaximumKept)
 {
     struct Case {
         std::string photo;
@@ -104,8 +104,9 @@ TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndClamped)
     const Case cases[] = {
         { R"(thumb_size="0,0")", 1, 1, 50 },
         { R"(thumb_size="4000,3000")", 1024, 768, 50 },
-        { R"(max_photos="0")", 256, 192, 1 },
-        { R"(max_photos="100000")", 256, 192, PhotoSettings::kMaxPhotosLimit },
+        { R"(max_photos="0")", 256, 192, 50 },
+        { R"(max_photos="-1")", 256, 192, 50 },
+        { R"(max_photos="100000")", 256, 192, 50 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photo);
