@@ -150,13 +150,27 @@ void CISpyObjList::Build()
     }
     mGroups = std::move(sorted);
 
-    // Bind and prune: objects the level lacks or that are done count as found from the start.
+    // Bind and prune: objects the level lacks or that are done count as found from the start. An
+    // object the player took out of the level (deleted in the saved record) is not built again:
+    // it is found, and its absence is no fault of the file.
+    const LevelRecord& record
+        = GetCurrentProfile().Progress.GetLevelRecord(mLevel->GetSettings().locationName, mLevel->GetName());
+    const std::vector<std::string> saved = record.SpyList;
+    std::vector<std::string> takenNames;
+    for (const GameObjectRecord& object : record.GameObjects) {
+        if (object.Deleted) {
+            takenNames.push_back(object.Name);
+        }
+    }
+    const auto taken = [&takenNames](const std::string& name) {
+        return std::find(takenNames.begin(), takenNames.end(), name) != takenNames.end();
+    };
     for (auto group = mGroups.begin(); group != mGroups.end();) {
         bool allFound = true;
         for (ISpyEntry& entry : group->entries) {
             const auto object = mLevel->FindGameObject(entry.name);
             entry.object = object != mLevel->GetObjects().end() ? object->get() : nullptr;
-            if (entry.object == nullptr) {
+            if (entry.object == nullptr && !taken(entry.name)) {
                 Note(mLevel->GetSettings().directory + "ISpy.xml: group \"" + group->name + "\" names \""
                     + entry.name + "\", which the level does not have; it counts as found");
             }
@@ -172,10 +186,6 @@ void CISpyObjList::Build()
 
     // Restore the rows the level showed when it was saved, in the saved order. An empty saved name
     // stands for an empty cell and brings back no group.
-    const std::vector<std::string> saved
-        = GetCurrentProfile()
-              .Progress.GetLevelRecord(mLevel->GetSettings().locationName, mLevel->GetName())
-              .SpyList;
     for (const std::string& name : saved) {
         const auto group = std::find_if(mGroups.begin(), mGroups.end(),
             [&name](const ISpyGroup& waiting) { return !name.empty() && waiting.name == name; });

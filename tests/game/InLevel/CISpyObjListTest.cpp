@@ -3,6 +3,7 @@
 #include "ISpyLevelFixture.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/Debug.h"
 
 #include <algorithm>
 #include <set>
@@ -123,6 +124,23 @@ TEST_F(CISpyObjListTest, MissingDoneAndEmptyGroupsAreNeverShown)
     EXPECT_TRUE(list->mRows[0].group.entries[0].found);
     EXPECT_FALSE(list->mRows[0].group.entries[1].found);
     EXPECT_TRUE(list->mGroups.empty());
+}
+
+// Objects the player took out of the level are not built again: they count as found, and only a
+// name the level never had is noted against the file.
+TEST_F(CISpyObjListTest, ObjectsThePlayerTookAreFoundWithoutANote)
+{
+    MakeLevel(1, R"(<GameObjects>
+  <Group name="g0"><Object name="taken"/><Object name="o0"/></Group>
+  <Group name="g1"><Object name="nowhere"/></Group>
+</GameObjects>)");
+    Record().GameObjects.emplace_back("yard.taken", true);
+    list->Build();
+    EXPECT_EQ(list->foundCount, 2);
+    Debug::FlushLog();
+    const std::string text = log.Content();
+    EXPECT_EQ(text.find("\"yard.taken\""), std::string::npos) << text;
+    EXPECT_NE(text.find("names \"yard.nowhere\", which the level does not have"), std::string::npos) << text;
 }
 
 // The saved order wins over the priorities (and over the random order of equal ones).
