@@ -10,8 +10,13 @@ namespace Plat {
 
 // Opens the engine path for writing at its end, emptied first unless append; a missing file is
 // made. An existing file that nobody may write is refused, also for a process with override
-// rights. -1 when the file cannot be opened.
+// rights. -1 when the file cannot be opened. The file is marked as in use for as long as it is
+// open here (when no other process has marked it).
 int OpenLogFile(std::string_view enginePath, bool append);
+
+// True when another open log file, of this process or another, has the file marked as in use: a
+// second copy of the program starting beside a running one.
+bool LogFileInUse(std::string_view enginePath);
 
 // Writes all of data at the file's end; false when the system took less. Safe inside a signal
 // handler: it allocates nothing and takes no lock.

@@ -72,9 +72,11 @@ constexpr size_t kMaxLogBase = 59;
 
 // Opens the log file at path, at its end or emptied. Before it is emptied, the log of the previous
 // run in it is kept beside it as "<name>.1" (an older one there goes); a file that refuses the log
-// is left as it was.
+// is left as it was, and one that a running copy of the program writes is added to.
 int OpenLogAt(const std::string& path, bool append)
 {
+    if (!append && Plat::LogFileInUse(path))
+        append = true;
     if (!append && Plat::Access(path, 0)) {
         const int existing = Plat::OpenLogFile(path, true);
         if (existing < 0)
