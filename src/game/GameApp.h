@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
     void ContinueGame();
     // Records the current step as finished by the current player (when a step is current).
     void FinishCurrentStep();
+    // The current step could not play (its files are missing or damaged): it stays unfinished for
+    // the player, so that it plays once its files are mended, and ContinueGame passes over it for
+    // the rest of the session.
+    void PassOverCurrentStep();
     // Starts the step of that index; nothing while a location loads, for an index that names no
     // step, or for an extra-play step without the extra content.
     void StartStep(int index, const std::string& entryLevel);
@@ -263,6 +268,7 @@ protected:
     bool mMainMenuFirst = true;
     bool mQuitPending = false;
     std::string mCurrentStepName;
+    std::set<std::string> mPassedOverSteps;
     std::string mEntryLevel;
     Tesk::SGxVecGroupPtr mSceneGroup;
     // Seconds of play since the scene group was last drawn.

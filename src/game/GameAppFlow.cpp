@@ -2,6 +2,7 @@
 // of the game structure with their cut-scene boards and location loading, and the per-frame
 // update that moves between them.
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
@@ -9,7 +10,6 @@
 #include "game/LocationLoadingScreen.h"
 #include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/FrontEnd/MainScreen.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -90,7 +90,8 @@ void GameApp::ContinueGame()
     const bool extraPlay = HasProfiles() && GetCurrentProfile().ExtraPlayMode;
     const GameStructureStep* next = nullptr;
     for (const GameStructureStep& step : mGameStructure.GetSteps()) {
-        if (step.ExtraPlay == extraPlay && !StepFinished(step.Name)) {
+        if (step.ExtraPlay == extraPlay && !StepFinished(step.Name)
+            && mPassedOverSteps.count(step.Name) == 0) {
             next = &step;
             break;
         }
@@ -158,6 +159,12 @@ void GameApp::FinishCurrentStep()
 {
     if (!mCurrentStepName.empty() && HasProfiles())
         AddFinishedScene(mCurrentStepName);
+}
+
+void GameApp::PassOverCurrentStep()
+{
+    if (!mCurrentStepName.empty())
+        mPassedOverSteps.insert(mCurrentStepName);
 }
 
 void GameApp::StartCutSceneStep(const std::string& name, bool continueGame, float seconds)

@@ -200,6 +200,9 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string log = TitleLog(home);
     EXPECT_EQ(log.find("left over"), std::string::npos) << "the log is made afresh";
+    EXPECT_EQ(ReadFile((home.Path() / "Quorvin" / kTitle / "quorvin.log.1").string()),
+        "left over from the last run\n")
+        << "the last run's log is kept beside it";
     ExpectInOrder(log,
         { "Language \"en\", localized files in ./localized/en/\n",
             "Properties file \"properties/properties.xml\"\n",
@@ -272,6 +275,10 @@ TEST(MainTest, ACrashLeavesItsReportInTheUserDataFolder)
     EXPECT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << output;
     EXPECT_NE(report.find("\r\nProduct: The Keeper's Clock\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\nFullscreen: Yes\r\n"), std::string::npos) << report;
+    const std::string log = TitleLog(home);
+    EXPECT_TRUE(log.ends_with("\nThe program crashed with signal 11; the report goes to " + home.Str()
+        + "/Quorvin/" + kTitle + "/crash.txt\n"))
+        << log;
     EXPECT_NE(output.find("\"Fatal Error!\" (not shown, answered ok):\nAn unexpected error has occured!"),
         std::string::npos)
         << output;

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -181,6 +182,22 @@ TEST_F(ScreenFlowTest, TheMenuComesFirstThenTheStepsInOrder)
     ASSERT_NE(app.GetGameBoard()->mLocationBoard, nullptr);
     EXPECT_EQ(app.GetGameBoard()->mLocationBoard->GetName(), "one");
     EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "the location's board goes with its loading screen";
+}
+
+// A cut-scene step with nothing to show (its files missing or damaged) is not recorded as seen, so
+// that it plays once its files are mended; for the session the game goes on past it.
+TEST_F(ScreenFlowTest, ACutSceneStepThatCannotPlayStaysUnseen)
+{
+    std::filesystem::remove(log.Dir().Path() / "PX_intro.xml");
+    app.ContinueGame();
+    app.RemoveMainScreen();
+    app.ContinueGame();
+    ASSERT_TRUE(Shown(app.GetCutSceneBoard()));
+    for (int i = 0; i < 500 && app.GetCurrentStepName() == "PX_intro"; ++i)
+        Frame();
+    EXPECT_FALSE(IsSceneFinished("PX_intro"));
+    EXPECT_EQ(app.GetCurrentStepName(), "one");
+    FramesUntilLoaded();
 }
 
 // An intro that the game structure plays as a step (after Play, once per player) is not played

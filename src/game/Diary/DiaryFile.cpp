@@ -48,6 +48,29 @@ void ReportDiaryError(const std::string& folder, const std::string& text)
     GameApp::ReportError(folder + kDiaryFile + ": " + text, false);
 }
 
+// The longest side and the farthest centre the book's rectangles may have: the diary widget is
+// 2048 x 1536. A damaged size beyond it (or below 1) would leave a book whose pages cannot be laid
+// out, nor opened.
+constexpr std::int32_t kMaxDiarySide = 2048;
+
+// The "rect" of the book or of its pages area (what names it in a report); false, with the
+// rectangle reported and left to the default, when its size or centre is out of range.
+bool ReadBookRect(VFS::IOArchive& file, const std::string& folder, const char* what, std::int32_t (&rect)[4])
+{
+    std::string text;
+    if (!file.SerializeAttribString("rect", text) || !VFS::ReadWholeValue(text, rect))
+        return false;
+    const auto within
+        = [](std::int32_t value, std::int32_t low) { return value >= low && value <= kMaxDiarySide; };
+    if (within(rect[0], -kMaxDiarySide) && within(rect[1], -kMaxDiarySide) && within(rect[2], 1)
+        && within(rect[3], 1))
+        return true;
+    ReportDiaryError(folder,
+        std::string(what) + " rect \"" + text + "\" is out of range (sizes 1 to "
+            + std::to_string(kMaxDiarySide) + "); the default is kept");
+    return false;
+}
+
 } // namespace
 
 void Diary::ReadSettings(const std::string& folder)
@@ -62,7 +85,7 @@ void Diary::ReadSettings(const std::string& folder)
         if (!file.HasError() && root) {
             std::int32_t rect[4] = {};
             int x = 100, y = 100, w = 924, h = 668;
-            if (ReadCentreRect(file, "rect", rect)) {
+            if (ReadBookRect(file, folder, "Diary", rect)) {
                 x = rect[0] - rect[2] / 2;
                 y = rect[1] - rect[3] / 2;
                 w = rect[2];
@@ -113,7 +136,7 @@ void Diary::ReadPages(VFS::IOArchive& file)
             ReportDiaryError(folder, "Diary -> 'color_age' have be 0-255");
     }
     std::int32_t rect[4] = {};
-    if (ReadCentreRect(file, "rect", rect))
+    if (ReadBookRect(file, folder, "Pages", rect))
         mPagesArea = { rect[0] - rect[2] / 2 - mX, rect[1] - rect[3] / 2 - mY, rect[2], rect[3] };
     std::string text;
     std::int32_t point[2] = {};

@@ -94,8 +94,10 @@ Fw::TRect<int> WholeImage(const Fw::ImagePtr& image)
 
 std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, bool& opened)
 {
+    // The file is read where it was found, beside the game: a path starting with "./" would be
+    // read from the packs first.
     Fw::XMLParser parser;
-    opened = parser.OpenFile(path);
+    opened = parser.OpenFile(path.starts_with("./") ? path.substr(2) : path);
     if (!opened)
         return nullptr;
     WebsiteValues values;

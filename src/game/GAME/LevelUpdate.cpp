@@ -4,6 +4,7 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/Dialogues/DialogDescription.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GameApp.h"
 #include "game/Hints/Hint.h"
@@ -14,6 +15,7 @@
 #include "game/InLevel/Game_Board.h"
 #include "game/Puzzles/CPuzzleLogic.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/resources/XmlParser.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -35,6 +37,19 @@ template <class Record, class Act> void RunQueue(std::vector<Record>& queue, flo
     }
     queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Record& r) { return r.delay <= 0; }),
         queue.end());
+}
+
+// True when the dialog file reads whole with something to say, or when there is none: only then
+// does the begin dialog count as played.
+bool BeginDialogPlays(const std::string& path)
+{
+    if (!Fw::XMLParser().OpenFile(path))
+        return true;
+    GameDialog::DialogDescription description;
+    if (!GameDialog::LoadDialogDescription(description, nullptr, path))
+        return false;
+    GameDialog::TrimDialogDescription(description);
+    return !description.speakers.empty();
 }
 
 bool DialogShowing()
@@ -63,9 +78,11 @@ void Level_Board::OnEvent(Game_Update& event)
 void Level_Board::UpdateActiveLevel(float dt)
 {
     if (!DialogShowing()) {
-        if (mBeginDialogPending) {
-            mBeginDialogPending = false;
-            Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_begin.xml", 0.0f, false, false));
+        if (mBeginDialogPending && !mBeginDialogAsked) {
+            mBeginDialogAsked = true;
+            const std::string path = mSettings.directory + "Dialogs/dialog_begin.xml";
+            mBeginDialogPending = !BeginDialogPlays(path);
+            Send(GameEvent_Dialog(path, 0.0f, false, false));
         } else if (!mLocation->mTutorialDone && !mLocation->IsTutorialCloseDialogShown()) {
             mLocation->mTutorialTimer += dt;
             if (mLocation->mTutorialTimer >= kTutorialQuestionDelay) {

@@ -285,7 +285,10 @@ public:
     std::unique_ptr<Hint> mHint;
     std::unique_ptr<Tupac> mTupac;
     bool mAwaitingFirstDraw = false;
+    // Saved: the begin dialog has not played yet. Only a begin dialog that can play, or a level
+    // without one, clears it; one whose file is damaged is asked for again in the next session.
     bool mBeginDialogPending = true;
+    bool mBeginDialogAsked = false; // this session
     bool mSkipped = false;
     bool mPuzzleMode = false;
     bool mSkipButtonWanted = false;

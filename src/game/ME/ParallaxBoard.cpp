@@ -173,9 +173,15 @@ void ParallaxBoard::Advance(float units)
         mSkipPanel.state = 0;
         GameApp* app = GameApp::Instance();
         if (mReady && mReportEnd && app != nullptr) {
-            app->FinishCurrentStep();
-            if (GetProfileManager() != nullptr)
-                AutosaveProfile();
+            // Only a cut-scene that showed something counts as seen; one with neither a board nor
+            // a scene file is played again once its files are there.
+            if (mRoot) {
+                app->FinishCurrentStep();
+                if (GetProfileManager() != nullptr)
+                    AutosaveProfile();
+            } else {
+                app->PassOverCurrentStep();
+            }
             app->ContinueGame();
             return;
         }

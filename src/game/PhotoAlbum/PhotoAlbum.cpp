@@ -87,13 +87,18 @@ PhotoAlbum::~PhotoAlbum()
     RemoveChild(&mStrip);
 }
 
-Tesk::SGxPositionPtr PhotoAlbum::LoadScene(const std::string& name)
+Tesk::SGxPositionPtr PhotoAlbum::LoadScene(const char* attribute, const std::string& name)
 {
     if (name.empty())
         return nullptr;
-    Tesk::SGxNodePtr node = LoadSceneFile(std::string(PhotoSettings::kFolder) + name + ".xml");
-    if (!node)
+    const std::string path = std::string(PhotoSettings::kFolder) + name + ".xml";
+    Tesk::SGxNodePtr node = LoadSceneFile(path);
+    if (!node) {
+        GameApp::ReportError(std::string(kFile) + ": " + attribute + " \"" + name + "\": the scene file "
+                + path + " cannot be loaded; the album goes without it",
+            false);
         return nullptr;
+    }
     return new Tesk::SGxPosition(node, kAlbumWidth / 2.0f, kAlbumHeight / 2.0f, 0.0f);
 }
 
@@ -130,9 +135,9 @@ void PhotoAlbum::Read()
             file.SerializeAttribString("back_obj_path", back);
             file.SerializeAttribString("front_obj_path", front);
             file.SerializeAttribString("select_obj_path", select);
-            mBackScene = LoadScene(back);
-            mFrontScene = LoadScene(front);
-            mSelectScene = LoadScene(select);
+            mBackScene = LoadScene("back_obj_path", back);
+            mFrontScene = LoadScene("front_obj_path", front);
+            mSelectScene = LoadScene("select_obj_path", select);
             mStrip.Load(file, "PhotoStripe");
         }
     }

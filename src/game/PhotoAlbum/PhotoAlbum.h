@@ -72,7 +72,9 @@ public:
 private:
     void Read();
     void Close();
-    Tesk::SGxPositionPtr LoadScene(const std::string& name);
+    // The scene file named by the attribute, under a position node at the album's centre; null,
+    // reported with the file and the value when a named file does not load.
+    Tesk::SGxPositionPtr LoadScene(const char* attribute, const std::string& name);
 
     PhotoSettings& mSettings;
     bool mOpen = false;

@@ -1,14 +1,15 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 
 #include "game/GameApp.h"
+#include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/PhotoAlbum/PhotoFiles.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/NativeFs.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Transform2D.h"
 #include "velk/framework/render/Graphics.h"
-#include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,24 @@ std::string CurrentProfileFolder()
     return GetProfileFolder(GetCurrentProfileName());
 }
 
+void ReportSetting(const std::string& text)
+{
+    GameApp::ReportError(std::string(PhotoSettings::kFolder) + kFileName + ": " + text, false);
+}
+
+// A value that is there but is not what the setting takes: reported, and the setting keeps its
+// value. A photo drawn from such a value would be lost from sight (a scale of 0, say).
+void ReportBadValue(const Fw::XMLElement& element, const char* name, const char* what)
+{
+    ReportSetting(std::string(name) + " \"" + element.GetAttribute(name) + "\" is not " + what
+        + "; the default is kept");
+}
+
+bool Present(const Fw::XMLElement& element, const char* name)
+{
+    return element.mAttributes.count(name) != 0;
+}
+
 // A list attribute is taken only with exactly count numbers.
 bool ReadInts(const Fw::XMLElement& element, const char* name, int* out, int count)
 {
@@ -41,8 +60,12 @@ bool ReadFloats(const Fw::XMLElement& element, const char* name, float& x, float
 {
     const std::string& text = element.GetAttribute(name);
     float values[3] = {};
-    if (text.empty() || ParseFloatList(text, values, 3) != 2)
+    if (!Present(element, name))
         return false;
+    if (text.empty() || ParseFloatList(text, values, 3) != 2 || !ListItemsAreNumbers(text, 2)) {
+        ReportBadValue(element, name, "two numbers");
+        return false;
+    }
     x = values[0];
     y = values[1];
     return true;
@@ -51,8 +74,12 @@ bool ReadFloats(const Fw::XMLElement& element, const char* name, float& x, float
 bool ReadPoint(const Fw::XMLElement& element, const char* name, float& x, float& y)
 {
     int values[2] = {};
-    if (!ReadInts(element, name, values, 2))
+    if (!Present(element, name))
         return false;
+    if (!ReadInts(element, name, values, 2)) {
+        ReportBadValue(element, name, "two whole numbers");
+        return false;
+    }
     x = float(values[0]);
     y = float(values[1]);
     return true;
@@ -60,12 +87,14 @@ bool ReadPoint(const Fw::XMLElement& element, const char* name, float& x, float&
 
 void ReadFloat(const Fw::XMLElement& element, const char* name, float& out)
 {
-    TryParseFloat(element.GetAttribute(name), out);
+    if (Present(element, name) && !TryParseFloat(element.GetAttribute(name), out))
+        ReportBadValue(element, name, "a number");
 }
 
-void ReportSetting(const std::string& text)
+void ReadInt(const Fw::XMLElement& element, const char* name, int& out)
 {
-    GameApp::ReportError(std::string(PhotoSettings::kFolder) + kFileName + ": " + text, false);
+    if (Present(element, name) && !TryParseInt(element.GetAttribute(name), out))
+        ReportBadValue(element, name, "a whole number");
 }
 
 void NoteUndeleted(const std::string& path)
@@ -97,6 +126,7 @@ PhotoSettings::PhotoSettings(std::string folder)
     : mFolder(std::move(folder))
 {
     Read();
+    TidyPhotoFolder(*this);
 }
 
 std::string PhotoSettings::PhotoPath(int n) const
@@ -111,13 +141,12 @@ std::string PhotoSettings::ThumbPath(int n) const
 
 void PhotoSettings::Read()
 {
-    Fw::XMLParser parser;
-    if (!parser.OpenFile(std::string(kFolder) + kFileName))
+    // A file cut short or broken is reported by the reader with its line; what came before stands.
+    DataFileReader reader(std::string(kFolder) + kFileName);
+    if (!reader.Open())
         return;
     Fw::XMLElement element;
-    while (parser.NextElement(element)) {
-        if (element.mType != Fw::XMLElement::TYPE_START)
-            continue;
+    while (reader.NextStart(element)) {
         const std::string section = element.mSection.GetPath();
         if (section.empty() && element.mValue == "Photo")
             ReadPhoto(element);
@@ -140,13 +169,20 @@ void PhotoSettings::ReadPhoto(const Fw::XMLElement& element)
                 + std::to_string(w) + "x" + std::to_string(h) + " is used");
         mThumbWidth = w;
         mThumbHeight = h;
+    } else if (Present(element, "thumb_size")) {
+        ReportBadValue(element, "thumb_size", "two whole numbers");
     }
+    // A damaged maximum keeps the default: a small one would make the camera start again at
+    // number 1 over the player's photos, a large one would make every scan of the folder long.
     int maxPhotos = 0;
     if (TryParseInt(element.GetAttribute("max_photos"), maxPhotos)) {
-        mMaxPhotos = std::clamp(maxPhotos, 1, kMaxPhotosLimit);
-        if (mMaxPhotos != maxPhotos)
+        if (maxPhotos >= 1 && maxPhotos <= kMaxPhotosLimit)
+            mMaxPhotos = maxPhotos;
+        else
             ReportSetting("max_photos " + std::to_string(maxPhotos) + " is out of range (1 to "
                 + std::to_string(kMaxPhotosLimit) + "); " + std::to_string(mMaxPhotos) + " is used");
+    } else if (Present(element, "max_photos")) {
+        ReportBadValue(element, "max_photos", "a whole number");
     }
 }
 
@@ -155,6 +191,8 @@ void PhotoSettings::ReadEffects(const Fw::XMLElement& element)
     int color[4] = { 0, 0, 0, 255 };
     if (ReadInts(element, "color", color, 4) || ReadInts(element, "color", color, 3))
         mColor = Tesk::Color(color[0], color[1], color[2], color[3]);
+    else if (Present(element, "color"))
+        ReportBadValue(element, "color", "three or four whole numbers");
     ReadPoint(element, "pos_diary_dst", mDiaryDstX, mDiaryDstY);
     ReadPoint(element, "pos_photo_album_dst", mAlbumDstX, mAlbumDstY);
     ReadFloats(element, "scale_dst", mScaleDstX, mScaleDstY);
@@ -165,7 +203,7 @@ void PhotoSettings::ReadEffects(const Fw::XMLElement& element)
     ReadFloats(element, "scale", mScaleX, mScaleY);
     ReadFloats(element, "scale_diary_photo", mScaleDiaryPhotoX, mScaleDiaryPhotoY);
     ReadFloats(element, "scale_diary_image", mScaleDiaryImageX, mScaleDiaryImageY);
-    TryParseInt(element.GetAttribute("angle"), mAngle);
+    ReadInt(element, "angle", mAngle);
 }
 
 void PhotoSettings::ReadImage(const Fw::XMLElement& element)

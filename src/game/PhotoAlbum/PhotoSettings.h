@@ -33,7 +33,8 @@ public:
     // Picture kinds of DrawPicture.
     enum Kind : int { kAlbumPhoto = 0, kDiaryPhoto = 1, kDiaryImage = 2 };
 
-    // The largest number of photos a profile keeps; max_photos above it is reported and clamped.
+    // The largest number of photos a profile keeps; max_photos outside 1 to it is reported and the
+    // default kept.
     static constexpr int kMaxPhotosLimit = 1000;
     // The size of a scene photo; the thumbnail is never larger.
     static constexpr int kPhotoWidth = 1024;

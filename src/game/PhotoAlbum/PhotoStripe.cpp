@@ -2,34 +2,12 @@
 
 #include "game/GameObjects/SoundCont.h"
 #include "game/PhotoAlbum/PhotoAlbum.h"
+#include "game/PhotoAlbum/PhotoFiles.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
-#include "platform/NativeFs.h"
-#include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-
-namespace {
-
-void NoteAlbum(const std::string& text)
-{
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << text << '\n';
-}
-
-bool Exists(const std::string& path)
-{
-    return Plat::Access(path, 0);
-}
-
-bool Rename(const std::string& from, const std::string& to)
-{
-    return std::rename(Plat::NativePath(from).c_str(), Plat::NativePath(to).c_str()) == 0;
-}
-
-} // namespace
 
 PhotoStripe::PhotoStripe()
     : Tesk::SGxWidget<Fw::Widget>(-1)
@@ -136,37 +114,8 @@ bool PhotoStripe::DeletePhoto(int n)
 {
     if (mAlbum == nullptr)
         return false;
-    const PhotoSettings& settings = mAlbum->GetSettings();
-    const std::string thumb = settings.ThumbPath(n);
-    const std::string photo = settings.PhotoPath(n);
-    if (thumb.empty())
+    if (!DeletePhotoAndRenumber(mAlbum->GetSettings(), n))
         return false;
-    // Both files are moved aside first: either both go, or neither.
-    const std::string thumbAside = thumb + ".deleted";
-    const std::string photoAside = photo + ".deleted";
-    if (!Rename(thumb, thumbAside)) {
-        NoteAlbum("Photo " + std::to_string(n) + " is not deleted: " + thumb + " cannot be removed");
-        return false;
-    }
-    if (!Rename(photo, photoAside)) {
-        Rename(thumbAside, thumb);
-        NoteAlbum("Photo " + std::to_string(n) + " is not deleted: " + photo + " cannot be removed");
-        return false;
-    }
-    std::remove(Plat::NativePath(thumbAside).c_str());
-    std::remove(Plat::NativePath(photoAside).c_str());
-    // The later photos move down one number; one that cannot is reported and the rest go on.
-    int target = n;
-    for (int k = n + 1; k <= settings.mMaxPhotos; ++k) {
-        if (!Exists(settings.ThumbPath(k)) && !Exists(settings.PhotoPath(k)))
-            continue;
-        if (Rename(settings.ThumbPath(k), settings.ThumbPath(target))
-            && Rename(settings.PhotoPath(k), settings.PhotoPath(target))) {
-            ++target;
-            continue;
-        }
-        NoteAlbum("Photo " + std::to_string(k) + " cannot be renumbered to " + std::to_string(target));
-    }
     const auto it = std::find_if(mItems.begin(), mItems.end(),
         [n](const std::shared_ptr<PhotoAlbumItem>& item) { return item->GetNumber() == n; });
     if (it != mItems.end()) {

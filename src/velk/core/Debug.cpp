@@ -1,5 +1,6 @@
 #include "velk/core/Debug.h"
 
+#include "platform/LogFile.h"
 #include "platform/NativeFs.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/DebugState.h"
@@ -8,13 +9,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace Debug {
 namespace Detail {
 
+namespace {
+
+// The state once it exists, for the crash path: a signal handler may not create it (that
+// allocates, and the fault may have come inside the allocator).
+std::atomic<State*> gMadeState { nullptr };
+
+} // namespace
+
 State& GetState()
 {
-    static State& state = *new State;
+    static State& state = []() -> State& {
+        State* made = new State;
+        gMadeState.store(made);
+        return *made;
+    }();
     return state;
 }
 
@@ -54,10 +70,22 @@ using Lock = std::lock_guard<Detail::TraceLock>;
 // The longest name kept for the log: with ".log" the log name stays within 63 characters.
 constexpr size_t kMaxLogBase = 59;
 
-std::shared_ptr<std::ofstream> OpenIfGood(const std::string& path, std::ios::openmode mode)
+// Opens the log file at path, at its end or emptied. Before it is emptied, the log of the previous
+// run in it is kept beside it as "<name>.1" (an older one there goes); a file that refuses the log
+// is left as it was, and one that a running copy of the program writes is added to.
+int OpenLogAt(const std::string& path, bool append)
 {
-    std::shared_ptr<std::ofstream> stream = OpenNativeOutFile(path, mode);
-    return stream && stream->good() ? stream : nullptr;
+    if (!append && Plat::LogFileInUse(path))
+        append = true;
+    if (!append && Plat::Access(path, 0)) {
+        const int existing = Plat::OpenLogFile(path, true);
+        if (existing < 0)
+            return -1;
+        Plat::CloseLogFile(existing);
+        const std::string native = Plat::NativePath(path);
+        std::rename(native.c_str(), (native + ".1").c_str());
+    }
+    return Plat::OpenLogFile(path, append);
 }
 
 } // namespace
@@ -102,34 +130,33 @@ void WriteLog(std::string_view text)
         OpenLogUser({});
         std::atexit(ReleaseLogUser);
     }
-    if (s.log)
-        s.log->write(text.data(), static_cast<std::streamsize>(text.size()));
+    Plat::WriteLogFile(s.log, text.data(), text.size());
 }
 
 void OpenFile(std::string_view name)
 {
     State& s = GetState();
     Lock lock(s.lock);
-    if (s.log)
+    if (s.log >= 0)
         return;
     // The name is kept apart from ".log", so that opening again without a name reuses it as it was.
     if (!name.empty())
         s.logBase = name.substr(0, kMaxLogBase);
     s.logName = s.logBase + ".log";
 
-    const std::ios::openmode mode = std::ios::binary | (s.logCloses == 0 ? std::ios::trunc : std::ios::app);
+    const bool append = s.logCloses > 0;
     std::string tried;
     if (const AppPaths* paths = GetAppPaths()) {
         s.logPath = VFS::Normalize(s.logName, paths->userDataDir);
-        s.log = OpenIfGood(s.logPath, mode);
+        s.log = OpenLogAt(s.logPath, append);
         tried = Plat::NativePath(paths->userDataDir) + " nor in ";
     }
-    if (!s.log) {
+    if (s.log < 0) {
         s.logPath = VFS::Normalize(s.logName, Utf8GetCwd());
-        s.log = OpenIfGood(s.logPath, mode);
+        s.log = OpenLogAt(s.logPath, append);
         tried += Utf8GetCwd();
     }
-    if (!s.log) {
+    if (s.log < 0) {
         s.logPath.clear();
         // The report shows the expression cut short; the places go into its message.
         TraceScope trace(__FILE__, __LINE__);
@@ -142,11 +169,10 @@ void CloseLog()
 {
     State& s = GetState();
     Lock lock(s.lock);
-    if (!s.log)
+    if (s.log < 0)
         return;
     FlushTrace();
-    s.log->flush();
-    s.log.reset();
+    Plat::CloseLogFile(s.log.exchange(-1));
     s.logPath.clear();
     ++s.logCloses;
 }
@@ -162,24 +188,23 @@ bool MoveLog(const std::string& folder)
 {
     State& s = GetState();
     Lock lock(s.lock);
-    if (!s.log)
+    if (s.log < 0)
         return false;
     const std::string target = VFS::Normalize(s.logName, folder);
     if (target == s.logPath)
         return true;
-    std::shared_ptr<std::ofstream> moved = OpenIfGood(target, std::ios::binary | std::ios::trunc);
-    if (!moved)
+    const int moved = OpenLogAt(target, false);
+    if (moved < 0)
         return false;
     FlushTrace();
-    s.log->close();
     const std::string oldPath = Plat::NativePath(s.logPath);
     {
         std::ifstream old(oldPath, std::ios::binary);
-        if (old.good() && old.peek() != std::ifstream::traits_type::eof())
-            *moved << old.rdbuf();
+        std::string text(std::istreambuf_iterator<char>(old), {});
+        Plat::WriteLogFile(moved, text.data(), text.size());
     }
+    Plat::CloseLogFile(s.log.exchange(moved));
     std::remove(oldPath.c_str());
-    s.log = std::move(moved);
     s.logPath = target;
     return true;
 }
@@ -188,10 +213,23 @@ void FlushLog()
 {
     State& s = GetState();
     Lock lock(s.lock);
-    if (!s.log)
+    if (s.log < 0)
         return;
     FlushTrace();
-    s.log->flush();
+}
+
+void WriteLogInCrash(const char* line)
+{
+    State* s = Detail::gMadeState.load();
+    const int log = s != nullptr ? s->log.load() : -1;
+    if (log < 0)
+        return;
+    const std::string_view pending = s->buffer.Pending();
+    Plat::WriteLogFile(log, pending.data(), pending.size());
+    std::size_t size = 0;
+    while (line[size] != '\0')
+        ++size;
+    Plat::WriteLogFile(log, line, size);
 }
 
 } // namespace Debug

@@ -13,7 +13,10 @@
 //     { Debug::TraceScope trace(__FILE__, __LINE__); Debug::GetTraceStream() << "Load( " << path << " )\n"; }
 // Messages reach the log exactly as streamed (no time, prefix or newline is added) and are cut at
 // 256 characters. The log is "<name>.log" in the user-data folder (the working directory before
-// the application paths exist); reports are written to it framed by lines of 16 dashes.
+// the application paths exist); reports are written to it framed by lines of 16 dashes. What reaches
+// the log goes straight to the file, one system call per write with no buffer in the process, so
+// that a killed run's log holds every message but the pending one. The first opening of a run keeps
+// the previous run's log beside the new one as "<name>.log.1".
 //
 // Threads: one recursive lock, the trace lock, guards the trace buffer, the log and the report
 // state. A TraceScope holds it from construction to destruction, so a thread's message is never
@@ -46,10 +49,10 @@ void FlushTrace();
 void WriteLog(std::string_view text);
 
 // Opens the log, unless it is open, under name (at most 59 characters are kept) + ".log"; without
-// a name under the last name given ("app.debuglog" at first). The first opening of a run truncates
-// the file, later ones append. When the file can be opened neither in the user-data folder nor in
-// the working directory, the "Debug::OpenFile() Failed!!" report, naming both places, ends the
-// program (exit code 3).
+// a name under the last name given ("app.debuglog" at first). The first opening of a run moves an
+// existing file to "<name>.log.1" and starts it afresh, later ones append. When the file can be opened
+// neither in the user-data folder nor in the working directory, the "Debug::OpenFile() Failed!!" report,
+// naming both places, ends the program (exit code 3).
 void OpenFile(std::string_view name);
 
 // Writes the pending message, flushes and closes the log.
@@ -59,13 +62,19 @@ void CloseLog();
 std::string GetLogPath();
 
 // Moves the open log into folder: a new file there, under the log's name, receives what the log
-// holds so far and takes the following messages, and the old file is removed. True when the log
+// holds so far and takes the following messages, and the old file is removed. A log of the
+// previous run there is kept as "<name>.log.1". True when the log
 // is there afterwards; false, with the log left where it was, when the file cannot be made there
 // or no log is open.
 bool MoveLog(const std::string& folder);
 
-// Writes the pending message and flushes the log.
+// Writes the pending message to the log.
 void FlushLog();
+
+// For the crash handler, inside a signal handler: writes the pending message and then line (a
+// terminated text) to the open log, taking no lock and allocating nothing. The message is read
+// as it stands, also when another thread is streaming into it.
+void WriteLogInCrash(const char* line);
 
 // Shows a report box: replaces the system box while installed (the application installs its own).
 // text is the whole report, title its caption; the result is the button code (Plat::kMsgOk ...).

@@ -3,8 +3,6 @@
 #include "velk/core/Debug.h"
 
 #include <atomic>
-#include <fstream>
-#include <memory>
 #include <mutex>
 #include <streambuf>
 #include <string>
@@ -28,6 +26,9 @@ public:
     }
 
     int Length() const { return static_cast<int>(pptr() - pbase()); }
+
+    // The pending text as it stands, without terminating it: for a reader that may not write.
+    std::string_view Pending() const { return std::string_view(mText, static_cast<size_t>(Length())); }
 
     // The pending text, terminated at the write position.
     std::string_view Terminate()
@@ -79,7 +80,9 @@ struct State {
 
     std::string logBase = "app.debuglog";
     std::string logName = "app.debuglog"; // logBase + ".log" once the log was opened
-    std::shared_ptr<std::ofstream> log;
+    // The open log file (Plat::OpenLogFile), -1 while it is closed. Changed only under the lock;
+    // atomic so that the crash path may read it without the lock.
+    std::atomic<int> log { -1 };
     std::string logPath; // where log writes; empty while it is closed
     int logCloses = 0;
     int logUsers = 0;

@@ -162,6 +162,19 @@ TEST_F(DiaryFileTest, HotSpotsAnswerThePointerShiftedByTheContentOffset)
     EXPECT_EQ(owner.shown, (std::vector<std::string> { "locations/!Diary/pics/lamp.png" }));
 }
 
+TEST_F(DiaryFileTest, AbsurdSizesAreReportedWithTheirValueAndTheDefaultsKept)
+{
+    Write(R"(<Diary rect="512 384 -800 600"><Pages rect="512 384 99999999 500" double_page_img="">
+<Page name="a" obj_path="pages/one"><Obj id="lamp" rect="60 60 4 4"/></Page>
+</Pages></Diary>)");
+    Diary& d = Build();
+    EXPECT_EQ(Reported("locations/!Diary/Diary.xml: Diary rect \"512 384 -800 600\" is out of range"), 1);
+    EXPECT_EQ(Reported("locations/!Diary/Diary.xml: Pages rect \"512 384 99999999 500\" is out of range"), 1);
+    EXPECT_EQ(d.GetRect().mX, 100);
+    EXPECT_EQ(d.GetPagesArea(), Fw::TRect<int>(10, 10, 10, 10));
+    ASSERT_EQ(d.GetPages().size(), 1u);
+}
+
 TEST_F(DiaryFileTest, BadContentIsReportedOnceNamingTheFileAndSkipped)
 {
     Write(R"(<Diary><Pages rect="100 100 200 100">

@@ -3,6 +3,7 @@
 #include "MainMenuWorld.h"
 #include "game/LocalizedDir.h"
 #include "platform/fake/FakeLauncher.h"
+#include "velk/_tesk/vfs/ZipWriter.h"
 #include "velk/core/AppPaths.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,21 @@ TEST_F(WebLinkFileTest, TheScanStopsAtTheFirstMissingNumber)
 
     world.work.Write("publisher/WebLink0.xml", "<Publisher><Other Text=\"x\"/></Publisher>");
     EXPECT_TRUE(LoadWebLinks().empty()) << "no Website: nothing, whatever follows";
+}
+
+// A pack's copy of a link file counts for nothing: the file beside the game is read.
+TEST_F(WebLinkFileTest, TheLinkFileIsReadFromBesideTheGameNotFromThePacks)
+{
+    {
+        VFS::ZipWriter pak(world.work.Folder() + "data.pak");
+        pak.Add("publisher/WebLink0.xml", "<Publisher/>");
+        ASSERT_TRUE(pak.Finish()) << pak.Error();
+    }
+    ASSERT_TRUE(world.work.files.Mount("data.pak", ""));
+    world.work.Write("publisher/WebLink0.xml", Website("Text=\"beside\" FileURL=\"publisher/site.url\""));
+    const auto links = LoadWebLinks();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_TRUE(links[0]->HasCallback());
 }
 
 TEST_F(WebLinkFileTest, TheLanguageFoldersLinkFileAndItsFilesComeFirst)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ TEST_F(LevelUpdateTest, OnlyTheActiveLevelWorksAndAPausedLocationStopsEverything
     Step(*level, 0.25f);
     EXPECT_EQ(Delays(*level), (std::vector<float> { 0.75f }));
     EXPECT_EQ(dialogs.paths, (std::vector<std::string> { "dialog_begin.xml" }));
+}
+
+TEST_F(LevelUpdateTest, ABeginDialogCountsAsPlayedOnlyWhenItsFileCanPlay)
+{
+    struct Case {
+        const char* what;
+        const char* file; // null: the level has none
+        bool stillPending;
+    };
+    const Case cases[] = {
+        { "no begin dialog", nullptr, false },
+        { "a speaker of no character",
+            R"(<Dialog><Speaker id="x"><Text text="A" time="1"/></Speaker></Dialog>)", true },
+        { "nothing to say", "<Dialog></Dialog>", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(log.Dir().Path() / "farm/barn/Dialogs");
+        if (c.file != nullptr)
+            log.Dir().Write("farm/barn/Dialogs/dialog_begin.xml", c.file);
+        dialogs.paths.clear();
+        std::unique_ptr<Level_Board> level = Build(barn);
+        location.active = level.get();
+        Step(*level, 0.25f);
+        Step(*level, 0.25f);
+        EXPECT_EQ(dialogs.paths, (std::vector<std::string> { "dialog_begin.xml" })) << "asked for once";
+        EXPECT_EQ(level->mBeginDialogPending, c.stillPending);
+    }
 }
 
 TEST_F(LevelUpdateTest, TheTutorialQuestionComesAfterOneAndAHalfSecondsOfTheActiveLevel)

@@ -296,6 +296,26 @@ TEST_F(PhotoAlbumTest, AnAlbumWithThreePhotosMatchesItsPicture)
     screen.RemoveChild(album.get());
 }
 
+TEST_F(PhotoAlbumTest, AMissingBackSceneIsReportedOnceAndTheAlbumStillOpensAndCloses)
+{
+    space.work.Write(PhotoAlbum::kFile,
+        R"(<PhotoAlbum><PhotoStripe rect="512,384,824,216" back_obj_path="gone"/></PhotoAlbum>)");
+    WritePhoto(1, 1);
+    Open();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("locations/!Photo/photo_album.xml: back_obj_path \"gone\""),
+        std::string::npos)
+        << boxes.Boxes()[0].text;
+    Fw::Widget board;
+    board.AddChild(album.get());
+    album->OnAttachedToManager(nullptr);
+    EXPECT_EQ(Numbers(), std::vector<int> { 1 });
+    album->MouseUp(5, 5, 0, 1);
+    EXPECT_EQ(album->mParent, nullptr) << "a click beside the strip closes it";
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    board.RemoveChild(&album->GetFade());
+}
+
 TEST_F(PhotoAlbumTest, ClosingHandsTheFadeToTheParentAndOpeningTakesItBack)
 {
     WritePhoto(1, 1);

@@ -130,6 +130,7 @@ TEST_F(PhotoCameraTest, NumbersTakeTheSmallestFreeOneAndStartAgainAfterTheMaximu
         { "a gap at 2", 50, { 1, 3 }, {}, { 2, 4, 5 } },
         { "a photo without its thumbnail counts as free", 50, { 1, 2 }, { 1 }, { 1, 3 } },
         { "all of 3 taken", 3, { 1, 2, 3 }, {}, { 1, 1, 2 } },
+        { "a damaged maximum keeps the default and the photo of number 1", -1, { 1 }, {}, { 2, 3 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -34,12 +34,13 @@ protected:
     GameApp app;
 };
 
-TEST_F(PhotoSettingsTest, ListsAreTakenOnlyWithTheirExactLength)
+TEST_F(PhotoSettingsTest, ValuesAreTakenOnlyAsNumbersOfTheirExactCountAndOthersAreReported)
 {
     struct Case {
         std::string photo;
         std::string effects;
         std::function<void(const PhotoSettings&)> check;
+        int reports = 0; // each naming the file and the value
     };
     const Case cases[] = {
         { "", "",
@@ -56,28 +57,37 @@ TEST_F(PhotoSettingsTest, ListsAreTakenOnlyWithTheirExactLength)
                 EXPECT_EQ(s.mAlbumDstX, 50);
                 EXPECT_EQ(s.mDiaryDstY, 50);
             } },
-        { R"(thumb_size="300")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mThumbWidth, 256); } },
-        { R"(thumb_size="300,200,1")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mThumbWidth, 256); } },
+        { R"(thumb_size="300")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mThumbWidth, 256); }, 1 },
+        { R"(thumb_size="300,200,1")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mThumbWidth, 256); }, 1 },
         { R"(thumb_size="300,200" max_photos="7")", "",
             [](const PhotoSettings& s) {
                 EXPECT_EQ(s.mThumbWidth, 300);
                 EXPECT_EQ(s.mThumbHeight, 200);
                 EXPECT_EQ(s.mMaxPhotos, 7);
             } },
-        { R"(max_photos="many")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mMaxPhotos, 50); } },
+        { R"(max_photos="many")", "", [](const PhotoSettings& s) { EXPECT_EQ(s.mMaxPhotos, 50); }, 1 },
         { "", R"(color="10,20,30")",
             [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(10, 20, 30, 255)); } },
         { "", R"(color="10,20,30,40")",
             [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(10, 20, 30, 40)); } },
         { "", R"(color="10,20")",
-            [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(255, 255, 255, 255)); } },
+            [](const PhotoSettings& s) { EXPECT_EQ(s.mColor, Tesk::Color(255, 255, 255, 255)); }, 1 },
         { "", R"(scale="0.5" pos="100" angle_dst="90" alpha="x")",
             [](const PhotoSettings& s) {
                 EXPECT_EQ(s.mScaleX, 0.65f);
                 EXPECT_EQ(s.mPosX, 512);
                 EXPECT_EQ(s.mAngleDst, 90);
                 EXPECT_EQ(s.mAlpha, 255);
-            } },
+            },
+            3 },
+        { "", R"(scale="a,b" scale_dst="0.1,x" alpha="" angle="half")",
+            [](const PhotoSettings& s) {
+                EXPECT_EQ(s.mScaleX, 0.65f);
+                EXPECT_EQ(s.mScaleDstY, 0.2f);
+                EXPECT_EQ(s.mAlpha, 255);
+                EXPECT_EQ(s.mAngle, 0);
+            },
+            4 },
         { "", R"(scale="0.5,0.25" pos="100,200" pos_photo_album_dst="10,20" angle="30" alpha_dst="40")",
             [](const PhotoSettings& s) {
                 EXPECT_EQ(s.mScaleY, 0.25f);
@@ -89,13 +99,30 @@ TEST_F(PhotoSettingsTest, ListsAreTakenOnlyWithTheirExactLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photo + " / " + c.effects);
+        const int before = Reports();
         WriteFile(c.photo, c.effects);
         c.check(PhotoSettings("photos/"));
+        ASSERT_EQ(Reports(), before + c.reports);
+        for (int i = before; i < Reports(); ++i)
+            EXPECT_NE(
+                boxes.Boxes()[std::size_t(i)].text.find("locations/!Photo/Photo.xml: "), std::string::npos);
     }
-    EXPECT_EQ(Reports(), 0);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_NE(boxes.Boxes().back().text.find("angle \"half\" is not a whole number"), std::string::npos)
+        << boxes.Boxes().back().text;
 }
 
-TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndClamped)
+TEST_F(PhotoSettingsTest, AFileCutShortKeepsWhatCameBeforeAndIsLogged)
+{
+    space.work.Write("locations/!Photo/Photo.xml", R"(<Photo max_photos="7"><Effects scale="0.5,0.5" al)");
+    const PhotoSettings settings("photos/");
+    EXPECT_EQ(settings.mMaxPhotos, 7);
+    EXPECT_EQ(settings.mScaleX, 0.65f) << "the element cut short is not taken";
+    EXPECT_NE(space.Log().find("\"locations/!Photo/Photo.xml\": not well-formed XML"), std::string::npos)
+        << space.Log();
+}
+
+TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheSizeClampedOrTheDefaultMaximumKept)
 {
     struct Case {
         std::string photo;
@@ -104,8 +131,9 @@ TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndClamped)
     const Case cases[] = {
         { R"(thumb_size="0,0")", 1, 1, 50 },
         { R"(thumb_size="4000,3000")", 1024, 768, 50 },
-        { R"(max_photos="0")", 256, 192, 1 },
-        { R"(max_photos="100000")", 256, 192, PhotoSettings::kMaxPhotosLimit },
+        { R"(max_photos="0")", 256, 192, 50 },
+        { R"(max_photos="-1")", 256, 192, 50 },
+        { R"(max_photos="100000")", 256, 192, 50 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photo);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -183,6 +187,46 @@ TEST_F(DebugLogTest, UnopenableLogEndsTheProgramWithCode3)
     EXPECT_EQ(ReadFile(cwd.Str() + "/Fail.log"), "keep");
     EXPECT_EQ(ReadFile(log.Dir().Str() + "/Fail.log"), "keep");
     OpenLogUser("Test");
+}
+
+TEST_F(DebugLogTest, AKilledProcessLeavesEveryMessageButThePendingOne)
+{
+    ScopedLog log;
+    const pid_t child = fork();
+    if (child == 0) {
+        for (int i = 0; i < 5; ++i)
+            Trace("message " + std::to_string(i) + "\n");
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(log.Content(), "message 0\nmessage 1\nmessage 2\nmessage 3\n");
+}
+
+TEST_F(DebugLogTest, TheCrashPathWritesThePendingMessageAndItsLine)
+{
+    ScopedLog log;
+    Trace("before\n");
+    Trace("pending\n");
+    Debug::WriteLogInCrash("crashed\n");
+    EXPECT_EQ(log.Content(), "before\npending\ncrashed\n");
+    Debug::FlushTrace();
+}
+
+TEST_F(DebugLogTest, MovingTheLogKeepsThePreviousRunsLogThereBesideIt)
+{
+    ScopedLog log("Game");
+    TempDir title;
+    std::ofstream(title.Str() + "/Game.log") << "the last run\n";
+    Trace("this run\n");
+    ASSERT_TRUE(Debug::MoveLog(title.Str() + "/"));
+    Trace("moved\n");
+    Debug::FlushLog();
+    EXPECT_EQ(ReadFile(title.Str() + "/Game.log"), "this run\nmoved\n");
+    EXPECT_EQ(ReadFile(title.Str() + "/Game.log.1"), "the last run\n");
+    ASSERT_TRUE(Debug::MoveLog(log.Dir().Str() + "/"));
 }
 
 TEST_F(DebugLogTest, NoTwoThreadsMixTheirMessages)

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/CrashInspector.h"
 #include "platform/NativeFs.h"
+#include "velk/core/Debug.h"
 
 #include <cxxabi.h>
 
@@ -29,6 +30,7 @@ std::atomic<bool> gFullscreen { false };
 std::atomic<CrashApp*> gCrashApp { nullptr };
 bool gHasApp = false;
 char gReport[64 * 1024];
+char gLogLine[PATH_MAX + 128];
 std::terminate_handler gPreviousTerminate = nullptr;
 // How long HideForCrash may take before the watchdog ends the process.
 constexpr unsigned kHideSeconds = 5;
@@ -135,6 +137,14 @@ void SetCrashFullscreen(bool fullscreen)
 
 void BuildCrashReport(const Plat::CrashContext& context, const char* cause)
 {
+    // The log first: whatever happens while the report is made, the log ends with the crash.
+    ReportText line(gLogLine, sizeof(gLogLine));
+    line.Add("\nThe program crashed");
+    if (context.signal != 0)
+        line.Add(" with signal ").Dec(context.signal);
+    line.Add("; the report goes to ").Add(gReportPath).Add("\n");
+    Debug::WriteLogInCrash(line.Text());
+
     CrashRunFacts run = gFacts;
     run.fullscreen = gFullscreen;
     CrashReportInput input;
