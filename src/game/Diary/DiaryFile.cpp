@@ -202,5 +202,9 @@ void Diary::OnEvent(GameEvent_setDiaryState& event)
     else
         replaced = mCollected.insert(mCollected.end(), event.page_name);
     mCurrentSpread = int(replaced - mCollected.begin()) / 2;
+    // Open, the book is rebuilt at once: its sheets must hold the new page, and the current spread
+    // must be one of them before a bookmark turns from it.
+    if (mOpen)
+        BuildSheets();
     Tesk::EmitGlobal(GameEvent_Button { "diary", "new_page" });
 }
