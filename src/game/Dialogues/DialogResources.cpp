@@ -13,8 +13,6 @@ namespace GameDialog {
 
 namespace {
 
-const char* const kDialogFont = "FONT_DIALOG";
-
 Tesk::ResourceManager* AppResources()
 {
     GameApp* app = GameApp::Instance();
@@ -29,8 +27,8 @@ Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
     if (boxes == nullptr || resources == nullptr)
         return nullptr;
     if (borderType != 1) {
-        return boxes->RenderText(TextInImageManager::kTextFrame, text.text, false, kDialogFont, text.color,
-            text.picture, text.windowWidth, text.alignment);
+        return boxes->RenderText(TextInImageManager::kTextFrame, text.text, false,
+            TextInImageManager::kDialogFont, text.color, text.picture, text.windowWidth, text.alignment);
     }
     TextBoxBorders borders {};
     const std::array<std::string, 9> ids = BorderImageIds("IMAGE_DIALOG_BORDER2_");
@@ -39,8 +37,8 @@ Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
         held[i] = resources->GetImage(ids[i]);
         borders[i] = held[i].get();
     }
-    return CreateTextBoxImage(*resources, borders, text.text, false, kDialogFont, text.color, text.picture,
-        text.windowWidth, text.alignment);
+    return CreateTextBoxImage(*resources, borders, text.text, false, TextInImageManager::kDialogFont,
+        text.color, text.picture, text.windowWidth, text.alignment);
 }
 
 Fw::ImagePtr LoadOwnImage(const std::string& path)
