@@ -60,6 +60,7 @@ void Diary::ReadSettings(const std::string& folder)
         VFS::LoaderXml file(stream, path);
         VFS::SectionScope root(file, "Diary");
         if (!file.HasError() && root) {
+            mAvailable = true;
             std::int32_t rect[4] = {};
             int x = 100, y = 100, w = 924, h = 668;
             if (ReadCentreRect(file, "rect", rect)) {
