@@ -5,6 +5,7 @@
 #include "game/GameApp.h"
 #include "game/ME/LoadSceneObject.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -71,6 +72,12 @@ DialogResources AppDialogResources()
     };
     resources.loadOwnImage = LoadOwnImage;
     return resources;
+}
+
+void NoteMissingDialogResource(const std::string& where, const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Dialog \"" << where << "\": " << text << '\n';
 }
 
 } // namespace GameDialog
