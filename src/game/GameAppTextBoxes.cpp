@@ -13,8 +13,9 @@ bool GameApp::CreateTextInImageManager()
         mTextInImageManager = std::move(manager);
         return true;
     } catch (const Fw::ResourceManagerException& error) {
-        // Every dialog and the front end draw their texts in these frames: without them the game
-        // cannot be played, so the start-up fails as for any other missing resource of the group.
+        // Every dialog and the front end draw their texts in these frames, and every speech in the
+        // dialog font: without them the game cannot be played, so the start-up fails as for any
+        // other missing resource of the group.
         {
             Debug::TraceScope trace(__FILE__, __LINE__);
             Debug::GetTraceStream() << "Resource error: text boxes: " << error.mText << '\n';

@@ -11,13 +11,13 @@ namespace {
 
 constexpr const char* kDefaultButtonFont = "FONT_MENU_PLAYER_NAME_BIG";
 
-// The font of that id through the throwing lookup (a content error names the id); null for an
-// empty id or without resources.
+// The font of that id; null for an empty or unknown id or without resources (the menu file's
+// loading reports unknown ids).
 Fw::FontPtr ButtonFont(Fw::ResourceManager* resources, const std::string& id)
 {
     if (resources == nullptr || id.empty())
         return nullptr;
-    return resources->GetFontOrThrow(id);
+    return resources->GetFont(id);
 }
 
 } // namespace

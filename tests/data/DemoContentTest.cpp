@@ -111,8 +111,10 @@ TEST(DemoContentTest, EveryFileTheLevelsNameIsThere)
             }
         });
     }
-    // The location's music and ambient tracks.
+    // The location's music and ambient tracks, and the cut-scene it plays while it loads.
     ForEachElement("locations/lighthouse/Location.xml", [](const Fw::XMLElement& e) {
+        if (!e.GetAttribute("parallax").empty())
+            ExpectFile("pxs/" + e.GetAttribute("parallax") + "/board.xml", "Location.xml");
         for (const char* key : { "amb_music", "awardt_music" }) {
             if (!e.GetAttribute(key).empty())
                 ExpectSound("music/" + e.GetAttribute(key), "Location.xml");
@@ -158,7 +160,7 @@ TEST(DemoContentTest, EveryResourceOfTheManifestIsThere)
         if (path.empty() || path[0] == '!')
             return;
         const std::string id = e.GetAttribute("id");
-        if (e.mValue == "Image" || e.mValue == "Font" || e.mValue == "StringTable")
+        if (e.mValue == "Image" || e.mValue == "Font" || e.mValue == "StringTable" || e.mValue == "Sound")
             ExpectFile((fs::path(folder) / path).lexically_normal().string(), manifest + " (" + id + ")");
     });
 }
@@ -211,6 +213,17 @@ TEST(DemoContentTest, EveryFontAndCommonTextTheGameLooksUpIsThere)
     for (const auto& [name, source] : named)
         EXPECT_TRUE(texts.count("STR_COMMON/" + name))
             << "STR_COMMON/" << name << " (looked up in " << source << ") is not in common.str.xml";
+}
+
+// The sounds the game plays by id (buttons, hints, popups, containers) are in the manifest: a
+// missing one plays nothing and leaves a log line at every use.
+TEST(DemoContentTest, EverySoundTheGamePlaysByIdIsThere)
+{
+    const std::set<std::string> sounds = ManifestIds("Sound");
+    const auto played = NamesInSources(std::regex(R"re("(SOUND_[A-Z0-9_]+)")re"));
+    ASSERT_FALSE(played.empty());
+    for (const auto& [sound, source] : played)
+        EXPECT_TRUE(sounds.count(sound)) << sound << " (played in " << source << ") is not in the manifest";
 }
 
 // The pictures the demo's properties name by id (the belt pack's lock, the HUD's pictures).

@@ -19,6 +19,7 @@
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ const testing::Environment* const gFrontEndVideo
 
 class FrontEndDemoApp : public GameApp {
 public:
+    // The silent sound manager the game starts with when no audio device opens: the manifest's
+    // sounds load through it.
+    FrontEndDemoApp() { mSoundManager = new Tesk::SoundManagerNull; }
     using GameApp::InitResources;
     using GameApp::LoadingThreadBody;
 };

@@ -220,8 +220,8 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         script += ClickAt(find.x, find.y);
     script += "yard-list wait 5\n"
               "yard-list shot yard-found\n";
-    // With every find found the door has woken: a click on it leads to the study (the jump's sound
-    // is not in the demo, and the log says so).
+    // With every find found the door has woken: a click on it leads to the study, which asks for
+    // its opening dialog.
     script += ClickAt(560, 300, "yard-found");
     script += "yard-found shot door-open\n";
     const Road road = RunRoad(home, shots, script, "Frame shot \"door-open\" written", 1);
@@ -231,8 +231,8 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
     ExpectInOrder(road.log,
         { "Frame shot \"level-yard\" written", "Frame shot \"yard-list\" written",
             "Frame script: click 164 596", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
-            "No loaded sound \"SOUND_JUMP_LEVEL\"", "Frame shot \"door-open\" written",
-            "Asked by a signal to end" });
+            "Dialog \"./locations/lighthouse/study/Dialogs/dialog_begin.xml\" asked for",
+            "Frame shot \"door-open\" written", "Asked by a signal to end" });
     boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, "yard-found");
     ASSERT_EQ(picture->GetWidth(), 1024);
     TestSupport::ExpectNearGolden(

@@ -36,8 +36,8 @@ protected:
     }
     ~StartUpLoadingTest() override { SetAppPaths(nullptr); }
 
-    // The loading screen's images and the text boxes' frames (but for the frame image
-    // missingFrame), and in the group "Game" the menu images of ids.
+    // The loading screen's images, the text boxes' frames and the dialog font (but for the
+    // resource missingFrame), and in the group "Game" the menu images of ids.
     void WriteManifest(const std::vector<std::string>& gameImages, const std::string& missingFrame = "")
     {
         std::string game;
@@ -48,6 +48,8 @@ protected:
             for (const std::string& id : BorderImageIds(prefix))
                 if (id != missingFrame)
                     frames += "<Image path=\"bar.png\" id=\"" + id + "\"/>";
+        if (missingFrame != TextInImageManager::kDialogFont)
+            frames += "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_DIALOG\" size=\"12\"/>";
         work.WriteManifest("localized/en/properties/resources.xml",
             "<Resources id=\"App.Init\"><SetDefaults idprefix=\"IMAGE_SCREEN_\"/>"
             "<Image path=\"bar.png\" id=\"LOADING_PROGRESS\"/><Image path=\"bar.png\" "
@@ -119,11 +121,14 @@ TEST_F(StartUpLoadingTest, AFailedStartUpEndsTheGame)
     EXPECT_NE(Log().find("Start-up loading failed: the game ends"), std::string::npos);
 }
 
-// Every dialog and the front end draw their texts in the text boxes' frames: without one of their
-// images the game cannot be played and ends with a report that names it.
-TEST_F(StartUpLoadingTest, AMissingTextBoxFrameEndsTheGame)
+// Every dialog and the front end draw their texts in the text boxes' frames, every speech in the
+// dialog font: without one of them the game cannot be played and ends with a report that names it.
+class StartUpTextBoxTest : public StartUpLoadingTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(StartUpTextBoxTest, AMissingTextBoxFrameOrDialogFontEndsTheGame)
 {
-    WriteManifest(kMenuImages, "IMAGE_DIALOG_BORDER_RC");
+    const std::string missing = GetParam();
+    WriteManifest(kMenuImages, missing);
     work.Write("locations/one/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
     work.Write("locations/GameStructure.xml", R"(<GameStructure><Location path="one"/></GameStructure>)");
     StartUp();
@@ -131,9 +136,14 @@ TEST_F(StartUpLoadingTest, AMissingTextBoxFrameEndsTheGame)
     EXPECT_TRUE(app.IsShuttingDown());
     EXPECT_EQ(app.GetTextInImageManager(), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Image resource not found: IMAGE_DIALOG_BORDER_RC");
+    EXPECT_EQ(boxes.Boxes()[0].text,
+        (missing.starts_with("FONT_") ? "Font resource not found: " : "Image resource not found: ")
+            + missing);
     EXPECT_NE(Log().find("Start-up loading failed: the game ends"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUpLoadingTest, StartUpTextBoxTest, ::testing::Values("IMAGE_DIALOG_BORDER_RC", "FONT_DIALOG"));
 
 TEST_F(StartUpLoadingTest, AGameWithoutStepsEndsTheGame)
 {

@@ -324,6 +324,26 @@ std::vector<float> MakeDrawerCreak()
     return samples;
 }
 
+// The tick of a button of the interface: a short burst of band-passed noise over a 1.8 kHz ping,
+// both gone within 60 ms.
+std::vector<float> MakeTick()
+{
+    const std::size_t length = SampleCount(0.06);
+    Noise noise(0x71C4u);
+    StateVariableFilter body(0.3);
+    body.SetCutoff(2600);
+    std::vector<float> samples(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double ping = std::exp(-t / 0.012) * std::sin(kTwoPi * 1800 * t);
+        const double burst = std::exp(-t / 0.004) * body.Process(noise.Next()).band;
+        const double attack = std::min(1.0, t / 0.001);
+        samples[i] = static_cast<float>(attack * (0.6 * ping + 0.8 * burst));
+    }
+    Normalise(samples, 0.5f);
+    return samples;
+}
+
 } // namespace
 
 const std::vector<Sound>& AllSounds()
@@ -357,6 +377,11 @@ const std::vector<Sound>& AllSounds()
         { "sounds/Objects/default_apply_wrong.ogg", "an item that does not fit: a creak, 1.1 s",
             MakeDrawerCreak },
         { "sounds/Objects/default_capture_solved.ogg", "a capture done: the bell, 1.5 s", MakeBell },
+        // The interface's own sounds (the manifest gives them their ids).
+        { "sounds/gui/tick.ogg", "a button of the interface, 60 ms", MakeTick },
+        { "sounds/gui/bell.ogg", "something gained in the interface: the bell, 1.5 s", MakeBell },
+        { "sounds/gui/creak.ogg", "something of the interface opening or closing: a creak, 1.1 s",
+            MakeDrawerCreak },
     };
     return sounds;
 }

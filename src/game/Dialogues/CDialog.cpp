@@ -8,6 +8,8 @@ namespace GameDialog {
 
 namespace {
 
+constexpr const char* kBackImage = "./images/back";
+
 bool Active(const MonologPtr& speech)
 {
     return speech->GetState() <= Monolog::Talking;
@@ -39,16 +41,23 @@ CDialog::~CDialog()
 
 void CDialog::BuildBackground(const DialogResources& resources)
 {
-    Fw::ImagePtr back = resources.loadOwnImage ? resources.loadOwnImage("./images/back") : nullptr;
-    if (!back)
+    Fw::ImagePtr back = resources.loadOwnImage ? resources.loadOwnImage(kBackImage) : nullptr;
+    if (!back) {
+        NoteMissingDialogResource(
+            mDescription.name, std::string("the fade image \"") + kBackImage + "\" does not load");
         return;
+    }
     if (!mDescription.fadeMask.empty()) {
         ImageLib::ImageBits mask;
-        if (ImageLib::LoadImageWithAlpha(mask, mDescription.fadeMask, false, "!") && mask.GetWidth() > 0) {
-            ImageLib::CopyAlphaAt(mask, *back, mDescription.fadePosition.x - float(mask.GetWidth()) * 0.5f,
-                mDescription.fadePosition.y - float(mask.GetHeight()) * 0.5f);
-            back->CheckAlpha();
+        if (!ImageLib::LoadImageWithAlpha(mask, mDescription.fadeMask, false, "!") || mask.GetWidth() <= 0) {
+            // Without its mask the fade image would cover the whole level.
+            NoteMissingDialogResource(mDescription.name,
+                "the fade mask \"" + mDescription.fadeMask + "\" does not load: the level is not dimmed");
+            return;
         }
+        ImageLib::CopyAlphaAt(mask, *back, mDescription.fadePosition.x - float(mask.GetWidth()) * 0.5f,
+            mDescription.fadePosition.y - float(mask.GetHeight()) * 0.5f);
+        back->CheckAlpha();
     }
     mBackground = new Tesk::SGxSprite(back);
     mBackground->position = { 512, 384, -1099 };

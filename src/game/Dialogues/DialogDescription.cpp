@@ -2,12 +2,12 @@
 
 #include "game/Dialogues/ColoredText.h"
 #include "game/GAME/LevelSceneInfos.h"
+#include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/app/AppBase.h"
-#include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
 #include <memory>
@@ -173,21 +173,19 @@ bool LoadDialogDescription(
 {
     description.characters.clear();
     description.speakers.clear();
-    Fw::XMLParser parser;
-    if (!parser.OpenFile(path)) {
+    DataFileReader file(path);
+    if (!file.Open()) {
         if (error != nullptr)
-            *error = "the file does not open";
+            *error = kDialogFileDoesNotOpen;
         return false;
     }
     description.name = path;
     DialogReader reader(description, strings);
     Fw::XMLElement element;
-    while (parser.NextElement(element)) {
-        if (element.mType != Fw::XMLElement::TYPE_START)
-            continue;
+    while (file.NextStart(element)) {
         if (!reader.Read(element)) {
             if (error != nullptr)
-                *error = reader.error + " (line " + std::to_string(parser.GetCurrentLineNum()) + ")";
+                *error = reader.error + " (line " + std::to_string(file.GetLine()) + ")";
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/core/PathUtils.h"
 
 #include <algorithm>
 
@@ -44,6 +45,12 @@ std::string RefusalOf(const std::string& path)
         start = end + 1;
     }
     return "";
+}
+
+// Every level may have an opening dialog, but need not: a missing one is no content error.
+bool IsMissingOpeningDialog(const std::string& path, const std::string& error)
+{
+    return path.ends_with("/Dialogs/dialog_begin.xml") && error == kDialogFileDoesNotOpen;
 }
 
 bool KillAllDialogs()
@@ -103,7 +110,8 @@ bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& res
     DialogDescription description;
     std::string error;
     if (!LoadDescription(description, path, error)) {
-        Report("Dialog \"" + path + "\" cannot be played: " + error);
+        if (!IsMissingOpeningDialog(path, error))
+            Report("Dialog \"" + path + "\" cannot be played: " + error);
         result = esdrInvalid;
         return false;
     }
@@ -143,19 +151,22 @@ void DialogManager::Queue(const std::string& path, bool dontSkip)
 
 bool DialogManager::HandleDialogEvent(const GameEvent_Dialog& event)
 {
-    const std::string refusal = RefusalOf(event.path);
+    // One spelling for every request: a dialog is its name, and levels and hints may write the
+    // same file with either separator.
+    const std::string path = ShownPath(event.path);
+    const std::string refusal = RefusalOf(path);
     if (!refusal.empty()) {
-        Report("Dialog \"" + event.path + "\" refused: the path " + refusal);
+        Report("Dialog \"" + path + "\" refused: the path " + refusal);
         return false;
     }
     if (event.hide) {
-        Report("Dialog \"" + event.path + "\" ended");
-        EndDialogIfCurrent(event.path);
+        Report("Dialog \"" + path + "\" ended");
+        EndDialogIfCurrent(path);
         return false;
     }
     int result = 0;
-    const bool started = StartDialog(event.path, event.dont_skip, result);
-    Report("Dialog \"" + event.path + "\" asked for: result " + std::to_string(result));
+    const bool started = StartDialog(path, event.dont_skip, result);
+    Report("Dialog \"" + path + "\" asked for: result " + std::to_string(result));
     return started;
 }
 

@@ -5,6 +5,7 @@
 #include "game/GameApp.h"
 #include "game/ME/LoadSceneObject.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -12,8 +13,6 @@
 namespace GameDialog {
 
 namespace {
-
-const char* const kDialogFont = "FONT_DIALOG";
 
 Tesk::ResourceManager* AppResources()
 {
@@ -29,8 +28,8 @@ Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
     if (boxes == nullptr || resources == nullptr)
         return nullptr;
     if (borderType != 1) {
-        return boxes->RenderText(TextInImageManager::kTextFrame, text.text, false, kDialogFont, text.color,
-            text.picture, text.windowWidth, text.alignment);
+        return boxes->RenderText(TextInImageManager::kTextFrame, text.text, false,
+            TextInImageManager::kDialogFont, text.color, text.picture, text.windowWidth, text.alignment);
     }
     TextBoxBorders borders {};
     const std::array<std::string, 9> ids = BorderImageIds("IMAGE_DIALOG_BORDER2_");
@@ -39,8 +38,8 @@ Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
         held[i] = resources->GetImage(ids[i]);
         borders[i] = held[i].get();
     }
-    return CreateTextBoxImage(*resources, borders, text.text, false, kDialogFont, text.color, text.picture,
-        text.windowWidth, text.alignment);
+    return CreateTextBoxImage(*resources, borders, text.text, false, TextInImageManager::kDialogFont,
+        text.color, text.picture, text.windowWidth, text.alignment);
 }
 
 Fw::ImagePtr LoadOwnImage(const std::string& path)
@@ -73,6 +72,12 @@ DialogResources AppDialogResources()
     };
     resources.loadOwnImage = LoadOwnImage;
     return resources;
+}
+
+void NoteMissingDialogResource(const std::string& where, const std::string& text)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Dialog \"" << where << "\": " << text << '\n';
 }
 
 } // namespace GameDialog

@@ -32,4 +32,7 @@ struct DialogResources {
 // through the file system with its resources, particle definitions and images from its resources.
 DialogResources AppDialogResources();
 
+// A line in the log about a resource of a dialog that does not load: "Dialog \"<where>\": <text>".
+void NoteMissingDialogResource(const std::string& where, const std::string& text);
+
 } // namespace GameDialog

@@ -72,6 +72,11 @@ Fw::ImagePtr InfoWindowCreator::CreateImage(const std::string& text, const Tesk:
     if (GameApp* app = GameApp::Instance()) {
         picture = app->LoadImage(picturePath, false);
     }
+    if (!picturePath.empty() && picture == nullptr) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Text box picture \"" << picturePath << "\" does not load: \""
+                                << std::string_view(text).substr(0, 60) << "\" shows without it\n";
+    }
     return Render(text, color, picture.get(), width, alignment);
 }
 

@@ -55,7 +55,10 @@ Monolog::Monolog(const DialogSpeaker& speaker, const std::string& sceneFile, con
     mOverlay->AddChild(mSpeakerParticles);
     mOverlay->AddChild(mHighlightParticles);
     if (!sceneFile.empty() && resources.loadScene) {
-        if (Tesk::SGxNodePtr scene = resources.loadScene(sceneFile)) {
+        if (Tesk::SGxNodePtr scene = resources.loadScene(sceneFile); !scene) {
+            NoteMissingDialogResource(
+                sceneFile, "the scene file does not load: \"" + mSpeaker.id + "\" is not shown");
+        } else {
             mCharacter = new Tesk::SGxColor(new Tesk::SGxPosition(scene, 0, 0, 0), Tesk::Color::White);
             if (auto* position = mCharacter->Find<Tesk::SGxPosition>(mNodePath)) {
                 position->position.x = mSpeaker.startPosition.x;
@@ -123,8 +126,10 @@ void Monolog::StartSpeakerParticles()
         if (const Tesk::particle_system_definition* definition = mFindParticles(placement.name)) {
             StartParticles(*mSpeakerParticles, *definition, float(placement.x), float(placement.y),
                 placement.z + kBoxDepth - 0.01f, float(placement.w), float(placement.h));
-        } else if (Velk::gDeveloperMode.load()) {
-            GameApp::ReportError("Can't find ParticleSystem  " + placement.name, false);
+        } else {
+            NoteMissingDialogResource(mSpeaker.id, "no particle system \"" + placement.name + "\"");
+            if (Velk::gDeveloperMode.load())
+                GameApp::ReportError("Can't find ParticleSystem  " + placement.name, false);
         }
     }
 }

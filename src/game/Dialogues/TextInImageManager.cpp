@@ -1,6 +1,7 @@
 #include "game/Dialogues/TextInImageManager.h"
 
 #include "game/Dialogues/ColoredText.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/resources/ResourceManager.h"
 
 #include <utility>
@@ -30,6 +31,7 @@ TextInImageManager::TextInImageManager(Fw::ResourceManager& resources)
     , mDialogFrame(LookUpFrame(resources, "IMAGE_DIALOG_BORDER_"))
     , mTextFrame(LookUpFrame(resources, "IMAGE_GUI_TEXT_BORDER_"))
 {
+    resources.GetFontOrThrow(kDialogFont);
 }
 
 TextBoxBorders TextInImageManager::GetBorders(int setIndex) const
@@ -59,6 +61,12 @@ Fw::ImagePtr CreateTextBoxImage(Fw::ResourceManager& resources, const TextBoxBor
     if (unescape) {
         UnescapeNewlines(text);
     }
-    creator.SetFont(resources, fontId);
+    try {
+        creator.SetFont(resources, fontId);
+    } catch (const Fw::ResourceManagerException& error) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Text box not made: " << error.mText << '\n';
+        return nullptr;
+    }
     return creator.CreateImage(text, color, picturePath, width, alignment);
 }

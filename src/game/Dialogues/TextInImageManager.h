@@ -21,14 +21,17 @@ class TextInImageManager {
 public:
     // The frame set that RenderText's set index 1 picks; any other index picks the dialog frame.
     static constexpr int kTextFrame = 1;
+    // The font of every speech of the dialogs.
+    static constexpr const char* kDialogFont = "FONT_DIALOG";
 
-    // Looks up the 18 frame images; throws Fw::ResourceManagerException ("Image resource not
-    // found: <id>") when one is missing.
+    // Looks up the 18 frame images and the dialog font; throws Fw::ResourceManagerException
+    // ("Image resource not found: <id>", "Font resource not found: <id>") when one is missing, so
+    // that the start-up fails naming it rather than the first dialog.
     explicit TextInImageManager(Fw::ResourceManager& resources);
 
     // A new box of text in color, in the frame that setIndex picks, with the font fontId and the
     // picture at picturePath (none when empty or not an image) under the text; see
-    // CreateTextBoxImage. Throws Fw::ResourceManagerException when the font id is unknown.
+    // CreateTextBoxImage.
     Fw::ImagePtr RenderText(int setIndex, std::string text, bool unescape, const std::string& fontId,
         const Tesk::Color& color, const std::string& picturePath, float width, int alignment);
 
@@ -46,8 +49,8 @@ std::array<std::string, 9> BorderImageIds(const std::string& prefix);
 
 // A new box of text in the frame borders: the text's two-character "\n" sequences become line
 // breaks when unescape is set; the text is wrapped to width unless it is 0 and placed by alignment
-// (InfoWindowCreator). Throws Fw::ResourceManagerException ("Font resource not found: <id>") when
-// resources does not have fontId.
+// (InfoWindowCreator). Null when resources does not have fontId: the log names the id, and the
+// screen that asked goes on without the box.
 Fw::ImagePtr CreateTextBoxImage(Fw::ResourceManager& resources, const TextBoxBorders& borders,
     std::string text, bool unescape, const std::string& fontId, const Tesk::Color& color,
     const std::string& picturePath, float width, int alignment);

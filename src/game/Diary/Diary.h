@@ -48,6 +48,9 @@ public:
     void SaveState();
 
     bool IsShown() const { return mOpen; }
+    // False when Diary.xml could not be read (missing, damaged, or without its Diary element):
+    // there is no book to open.
+    bool IsAvailable() const { return mAvailable; }
     // The cursor the diary asks for while shown; -1 none.
     int GetCursor() const { return mCursor; }
 
@@ -115,6 +118,7 @@ private:
     int mCurrentSpread = 0;
     bool mTurning = false;
     bool mOpen = false;
+    bool mAvailable = false;
     bool mUpdateSubscribed = false;
     Fw::ImagePtr mPicture;
 

@@ -83,6 +83,7 @@ void Diary::ReadSettings(const std::string& folder)
         VFS::LoaderXml file(stream, path);
         VFS::SectionScope root(file, "Diary");
         if (!file.HasError() && root) {
+            mAvailable = true;
             std::int32_t rect[4] = {};
             int x = 100, y = 100, w = 924, h = 668;
             if (ReadBookRect(file, folder, "Diary", rect)) {
@@ -225,5 +226,9 @@ void Diary::OnEvent(GameEvent_setDiaryState& event)
     else
         replaced = mCollected.insert(mCollected.end(), event.page_name);
     mCurrentSpread = int(replaced - mCollected.begin()) / 2;
+    // Open, the book is rebuilt at once: its sheets must hold the new page, and the current spread
+    // must be one of them before a bookmark turns from it.
+    if (mOpen)
+        BuildSheets();
     Tesk::EmitGlobal(GameEvent_Button { "diary", "new_page" });
 }

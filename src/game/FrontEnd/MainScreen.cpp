@@ -54,6 +54,26 @@ std::vector<AnimationAction>* ActionList(ButtonInfo& info, const std::string& se
     return nullptr;
 }
 
+// One report naming every font a button of the menu file asks for that the resources lack; such a
+// button draws in the default font (font) or without its second layer (font2).
+void ReportUnknownButtonFonts(const std::string& path, const std::vector<ButtonInfo>& buttons)
+{
+    GameApp* app = GameApp::Instance();
+    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    if (resources == nullptr)
+        return;
+    std::string unknown;
+    for (const ButtonInfo& info : buttons) {
+        for (const std::string* font : { &info.font, &info.font2 }) {
+            if (!font->empty() && resources->GetFont(*font) == nullptr)
+                unknown += "\nbutton \"" + info.id + "\": no font \"" + *font + "\"";
+        }
+    }
+    if (!unknown.empty())
+        GameApp::ReportError(
+            "The main menu's file " + path + " names fonts the resources lack:" + unknown, false);
+}
+
 } // namespace
 
 void MainScreen::BigDummy::Draw(Graphics& g)
@@ -111,6 +131,7 @@ bool MainScreen::LoadMainMenuFile(const std::string& path, MainScreenPaths& path
     if (parser.HasFailed())
         GameApp::ReportError(
             std::string("The main menu's file ") + path + " is broken: " + parser.GetErrorText(), false);
+    ReportUnknownButtonFonts(path, paths.buttons);
     return true;
 }
 

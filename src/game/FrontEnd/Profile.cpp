@@ -226,7 +226,8 @@ bool Profile::AcceptText(int /*id*/, const std::string& text)
     if (CharacterCount(text) > kMaxNameCharacters)
         return false;
     const std::string name = Normalised(text);
-    bool taken = name.empty();
+    // The name that stands for "no player yet" is never made a player: it counts as taken.
+    bool taken = name.empty() || name == Normalised(ProfileManager::kDefaultName);
     for (const std::string& existing : mNames)
         taken = taken || Normalised(existing) == name;
     GetButton(kCreate)->SetEnabled(!taken);

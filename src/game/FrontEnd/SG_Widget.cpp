@@ -4,10 +4,12 @@
 #include "game/GAME/LevelFrame.h"
 #include "game/GameApp.h"
 #include "game/InLevel/PSButtonWidget.h"
+#include "platform/VirtualKeys.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/gui/GuiProtoManifestRes.h"
 #include "velk/framework/render/Graphics.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ bool SG_Widget::Open(const std::string& path, SG_Interface* owner)
     if (mCloseButton) {
         if (mCloseButton->mParent == this)
             RemoveChild(mCloseButton.get());
+        // In the top right corner of the panel as this page sizes it, over the content.
+        mCloseButton->MoveTo(mWidth - mCloseButton->mWidth, 0);
         AddChild(mCloseButton.get());
     }
     mGuide.path = path;
@@ -95,6 +99,23 @@ void SG_Widget::Draw(Graphics& g)
         g.SetColor(Tesk::Color::White);
         DrawStringAligned(g, { 20, 200, mWidth - 40, mHeight - 40 }, mErrorText.c_str(), -1, 0);
     }
+}
+
+void SG_Widget::OnAttachedToManager(Fw::WidgetManager* manager)
+{
+    Fw::Widget::OnAttachedToManager(manager);
+    // Shown, the viewer takes the keys, so that Escape closes it.
+    if (manager != nullptr)
+        manager->SetFocusWidget(this);
+}
+
+void SG_Widget::OnKeyDown(int key)
+{
+    if (key == Plat::Vk::kEscape) {
+        ButtonDepress(kCloseButton);
+        return;
+    }
+    Fw::Widget::OnKeyDown(key);
 }
 
 void SG_Widget::ButtonDepress(int id)

@@ -15,9 +15,10 @@ class PSButtonWidget;
 
 // The strategy-guide viewer: a black framed panel showing the widget that a GUI prototype file
 // builds (the strategy guide and the extra-content pages), with a close button in its top right
-// corner. The application keeps one for the whole run; whoever opens it adds it as a child and is
-// told through SG_Interface when the player closes it. A file's scripts run with the game's script
-// API, as every GUI prototype's do: only the game's own data is shown here.
+// corner (moved there at every Open, as each page sizes the panel). The application keeps one for the whole
+// run; whoever opens it adds it as a child and is told through SG_Interface when the player closes it. A
+// file's scripts run with the game's script API, as every GUI prototype's do: only the game's own data is
+// shown here.
 class SG_Widget : public Fw::Widget, public Fw::ButtonListener {
 public:
     static constexpr int kCloseButton = 40;
@@ -32,6 +33,9 @@ public:
     bool Open(const std::string& path, SG_Interface* owner);
 
     void Draw(Graphics& g) override;
+    // Shown, the viewer holds the keyboard focus; Escape acts as the close button.
+    void OnAttachedToManager(Fw::WidgetManager* manager) override;
+    void OnKeyDown(int key) override;
     // The close button tells the owner, once per click.
     void ButtonDepress(int id) override;
 

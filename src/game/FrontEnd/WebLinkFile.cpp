@@ -4,7 +4,9 @@
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/GameApp.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/XmlFileFault.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/resources/ResourceManager.h"
 #include "velk/framework/resources/XmlParser.h"
@@ -92,7 +94,7 @@ Fw::TRect<int> WholeImage(const Fw::ImagePtr& image)
 
 } // namespace
 
-std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, bool& opened)
+std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, bool& opened, bool* damaged)
 {
     // The file is read where it was found, beside the game: a path starting with "./" would be
     // read from the packs first.
@@ -102,11 +104,20 @@ std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, boo
         return nullptr;
     WebsiteValues values;
     Fw::XMLElement element;
+    bool sawElement = false;
     while (parser.NextElement(element)) {
+        sawElement = sawElement || element.mType == Fw::XMLElement::TYPE_START;
         if ((element.mType == Fw::XMLElement::TYPE_START || element.mType == Fw::XMLElement::TYPE_TEXT)
             && element.mSection.GetPath() == "Publisher" && element.mValue == "Website")
             ReadWebsite(element, values);
     }
+    const std::string fault = DescribeXmlFileFault(parser, sawElement);
+    if (!fault.empty()) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Web link: " << fault << '\n';
+    }
+    if (damaged != nullptr)
+        *damaged = !fault.empty();
 
     std::string target;
     if (!values.fileUrl.empty()) {
@@ -151,10 +162,13 @@ std::vector<std::shared_ptr<gui::WeblinkWidget>> LoadWebLinks()
         if (path.empty())
             break;
         bool opened = false;
-        std::shared_ptr<gui::WeblinkWidget> link = LoadWebLinkFile(path, opened);
-        if (!link)
+        bool damaged = false;
+        std::shared_ptr<gui::WeblinkWidget> link = LoadWebLinkFile(path, opened, &damaged);
+        // A damaged file (logged) is passed by: the links after it still count.
+        if (!link && !damaged)
             break;
-        links.push_back(std::move(link));
+        if (link)
+            links.push_back(std::move(link));
     }
     return links;
 }

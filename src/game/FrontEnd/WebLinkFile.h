@@ -13,8 +13,11 @@
 
 // Reads the link file at path (already resolved) into a widget with its colours and, when its
 // target is a shortcut that may be opened, its click function. Null when the file cannot be opened
-// (opened false) or gives neither a usable target, nor a picture, nor a text (opened true).
-std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, bool& opened);
+// (opened false) or gives neither a usable target, nor a picture, nor a text (opened true). A file
+// that does not read whole (damaged set when given) is logged; what was read before the fault counts.
+std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(
+    const std::string& path, bool& opened, bool* damaged = nullptr);
 
-// The link files for n = 0, 1, 2, ... in order, up to the first that is missing or gives no link.
+// The link files for n = 0, 1, 2, ... in order, up to the first that is missing or gives no link;
+// a damaged file is passed by.
 std::vector<std::shared_ptr<gui::WeblinkWidget>> LoadWebLinks();

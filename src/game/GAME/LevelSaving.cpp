@@ -101,8 +101,10 @@ void Level_Board::SaveLevelState(bool compact)
     if (mISpyList) {
         mISpyList->Save();
     }
-    record.PuzzleLogic.clear();
+    // A level whose puzzle file did not load keeps the positions saved before, for the day it
+    // loads again.
     if (mPuzzle) {
+        record.PuzzleLogic.clear();
         mPuzzle->SaveState();
     }
     mSaving = false;

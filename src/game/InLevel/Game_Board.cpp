@@ -667,6 +667,13 @@ void Game_Board::ToggleChild(Fw::Widget* widget)
 
 void Game_Board::ToggleDiary()
 {
+    // Without its file the diary would be an empty, partly dimmed screen that no click closes.
+    if (mDiary != nullptr && mDiary->mParent == nullptr && !mDiary->IsAvailable()) {
+        GameApp::ReportError(
+            std::string("The diary is unavailable: ") + Diary::kFolder + "Diary.xml could not be read",
+            false);
+        return;
+    }
     ToggleChild(mDiary);
 }
 

@@ -105,6 +105,7 @@ public:
     // The page-style task list when present, else the plain one.
     TaskList* GetTaskList() const;
     // Developer and HUD operations: show or hide the diary, the photo album, the task-list page.
+    // A diary whose file could not be read is not shown: an error report says it is unavailable.
     virtual void ToggleDiary();
     virtual void TogglePhotoAlbum();
     void OpenTaskListPage();

@@ -3,10 +3,12 @@
 #include "game/GameApp.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +29,18 @@ private:
     AnimaInfo mDescription;
 };
 
+// A side of the image's 16-bit cel grid: a count beyond it is cut to 65535, logged, rather than
+// wrapped to a grid the sheet was not drawn for.
+std::uint16_t CelGridSide(int count, const char* side, const std::string& path)
+{
+    if (count <= 0xFFFF)
+        return static_cast<std::uint16_t>(count);
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Cut-scene sprite \"" << path << "\": " << side << ' ' << count
+                            << " is more than a cel grid holds, cut to 65535\n";
+    return 0xFFFF;
+}
+
 } // namespace
 
 std::string SpriteAnima::ImagePath(const AnimaInfo& description)
@@ -43,8 +57,8 @@ SpriteAnima::SpriteAnima(const AnimaInfo& description, const int* pauseLevel)
     if (!picture)
         return;
     const AnimaInfo& d = mDescription;
-    picture->mRows = static_cast<std::uint16_t>(d.rows);
-    picture->mCols = static_cast<std::uint16_t>(d.cols);
+    picture->mRows = CelGridSide(d.rows, "rows", ImagePath(d));
+    picture->mCols = CelGridSide(d.cols, "cols", ImagePath(d));
     picture->mFlags |= Fw::Image::FlagA8R8G8B8;
     position = Vector3(d.x, d.y, d.z);
     angle = d.angle;
@@ -52,7 +66,8 @@ SpriteAnima::SpriteAnima(const AnimaInfo& description, const int* pauseLevel)
     if (d.fps != 0.0f && (d.rows > 1 || d.cols > 1)) {
         picture->mFlags |= Fw::Image::FlagAnimated;
         framer = new Tesk::SGxSpriteSimpleFramer(d.fps, static_cast<ClampMode>(d.animationMode));
-        framer->SetFrame(RandomFloat(0.0f, static_cast<float>(d.rows * d.cols)));
+        framer->SetFrame(
+            RandomFloat(0.0f, static_cast<float>(picture->mRows) * static_cast<float>(picture->mCols)));
         AddParam(framer);
     }
     picture->mDrawMode = d.blend;

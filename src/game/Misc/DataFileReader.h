@@ -37,6 +37,8 @@ public:
     void CheckAttributes(const Fw::XMLElement& element, std::initializer_list<std::string_view> known) const;
 
     const std::string& GetPath() const { return mPath; }
+    // The parser's current line.
+    int GetLine() const { return mParser.GetCurrentLineNum(); }
 
 private:
     Fw::XMLParser mParser;

@@ -10,6 +10,7 @@
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
+#include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
@@ -122,10 +123,12 @@ bool CPuzzleLogic::LoadPuzzleXml(Level_Board* level, const std::string& levelDir
             }
         }
     }
-    // What was read before a fault stays.
+    // A file that does not read whole is refused: a puzzle short of cells or grid positions would
+    // pile its cells up and save fewer positions than the player's progress holds.
     const std::string fault = DescribeXmlFileFault(parser, sawElement);
     if (!fault.empty()) {
-        GameApp::ReportError(fault, false);
+        GameApp::ReportError(fault + ": the level has no puzzle", false);
+        return false;
     }
     if (!sawPuzzle || mGrid.empty()) {
         Report("no PuzzleStruct with a GridSize: the level has no puzzle");
@@ -304,7 +307,13 @@ void CPuzzleLogic::RestoreState()
         Tesk::Subscriber<GameEvent_SkipPoint>::UnsubscribeAll();
     }
     const std::vector<VFS::GridPoint>& saved = record.PuzzleLogic;
-    for (std::size_t i = 0; i < saved.size() && i < mCells.size(); ++i) {
+    const bool whole = saved.empty() || IsWholeRestore(saved);
+    if (!whole) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << ShownPath(mFileName)
+                                << ": the saved cell positions do not fit the puzzle: it starts afresh\n";
+    }
+    for (std::size_t i = 0; whole && i < saved.size(); ++i) {
         const SCellPos pos { saved[i].Y, saved[i].X };
         if (GridIndex(pos) < 0) {
             continue;
@@ -326,6 +335,29 @@ void CPuzzleLogic::RestoreState()
         const GridEntry& entry = mGrid[static_cast<std::size_t>(index)];
         cell.object->SetPos(static_cast<float>(entry.levelX), static_cast<float>(entry.levelY), pos.z);
     }
+}
+
+bool CPuzzleLogic::IsWholeRestore(const std::vector<VFS::GridPoint>& saved) const
+{
+    if (saved.size() != mCells.size()) {
+        return false;
+    }
+    std::vector<bool> taken(mGrid.size(), false);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const int index = GridIndex({ saved[i].Y, saved[i].X });
+        if (index < 0) {
+            // Only a cell the file put on no position may stay on none.
+            if (!mCells[i].Current().IsNone()) {
+                return false;
+            }
+            continue;
+        }
+        if (taken[static_cast<std::size_t>(index)]) {
+            return false;
+        }
+        taken[static_cast<std::size_t>(index)] = true;
+    }
+    return true;
 }
 
 void CPuzzleLogic::SaveState()

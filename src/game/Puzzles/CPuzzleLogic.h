@@ -12,6 +12,9 @@
 
 class GameObjectPro;
 class Level_Board;
+namespace VFS {
+struct GridPoint;
+}
 
 // A grid position, both coordinates 0-based; -1 in either means no position.
 struct SCellPos {
@@ -67,16 +70,18 @@ public:
     CPuzzleLogic& operator=(const CPuzzleLogic&) = delete;
 
     // Remembers the level and reads levelDirectory + "Puzzle.xml". False when the file cannot be
-    // opened, or (after an error naming the file) when its GridSize is not two numbers of 1 to
-    // kMaxGridSide: the level then keeps no puzzle. Other content errors are reported and the
-    // offending element left out.
+    // opened, or (after an error naming the file) when it does not read whole or its GridSize is
+    // not two numbers of 1 to kMaxGridSide: the level then keeps no puzzle. Other content errors are reported
+    // and the offending element left out.
     bool LoadPuzzleXml(Level_Board* level, const std::string& levelDirectory);
     // Binds each cell to the level's object of its name and gives the object the puzzle's six
     // states and its click action. A cell that names no object is reported and stays unbound.
     void BindCellObjects();
-    // Subscribes the puzzle and places the cells as the current profile saved them. A puzzle that
-    // the record marks as skipped (solved or skipped before) is finished: it never reports itself
-    // solved again.
+    // Subscribes the puzzle and places the cells as the current profile saved them. Saved
+    // positions that do not give every cell its own grid position (a cell the file puts on none
+    // may stay on none) are passed by, logged: the cells stay where the file starts them. A puzzle
+    // that the record marks as skipped (solved or skipped before) is finished: it never reports
+    // itself solved again.
     void RestoreState();
     // Appends the cells' grid positions to the level's record (X the cell's y, Y its x) when a
     // restore or a swap changed them; otherwise writes nothing.
@@ -128,6 +133,9 @@ private:
     // attribute.
     bool ReadPair(const std::string& element, const std::string& attribute, const std::string& value,
         int& first, int& second) const;
+    // True when saved holds one position for each cell, each inside the grid and no two alike,
+    // or none for a cell that has none.
+    bool IsWholeRestore(const std::vector<VFS::GridPoint>& saved) const;
     // A content error starting with the file's name.
     void Report(const std::string& message) const;
     // The level position of a grid position as a flight target; (0, 0) outside the grid.

@@ -3,6 +3,7 @@
 #include "game/Settings/GameSettings.h"
 #include "support/ResourceFixtures.h"
 #include "velk/_tesk/archive/StringTable.h"
+#include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -167,14 +168,20 @@ TEST_F(DialogDescriptionTest, InvalidElementsFailTheDialog)
     EXPECT_NE(error.find("does not open"), std::string::npos) << error;
 }
 
-TEST_F(DialogDescriptionTest, AnXmlErrorKeepsWhatWasReadBefore)
+TEST_F(DialogDescriptionTest, AnXmlErrorKeepsWhatWasReadBeforeAndIsLoggedWithItsLine)
 {
     const std::string path = work.Write("broken.xml",
-        "<Dialog><Character id=\"a\"/><Speaker id=\"a\"><Text text=\"HELLO\"/></Speaker>"
-        "<Speaker id=\"a\"><Text text=\"HELLO\"/></Speaker><Speaker id=\"a\" <<< </Dialog>");
+        "<Dialog><Character id=\"a\"/><Speaker id=\"a\"><Text text=\"HELLO\"/></Speaker>\n"
+        "<Speaker id=\"a\"><Text text=\"HELLO\"/></Speaker>\n<Speaker id=\"a\" <<< </Dialog>");
     ASSERT_TRUE(LoadDialogDescription(description, &strings, path, &error)) << error;
     EXPECT_EQ(description.speakers.size(), 2u);
     EXPECT_EQ(description.name, path);
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    const std::string log = work.log.Content();
+    const std::size_t line = log.find("broken.xml\": not well-formed XML at line 3");
+    EXPECT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("the rest of the file is ignored", line), std::string::npos) << log;
 }
 
 TEST_F(DialogDescriptionTest, ElementsCountOnlyInTheirPlace)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <string>
 #include <vector>
 
@@ -138,6 +139,41 @@ TEST_F(DialogManagerTest, ResultCodes)
     EXPECT_TRUE(manager.EndDialogs(false)) << "its only speech was the last";
     EXPECT_EQ(Start(one), DialogManager::esdrClosing);
     EXPECT_EQ(manager.GetQueuedRequests().size(), 1u) << "a closing dialog's request is not queued";
+}
+
+// A level need not have an opening dialog: a missing one is answered without a report; any other
+// dialog file that is missing is reported.
+TEST_F(DialogManagerTest, AMissingOpeningDialogIsAnsweredQuietly)
+{
+    const TestSupport::WorkingDirectory cwd(work.Folder());
+    const std::string opening = "./yard/Dialogs/dialog_begin.xml";
+    const std::string help = "./yard/Dialogs/dialog_help.xml";
+    EXPECT_FALSE(manager.HandleDialogEvent(GameEvent_Dialog(opening, 0, false, false)));
+    EXPECT_FALSE(manager.HandleDialogEvent(GameEvent_Dialog(help, 0, false, false)));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("dialog_begin.xml\" cannot be played"), std::string::npos) << log;
+    EXPECT_NE(log.find("dialog_help.xml\" cannot be played: the file does not open"), std::string::npos)
+        << log;
+}
+
+// A request is one dialog whichever separators its path is written with: asked for again with the
+// other spelling it is the current one, and a hide request in either spelling ends it.
+TEST_F(DialogManagerTest, APathWrittenWithEitherSeparatorNamesOneDialog)
+{
+    const TestSupport::WorkingDirectory cwd(work.Folder());
+    Dialog("yard/Dialogs/talk.xml", 2);
+    const std::string slashes = "./yard/Dialogs/talk.xml";
+    const std::string backslashes = ".\\yard\\Dialogs\\talk.xml";
+    ASSERT_TRUE(manager.HandleDialogEvent(GameEvent_Dialog(backslashes, 0, false, false)));
+    EXPECT_EQ(manager.GetCurrentDialogName(), slashes);
+    const CDialogPtr current = manager.GetCurrentDialog();
+    EXPECT_FALSE(manager.HandleDialogEvent(GameEvent_Dialog(slashes, 0, false, false)));
+    EXPECT_EQ(manager.GetCurrentDialog(), current);
+    EXPECT_TRUE(manager.GetQueuedRequests().empty()) << "not queued as another dialog";
+    ASSERT_NE(current->GetMonologs().front()->GetState(), Monolog::Leaving);
+    manager.HandleDialogEvent(GameEvent_Dialog(backslashes, 0, true, false));
+    EXPECT_EQ(current->GetMonologs().front()->GetState(), Monolog::Leaving)
+        << "the hide request skips a speech";
 }
 
 // The queued dialog starts in the update in which the old one moves to the closing list, so its

@@ -4,6 +4,8 @@
 #include "support/FontFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/ImageFixtures.h"
+#include "support/ScopedLog.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/font/ImageFont.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +290,20 @@ TEST(InfoWindowCreatorGoldenTest, TwoColouredJustifiedParagraphsMatchTheExpected
     }
     box->UnlockBits();
     TestSupport::ExpectMatchesGolden(*box, "text_box_golden.png");
+}
+
+// A picture that does not load leaves the box without it, and the log names it and the text.
+TEST_F(InfoWindowCreatorTest, APictureThatDoesNotLoadIsLogged)
+{
+    TestSupport::ScopedLog log { "InfoWindowCreatorPictureTest" };
+    Fw::ImagePtr box = creator.CreateImage("abc", Tesk::Color::White, "pictures/none", 0, TextBoxLeft);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetHeight(), 7 + 15);
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    EXPECT_NE(
+        log.Content().find("Text box picture \"pictures/none\" does not load: \"abc\""), std::string::npos)
+        << log.Content();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixtures.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/image/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,37 @@ TEST(CDialogTest, TheFadeMaskCutsTheBackground)
         EXPECT_EQ(pixels[i], expected[i]) << "pixel " << i;
     back.UnlockBits();
     EXPECT_FLOAT_EQ(dialog.GetBackground()->position.z, -1099);
+}
+
+// A fade mask that does not load leaves the level undimmed (the fade image alone would cover it);
+// it, the scene file and a particle system that are missing are each named in the log.
+TEST(CDialogTest, MissingResourcesAreLoggedAndAMissingMaskDimsNothing)
+{
+    TestSupport::ResourceWorkspace work { "CDialogMissingTest" };
+    DialogResources resources = TestResources();
+    resources.loadOwnImage = [](const std::string&) {
+        Fw::ImagePtr back(new Fw::MemoryImage);
+        back->Create(6, 3);
+        return back;
+    };
+    resources.findParticles
+        = [](const std::string&) -> const Tesk::particle_system_definition* { return nullptr; };
+    DialogDescription description = ThreeSpeeches();
+    description.fade = true;
+    description.fadeMask = work.Folder() + "/no_mask.png";
+    description.sceneFile = "missing.xml";
+    description.speakers[0].particleSystems.emplace_back().name = "PS_GONE";
+    CDialog dialog(description, false, resources);
+    EXPECT_EQ(dialog.GetBackground(), nullptr);
+    dialog.Advance(2);
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    const std::string log = work.log.Content();
+    for (const std::string& line : { "Dialog \"three.xml\": the fade mask \"" + description.fadeMask
+                 + "\" does not load: the level is not dimmed",
+             std::string("Dialog \"missing.xml\": the scene file does not load: \"a\" is not shown"),
+             std::string("Dialog \"a\": no particle system \"PS_GONE\"") })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/Dialogues/ColoredText.h"
 #include "support/ResourceFixtures.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,9 @@ using TestSupport::ResourceWorkspace;
 class TextInImageManagerTest : public ::testing::Test {
 protected:
     // The group "Game" with both frames (the dialog frame's pieces 3 pixels square, the text
-    // frame's 9) but for the image missingId, and the system font "FONT_BOX".
-    void Load(const std::string& missingId = "")
+    // frame's 9) and the system fonts "FONT_BOX" and "FONT_DIALOG", but for the resource missingId.
+    void Load(const std::string& missingId = "") { Fill(work, manager, missingId); }
+    static void Fill(ResourceWorkspace& work, Fw::ResourceManager& manager, const std::string& missingId)
     {
         work.WritePng("dialog.png", 3, 3, 0xFF203040u);
         work.WritePng("text.png", 9, 9, 0xFF405060u);
@@ -30,7 +32,11 @@ protected:
                 }
             }
         }
-        sections += "<Font id=\"FONT_BOX\" path=\"!sys:DejaVu Sans\" size=\"12\"/></Resources>";
+        for (const char* font : { "FONT_BOX", "FONT_DIALOG" }) {
+            if (font != missingId)
+                sections += "<Font id=\"" + std::string(font) + "\" path=\"!sys:DejaVu Sans\" size=\"12\"/>";
+        }
+        sections += "</Resources>";
         ASSERT_TRUE(manager.ParseResourcesFile(work.WriteManifest("resources.xml", sections)))
             << manager.GetErrorText();
         ASSERT_TRUE(manager.LoadResources("Game")) << manager.GetErrorText();
@@ -74,36 +80,37 @@ TEST_F(TextInImageManagerTest, UnescapingBreaksTheTextIntoLines)
     EXPECT_LT(two->GetWidth(), one->GetWidth());
 }
 
-// A frame image or a font that the manifest does not have is an error of the resource manager,
-// naming the id.
-TEST_F(TextInImageManagerTest, AMissingImageOrFontThrowsNamingIt)
+// A frame image or the dialog font that the manifest does not have fails the making, naming the
+// id (the start-up reports it); a box asked for in an unknown font is not made, and says so.
+TEST_F(TextInImageManagerTest, AMissingFrameOrDialogFontThrowsNamingItAndAnUnknownFontMakesNoBox)
 {
-    Load("IMAGE_GUI_TEXT_BORDER_CB");
-    try {
-        TextInImageManager boxes(manager);
-        ADD_FAILURE() << "no exception";
-    } catch (const Fw::ResourceManagerException& error) {
-        EXPECT_EQ(error.mText, "Image resource not found: IMAGE_GUI_TEXT_BORDER_CB");
-    }
-
-    ResourceWorkspace other { "TextInImageManagerTestFont" };
-    Fw::ResourceManager complete { &other.sounds };
-    other.WritePng("piece.png", 3, 3, 0xFF203040u);
-    std::string sections = "<Resources id=\"Game\">";
-    for (const char* prefix : { "IMAGE_DIALOG_BORDER_", "IMAGE_GUI_TEXT_BORDER_" }) {
-        for (const std::string& id : BorderImageIds(prefix)) {
-            sections += "<Image id=\"" + id + "\" path=\"piece.png\"/>";
+    const struct {
+        const char* missing;
+        const char* text;
+    } cases[] = {
+        { "IMAGE_GUI_TEXT_BORDER_CB", "Image resource not found: IMAGE_GUI_TEXT_BORDER_CB" },
+        { "FONT_DIALOG", "Font resource not found: FONT_DIALOG" },
+    };
+    for (const auto& c : cases) {
+        ResourceWorkspace folder { std::string("TextInImageManagerTest") + c.missing };
+        Fw::ResourceManager resources { &folder.sounds };
+        Fill(folder, resources, c.missing);
+        try {
+            TextInImageManager boxes(resources);
+            ADD_FAILURE() << "no exception: " << c.missing;
+        } catch (const Fw::ResourceManagerException& error) {
+            EXPECT_EQ(error.mText, c.text);
         }
     }
-    ASSERT_TRUE(complete.ParseResourcesFile(other.WriteManifest("resources.xml", sections + "</Resources>")));
-    ASSERT_TRUE(complete.LoadResources("Game")) << complete.GetErrorText();
-    TextInImageManager boxes(complete);
-    try {
-        boxes.RenderText(0, "Ahoy", false, "FONT_NONE", Tesk::Color::White, "", 0, 0);
-        ADD_FAILURE() << "no exception";
-    } catch (const Fw::ResourceManagerException& error) {
-        EXPECT_EQ(error.mText, "Font resource not found: FONT_NONE");
-    }
+
+    Load();
+    TextInImageManager boxes(manager);
+    EXPECT_EQ(boxes.RenderText(0, "Ahoy", false, "FONT_NONE", Tesk::Color::White, "", 0, 0), nullptr);
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    EXPECT_NE(
+        work.log.Content().find("Text box not made: Font resource not found: FONT_NONE"), std::string::npos)
+        << work.log.Content();
 }
 
 } // namespace

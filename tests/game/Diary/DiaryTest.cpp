@@ -314,6 +314,34 @@ TEST_F(DiaryTest, ThePictureOfAHotSpotLiesOverEverythingUntilTheStubIsClicked)
     EXPECT_EQ(manager.GetWidgetAt(5, 5, x, y), &d) << "a click beside the book reaches it again";
 }
 
+TEST_F(DiaryTest, APageArrivingWhileTheBookIsOpenIsShownAndTheBookmarksTurnFromIt)
+{
+    // The second case's profile remembers pages the file lacks: the new page's place in the
+    // collected list lies past the book's last sheet.
+    const std::vector<std::vector<std::string>> cases {
+        { "p1", "p2" },
+        { "p1", "ghost", "ghost2", "p2" },
+    };
+    for (const std::vector<std::string>& collected : cases) {
+        SCOPED_TRACE(collected.size());
+        Diary& d = Build(collected);
+        Open();
+        ASSERT_EQ(Shown(), "p1|p2");
+        Tesk::EmitGlobal(GameEvent_setDiaryState { "p3", "" });
+        ASSERT_EQ(d.GetSheets().size(), 2u);
+        EXPECT_EQ(d.GetCurrentSpread(), 1);
+        EXPECT_EQ(Shown(), "p3|-") << "the new page is shown at once";
+        d.OnButton("Prev");
+        EXPECT_TRUE(d.IsTurning());
+        Run(0.7f);
+        EXPECT_EQ(Shown(), "p1|p2");
+        d.OnButton("Next");
+        Run(0.7f);
+        EXPECT_EQ(Shown(), "p3|-");
+        d.OnButton("Close");
+    }
+}
+
 TEST_F(DiaryTest, PagesCollectedWhileClosedShowAtTheNextOpeningOnTheLastOnesSpread)
 {
     Diary& d = Build({ "p1" });

@@ -441,4 +441,26 @@ TEST_F(MainScreenTest, AMenuFileWithoutPlayReportsOnceAndPlainButtonsStandIn)
     }
 }
 
+// Fonts a menu button names that the resources lack are reported once, at the menu's loading,
+// naming the file and each id; the buttons draw in the default font and without a second layer.
+TEST_F(MainScreenTest, ButtonFontsTheResourcesLackAreReportedOnceAndTheDefaultStandsIn)
+{
+    Write("mainmenu/mainmenu.xml", R"(<MainScreen>
+  <Button id="Play" rect="512,300,200,60" font="FONT_NONE"/>
+  <Button id="PlayerName" rect="512,200,300,40" font="FONT_MENU_PLAYER_NAME" font2="FONT_GONE"/>
+</MainScreen>)");
+    world.holder.Get().CreateProfile("Anna", true);
+    MainScreen& menu = ShowMenu();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string text = boxes.Boxes()[0].text;
+    for (const char* named : { "mainmenu/mainmenu.xml", "\"Play\": no font \"FONT_NONE\"",
+             "\"PlayerName\": no font \"FONT_GONE\"" })
+        EXPECT_NE(text.find(named), std::string::npos) << named << " in " << text;
+    EXPECT_EQ(text.find("FONT_MENU_PLAYER_NAME\""), std::string::npos) << text;
+    ASSERT_EQ(menu.GetButtons().size(), 2u);
+    EXPECT_EQ(menu.GetButtons()[0]->GetFont(), world.resources.GetFont("FONT_MENU_PLAYER_NAME_BIG"));
+    EXPECT_EQ(menu.GetButtons()[1]->GetFont(), world.resources.GetFont("FONT_MENU_PLAYER_NAME"));
+    Frames(60);
+}
+
 } // namespace

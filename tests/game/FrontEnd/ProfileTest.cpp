@@ -155,7 +155,8 @@ TEST_F(ProfileTest, TakenNames)
 {
     Profile& profile = Open();
     profile.StartNewPlayer();
-    for (const char* name : { "Anna", "  aNNa ", "ANNA" }) {
+    // The reserved name of "no player yet" counts as taken too.
+    for (const char* name : { "Anna", "  aNNa ", "ANNA", "\\QUORVIN", " \\quorvin" }) {
         profile.GetEdit()->SetText("", true);
         Type(profile, name);
         EXPECT_FALSE(Enabled(Profile::kCreate)) << name;

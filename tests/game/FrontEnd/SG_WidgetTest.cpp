@@ -2,6 +2,7 @@
 
 #include "MainMenuWorld.h"
 #include "game/InLevel/PSButtonWidget.h"
+#include "platform/VirtualKeys.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -110,6 +111,54 @@ TEST_F(SG_WidgetTest, TheCloseButtonLiesOnTopOfEachOpenedPage)
             << "open " << opened;
         ClickTheCloseButton(viewer);
         EXPECT_EQ(owner.closed, opened);
+    }
+}
+
+// The close button as the player meets it: a close image of 40 x 30 pixels, the viewer in a
+// widget manager over the 1024 x 768 screen.
+class SG_WidgetCloseButtonTest : public SG_WidgetTest {
+protected:
+    SG_WidgetCloseButtonTest()
+    {
+        work.WritePng("close.png", 40, 30, 0xFF808080u);
+        EXPECT_TRUE(resources.ParseResourcesFile(work.WriteManifest("close.xml",
+            "<Resources id=\"C\"><Image path=\"close.png\" id=\"IMAGE_BUTTON_CONT_CLOSE\"/></Resources>")))
+            << resources.GetErrorText();
+        EXPECT_TRUE(resources.LoadResources("C")) << resources.GetErrorText();
+        screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    }
+    ~SG_WidgetCloseButtonTest() override { screen.RemoveAllChildren(false, false); }
+
+    Fw::WidgetManager screen { nullptr };
+};
+
+// Every page moves the close button into the top right corner of the panel it sizes, where a click
+// reaches it; Escape closes the viewer as well.
+TEST_F(SG_WidgetCloseButtonTest, TheCloseButtonLiesInThePanelsCornerAndEscapeCloses)
+{
+    SG_Widget viewer("ignored");
+    ClosedCount owner;
+    int closed = 0;
+    for (const char* page : { "sg/guide", "sg/Pages.XML" }) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(viewer.Open(page, &owner));
+        if (viewer.mParent == nullptr)
+            screen.AddChild(&viewer);
+        PSButtonWidget* close = viewer.GetCloseButton();
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->GetRect(), Fw::TRect<int>(viewer.mWidth - 40, 0, 40, 30));
+        const int x = viewer.mX + viewer.mWidth - 20;
+        const int y = viewer.mY + 15;
+        int localX = 0;
+        int localY = 0;
+        EXPECT_EQ(screen.GetWidgetAt(x, y, localX, localY), close);
+        screen.MouseMove(x, y);
+        screen.MouseDown(x, y, Fw::ClickLeft);
+        screen.MouseUp(x, y, Fw::ClickLeft);
+        EXPECT_EQ(owner.closed, ++closed);
+        screen.KeyDown(Plat::Vk::kEscape);
+        screen.KeyUp(Plat::Vk::kEscape);
+        EXPECT_EQ(owner.closed, ++closed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeLauncher.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,20 @@ TEST_F(WebLinkFileTest, TheLinkFileIsReadFromBesideTheGameNotFromThePacks)
     const auto links = LoadWebLinks();
     ASSERT_EQ(links.size(), 1u);
     EXPECT_TRUE(links[0]->HasCallback());
+}
+
+// A damaged link file is logged, naming it, and passed by: the intact links after it stay.
+TEST_F(WebLinkFileTest, ADamagedLinkFileIsLoggedAndTheLinksAfterItStay)
+{
+    world.work.Write("publisher/WebLink0.xml", "<Publisher><<<Website Text=\"zero\"/></Publisher>");
+    world.work.Write("publisher/WebLink1.xml", Website("Text=\"one\" Font=\"FONT_LINK\""));
+    const auto links = LoadWebLinks();
+    EXPECT_EQ(links.size(), 1u);
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    const std::string log = world.work.log.Content();
+    EXPECT_NE(log.find("Web link: "), std::string::npos) << log;
+    EXPECT_NE(log.find("publisher/WebLink0.xml (line 1): "), std::string::npos) << log;
 }
 
 TEST_F(WebLinkFileTest, TheLanguageFoldersLinkFileAndItsFilesComeFirst)

@@ -467,6 +467,9 @@ TEST_F(Game_BoardTest, TheHudRestsWhileTheTutorialQuestionShows)
 
 TEST_F(Game_BoardTest, InRuvoModeTheDiaryKeepsDialogsWaiting)
 {
+    InLevelFixture::log.Dir().Write("locations/!Diary/Diary.xml", "<Diary/>");
+    const TestSupport::WorkingDirectory cwd(InLevelFixture::log.Dir().Str());
+    VFS::MP files(true);
     props.Set("Ruvo", true);
     TestBoard board(log);
     ASSERT_TRUE(Init(board));
@@ -481,6 +484,33 @@ TEST_F(Game_BoardTest, InRuvoModeTheDiaryKeepsDialogsWaiting)
     EXPECT_FALSE(board.IsLevelInFront());
     props.Set("Ruvo", false);
     EXPECT_TRUE(board.IsLevelInFront()) << "the property is read at each use";
+}
+
+// A diary file that is missing or damaged leaves no book to show: the diary button says so and
+// the level stays in front, with no dimmed screen to be stuck behind.
+TEST_F(Game_BoardTest, ADiaryWithoutItsFileIsNotOpenedAndTheButtonSaysItIsUnavailable)
+{
+    const TestSupport::WorkingDirectory cwd(InLevelFixture::log.Dir().Str());
+    VFS::MP files(true);
+    props.Set("Ruvo", true);
+    for (const char* file : { "", "<Diary><Pages></Diary>" }) {
+        SCOPED_TRACE(file);
+        if (*file != '\0')
+            InLevelFixture::log.Dir().Write("locations/!Diary/Diary.xml", file);
+        TestBoard board(log);
+        ASSERT_TRUE(Init(board));
+        screen.AddChild(&board);
+        const int before = Reported("Diary.xml");
+        const int unavailable = Reported("The diary is unavailable: locations/!Diary/Diary.xml");
+        board.ToggleDiary();
+        ASSERT_NE(board.mDiary, nullptr);
+        EXPECT_FALSE(board.mDiary->IsShown());
+        EXPECT_EQ(board.mDiary->mParent, nullptr);
+        EXPECT_TRUE(board.IsLevelInFront());
+        EXPECT_EQ(Reported("The diary is unavailable: locations/!Diary/Diary.xml"), unavailable + 1);
+        EXPECT_EQ(Reported("Diary.xml"), before + 1);
+        screen.RemoveChild(&board);
+    }
 }
 
 TEST_F(Game_BoardTest, TooltipLinesAreSpacedAndKeptOnScreen)

@@ -109,4 +109,20 @@ TEST_F(SpriteAnimaTest, AMissingPictureLeavesNoImageAndNoBox)
     EXPECT_FALSE(app.IsShuttingDown());
 }
 
+// A cel grid side beyond the image's 16 bits is cut to 65535 and logged, not wrapped round.
+TEST_F(SpriteAnimaTest, ACelGridSideBeyondSixteenBitsIsCutAndLogged)
+{
+    AnimaInfo d = Description();
+    d.fps = 10;
+    d.rows = 65536 + 4;
+    d.cols = 70000;
+    SpriteAnimaPtr sprite = new SpriteAnima(d, nullptr);
+    ASSERT_TRUE(sprite->HasImage());
+    EXPECT_EQ(sprite->image->mRows, 65535);
+    EXPECT_EQ(sprite->image->mCols, 65535);
+    EXPECT_EQ(
+        Logged("\"./pxs/PX_test/grid.png\": rows 65540 is more than a cel grid holds, cut to 65535"), 1);
+    EXPECT_EQ(Logged("\"./pxs/PX_test/grid.png\": cols 70000 is more than a cel grid holds"), 1);
+}
+
 } // namespace

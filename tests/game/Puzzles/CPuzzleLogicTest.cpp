@@ -335,13 +335,62 @@ TEST_F(CPuzzleLogicTest, PositionsAreSavedSwappedAndRestored)
         EXPECT_EQ(
             Record().PuzzleLogic, (std::vector<VFS::GridPoint> { { 1, 0 }, { 0, 0 }, { 1, 1 }, { 0, 1 } }));
     }
-    // One entry more than cells and one outside the grid: both are passed by.
-    Record().PuzzleLogic = { { 1, 0 }, { 0, 0 }, { 7, 1 }, { 0, 1 }, { 1, 1 } };
     CPuzzleLogic& puzzle = Started();
-    EXPECT_EQ(Positions(puzzle), (std::vector<std::string> { "0,1", "0,0", "1,0", "1,0" }));
+    EXPECT_EQ(Positions(puzzle), (std::vector<std::string> { "0,1", "0,0", "1,1", "1,0" }));
     EXPECT_TRUE(puzzle.IsChanged());
     EXPECT_FLOAT_EQ(Object("d").GetPos().x, 100.0f);
     EXPECT_FLOAT_EQ(Object("d").GetPos().y, 200.0f);
+}
+
+// Saved positions that do not give each cell a grid position of its own would pile cells up and
+// leave the puzzle unsolvable: the cells start where the file puts them.
+TEST_F(CPuzzleLogicTest, ASavedListWithDuplicateOrMissingPositionsStartsFromTheFile)
+{
+    const struct {
+        const char* what;
+        std::vector<VFS::GridPoint> saved;
+    } cases[] = {
+        { "duplicate", { { 1, 0 }, { 0, 0 }, { 0, 1 }, { 0, 1 } } },
+        { "one missing", { { 1, 0 }, { 0, 0 }, { 1, 1 } } },
+        { "one more", { { 1, 0 }, { 0, 0 }, { 1, 1 }, { 0, 1 }, { 0, 1 } } },
+        { "outside the grid", { { 1, 0 }, { 0, 0 }, { 7, 1 }, { 0, 1 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record().PuzzleLogic = c.saved;
+        CPuzzleLogic& puzzle = Started();
+        EXPECT_EQ(Positions(puzzle), (std::vector<std::string> { "0,1", "0,0", "1,0", "1,1" }));
+        EXPECT_FALSE(puzzle.IsChanged());
+        EXPECT_FLOAT_EQ(Object("d").GetPos().x, 200.0f);
+        EXPECT_FLOAT_EQ(Object("d").GetPos().y, 200.0f);
+    }
+}
+
+// A puzzle file cut short, or one with a bad GridSize, gives the level no puzzle with one report;
+// the positions saved before stay untouched, and come back once the file is mended.
+TEST_F(CPuzzleLogicTest, APuzzleFileThatDoesNotLoadKeepsTheSavedPositions)
+{
+    const std::string whole = Puzzle(kHead, kCells);
+    const struct {
+        const char* what;
+        std::string file;
+        const char* reported;
+    } cases[] = {
+        { "cut short", whole.substr(0, whole.find("<Cell Name=\"c\"")), "the level has no puzzle" },
+        { "bad GridSize", Puzzle(R"(Type="WithRearrange" GridSize="0,0")", kCells), "GridSize 0,0" },
+    };
+    const std::vector<VFS::GridPoint> saved { { 1, 0 }, { 0, 0 }, { 1, 1 }, { 0, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record().PuzzleLogic = saved;
+        const std::size_t before = Reports().size();
+        EXPECT_EQ(Start(c.file), nullptr);
+        ASSERT_EQ(Reports().size(), before + 1) << ::testing::PrintToString(Reports());
+        EXPECT_TRUE(Reported({ File(), c.reported }, before)) << Reports().back();
+        level->SaveLevelState(false);
+        EXPECT_EQ(Record().PuzzleLogic, saved);
+        EXPECT_EQ(Positions(Started(whole)), (std::vector<std::string> { "0,1", "0,0", "1,1", "1,0" }));
+    }
 }
 
 TEST_F(CPuzzleLogicTest, ClicksPickUpPutDownAndSwap)

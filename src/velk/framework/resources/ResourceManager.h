@@ -26,6 +26,8 @@ public:
         : mText(std::move(text))
     {
     }
+    // The text, so that an exception that escapes names the resource in the crash report.
+    const char* what() const noexcept override { return mText.c_str(); }
 
     std::string mText;
 };
