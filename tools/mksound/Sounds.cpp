@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace Mksound {
 
@@ -324,6 +326,113 @@ std::vector<float> MakeDrawerCreak()
     return samples;
 }
 
+// Adds a short metallic click into samples at startSeconds: a burst of noise ringing a resonance
+// at hertz, dying within a few milliseconds.
+void AddClick(std::vector<float>& samples, Noise& noise, double startSeconds, double hertz, double amplitude)
+{
+    StateVariableFilter ring(0.08);
+    ring.SetCutoff(hertz);
+    const std::size_t start = SampleCount(startSeconds);
+    const std::size_t count = std::min(SampleCount(0.06), samples.size() - std::min(start, samples.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const float excite = t < 0.003 ? noise.Next() : 0.0f;
+        samples[start + i]
+            += static_cast<float>(amplitude * std::exp(-t / 0.012) * ring.Process(excite).band);
+    }
+}
+
+// A lock that does not give: the bolt rattled three times against its keeper, 0.6 s.
+std::vector<float> MakeLockRattle()
+{
+    std::vector<float> samples(SampleCount(0.6));
+    Noise noise(0x10CCu);
+    for (const double at : { 0.0, 0.09, 0.2 }) {
+        AddClick(samples, noise, at, 2300, 1.0);
+        AddClick(samples, noise, at + 0.02, 900, 0.6);
+    }
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// The lamp refusing: two dull knocks of brass on wood, the second lower, 0.7 s.
+std::vector<float> MakeRefuse()
+{
+    std::vector<float> samples(SampleCount(0.7));
+    for (const auto& [at, hertz] : { std::pair { 0.0, 190.0 }, std::pair { 0.22, 150.0 } }) {
+        const std::size_t start = SampleCount(at);
+        for (std::size_t i = start; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i - start) / kSampleRate;
+            samples[i] += static_cast<float>(std::exp(-t / 0.06)
+                * (std::sin(kTwoPi * hertz * t) + 0.4 * std::sin(kTwoPi * hertz * 2.7 * t)));
+        }
+    }
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// The gear seated in the lamp's clockwork: a ratchet of quickening clicks ending in a firm clunk,
+// 1.4 s.
+std::vector<float> MakeGearSet()
+{
+    std::vector<float> samples(SampleCount(1.4));
+    Noise noise(0x6EA2u);
+    double at = 0;
+    for (int tooth = 0; tooth < 12; ++tooth) {
+        AddClick(samples, noise, at, 1800 + 40 * tooth, 0.7);
+        at += 0.09 - 0.005 * tooth;
+    }
+    const std::size_t start = SampleCount(at + 0.05);
+    for (std::size_t i = start; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i - start) / kSampleRate;
+        samples[i] += static_cast<float>(1.2 * std::exp(-t / 0.08) * std::sin(kTwoPi * 120 * t));
+    }
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// Fades the last `seconds` of the samples out to silence along half a cosine.
+void FadeOut(std::vector<float>& samples, double seconds)
+{
+    const std::size_t count = std::min(SampleCount(seconds), samples.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(count);
+        samples[samples.size() - count + i] *= static_cast<float>(0.5 + 0.5 * std::cos(M_PI * t));
+    }
+}
+
+// A glassy chime: high partials ringing together, as the lens settles in its housing, 1.5 s.
+std::vector<float> MakeGlassChime()
+{
+    std::vector<float> samples(SampleCount(1.5));
+    static constexpr double kPartials[][2] = { { 1568, 0.5 }, { 2093, 0.4 }, { 3136, 0.3 }, { 4186, 0.2 } };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double sum = 0;
+        for (const auto& [hertz, amplitude] : kPartials)
+            sum += amplitude * std::exp(-t * hertz / 2000) * std::sin(kTwoPi * hertz * t);
+        samples[i] = static_cast<float>(sum * std::min(1.0, t / 0.003));
+    }
+    FadeOut(samples, 0.4);
+    Normalise(samples, 0.5f);
+    return samples;
+}
+
+// A short fanfare for a finished list or a solved puzzle: a rising arpeggio of plucked bells ending
+// on a chord, 3 s. Every note has rung out before the end, so none wraps round to the start.
+std::vector<float> MakeFanfare()
+{
+    std::vector<float> samples(SampleCount(3.0));
+    static constexpr int kRise[] = { 3, 7, 10, 15 }; // C, E, G and C above A4
+    for (std::size_t n = 0; n < std::size(kRise); ++n)
+        AddPluck(samples, 0.13 * static_cast<double>(n), Note(kRise[n]), 0.4, 0.35);
+    for (const int note : kRise)
+        AddPluck(samples, 0.7, Note(note), 0.3, 0.3);
+    FadeOut(samples, 0.5);
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
 } // namespace
 
 const std::vector<Sound>& AllSounds()
@@ -357,6 +466,15 @@ const std::vector<Sound>& AllSounds()
         { "sounds/Objects/default_apply_wrong.ogg", "an item that does not fit: a creak, 1.1 s",
             MakeDrawerCreak },
         { "sounds/Objects/default_capture_solved.ogg", "a capture done: the bell, 1.5 s", MakeBell },
+        // The answers of the lighthouse's locks and of the lamp at each step of its mending, and
+        // the moments of a finished list or puzzle.
+        { "sounds/locked.ogg", "a locked bolt rattled, 0.6 s", MakeLockRattle },
+        { "sounds/lamp_refuse.ogg", "two dull knocks: that does not go here yet, 0.7 s", MakeRefuse },
+        { "sounds/gear_set.ogg", "a gear seated in its clockwork: ratchet and clunk, 1.4 s", MakeGearSet },
+        { "sounds/lens_fitted.ogg", "a glassy chime: the lens settles in its housing, 1.5 s",
+            MakeGlassChime },
+        { "sounds/list_done.ogg", "a short fanfare: the list is finished, 3 s", MakeFanfare },
+        { "sounds/puzzle_solved.ogg", "a short fanfare: the puzzle is solved, 3 s", MakeFanfare },
     };
     return sounds;
 }

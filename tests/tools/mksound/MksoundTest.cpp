@@ -110,6 +110,12 @@ constexpr SoundCase kSounds[] = {
     { "sounds/Objects/default_apply_taken.ogg", 1.1, false },
     { "sounds/Objects/default_apply_wrong.ogg", 1.1, false },
     { "sounds/Objects/default_capture_solved.ogg", 1.5, false },
+    { "sounds/locked.ogg", 0.6, false },
+    { "sounds/lamp_refuse.ogg", 0.7, false },
+    { "sounds/gear_set.ogg", 1.4, false },
+    { "sounds/lens_fitted.ogg", 1.5, false },
+    { "sounds/list_done.ogg", 3.0, false },
+    { "sounds/puzzle_solved.ogg", 3.0, false },
 };
 
 TEST_F(MksoundTest, WritesEverySoundAsMonoVorbis)
