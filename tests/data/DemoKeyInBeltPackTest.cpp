@@ -207,7 +207,9 @@ TEST_F(DemoKeyInBeltPackTest, TheDrawersOilCanGoesIntoThePackAndTheBareLampRefus
     EXPECT_TRUE(can.mLinksPending) << "the can lies in the locked drawer";
     lighthouse.levels.Object("study.drawer").SetStateByName("open"); // as the key opens it
     EXPECT_FALSE(can.mLinksPending) << "the open drawer shows the can";
-    can.RunMouseClick();
+    Selectable* hit = lighthouse.Click(lighthouse.levels.Study(), 470, 545);
+    EXPECT_EQ(hit, dynamic_cast<Selectable*>(&can))
+        << (hit ? dynamic_cast<GameObject*>(hit)->GetName() : "none");
     EXPECT_TRUE(can.IsDone());
     EXPECT_EQ(Held(), (std::vector<std::string> { "oil_canx1" }));
     lighthouse.Frame();
