@@ -186,8 +186,10 @@ TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerOrItsLockWhileTheKeyIsCa
 
 TEST_F(DemoHintButtonTest, WithNothingLeftInReachItPlaysTheGeneralDialog)
 {
-    // The study cannot reach the yard, where the hint state points, and holds nothing to use.
-    EXPECT_EQ(Press("study"), std::make_pair(TestSupport::Log { kGeneral }, std::optional<Point>()));
+    // From the study, which holds nothing to use, the hint shows the way back out to the yard, where
+    // the hint state points.
+    EXPECT_EQ(Press("study"),
+        std::make_pair(TestSupport::Log {}, std::optional<Point>(Centre(Object("study.yard_door")))));
 
     // The yard once everything the state names has been found: found hidden objects leave the
     // list, the key is disabled. The state still has the keeper's word to say, and nothing is

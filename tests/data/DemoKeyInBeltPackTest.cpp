@@ -1,8 +1,8 @@
 // The demo's key played through the belt pack: a click takes it from the yard's boat and it flies
 // into the pack; after a restart it is still there, is taken out into the hand and opens the study's
 // drawer, which uses it up; after another restart the pack stays empty and the drawer open. The oil
-// can taken from the study's shelf flies into the pack as well and is carried out of it onto the
-// lamp, which takes it and is done.
+// can, shown once the drawer is open, flies into the pack as well and is carried out of it onto the
+// lamp, which refuses it while it still lacks its gear.
 
 #include "LighthouseFixture.h"
 
@@ -200,11 +200,16 @@ TEST_F(DemoKeyInBeltPackTest, TheYardKeyFliesIntoThePackSurvivesARestartAndOpens
     }
 }
 
-TEST_F(DemoKeyInBeltPackTest, TheShelfsOilCanGoesIntoThePackAndIsPouredOnTheLamp)
+TEST_F(DemoKeyInBeltPackTest, TheDrawersOilCanGoesIntoThePackAndTheBareLampRefusesIt)
 {
     PlayedLighthouse lighthouse;
     auto& can = lighthouse.levels.Object("study.oil_can");
-    can.RunMouseClick(); // taken from the open shelf
+    EXPECT_TRUE(can.mLinksPending) << "the can lies in the locked drawer";
+    lighthouse.levels.Object("study.drawer").SetStateByName("open"); // as the key opens it
+    EXPECT_FALSE(can.mLinksPending) << "the open drawer shows the can";
+    Selectable* hit = lighthouse.Click(lighthouse.levels.Study(), 470, 545);
+    EXPECT_EQ(hit, dynamic_cast<Selectable*>(&can))
+        << (hit ? dynamic_cast<GameObject*>(hit)->GetName() : "none");
     EXPECT_TRUE(can.IsDone());
     EXPECT_EQ(Held(), (std::vector<std::string> { "oil_canx1" }));
     lighthouse.Frame();
@@ -213,6 +218,8 @@ TEST_F(DemoKeyInBeltPackTest, TheShelfsOilCanGoesIntoThePackAndIsPouredOnTheLamp
         lighthouse.Frame();
     ASSERT_EQ(lighthouse.Pack().GetImpl().slots.at(0).present, 1);
 
+    // The lamp still lacks its gear and lens: the clockwork takes the click, the lamp stays dark
+    // and the can is not used up.
     Level_Board& lampRoom = lighthouse.levels.Level("lamp_room");
     lampRoom.GetSelectionManager().AttachToHand(&lighthouse.hand);
     lampRoom.GetSelectionManager().SetEnabled(true);
@@ -220,12 +227,12 @@ TEST_F(DemoKeyInBeltPackTest, TheShelfsOilCanGoesIntoThePackAndIsPouredOnTheLamp
     lighthouse.Frame();
     ASSERT_EQ(lighthouse.hand.GetSelected(), &lighthouse.carried);
     EXPECT_EQ(lighthouse.carried.GetName(), "BeltPack.oil_can");
-    auto& lamp = dynamic_cast<GameObjectPro&>(lighthouse.levels.Object("lamp_room.lamp"));
-    EXPECT_EQ(lighthouse.Click(lampRoom, 512, 320), &lamp);
-    EXPECT_TRUE(lamp.IsDone());
-    EXPECT_TRUE(Held().empty()) << "used up";
-    lighthouse.Frame();
-    EXPECT_EQ(lighthouse.hand.GetSelected(), nullptr);
+    auto& clockwork = dynamic_cast<GameObjectPro&>(lighthouse.levels.Object("lamp_room.lamp_clockwork"));
+    EXPECT_EQ(lighthouse.Click(lampRoom, 512, 320), &clockwork);
+    EXPECT_FALSE(clockwork.IsDone());
+    EXPECT_FALSE(lighthouse.levels.Object("lamp_room.lamp").IsDone());
+    EXPECT_TRUE(lighthouse.levels.Object("lamp_room.lamp").mLinksPending);
+    EXPECT_EQ(Held(), (std::vector<std::string> { "oil_canx1" })) << "the refused can was used up";
 }
 
 } // namespace

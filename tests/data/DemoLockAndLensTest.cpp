@@ -98,7 +98,7 @@ protected:
     int LensMended() const
     {
         return static_cast<int>(std::count_if(events.begin(), events.end(),
-            [](const std::string& line) { return line.rfind("ChangeState lamp_room.lamp", 0) == 0; }));
+            [](const std::string& line) { return line.rfind("ChangeState study.bench_lens", 0) == 0; }));
     }
 
     Plat::FakeMessageBox boxes;
@@ -119,10 +119,10 @@ TEST_F(DemoLockAndLensTest, TheWorkbenchLensGoesTogetherByDragging)
     DragNextTo("lens_2", "lens_1", 120, 0, 5, -4);
     EXPECT_EQ(Piece("lens_1").GetConnected().size(), 1u);
     DragNextTo("lens_3", "lens_1", 0, 116, -7, 3);
-    DragNextTo("lens_4", "lens_3", 120, 0, 20, 0); // too far off: stays loose
+    DragNextTo("lens_4", "lens_3", 120, 0, 50, 0); // too far off: stays loose
     EXPECT_TRUE(Piece("lens_4").GetConnected().empty());
     EXPECT_EQ(LensMended(), 0);
-    DragNextTo("lens_4", "lens_3", 120, 0, 2, 11);
+    DragNextTo("lens_4", "lens_3", 120, 0, 30, -25); // dropped near its place: snaps into it
     ExpectAssembled();
     EXPECT_EQ(LensMended(), 1);
 }

@@ -80,8 +80,10 @@ protected:
 
 TEST_F(DemoObjectSoundsTest, TheDrawerCreaksOnceWhenOpened)
 {
+    // The creak of the drawer opening comes first; the rattle of the locked drawer, clicked or
+    // given the wrong thing, follows.
     const std::vector<ObjectSoundInfo> actions = SoundsOf("study", "drawer");
-    ASSERT_EQ(actions.size(), 1u);
+    ASSERT_EQ(actions.size(), 3u);
     SoundGameObjectPtr drawer(new Sound_GameObject("study.drawer"));
     drawer->LoadSound(actions[0].path);
     drawer->ExecuteSound(actions[0], true);

@@ -129,7 +129,7 @@ TEST_F(DemoPuzzlePopupsTest, TheBenchShowsTheSkipButtonThatPutsTheLensTogether)
         EXPECT_FLOAT_EQ(Piece(place.name).GetPos().x, first.x + place.x) << place.name;
         EXPECT_FLOAT_EQ(Piece(place.name).GetPos().y, first.y + place.y) << place.name;
     }
-    EXPECT_TRUE(Heard("ChangeState lamp_room.lamp"));
+    EXPECT_TRUE(Heard("ChangeState study.bench_lens"));
     // Every piece lies inside the popup's frame, where the player sees it.
     for (const char* name : { "lens_1", "lens_2", "lens_3", "lens_4" }) {
         const Fw::TRect<int> rect = Piece(name).GetRect();

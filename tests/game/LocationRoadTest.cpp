@@ -211,7 +211,7 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
     const Point waiting[] = { { 936, 490 }, { 678, 296 }, { 738, 574 }, { 410, 356 }, { 724, 438 } };
     // The ferryman's exchange, which plays at the first arrival, is let play to its end first.
     std::string script = std::string(TestSupport::kFirstStartScript)
-        + "level-yard wait 24\n"
+        + "level-yard wait 30\n"
           "level-yard shot yard-list\n";
     for (const Point& find : finds)
         script += ClickAt(find.x, find.y);

@@ -15,6 +15,10 @@ namespace PlayTest {
 
 namespace {
 
+// Where the keeper's spoken lines show: their box over the middle of the screen's bottom edge,
+// above the belt pack.
+constexpr int kLineX = 212, kLineY = 540, kLineW = 600, kLineH = 130;
+
 // The workbench's lens jigsaw as its level file gives it: the popup's top left corner on the
 // screen, where each piece lies (the centre of its picture, from the popup's corner) and where it
 // belongs once the lens is whole: the piece the skip would fly in first goes where the skip puts
@@ -81,7 +85,8 @@ struct LensJigsaw {
 };
 
 // The lens's four pieces dragged with the held-down pointer from where they lie to where they
-// belong, the first where the skip would fly it; each one let go beside its neighbour snaps to it.
+// belong, the first where the skip would fly it; each one let go beside its neighbour snaps to it,
+// the last one dropped a little short of its place.
 void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& open)
 {
     LensJigsaw jigsaw = LensJigsaw::Read();
@@ -91,8 +96,10 @@ void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const Scree
         const std::string& piece = jigsaw.order[dragged];
         const Point from = jigsaw.OnScreen(jigsaw.at[piece]);
         const Point home = jigsaw.OnScreen(jigsaw.place[piece]);
+        const bool last = dragged + 1 == jigsaw.order.size();
+        const Point drop = last ? Point { home.x + 30, home.y + 25 } : home;
         const ScreenPicture before = game.Screen();
-        game.Drag(from, home);
+        game.Drag(from, drop);
         // The piece has left where it lay and lies where it was let go; a drag the busy game did
         // not follow leaves the piece where it was, and the player drags it again.
         const Measure left = ChangeAround(before, from, 30, 30);
@@ -100,7 +107,7 @@ void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const Scree
         const Shows moved
             = [&](const ScreenPicture& screen) { return left(screen) > 0.3 && arrived(screen) > 0.3; };
         if (!moved(game.ScreenWhen(moved, 5000)) && left(game.Screen()) < 0.05)
-            game.Drag(from, home);
+            game.Drag(from, drop);
         jigsaw.at[piece] = jigsaw.place[piece];
         if (dragged == 0) {
             const ScreenPicture shown = play.Step(game, "lens-piece-dragged", moved);
@@ -135,6 +142,125 @@ void SwapTiles(const GameOnDesktop& game, Point from, Point to, PlayRecord* play
 }
 
 } // namespace
+
+void LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
+{
+    const ScreenPicture before = game.Screen();
+    game.Click(HudButton("task_list"));
+    const Measure page = ChangeFrom(before, 0, 0, kScreenWidth, kScreenHeight);
+    const ScreenPicture open = play.Step(game, step, Above(page, 0.2));
+    EXPECT_GT(page(open), 0.2) << "the task page did not open";
+    game.Click({ 512, 384 });
+    EXPECT_TRUE(WaitFor([&] { return page(game.Screen()) < 0.05; }, kPatienceMs)) << "the task page stays";
+}
+
+ScreenPicture HearTheKeeper(
+    PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& before, const std::string& step)
+{
+    const Measure line = ChangeFrom(before, kLineX, kLineY, kLineW, kLineH);
+    const ScreenPicture said = play.Step(game, step, Above(line, 0.05));
+    EXPECT_GT(line(said), 0.05) << "the keeper said nothing at " << step;
+    WaitFor([&] { return line(game.Screen()) < 0.02; }, kPatienceMs);
+    return said;
+}
+
+ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game)
+{
+    const Point drawer = ObjectCentre("study", "drawer");
+    const ScreenPicture study = game.Screen();
+    game.Click({ drawer.x - 60, drawer.y + 15 });
+    HearTheKeeper(play, game, study, "drawer-locked");
+    EXPECT_LT(ChangeAround(study, drawer, 160, 40)(game.Screen()), 0.05)
+        << "the drawer opened without its key";
+    // Back out to the yard, where the key still lies on the boat.
+    game.Click(ObjectCentre("study", "yard_door"));
+    const Measure left = ChangeFrom(study, 0, 60, kScreenWidth, 580);
+    game.ScreenWhen(Above(left, 0.3));
+    const Point key = AnimaPos("yard", "key");
+    game.StillScreen(key.x - 40, key.y - 40, 80, 80);
+    const ScreenPicture yard = play.Step(game, "back-in-the-yard");
+    EXPECT_GT(left(yard), 0.3) << "the study did not lead back to the yard";
+    game.Click(key);
+    const Measure packed = ChangeAround(yard, PackSlot(0), 50, 50);
+    const ScreenPicture taken = play.Step(game, "key-in-pack", Above(packed, 0.1));
+    EXPECT_GT(packed(taken), 0.1) << "the key is not in the pack";
+    Rest(1000);
+    game.Click(ObjectCentre("yard", "door"));
+    game.ScreenWhen(Above(ChangeFrom(taken, 0, 60, kScreenWidth, 580), 0.3));
+    StudyShown(game);
+    return play.Step(game, "study-with-the-key");
+}
+
+void TakeTheOilCanFromTheDrawer(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& open)
+{
+    // The lock is still busy with the key for a moment: the player clicks again should the first
+    // click come too soon.
+    const Point can = AnimaPos("study", "oil_can");
+    const Measure gone = ChangeAround(open, can, 30, 30);
+    Rest(1000);
+    game.ClickUntil(can, Above(gone, 0.2), 3000);
+    const Measure packed = ChangeAround(open, PackSlot(0), 50, 50);
+    const ScreenPicture taken = play.Step(game, "oil-can-taken",
+        [&](const ScreenPicture& screen) { return gone(screen) > 0.2 && packed(screen) > 0.1; });
+    EXPECT_GT(gone(taken), 0.2) << "the oil can is still in the drawer";
+    EXPECT_GT(packed(taken), 0.1) << "the oil can is not in the pack";
+}
+
+void MendAndLightTheLamp(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& lampRoom)
+{
+    const Point lamp = ObjectCentre("lamp_room", "lamp");
+    // The lamp's picture: its clockwork shows in the collar below the glass, its lens in the middle.
+    const Point picture = AnimaPos("lamp_room", "lamp_bare");
+    const Measure clockwork = ChangeAround(lampRoom, { picture.x, picture.y + 111 }, 40, 40);
+    const Measure glass = ChangeAround(lampRoom, { picture.x, picture.y + 24 }, 100, 120);
+    const Measure glow = BrightnessOf(lamp.x - 40, lamp.y - 70, 80, 100);
+    const Point aside { 760, 200 };
+    // The shortcut: the oil can on the bare lamp. It does not take it.
+    game.Click(PackSlot(0));
+    const ScreenPicture carried
+        = play.Step(game, "oil-can-carried", Above(ChangeAround(lampRoom, PackSlot(0), 50, 50), 0.1));
+    game.Click(lamp);
+    game.Move(aside);
+    HearTheKeeper(play, game, carried, "lamp-refuses-the-oil");
+    const ScreenPicture refused = game.Screen();
+    EXPECT_LT(clockwork(refused), 0.05) << "the lamp changed without its gear";
+    EXPECT_LT(glow(refused), glow(lampRoom) + 8) << "the lamp lit with the oil can alone";
+    // The can goes back to its slot: by itself, or put back as a player puts it.
+    const Measure canAway = ChangeAround(lampRoom, PackSlot(0), 50, 50);
+    if (!WaitFor([&] { return canAway(game.Screen()) < 0.1; }, 3000))
+        game.Click(PackSlot(0));
+    game.Move(aside);
+    EXPECT_TRUE(WaitFor([&] { return canAway(game.Screen()) < 0.1; }, kPatienceMs)) << "the oil can was lost";
+
+    // The gear, then the lens (in the gear's slot once the gear is used), then the oil.
+    const struct {
+        int slot;
+        const char* step;
+        const Measure& seen;
+        const char* fault;
+    } steps[] = {
+        { 1, "lamp-geared", clockwork, "the gear does not show in the lamp" },
+        { 1, "lamp-lens-fitted", glass, "the lens does not show in the lamp" },
+    };
+    for (const auto& step : steps) {
+        const ScreenPicture before = game.Screen();
+        game.Click(PackSlot(step.slot));
+        game.ScreenWhen(Above(ChangeAround(before, PackSlot(step.slot), 50, 50), 0.1));
+        game.Click(lamp);
+        game.Move(aside);
+        const ScreenPicture shown = play.Step(game, step.step, Above(step.seen, 0.15));
+        EXPECT_GT(step.seen(shown), 0.15) << step.fault;
+        Rest(1500);
+    }
+    const ScreenPicture mended = game.Screen();
+    game.Click(PackSlot(0));
+    game.ScreenWhen(Above(ChangeAround(mended, PackSlot(0), 50, 50), 0.1));
+    game.Click(lamp);
+    game.Move(aside);
+    // The lamp's glow comes up over a moment, later on a slow machine: the screen is taken once it shows.
+    const ScreenPicture oiled = play.Step(game, "lamp-oiled", Above(glow, glow(mended) + 8));
+    EXPECT_GT(glow(oiled), glow(mended) + 8) << "the lamp does not glow";
+}
 
 void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& shelf)
 {
@@ -191,11 +317,14 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture open = play.Step(game, "workbench-open");
     EXPECT_GT(popup(open), 0.3) << "the workbench did not open";
     FitTheLensTogether(play, game, open);
-    // The fitted lens closes the bench by itself.
+    // The fitted lens closes the bench by itself and gives the lamp's lens, after the oil can and
+    // the gear.
     const bool closed
         = WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, kPatienceMs);
-    play.Step(game, "workbench-closed");
+    const Measure given = ChangeAround(open, PackSlot(2), 50, 50); // empty while the bench is open
+    const ScreenPicture after = play.Step(game, "workbench-closed", Above(given, 0.1));
     EXPECT_TRUE(closed) << "the workbench did not close\n" << game.Log();
+    EXPECT_GT(given(after), 0.1) << "the mended lens is not in the pack";
 }
 
 void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)

@@ -10,7 +10,25 @@ namespace PlayTest {
 // left, where nothing moves, are lit (about 60 once faded in and undimmed) and stand still.
 void StudyShown(const GameOnDesktop& game);
 
-// The half of the small lens that lies beside the oil can on the open shelf goes into the pack.
+// The HUD's task page opened with its button and kept as the step's screen, then closed with a
+// click: it shows the tasks given so far.
+void LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
+
+// Waits for the keeper's spoken line at the bottom of the screen (its box over the middle of the
+// bottom edge, unlike before, the screen before the player's action) and keeps its screen as the
+// step; then lets the line run out.
+ScreenPicture HearTheKeeper(
+    PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& before, const std::string& step);
+
+// In the study without the key, left on the yard's boat: the drawer tried answers that it is
+// locked; the study's door leads back out to the yard, where the key is taken from the boat, and
+// the yard's door back in. The study's screen with the key in the pack is returned.
+ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game);
+
+// The key opened the drawer: the oil can lying in it is taken into the pack's first slot.
+void TakeTheOilCanFromTheDrawer(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& open);
+
+// The half of the small lens that lies on the open shelf goes into the pack.
 void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& shelf);
 
 // The other half lies on the dark cellar's floor, seen in the flash light's circle; taken, it
@@ -20,8 +38,14 @@ void TakeTheLensHalfInTheDarkAndMerge(PlayRecord& play, const GameOnDesktop& gam
 // The bench, clicked with empty hands, has the keeper say what is missing (in the log, checked
 // once the game has ended); the lens carried out of the pack onto it opens the workbench over the
 // study, where the lens lies in four pieces. Each piece is dragged with the held-down pointer to
-// where it belongs; the lens whole, the workbench closes by itself.
+// where it belongs, the last one dropped a little short of its place, into which it snaps; the lens
+// whole, the workbench closes by itself and gives the mended lens into the pack's third slot.
 void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game);
+
+// In the lamp room with the oil can, the gear and the mended lens in the pack's first three slots:
+// the oil can tried on the bare lamp first does not light it (the keeper says what it needs and the
+// can goes back); then the gear, the lens and the oil, each seen on the lamp, light it.
+void MendAndLightTheLamp(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& lampRoom);
 
 // The pack's lock opened lets the pack slide below the screen's edge once the pointer leaves
 // it; the pointer at the edge brings it back, and the lock shut again keeps it.

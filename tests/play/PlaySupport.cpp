@@ -35,7 +35,8 @@ Point AnimaPos(const std::string& level, const std::string& anima)
 {
     const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
     std::smatch found;
-    const std::regex pos("<Anima name=\"" + anima + R"re("[^>]*pos="(\d+),(\d+)")re");
+    // The place may be followed by the picture's depth.
+    const std::regex pos("<Anima name=\"" + anima + R"re("[^>]*pos="(\d+),(\d+)[",])re");
     if (!std::regex_search(text, found, pos))
         return { -1, -1 };
     return { std::stoi(found[1]), std::stoi(found[2]) };

@@ -2,7 +2,9 @@
 // by the pointer and the keyboard alone (xdotool), from a fresh user-data folder. No frame script,
 // no developer command: every position is taken from the demo's level files, and what the player
 // should see is checked on the screen. The player stops twice on the way (after the yard and in the
-// cellar), closing the game, and goes on from the main menu where they stopped. Each step's screen
+// cellar), closing the game, and goes on from the main menu where they stopped. The story is played
+// in its order, with a player's slips: the key left on the boat (the study leads back out for it)
+// and the oil can tried on the lamp before it is mended (it does not light). Each step's screen
 // is kept in artefacts/play/<case>/ of the build folder. The sound is written by SDL's disk audio
 // driver and checked for silence and for sound.
 #include "CutSceneSteps.h"
@@ -81,6 +83,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         yardArrival = before;
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
         EXPECT_GT(list(before), 0.2) << "no list";
+        // The tasks the yard gives: the search and the key.
+        LookAtTheTasks(play, game, "yard-tasks");
+        before = game.Screen();
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
         // (or lets the list move up). The tenth waits among the finds without a priority, which are
         // clicked again once the list has made room.
@@ -117,11 +122,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             game.ScreenWhen(Above(ChangeAround(waiting, at, 12, 12), 0.3), 8000);
         }
         Rest(1500);
-        const ScreenPicture found = play.Step(game, "yard-found");
-
-        game.Click(AnimaPos("yard", "key"));
-        play.Step(game, "key-in-pack", Above(ChangeAround(found, PackSlot(0), 50, 50), 0.1));
-        Rest(1000);
+        // The key on the boat is missed: the player leaves it there.
+        play.Step(game, "yard-found");
         yardDiary = LookIntoTheDiary(play, game, "yard-diary");
         yardLeft = play.Step(game, "yard-left");
 
@@ -132,6 +134,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             << "the ferryman's exchange did not start";
     }
     // Started again after the yard: Play leads back to it as the player left it; its door leads on.
+    // In the study the missing key is noticed at the drawer and fetched from the yard.
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
         ASSERT_NO_FATAL_FAILURE(PlayOnFromTheMainMenu(desktop, game));
@@ -145,6 +148,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
         DeleteAPhotoInTheAlbum(play, game, home);
+        MissTheKeyAndFetchIt(play, game);
 
         // The key out of the pack, carried onto the drawer.
         const ScreenPicture keyInPack = game.Screen();
@@ -154,23 +158,25 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const Point drawer = ObjectCentre("study", "drawer");
         const ScreenPicture closedDrawer = game.Screen();
         game.Click({ drawer.x - 60, drawer.y + 15 });
-        play.Step(game, "drawer-open", Above(ChangeAround(closedDrawer, drawer, 160, 60), 0.2));
+        const Point can = AnimaPos("study", "oil_can");
+        const ScreenPicture open = play.Step(game, "drawer-open", [&](const ScreenPicture& screen) {
+            return ChangeAround(closedDrawer, drawer, 160, 60)(screen) > 0.2
+                && ChangeAround(closedDrawer, can, 30, 30)(screen) > 0.2;
+        });
+        EXPECT_GT(ChangeAround(closedDrawer, can, 30, 30)(open), 0.2) << "no oil can in the open drawer";
+        TakeTheOilCanFromTheDrawer(play, game, open);
         Rest(1000);
 
-        // The shelf opens; the oil can is taken from it.
+        // The shelf opens; the lens half is taken from it.
         const ScreenPicture shut = game.Screen();
-        const Point can = InContainer("study", "shelf", "oil_can");
+        const Point half = InContainer("study", "shelf", "lens_right");
         game.Click(ObjectCentre("study", "shelf_door"));
-        game.ScreenWhen(Above(ChangeAround(shut, can, 40, 40), 0.2));
-        game.StillScreen(can.x - 20, can.y - 20, 40, 40);
+        game.ScreenWhen(Above(ChangeAround(shut, half, 40, 40), 0.2));
+        game.StillScreen(half.x - 20, half.y - 20, 40, 40);
         const ScreenPicture shelf = play.Step(game, "shelf-open");
-        game.Click(can);
-        const Measure canGone = ChangeAround(shelf, can, 40, 40);
-        const ScreenPicture taken = play.Step(game, "oil-can-taken", Above(canGone, 0.2));
-        EXPECT_GT(canGone(taken), 0.2) << "the oil can is still there";
-        TakeTheLensHalfFromTheShelf(play, game, taken);
+        TakeTheLensHalfFromTheShelf(play, game, shelf);
         game.Click({ 300, 150 }); // beside the shelf: it closes
-        game.ScreenWhen(Above(ChangeAround(shelf, can, 40, 40), 0.2));
+        game.ScreenWhen(Below(ChangeFrom(shut, 600, 170, 320, 260), 0.1));
         StudyShown(game);
         halfSet = SetHalfTheClocksDial(play, game, dial);
 
@@ -213,6 +219,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 0) << "the intro played again";
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 0)
             << "the ferryman's exchange came again";
+        EXPECT_EQ(Count(game.Log(), "Keeper_drawer_locked.xml\" asked for"), 1)
+            << "the locked drawer said nothing";
     }
     // Started again after the cellar: Play leads back to where the player left, with everything as
     // it was and nothing done played again.
@@ -229,8 +237,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_LT(ChangedShare(left, again, key.x - 20, key.y - 15, 40, 30, 8), 0.02)
             << "the netted key floats again";
 
-        // The lens onto the bench; then up to the lamp room, where the gear and the oil are carried
-        // out of the pack onto the lamp, which turns again and ends the location.
+        // The lens onto the bench, which mends the lamp's lens; then up to the lamp room, where the
+        // oil can tried first does not light the lamp: the gear, the lens and the oil, in that order,
+        // do, and end the location.
         game.Click(ObjectCentre("cellar", "stairs"));
         game.ScreenWhen(Above(ChangeFrom(again, 0, 60, kScreenWidth, 580), 0.3));
         StudyShown(game);
@@ -245,20 +254,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.ScreenWhen(Above(ChangeFrom(study, 0, 60, kScreenWidth, 580), 0.3));
         game.StillScreen(lamp.x - 100, lamp.y - 100, 200, 200);
         const ScreenPicture lampRoom = play.Step(game, "lamp-room");
-        game.Click(PackSlot(1)); // the gear, given last, after the oil can
-        play.Step(game, "gear-carried", Above(ChangeAround(lampRoom, PackSlot(1), 50, 50), 0.1));
-        game.Click(lamp);
-        Rest(2000);
-        const ScreenPicture geared = game.Screen();
-        game.Click(PackSlot(0)); // the oil can
-        play.Step(game, "oil-can-carried", Above(ChangeAround(geared, PackSlot(0), 50, 50), 0.1));
-        game.Click(lamp);
-        // The lamp's glow comes up over a moment, later on a slow machine: the screen is taken once it shows.
-        const Measure glow = BrightnessOf(lamp.x - 40, lamp.y - 70, 80, 100);
-        const ScreenPicture oiled = play.Step(game, "lamp-oiled", Above(glow, glow(lampRoom) + 8));
-        EXPECT_GT(ChangedShare(lampRoom, oiled, lamp.x - 100, lamp.y - 100, 200, 200), 0.02)
-            << "the lamp did not take the oil";
-        EXPECT_GT(glow(oiled), glow(lampRoom) + 8) << "the lamp does not glow";
+        MendAndLightTheLamp(play, game, lampRoom);
+        const ScreenPicture oiled = game.Screen();
         const Measure overlay = ChangeFrom(oiled, 0, 0, kScreenWidth, kScreenHeight);
         game.ScreenWhen(Above(overlay, 0.05));
         game.StillScreen(312, 400, 400, 150);
@@ -271,6 +268,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 1) << "the intro played again";
         EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
             << "the empty bench said nothing";
+        EXPECT_EQ(Count(game.Log(), "Keeper_lamp_gear.xml\" asked for"), 1) << "the bare lamp said nothing";
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
             << "the ferryman's exchange came again";
     }

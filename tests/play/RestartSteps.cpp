@@ -69,9 +69,11 @@ ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game
         << "the yard did not come back as it was left";
     EXPECT_EQ(FindsGone(arrival, again), FindsGone(arrival, left))
         << "the found things lie in the yard again";
-    const Point key = PackSlot(0);
-    EXPECT_LT(ChangedShare(left, again, key.x - 25, key.y - 25, 50, 50), 0.1) << "the key left the pack";
-    EXPECT_GT(ChangedShare(arrival, again, key.x - 25, key.y - 25, 50, 50), 0.1) << "no key in the pack";
+    // The pack as it was left: empty, the key still on the boat.
+    const Point slot = PackSlot(0);
+    EXPECT_LT(ChangedShare(left, again, slot.x - 25, slot.y - 25, 50, 50), 0.1) << "the pack changed";
+    const Point key = AnimaPos("yard", "key");
+    EXPECT_LT(ChangedShare(left, again, key.x - 20, key.y - 20, 40, 40), 0.1) << "the key left the boat";
     const ScreenPicture book = LookIntoTheDiary(play, game, "yard-diary-after-restart");
     EXPECT_LT(ChangedShare(diary, book, kPagesX, kPagesY, kPagesW, kPagesH), 0.05)
         << "the diary lost its pages";

@@ -18,10 +18,10 @@ void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const Gam
 // by a click beside the book. The open diary's screen is returned.
 ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
 
-// After a restart in the yard that the player left with every find taken, the key in the pack and
-// the diary looked into: the yard comes back as it was left (arrival is its screen when the player
-// first came, before any find), its finds stay gone, the key is still in the pack and the diary
-// shows the same pages. The yard's screen is returned.
+// After a restart in the yard that the player left with every find taken, the key missed on the
+// boat and the diary looked into: the yard comes back as it was left (arrival is its screen when
+// the player first came, before any find), its finds stay gone, the key still lies on the boat with
+// the pack empty, and the diary shows the same pages. The yard's screen is returned.
 ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game,
     const ScreenPicture& arrival, const ScreenPicture& left, const ScreenPicture& diary);
 

@@ -204,4 +204,35 @@ bool DrawLensRightItem(const std::string& path)
     return DrawLensHalf(path, false);
 }
 
+bool DrawLampLensItem(const std::string& path)
+{
+    ArtCanvas canvas(kSize, kSize);
+    cairo_t* cr = canvas.Cr();
+    // The barrel of prism glass, taller than wide.
+    canvas.RoundedRectPath(10, 8, 28, 32, 6);
+    Outline(canvas, 2);
+    cairo_pattern_t* glass = cairo_pattern_create_radial(20, 18, 2, 24, 24, 22);
+    AddStop(glass, 0, Mix(SeaLight, LampGlow, 0.6));
+    AddStop(glass, 0.6, SeaLight);
+    AddStop(glass, 1, SeaMid);
+    FillWith(cr, glass);
+    canvas.SetColour(Paper, 0.6);
+    cairo_set_line_width(cr, 1);
+    for (const double y : { 13.0, 17.0, 31.0, 35.0 }) {
+        cairo_move_to(cr, 11, y);
+        cairo_curve_to(cr, 18, y + 2, 30, y + 2, 37, y);
+    }
+    cairo_stroke(cr);
+    cairo_arc(cr, 24, 24, 5, 0, 2 * M_PI);
+    canvas.SetColour(Paper, 0.9);
+    cairo_fill(cr);
+    // The brass bands at its top and bottom.
+    for (const double y : { 4.0, 38.0 }) {
+        cairo_rectangle(cr, 8, y, 32, 6);
+        Outline(canvas, 1.5);
+        FillWith(cr, BrassGradient(8, y, 40, y + 6));
+    }
+    return canvas.WritePng(path);
+}
+
 } // namespace Mkart

@@ -17,5 +17,7 @@ bool DrawLensItem(const std::string& path);
 // The left and the right half of a small round lens, broken along a jagged line.
 bool DrawLensLeftItem(const std::string& path);
 bool DrawLensRightItem(const std::string& path);
+// The great lamp's prism lens, mended on the workbench: a barrel of ribbed glass in brass bands.
+bool DrawLampLensItem(const std::string& path);
 
 } // namespace Mkart

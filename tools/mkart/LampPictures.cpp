@@ -123,26 +123,72 @@ void DrawGlass(ArtCanvas& canvas, bool lit)
     cairo_fill(cr);
 }
 
-bool DrawLamp(const std::string& path, bool lit)
+// The clockwork that turns the lamp shows through a round opening in the collar: empty, a dark
+// hollow with the bare axle; with its gear set, the brass gear on the axle.
+void DrawClockwork(ArtCanvas& canvas, bool geared, bool lit)
 {
+    cairo_t* cr = canvas.Cr();
+    constexpr double cy = kGlassBottom + 15, opening = 22;
+    cairo_arc(cr, kCx, cy, opening, 0, 2 * M_PI);
+    canvas.SetColour(Ink, 0.9);
+    cairo_fill(cr);
+    if (!geared) {
+        cairo_arc(cr, kCx, cy, 3, 0, 2 * M_PI);
+        canvas.SetColour(Scaled(Brass, 0.5));
+        cairo_fill(cr);
+        return;
+    }
+    constexpr int kTeeth = 12;
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < kTeeth; ++i) {
+        const double a = i * 2 * M_PI / kTeeth;
+        cairo_arc(cr, kCx, cy, 15, a, a + 0.25);
+        cairo_arc(cr, kCx, cy, 20, a + 0.3, a + 0.5);
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* brass = cairo_pattern_create_linear(kCx - 20, cy - 20, kCx + 20, cy + 20);
+    AddStop(brass, 0, Mix(Brass, LampGlow, lit ? 0.8 : 0.5));
+    AddStop(brass, 1, Scaled(Brass, 0.55));
+    FillWith(cr, brass);
+    cairo_arc(cr, kCx, cy, 5, 0, 2 * M_PI);
+    canvas.SetColour(Ink, 0.8);
+    cairo_fill(cr);
+}
+
+// The housing without its glass: the burner stands bare on its plate between the frame bars.
+void DrawEmptyHousing(ArtCanvas& canvas)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_rectangle(cr, kCx - kHalfWidth, kGlassTop, 2 * kHalfWidth, kGlassBottom - kGlassTop);
+    canvas.SetColour(Ink, 0.35);
+    cairo_fill(cr);
+    canvas.SetColour(Scaled(Brass, 0.45));
+    cairo_rectangle(cr, kCx - 6, kLensY, 12, kGlassBottom - kLensY);
+    cairo_fill(cr);
+    Ellipse(cr, kCx, kLensY, 12, 5);
+    cairo_fill(cr);
+}
+
+bool DrawLamp(const std::string& path, LampStage stage)
+{
+    const bool lit = stage == LampStage::Lit;
     ArtCanvas canvas(200, 280);
     if (lit)
         canvas.Glow(kCx, kLensY, 100, LampGlow, 0.6);
-    DrawGlass(canvas, lit);
+    if (stage == LampStage::Bare || stage == LampStage::Geared)
+        DrawEmptyHousing(canvas);
+    else
+        DrawGlass(canvas, lit);
     DrawHousing(canvas, lit);
+    DrawClockwork(canvas, stage != LampStage::Bare, lit);
     return canvas.WritePng(path);
 }
 
 } // namespace
 
-bool DrawLampDark(const std::string& path)
+bool DrawLampStage(const std::string& path, LampStage stage)
 {
-    return DrawLamp(path, false);
-}
-
-bool DrawLampLit(const std::string& path)
-{
-    return DrawLamp(path, true);
+    return DrawLamp(path, stage);
 }
 
 } // namespace Mkart

@@ -12,12 +12,18 @@ class ArtCanvas;
 bool DrawLampRoom(const std::string& path);
 // The lamp's ribbed glass lens in its brass frame, 180 x 240 with alpha.
 bool DrawLens(const std::string& path);
-// The great lamp on its pedestal, its prism lens in a brass housing, 200 x 280 with alpha: standing
-// dark, and lit from within once it turns again.
-bool DrawLampDark(const std::string& path);
-bool DrawLampLit(const std::string& path);
+// The great lamp on its pedestal, 200 x 280 with alpha, at each step of its mending: the bare
+// housing with an empty clockwork, its gear set, its prism lens fitted (still dark), and lit from
+// within once it turns again.
+enum class LampStage { Bare, Geared, Glazed, Lit };
+bool DrawLampStage(const std::string& path, LampStage stage);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
+// The lamp room's way down: a doorway on its right wall onto the top of the winding stair,
+// 120 x 220 with alpha.
+bool DrawLampRoomStairs(const std::string& path);
+// The study's door out to the yard, standing ajar on the daylight, 110 x 230 with alpha.
+bool DrawStudyYardDoor(const std::string& path);
 // The maker's logo of the title screen: a brass ring emblem and the name on the deep sea blue,
 // 1024 x 768, opaque.
 bool DrawMakerLogo(const std::string& path);

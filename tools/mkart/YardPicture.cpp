@@ -503,6 +503,85 @@ void DrawRocks(ArtCanvas& canvas, Random& random)
     Rock(canvas, starfish.x + 92, starfish.y + 2, 22, 15, random);
 }
 
+// Whether (x, y) lies clear of every find, so that the clutter never sits under the middle of one
+// (a find taken must leave its place plainly changed).
+bool ClearOfFinds(double x, double y)
+{
+    return std::all_of(YardFinds().begin(), YardFinds().end(), [&](const YardFind& find) {
+        return std::hypot(x - find.x, y - find.y) > 0.5 * std::max(find.width, find.height) + 14;
+    });
+}
+
+// What the sea left on the sand besides the finds, in the finds' own colours, so that the search
+// has something to look through: driftwood, tangles of weed, broken shells, pebbles and cork floats.
+void DrawClutter(ArtCanvas& canvas, Random& random)
+{
+    cairo_t* cr = canvas.Cr();
+    for (int placed = 0, tries = 0; placed < 90 && tries < 3000; ++tries) {
+        const double x = random.Range(20, 1000), y = random.Range(400, 690);
+        const int kind = int(random.Range(0, 5));
+        const double turn = random.Range(0, 2 * M_PI);
+        if (!ClearOfFinds(x, y) || (x > 740 && y > 530) || (x > 60 && x < 270 && y > 550 && y < 640))
+            continue; // under a find, in the boat, or in the tide pool
+        ++placed;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, turn);
+        switch (kind) {
+        case 0: { // driftwood: a bleached stick with a shadow
+            const double length = random.Range(24, 60);
+            canvas.SetColour(Ink, 0.25);
+            canvas.RoundedRectPath(-length / 2 + 2, -2, length, 7, 3);
+            cairo_fill(cr);
+            canvas.SetColour(Mix(WoodLight, Paper, random.Range(0.2, 0.6)));
+            canvas.RoundedRectPath(-length / 2, -4, length, 6, 3);
+            cairo_fill(cr);
+            break;
+        }
+        case 1: // a tangle of dark weed
+            canvas.SetColour(Mix(SeaDeep, WoodDark, 0.5), 0.8);
+            cairo_set_line_width(cr, 2);
+            for (int strand = 0; strand < 4; ++strand) {
+                cairo_move_to(cr, random.Range(-10, 10), random.Range(-4, 4));
+                cairo_curve_to(cr, random.Range(-18, 18), random.Range(-10, 10), random.Range(-18, 18),
+                    random.Range(-10, 10), random.Range(-16, 16), random.Range(-6, 6));
+            }
+            cairo_stroke(cr);
+            break;
+        case 2: // half a broken shell
+            canvas.SetColour(Ink, 0.25);
+            cairo_arc(cr, 2, 2, 8, 0, M_PI);
+            cairo_fill(cr);
+            canvas.SetColour(Mix(Paper, SkyDusk, random.Range(0, 0.5)));
+            cairo_arc(cr, 0, 0, 8, 0, M_PI);
+            cairo_fill(cr);
+            break;
+        case 3: // a few pebbles
+            for (int pebble = 0; pebble < 3; ++pebble) {
+                const double px = random.Range(-10, 10), py = random.Range(-5, 5);
+                Ellipse(cr, px, py, random.Range(3, 6), random.Range(2, 4));
+                canvas.SetColour(Mix(Ink, Paper, random.Range(0.35, 0.7)));
+                cairo_fill(cr);
+            }
+            break;
+        default: // a cork float off a net, with a bit of its line
+            canvas.SetColour(Ink, 0.25);
+            Ellipse(cr, 2, 2, 7, 5);
+            cairo_fill(cr);
+            canvas.SetColour(Mix(LampAmber, WoodMid, 0.5));
+            Ellipse(cr, 0, 0, 7, 5);
+            cairo_fill(cr);
+            canvas.SetColour(WoodLight, 0.8);
+            cairo_set_line_width(cr, 1.2);
+            cairo_move_to(cr, 6, 0);
+            cairo_curve_to(cr, 12, 4, 16, -4, 22, 2);
+            cairo_stroke(cr);
+            break;
+        }
+        cairo_restore(cr);
+    }
+}
+
 // The two net posts (the net itself hangs in front of what it holds: DrawYardFront).
 void DrawPosts(ArtCanvas& canvas)
 {
@@ -618,6 +697,7 @@ bool DrawYard(const std::string& path)
     DrawTower(canvas, random);
     DrawPosts(canvas);
     DrawRocks(canvas, random);
+    DrawClutter(canvas, random);
     DrawBoat(canvas, random);
     GrassTuft(canvas, 300, 380, 30, random);
     GrassTuft(canvas, 690, 388, 26, random);

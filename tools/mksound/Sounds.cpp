@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace Mksound {
 
@@ -144,33 +146,6 @@ void AddPluck(std::vector<float>& loop, double startSeconds, double hertz, doubl
 double Note(int semitones)
 {
     return 440.0 * std::pow(2.0, semitones / 12.0);
-}
-
-// The main menu's music: a 16 s loop of four chords (A minor, F, C, G), each arpeggiated in eight
-// plucked eighth notes over a soft sustained bass note.
-std::vector<float> MakeMenuMusic()
-{
-    struct Chord {
-        int notes[4]; // semitones from A4: the arpeggio's root, third, fifth and octave
-    };
-    static constexpr Chord kChords[] = {
-        { { -12, -9, -5, 0 } }, // A minor
-        { { -16, -12, -9, -4 } }, // F
-        { { -9, -5, -2, 3 } }, // C
-        { { -14, -10, -7, -2 } }, // G
-    };
-    static constexpr int kPattern[] = { 0, 1, 2, 3, 2, 1, 2, 1 };
-    const double chordSeconds = 4.0;
-    std::vector<float> loop(SampleCount(chordSeconds * 4));
-    for (int c = 0; c < 4; ++c) {
-        const double chordStart = c * chordSeconds;
-        AddPluck(loop, chordStart, Note(kChords[c].notes[0] - 12), 0.5, 1.2);
-        for (int step = 0; step < 8; ++step) {
-            AddPluck(loop, chordStart + step * 0.5, Note(kChords[c].notes[kPattern[step]]), 0.35, 0.45);
-        }
-    }
-    Normalise(loop, 0.6f);
-    return loop;
 }
 
 // The lighthouse's music: a 24 s loop of a low drone on D, slowly swelling, with a bell-like note of
@@ -324,6 +299,202 @@ std::vector<float> MakeDrawerCreak()
     return samples;
 }
 
+// Adds a short metallic click into samples at startSeconds: a burst of noise ringing a resonance
+// at hertz, dying within a few milliseconds.
+void AddClick(std::vector<float>& samples, Noise& noise, double startSeconds, double hertz, double amplitude)
+{
+    StateVariableFilter ring(0.08);
+    ring.SetCutoff(hertz);
+    const std::size_t start = SampleCount(startSeconds);
+    const std::size_t count = std::min(SampleCount(0.06), samples.size() - std::min(start, samples.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const float excite = t < 0.003 ? noise.Next() : 0.0f;
+        samples[start + i]
+            += static_cast<float>(amplitude * std::exp(-t / 0.012) * ring.Process(excite).band);
+    }
+}
+
+// A lock that does not give: the bolt rattled three times against its keeper, 0.6 s.
+std::vector<float> MakeLockRattle()
+{
+    std::vector<float> samples(SampleCount(0.6));
+    Noise noise(0x10CCu);
+    for (const double at : { 0.0, 0.09, 0.2 }) {
+        AddClick(samples, noise, at, 2300, 1.0);
+        AddClick(samples, noise, at + 0.02, 900, 0.6);
+    }
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// The lamp refusing: two dull knocks of brass on wood, the second lower, 0.7 s.
+std::vector<float> MakeRefuse()
+{
+    std::vector<float> samples(SampleCount(0.7));
+    for (const auto& [at, hertz] : { std::pair { 0.0, 190.0 }, std::pair { 0.22, 150.0 } }) {
+        const std::size_t start = SampleCount(at);
+        for (std::size_t i = start; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i - start) / kSampleRate;
+            samples[i] += static_cast<float>(std::exp(-t / 0.06)
+                * (std::sin(kTwoPi * hertz * t) + 0.4 * std::sin(kTwoPi * hertz * 2.7 * t)));
+        }
+    }
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// The gear seated in the lamp's clockwork: a ratchet of quickening clicks ending in a firm clunk,
+// 1.4 s.
+std::vector<float> MakeGearSet()
+{
+    std::vector<float> samples(SampleCount(1.4));
+    Noise noise(0x6EA2u);
+    double at = 0;
+    for (int tooth = 0; tooth < 12; ++tooth) {
+        AddClick(samples, noise, at, 1800 + 40 * tooth, 0.7);
+        at += 0.09 - 0.005 * tooth;
+    }
+    const std::size_t start = SampleCount(at + 0.05);
+    for (std::size_t i = start; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i - start) / kSampleRate;
+        samples[i] += static_cast<float>(1.2 * std::exp(-t / 0.08) * std::sin(kTwoPi * 120 * t));
+    }
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// Fades the last `seconds` of the samples out to silence along half a cosine.
+void FadeOut(std::vector<float>& samples, double seconds)
+{
+    const std::size_t count = std::min(SampleCount(seconds), samples.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(count);
+        samples[samples.size() - count + i] *= static_cast<float>(0.5 + 0.5 * std::cos(M_PI * t));
+    }
+}
+
+// A glassy chime: high partials ringing together, as the lens settles in its housing, 1.5 s.
+std::vector<float> MakeGlassChime()
+{
+    std::vector<float> samples(SampleCount(1.5));
+    static constexpr double kPartials[][2] = { { 1568, 0.5 }, { 2093, 0.4 }, { 3136, 0.3 }, { 4186, 0.2 } };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double sum = 0;
+        for (const auto& [hertz, amplitude] : kPartials)
+            sum += amplitude * std::exp(-t * hertz / 2000) * std::sin(kTwoPi * hertz * t);
+        samples[i] = static_cast<float>(sum * std::min(1.0, t / 0.003));
+    }
+    FadeOut(samples, 0.4);
+    Normalise(samples, 0.5f);
+    return samples;
+}
+
+// A short fanfare for a finished list or a solved puzzle: a rising arpeggio of plucked bells ending
+// on a chord, 3 s. Every note has rung out before the end, so none wraps round to the start.
+std::vector<float> MakeFanfare()
+{
+    std::vector<float> samples(SampleCount(3.0));
+    static constexpr int kRise[] = { 3, 7, 10, 15 }; // C, E, G and C above A4
+    for (std::size_t n = 0; n < std::size(kRise); ++n)
+        AddPluck(samples, 0.13 * static_cast<double>(n), Note(kRise[n]), 0.4, 0.35);
+    for (const int note : kRise)
+        AddPluck(samples, 0.7, Note(note), 0.3, 0.3);
+    FadeOut(samples, 0.5);
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// A hidden object found: two quick bright notes, the second higher, 0.9 s.
+std::vector<float> MakeFoundChime()
+{
+    std::vector<float> samples(SampleCount(0.9));
+    AddPluck(samples, 0.0, Note(19), 0.5, 0.1); // E6
+    AddPluck(samples, 0.09, Note(24), 0.5, 0.11); // A6
+    FadeOut(samples, 0.15);
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
+// A place's own music: 64 s before it repeats, sixteen bars of 4 s over a drone on the place's
+// root. Each bar strikes its chord softly and a melody of the place's scale walks over it, one
+// note a beat with rests, its course drawn from the place's own noise seed so that no two places
+// and no two bars sound alike. The drone and its swell complete whole periods in the loop and the
+// notes wrap around its seam, so the track may also be looped without a click.
+struct PlaceTune {
+    double droneHz; // a multiple of 1/64 Hz, so that it completes whole periods in the loop
+    int chords[4][3]; // semitones from A4, one chord per bar, repeating
+    int scale[6]; // semitones from A4 the melody picks from
+    double beat; // seconds between melody notes
+    double decay; // seconds for a melody note to fall to 1/e
+    std::uint32_t seed;
+};
+
+std::vector<float> MakePlaceMusic(const PlaceTune& tune)
+{
+    const double seconds = 64.0;
+    const double bar = 4.0;
+    std::vector<float> loop(SampleCount(seconds));
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double swell = 0.6 + 0.4 * std::sin(kTwoPi * t / 16.0);
+        loop[i] = static_cast<float>(0.18 * swell
+            * (std::sin(kTwoPi * tune.droneHz * t) + 0.4 * std::sin(kTwoPi * tune.droneHz * 2 * t)));
+    }
+    Noise noise(tune.seed);
+    int step = 2;
+    for (int b = 0; b < int(seconds / bar); ++b) {
+        for (const int note : tune.chords[b % 4])
+            AddPluck(loop, b * bar, Note(note), 0.22, 1.4);
+        for (double at = 0; at < bar - 1e-9; at += tune.beat) {
+            const float pick = noise.Next();
+            if (pick < -0.55f)
+                continue; // a rest
+            step = std::clamp(step + (pick < 0 ? -1 : 1) * (std::abs(pick) > 0.7f ? 2 : 1), 0, 5);
+            AddPluck(loop, b * bar + at, Note(tune.scale[step]), 0.4, tune.decay);
+        }
+    }
+    Normalise(loop, 0.6f);
+    return loop;
+}
+
+// The main menu's music: the old tune of the lighthouse, A minor, F, C and G, at an even pace.
+std::vector<float> MakeMenuMusic()
+{
+    return MakePlaceMusic({ 110.0, { { -12, -9, -5 }, { -16, -12, -9 }, { -9, -5, -2 }, { -14, -10, -7 } },
+        { -12, -9, -7, -5, -2, 0 }, 0.5, 0.45, 0x3E7Au });
+}
+
+// The yard: bright G major over the surf, a quick walking melody.
+std::vector<float> MakeYardMusic()
+{
+    return MakePlaceMusic({ 98.0, { { -2, 2, 5 }, { -9, -5, -2 }, { -4, 0, 3 }, { -7, -2, 2 } },
+        { -2, 0, 2, 5, 7, 10 }, 0.5, 0.5, 0x7A2Du });
+}
+
+// The keeper's study: warm D dorian, unhurried, ticking like his clock.
+std::vector<float> MakeStudyMusic()
+{
+    return MakePlaceMusic({ 73.5, { { -7, -3, 0 }, { -5, -2, 2 }, { -9, -5, -2 }, { -7, -4, 0 } },
+        { -7, -5, -3, 0, 2, 5 }, 1.0, 0.9, 0x57D1u });
+}
+
+// The flooded cellar: low A minor, sparse notes left to ring in the damp.
+std::vector<float> MakeCellarMusic()
+{
+    return MakePlaceMusic(
+        { 55.0, { { -24, -21, -17 }, { -28, -24, -21 }, { -26, -22, -19 }, { -24, -20, -17 } },
+            { -24, -21, -19, -17, -14, -12 }, 2.0, 1.6, 0xCE11u });
+}
+
+// The lamp room: C major high over the sea, the notes turning like the beam.
+std::vector<float> MakeLampRoomMusic()
+{
+    return MakePlaceMusic({ 65.5, { { 3, 7, 10 }, { 8, 12, 15 }, { 5, 8, 12 }, { 10, 14, 17 } },
+        { 3, 7, 10, 12, 15, 19 }, 0.5, 0.7, 0x1A4Bu });
+}
+
 // The tick of a button of the interface: a short burst of band-passed noise over a 1.8 kHz ping,
 // both gone within 60 ms.
 std::vector<float> MakeTick()
@@ -354,7 +525,7 @@ const std::vector<Sound>& AllSounds()
         { "sounds/bell.ogg", "a small bell struck once, 1.5 s", MakeBell },
         { "sounds/gulls.ogg", "gulls calling over the wind of the yard, 6 s loop", MakeGulls },
         { "sounds/drawer_open.ogg", "the creak of the study's drawer pulled open, 1.1 s", MakeDrawerCreak },
-        { "music/menu.ogg", "the main menu's music, 16 s loop", MakeMenuMusic },
+        { "music/menu.ogg", "the main menu's music, 64 s loop", MakeMenuMusic },
         { "music/lighthouse.ogg", "the lighthouse's music, 24 s loop", MakeLighthouseMusic },
         { "music/intro.ogg", "the intro's music, 16 s", MakeIntroMusic },
         { "music/ending.ogg", "the closing cut-scene's music, 12 s", MakeEndingMusic },
@@ -368,8 +539,14 @@ const std::vector<Sound>& AllSounds()
         { "music/amb/tower_creak.ogg", "ambient: the tower's hum and creak, 2 s loop", MakeLampHum },
         { "music/amb/lamp_motor.ogg", "ambient: the lamp's motor, 2 s loop", MakeLampHum },
         { "music/award.ogg", "the award: a small bell struck once, 1.5 s", MakeBell },
+        // Each place's own music, a minute before it repeats.
+        { "music/places/yard.ogg", "the yard's music, 64 s loop", MakeYardMusic },
+        { "music/places/study.ogg", "the study's music, 64 s loop", MakeStudyMusic },
+        { "music/places/cellar.ogg", "the cellar's music, 64 s loop", MakeCellarMusic },
+        { "music/places/lamp_room.ogg", "the lamp room's music, 64 s loop", MakeLampRoomMusic },
         // The sounds every object of a kind makes unless its level gives it its own.
-        { "sounds/Objects/default_ISpy_solved.ogg", "a hidden object found: the bell, 1.5 s", MakeBell },
+        { "sounds/Objects/default_ISpy_solved.ogg", "a hidden object found: two bright notes, 0.9 s",
+            MakeFoundChime },
         { "sounds/Objects/default_key_taken.ogg", "a lock takes its key: a creak, 1.1 s", MakeDrawerCreak },
         { "sounds/Objects/default_key_solved.ogg", "a lock opens: the bell, 1.5 s", MakeBell },
         { "sounds/Objects/default_apply_taken.ogg", "an object taken into the hand: a creak, 1.1 s",
@@ -377,6 +554,15 @@ const std::vector<Sound>& AllSounds()
         { "sounds/Objects/default_apply_wrong.ogg", "an item that does not fit: a creak, 1.1 s",
             MakeDrawerCreak },
         { "sounds/Objects/default_capture_solved.ogg", "a capture done: the bell, 1.5 s", MakeBell },
+        // The answers of the lighthouse's locks and of the lamp at each step of its mending, and
+        // the moments of a finished list or puzzle.
+        { "sounds/locked.ogg", "a locked bolt rattled, 0.6 s", MakeLockRattle },
+        { "sounds/lamp_refuse.ogg", "two dull knocks: that does not go here yet, 0.7 s", MakeRefuse },
+        { "sounds/gear_set.ogg", "a gear seated in its clockwork: ratchet and clunk, 1.4 s", MakeGearSet },
+        { "sounds/lens_fitted.ogg", "a glassy chime: the lens settles in its housing, 1.5 s",
+            MakeGlassChime },
+        { "sounds/list_done.ogg", "a short fanfare: the list is finished, 3 s", MakeFanfare },
+        { "sounds/puzzle_solved.ogg", "a short fanfare: the puzzle is solved, 3 s", MakeFanfare },
         // The interface's own sounds (the manifest gives them their ids).
         { "sounds/gui/tick.ogg", "a button of the interface, 60 ms", MakeTick },
         { "sounds/gui/bell.ogg", "something gained in the interface: the bell, 1.5 s", MakeBell },

@@ -238,21 +238,31 @@ TEST_F(TaskListTest, BadContentIsReportedOrClampedWithoutACrash)
     EXPECT_EQ(Record().Tasks.size(), 1u) << "one record per task name";
 }
 
-TEST_F(TaskListTest, TheDemoStudyGivesItsTwoTasks)
+TEST_F(TaskListTest, TheDemoYardAndStudyGiveTheirTasks)
 {
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     VFS::MP files { true };
     LocationInfo lighthouse { 0 };
     ASSERT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
+    {
+        TaskList list;
+        list.mFont = &font;
+        ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
+        EXPECT_EQ(list.taskCount, 5);
+        Send("find_ten");
+        EXPECT_EQ(
+            Drawn(list), (std::vector<std::string> { "Take the keeper's key", "Clear the way to the door" }));
+    }
     TaskList list;
     list.mFont = &font;
     ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
-    EXPECT_EQ(list.taskCount, 2);
     Send("study_tasks");
-    EXPECT_EQ(Drawn(list), (std::vector<std::string> { "Oil the lamp", "Find the lamp's missing gear" }));
-    Send("gear_found");
-    Send("lamp_oiled");
-    EXPECT_EQ(list.doneCount, 2);
+    EXPECT_EQ(Drawn(list),
+        (std::vector<std::string> {
+            "Set the lamp turning again", "Mend the lamp's lens", "Find the lamp's missing gear" }));
+    for (const char* done : { "gear_found", "lens_mended", "lamp_oiled" })
+        Send(done);
+    EXPECT_EQ(list.doneCount, 3);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     context.resources = resources.GetResMap();
     ASSERT_TRUE(LoadBeltPackItems("./locations/BeltPackItems.xml", "lighthouse", context));
     const std::vector<BeltPackItemInfo>& items = GetBeltPackItems();
-    ASSERT_EQ(items.size(), 6u);
+    ASSERT_EQ(items.size(), 7u); // the lamp's mended lens last
     for (const BeltPackItemInfo& item : items)
         ASSERT_TRUE(item.node) << item.id;
     EXPECT_EQ(items[5].parent_count, 2);
