@@ -38,6 +38,16 @@ protected:
         const PSButtonWidget& button = *viewer.GetCloseButton();
         return { viewer.mX + button.mX + button.mWidth / 2, viewer.mY + button.mY + button.mHeight / 2 };
     }
+    // The close button lies wholly inside the viewer's panel.
+    static void ExpectTheCloseButtonInside(const SG_Widget& viewer)
+    {
+        const PSButtonWidget& button = *viewer.GetCloseButton();
+        EXPECT_GT(button.mWidth, 0);
+        EXPECT_GE(button.mX, 0);
+        EXPECT_GE(button.mY, 0);
+        EXPECT_LE(button.mX + button.mWidth, viewer.mWidth) << "the close button lies right of the panel";
+        EXPECT_LE(button.mY + button.mHeight, viewer.mHeight);
+    }
     // A left click at the close button's centre, through the widget manager.
     void ClickTheCloseButton(const SG_Widget& viewer)
     {
@@ -79,7 +89,9 @@ TEST_F(SG_WidgetTest, AFileThatDoesNotLoadLeavesAnEmptyPanelThatShowsTheError)
     EXPECT_FALSE(viewer.Open("sg/missing", &owner));
     EXPECT_EQ(viewer.GetContent(), nullptr) << "the previous content is dropped";
     EXPECT_TRUE(viewer.ShowsError());
-    viewer.ButtonDepress(SG_Widget::kCloseButton);
+    app->GetWidgetManager()->AddChild(&viewer);
+    ExpectTheCloseButtonInside(viewer);
+    ClickTheCloseButton(viewer);
     EXPECT_EQ(owner.closed, 1) << "the close button still works";
 }
 
@@ -89,8 +101,10 @@ TEST_F(SG_WidgetTest, TheCloseButtonTellsTheOwnerOncePerClick)
     viewer.ButtonDepress(SG_Widget::kCloseButton); // no owner yet: nothing
     ClosedCount owner;
     viewer.Open("sg/guide", &owner);
-    viewer.ButtonDepress(SG_Widget::kCloseButton);
-    viewer.ButtonDepress(SG_Widget::kCloseButton);
+    app->GetWidgetManager()->AddChild(&viewer);
+    ExpectTheCloseButtonInside(viewer);
+    ClickTheCloseButton(viewer);
+    ClickTheCloseButton(viewer);
     viewer.ButtonDepress(7);
     EXPECT_EQ(owner.closed, 2);
 }
