@@ -54,8 +54,8 @@ protected:
 };
 
 // The demo's notice board: its script fills the list of days and turns the tide table to the next
-// day or to the day clicked in the list, and the Quit button's
-// command climbs past it to the application.
+// day, to the day clicked in the list and back to the first day; the board quits nothing (the
+// main menu's Exit asks first).
 TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
 {
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
@@ -87,7 +87,8 @@ TEST_F(AppResourcesTest, TheNoticeBoardScriptTurnsTheTideTable)
     EXPECT_EQ(table.GetText(), "High water, day 4: 08:25 and 20:49");
     EXPECT_TRUE(posted.commands.empty()) << "the board's script handles the list's command";
     click(700 + 187 + 30, 584 + 136 + 16);
-    EXPECT_EQ(posted.commands, (std::vector<std::string> { "cm:app.quit 3" }));
+    EXPECT_EQ(table.GetText(), "High water, day 1: 06:12 and 18:40");
+    EXPECT_TRUE(posted.commands.empty()) << "the board's script handles its own command";
     EXPECT_TRUE(boxes.Boxes().empty());
     manager.RemoveChild(board.get());
 }

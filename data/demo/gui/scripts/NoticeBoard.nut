@@ -1,5 +1,6 @@
-// The notice board's tide table: "Next day" (command "day 2") shows the next day's high waters, a
-// click on a line of the list of days (command "LIClicked:<line>") that day's.
+// The notice board's tide table: "Next day" (command "day 2") shows the next day's high waters,
+// "Day 1" (command "first") the first day's, a click on a line of the list of days (command
+// "LIClicked:<line>") that day's.
 // The board's text index 0 names the day to show; other commands are left to the application.
 class NoticeBoard {
     board = null;
@@ -24,6 +25,10 @@ class NoticeBoard {
         local clicked = "LIClicked:";
         if (command.len() > clicked.len() && command.slice(0, clicked.len()) == clicked) {
             board.setText((command.slice(clicked.len()).tointeger() + 1).tostring(), 0);
+            return true;
+        }
+        if (command == "first") {
+            board.setText("1", 0);
             return true;
         }
         if (command != "day " + sender.mId)
