@@ -75,6 +75,8 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
                 "ambient_list=\"shore\"/>" },
             { "locations/Settings.xml", "SkipPuzzleFillUpTime=\"60,120\"", "SkipPuzzleFillUpTime=\"1,1\"" },
             { "locations/Settings.xml", "SkipPuzzleTimeStep=\"10,20\"", "SkipPuzzleTimeStep=\"0,0\"" },
+            { "locations/lighthouse/clock/gameobjects.xml", "skip_puzzle_fill_up_time=\"30,45\"",
+                "skip_puzzle_fill_up_time=\"1,1\"" },
             { "mainmenu/mainmenu.xml", "GameNamePath=\"menu_title\"",
                 "GameNamePath=\"menu_title\" SG_ButtonPath=\"guide_button\"" },
             { "mainmenu/mainmenu.xml", "</MainScreen>",

@@ -128,19 +128,11 @@ TEST_F(SG_WidgetTest, TheCloseButtonLiesOnTopOfEachOpenedPage)
     }
 }
 
-// The close button as the player meets it: a close image of 40 x 30 pixels, the viewer in a
-// widget manager over the 1024 x 768 screen.
+// The close button as the player meets it: the fixture's close image of 40 x 40 pixels, the
+// viewer in a widget manager of its own over the 1024 x 768 screen.
 class SG_WidgetCloseButtonTest : public SG_WidgetTest {
 protected:
-    SG_WidgetCloseButtonTest()
-    {
-        work.WritePng("close.png", 40, 30, 0xFF808080u);
-        EXPECT_TRUE(resources.ParseResourcesFile(work.WriteManifest("close.xml",
-            "<Resources id=\"C\"><Image path=\"close.png\" id=\"IMAGE_BUTTON_CONT_CLOSE\"/></Resources>")))
-            << resources.GetErrorText();
-        EXPECT_TRUE(resources.LoadResources("C")) << resources.GetErrorText();
-        screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
-    }
+    SG_WidgetCloseButtonTest() { screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 }); }
     ~SG_WidgetCloseButtonTest() override { screen.RemoveAllChildren(false, false); }
 
     Fw::WidgetManager screen { nullptr };
@@ -160,9 +152,9 @@ TEST_F(SG_WidgetCloseButtonTest, TheCloseButtonLiesInThePanelsCornerAndEscapeClo
             screen.AddChild(&viewer);
         PSButtonWidget* close = viewer.GetCloseButton();
         ASSERT_NE(close, nullptr);
-        EXPECT_EQ(close->GetRect(), Fw::TRect<int>(viewer.mWidth - 40, 0, 40, 30));
+        EXPECT_EQ(close->GetRect(), Fw::TRect<int>(viewer.mWidth - 40, 0, 40, 40));
         const int x = viewer.mX + viewer.mWidth - 20;
-        const int y = viewer.mY + 15;
+        const int y = viewer.mY + 20;
         int localX = 0;
         int localY = 0;
         EXPECT_EQ(screen.GetWidgetAt(x, y, localX, localY), close);
