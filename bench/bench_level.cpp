@@ -363,6 +363,8 @@ class DemoGame : private DemoFiles, public GameApp {
 public:
     DemoGame()
     {
+        // The manifest's sounds load through the game's silent sound manager.
+        mSoundManager = new Tesk::SoundManagerNull;
         Tesk::AmbientSoundManager::SetInstance(&ambient);
         ready = mounted && InitResources();
         if (ready) {

@@ -40,6 +40,7 @@
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/render/Graphics.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <SDL.h>
@@ -106,6 +107,9 @@ class ScreenGame : private DemoFiles, public GameApp {
 public:
     ScreenGame()
     {
+        // The silent sound manager the game starts with when no audio device opens: the
+        // manifest's sounds load through it.
+        mSoundManager = new Tesk::SoundManagerNull;
         ready = mounted && display.Init(nullptr, true) == Fw::ResultOk && InitResources();
         if (ready) {
             LoadingThreadBody();
@@ -286,21 +290,30 @@ ScreenGame* TheGame()
     return game->ready ? game.get() : nullptr;
 }
 
-void BM_GameFrame(benchmark::State& state)
+// The game with the screen the benchmark's argument names shown, or null (the benchmark skipped).
+ScreenGame* ShownGame(benchmark::State& state)
 {
     ScreenGame* game = TheGame();
     const Screen screen = Screen(state.range(0));
     if (!game || !game->Show(screen)) {
         state.SkipWithError("the demo game or its screen cannot be shown on an OpenGL display");
-        return;
+        return nullptr;
     }
     state.SetLabel(kScreenNames[screen]);
+    return game;
+}
+
+void BM_GameFrame(benchmark::State& state)
+{
+    ScreenGame* game = ShownGame(state);
+    if (!game)
+        return;
     game->Frame();
     const ProcessorTime cpu;
     int frames = 0;
     for (auto _ : state) {
         // The ending plays 8 s: it starts again before it ends, outside the timing.
-        if (screen == kEnding && ++frames == kEndingFrames) {
+        if (Screen(state.range(0)) == kEnding && ++frames == kEndingFrames) {
             state.PauseTiming();
             game->Show(kEnding);
             frames = 0;
@@ -447,13 +460,9 @@ private:
 
 void BM_PlainQuads(benchmark::State& state)
 {
-    ScreenGame* game = TheGame();
-    const Screen screen = Screen(state.range(0));
-    if (!game || !game->Show(screen)) {
-        state.SkipWithError("the demo game or its screen cannot be shown on an OpenGL display");
+    ScreenGame* game = ShownGame(state);
+    if (!game)
         return;
-    }
-    state.SetLabel(kScreenNames[screen]);
     TestSupport::RecordingRender recorder({ 0, 0, kWidth, kHeight });
     game->Record(recorder);
 
