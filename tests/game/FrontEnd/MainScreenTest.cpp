@@ -67,6 +67,17 @@ protected:
     {
         world.work.Write(relative, content);
     }
+    // A new current player, with or without the extra-content file the game structure reads.
+    void NewPlayer(const std::string& name, bool extra)
+    {
+        const std::string extraFile = "localized/en/!ce/CollectorsEdition.xml";
+        if (extra)
+            Write(extraFile, R"(<CollectorsEdition SG_Path="sg/" CE_Path="ce/"/>)");
+        else
+            std::filesystem::remove(world.work.Folder() + extraFile);
+        app.ReloadGameStructure();
+        world.holder.Get().CreateProfile(name, true);
+    }
 
     // The menu on the screen, run through its fade-in (frames of 20 ms, each drawn).
     // The first time as the game shows it (its first ContinueGame), later directly.
@@ -176,14 +187,8 @@ TEST_F(MainScreenTest, ThePlayDecision)
         { "extra content opened by the finished game", true, false, false, true, 1, false, -2, AsksPlayMode,
             1 },
     };
-    const std::string extraFile = "localized/en/!ce/CollectorsEdition.xml";
     for (const auto& c : cases) {
-        if (c.extra)
-            Write(extraFile, R"(<CollectorsEdition SG_Path="sg/" CE_Path="ce/"/>)");
-        else
-            std::filesystem::remove(world.work.Folder() + extraFile);
-        app.ReloadGameStructure();
-        world.holder.Get().CreateProfile(c.name, true);
+        NewPlayer(c.name, c.extra);
         ProfileRecord& profile = GetCurrentProfileForWrite();
         profile.Progress.Difficulty = c.difficulty;
         profile.CE_AskExtraPlay = c.askExtra;
@@ -261,14 +266,8 @@ TEST_F(MainScreenTest, CancelOnEitherChoiceStartsNothing)
         { "play mode", true,
             [](MainScreen& m) { m.GetPlayModeChoice()->ButtonDepress(TempChooseClass::kCancel); } },
     };
-    const std::string extraFile = "localized/en/!ce/CollectorsEdition.xml";
     for (const auto& c : cases) {
-        if (c.extra)
-            Write(extraFile, R"(<CollectorsEdition SG_Path="sg/" CE_Path="ce/"/>)");
-        else
-            std::filesystem::remove(world.work.Folder() + extraFile);
-        app.ReloadGameStructure();
-        world.holder.Get().CreateProfile(c.name, true);
+        NewPlayer(c.name, c.extra);
         GetCurrentProfileForWrite().CE_AskExtraPlay = true;
         MainScreen& menu = ShowMenu();
         Frames(60);
