@@ -1,5 +1,5 @@
 // The notice board's tide table: "Next day" (command "day 2") shows the next day's high waters,
-// "Day 1" (command "first") the first day's, a click on a line of the list of days (command
+// "Day 1" (command "first 3") the first day's, a click on a line of the list of days (command
 // "LIClicked:<line>") that day's.
 // The board's text index 0 names the day to show; other commands are left to the application.
 class NoticeBoard {
@@ -27,7 +27,7 @@ class NoticeBoard {
             board.setText((command.slice(clicked.len()).tointeger() + 1).tostring(), 0);
             return true;
         }
-        if (command == "first") {
+        if (command == "first " + sender.mId) {
             board.setText("1", 0);
             return true;
         }
