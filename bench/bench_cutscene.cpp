@@ -9,9 +9,9 @@
 //
 // Reads the staged demo (build/data/demo-staged) as loose files. Runs headless on the offscreen
 // video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER names another.
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
+#include "game/App/MemoryImageFactories.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/MemoryImageFactories.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/FakeSoundManager.h"

@@ -8,8 +8,8 @@
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
 #include "GlBenchDisplay.h"
+#include "game/App/GameApp.h"
 #include "game/Diary/DiarySheet.h"
-#include "game/GameApp.h"
 #include "platform/fake/FakeClock.h"
 #include "support/DeviceFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"

@@ -32,12 +32,12 @@
 // Goal: BM_LocationLoad under 1.5 × the time of BM_LocationFilesRead.
 
 #include "PakPassword.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GAME/ObjCollision.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
 #include "game/Profile/ProfileManager.h"
 #include "platform/fake/FakeMessageBox.h"

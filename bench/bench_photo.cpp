@@ -12,7 +12,7 @@
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
 #include "GlBenchDisplay.h"
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/PhotoAlbum/PhotoCamera.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/fake/FakeClock.h"

@@ -19,13 +19,13 @@
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
 #include "PakPassword.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/InLevel/Game_Board.h"
-#include "game/LocalizedDir.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/ProfileManager.h"
 #include "platform/fake/FakeClock.h"

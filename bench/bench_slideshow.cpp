@@ -8,9 +8,9 @@
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
 #include "GlBenchDisplay.h"
+#include "game/App/GameApp.h"
+#include "game/App/MemoryImageFactories.h"
 #include "game/FrontEnd/Mesh2GridManager.h"
-#include "game/GameApp.h"
-#include "game/MemoryImageFactories.h"
 #include "platform/fake/FakeClock.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"

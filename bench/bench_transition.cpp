@@ -9,10 +9,10 @@
 // Runs headless on the offscreen video driver (Mesa's software OpenGL) unless SDL_VIDEODRIVER
 // names another.
 #include "GlBenchDisplay.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/TransitionLevel.h"
-#include "game/GameApp.h"
 #include "platform/fake/FakeClock.h"
 #include "support/DeviceFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"

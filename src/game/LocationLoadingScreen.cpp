@@ -1,7 +1,7 @@
 #include "game/LocationLoadingScreen.h"
 
-#include "game/GameApp.h"
-#include "game/LocationLoadingThread.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocationLoadingThread.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"

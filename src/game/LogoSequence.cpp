@@ -1,7 +1,7 @@
 #include "game/LogoSequence.h"
 
-#include "game/GameApp.h"
-#include "game/LocalizedDir.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "velk/framework/render/Graphics.h"
 
 LogoSequence::LogoSequence(std::string folder, float fade, float hold)

@@ -1,6 +1,6 @@
 #include "game/SGxObjButton.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/WidgetResources.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"

@@ -1,6 +1,6 @@
 #include "game/TitleScreen.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"

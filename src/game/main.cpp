@@ -1,10 +1,10 @@
 // The game's entry point: builds the program-wide objects in order, lets the application object
 // initialise and run, and tears everything down in reverse order on every path.
 #include "PakPassword.h"
-#include "game/AppResources.h"
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
-#include "game/LocalizedDir.h"
+#include "game/App/AppResources.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"

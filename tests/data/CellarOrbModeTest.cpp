@@ -4,10 +4,10 @@
 // software renderer against an expected picture, and by the OpenGL device (offscreen) against the
 // software picture.
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/Game_Board.h"

@@ -3,10 +3,10 @@
 // times; the lamp room's lamp holds its beam sweep, still until the lamp is done. Built as the
 // location builds its levels, both show on their level's scene.
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/BoardAnimaContainer.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"

@@ -3,11 +3,11 @@
 // on the floating key, lifts it out and goes back to
 // its hook.
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/Capture_Obj.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Profile/ProfileManager.h"

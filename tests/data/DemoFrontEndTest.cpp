@@ -2,10 +2,10 @@
 // them: the quit question over the title screen, drawn by the OpenGL device offscreen and read back,
 // and the credits in their frame, drawn by the software renderer; each against its expected picture.
 
-#include "game/FrameShots.h"
+#include "game/App/FrameShots.h"
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/CreditsScreen.h"
 #include "game/FrontEnd/QuitDialog.h"
-#include "game/GameApp.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/TitleScreen.h"
 #include "platform/fake/FakeMessageBox.h"

@@ -2,10 +2,10 @@
 // game's resources: a hint of the study from a belt-pack slot to the drawer, stepped by the study
 // and drawn by the HUD above the interface, frame by frame, by the software renderer.
 
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/Hints/Hint.h"
 #include "game/Hints/Tupac.h"
 #include "game/Hints/TwoHintPoints.h"

@@ -2,12 +2,12 @@
 // lens goes together by dragging its pieces with the level's pointer controller, and the lock
 // takes the key from the yard, carried out of the belt pack, into its slot.
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GAME/Selected_Obj.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
 #include "game/GameObjects/Key_Obj.h"
 #include "platform/fake/FakeMessageBox.h"

@@ -2,7 +2,7 @@
 // the game's action reader, played by the objects' sound lists through the real sound manager into
 // a mixer that is read back.
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/GameObjectProperties.h"
 #include "game/GameObjects/Sound_GameObject.h"

@@ -2,7 +2,7 @@
 // speech, a front-end caption and a monolog of the keeper, kept as a picture to look at in
 // artefacts/text_boxes/ of the build folder.
 
-#include "game/AppResources.h"
+#include "game/App/AppResources.h"
 #include "game/Dialogues/ColoredText.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "platform/fake/FakeMessageBox.h"

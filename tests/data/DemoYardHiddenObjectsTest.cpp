@@ -2,12 +2,12 @@
 // the pointer glows over them, a click on each listed one finds it, the tenth can be found only
 // once the list shows it, and the list counts each find once.
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"

@@ -1,7 +1,7 @@
 // The demo's lamp-room scene file, read from the staged demo files through the game's own
 // resources, and drawn by the software renderer at three clock times.
 
-#include "game/AppResources.h"
+#include "game/App/AppResources.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GoldenImage.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Profile/ProfileManager.h"

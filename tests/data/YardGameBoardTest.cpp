@@ -3,8 +3,8 @@
 // yard's expected picture) and by the OpenGL device offscreen, read back and compared with the software
 // frame. The location that builds the yard stands in for the location code here.
 
-#include "game/AppTitles.h"
-#include "game/FrameShots.h"
+#include "game/App/AppTitles.h"
+#include "game/App/FrameShots.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"

@@ -1,6 +1,6 @@
 #include "FrontEndSteps.h"
 
-#include "game/AppResources.h"
+#include "game/App/AppResources.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"

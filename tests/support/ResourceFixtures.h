@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/MemoryImageFactories.h"
+#include "game/App/MemoryImageFactories.h"
+#include "support/FakeSoundManager.h"
 #include "support/ScopedLog.h"
 #include "velk/_tesk/resources/ResMap.h"
 #include "velk/_tesk/vfs/VfsMp.h"
-#include "support/FakeSoundManager.h"
 
 #include <boost/any.hpp>
 

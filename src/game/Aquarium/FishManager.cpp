@@ -1,7 +1,7 @@
 #include "game/Aquarium/FishManager.h"
 
+#include "game/App/GameApp.h"
 #include "game/Aquarium/AquariumRandom.h"
-#include "game/GameApp.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/image/AppImageFactories.h"

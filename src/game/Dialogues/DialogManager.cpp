@@ -1,6 +1,6 @@
 #include "game/Dialogues/DialogManager.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/properties/AppProps.h"

@@ -1,8 +1,8 @@
 #include "game/Dialogues/DialogResources.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/DialogDescription.h"
 #include "game/Dialogues/TextInImageManager.h"
-#include "game/GameApp.h"
 #include "game/ME/LoadSceneObject.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"

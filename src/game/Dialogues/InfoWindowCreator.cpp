@@ -1,8 +1,8 @@
 #include "game/Dialogues/InfoWindowCreator.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/ColoredText.h"
 #include "game/Dialogues/TextWrapping.h"
-#include "game/GameApp.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/font/Font.h"

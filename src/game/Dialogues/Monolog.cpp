@@ -1,7 +1,7 @@
 #include "game/Dialogues/Monolog.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
-#include "game/GameApp.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 #include "velk/_tesk/scene/SGxVisitor.h"

@@ -1,6 +1,6 @@
 #include "game/Diary/Diary.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/WidgetResources.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "velk/framework/app/AppBase.h"

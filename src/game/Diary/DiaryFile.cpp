@@ -3,7 +3,7 @@
 
 #include "game/Diary/Diary.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

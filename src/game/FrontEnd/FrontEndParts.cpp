@@ -1,8 +1,8 @@
 #include "game/FrontEnd/FrontEndParts.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "game/FrontEnd/CreateGameButton.h"
-#include "game/GameApp.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"

@@ -1,7 +1,7 @@
 #include "game/FrontEnd/LocalizedFile.h"
 
-#include "game/GameApp.h"
-#include "game/LocalizedDir.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "velk/core/Utf8Files.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "game/FrontEnd/MainScreen.h"
 
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "game/FrontEnd/WebLinkFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
-#include "game/GameApp.h"
 #include "game/Hints/SceneFile.h"
-#include "game/LocalizedDir.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/Mesh2GridManager.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"

@@ -1,7 +1,7 @@
 #include "game/FrontEnd/OptionsMenu.h"
 
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/FrontEndParts.h"
-#include "game/GameApp.h"
 #include "game/InLevel/CCheckbox.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileServices.h"

@@ -1,8 +1,8 @@
 #include "game/FrontEnd/QuitDialog.h"
 
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/GAME/GameEvents.h"
-#include "game/GameApp.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

@@ -1,8 +1,8 @@
 #include "game/FrontEnd/SG_Widget.h"
 
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/CreateGameButton.h"
 #include "game/GAME/LevelFrame.h"
-#include "game/GameApp.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "platform/VirtualKeys.h"
 #include "velk/_tesk/resources/ResourceManager.h"

@@ -1,8 +1,8 @@
 #include "game/FrontEnd/WebLinkFile.h"
 
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/LocalizedFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
-#include "game/GameApp.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Misc/XmlFileFault.h"
 #include "velk/core/AppPaths.h"

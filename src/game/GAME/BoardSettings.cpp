@@ -1,8 +1,8 @@
 #include "game/GAME/BoardSettings.h"
 
+#include "game/App/GameApp.h"
+#include "game/App/GameCursors.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
-#include "game/GameCursors.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Misc/XmlFileFault.h"
 #include "game/Profile/ProfileManager.h"

@@ -1,7 +1,7 @@
 #include "game/GAME/BoardSettings.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/Key_Obj.h"
 #include "game/Misc/GameHelpers.h"

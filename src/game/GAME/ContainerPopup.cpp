@@ -1,11 +1,11 @@
 #include "game/GAME/ContainerPopup.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/LevelWidgetParts.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/ReactionExecution.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/PSButtonWidget.h"

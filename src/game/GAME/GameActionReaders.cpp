@@ -1,8 +1,8 @@
 // The readers of the action elements with more than a few attributes: Jump and JumpPopup,
 // BeltPackItem, Animation, SetVisualMode and SetOrbMode, Sound and LocationExit.
+#include "game/App/GameApp.h"
 #include "game/GAME/GameObjectProperties.h"
 #include "game/GAME/GameObjectPropertiesReading.h"
-#include "game/GameApp.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"
 

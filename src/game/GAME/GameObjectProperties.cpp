@@ -1,7 +1,7 @@
 #include "game/GAME/GameObjectProperties.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameObjectPropertiesReading.h"
-#include "game/GameApp.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/TextUtils.h"
 

@@ -2,10 +2,10 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"

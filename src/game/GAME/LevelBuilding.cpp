@@ -3,10 +3,10 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/LevelWidgetParts.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/BoardAnimaContainer.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/GameObjects/PSysContainer.h"

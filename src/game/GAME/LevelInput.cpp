@@ -2,10 +2,10 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/Selectable.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/VisualMode.h"

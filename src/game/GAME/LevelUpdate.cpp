@@ -4,9 +4,9 @@
 
 #include "game/GAME/Level_Board.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/DialogDescription.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/Hints/Hint.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/Tupac.h"

@@ -3,11 +3,11 @@
 
 #include "game/GAME/LocationHintSearch.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/LocationHint.h"

@@ -1,7 +1,7 @@
 #include "game/GAME/LocationInfo.h"
 
-#include "game/GameApp.h"
-#include "game/LocalizedDir.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Settings/GameSettings.h"

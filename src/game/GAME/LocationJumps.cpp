@@ -1,9 +1,9 @@
 // Moving between the levels of a location: jumps, the developer's steps, popups, and attaching
 // and detaching a level as the location's shown child.
+#include "game/App/GameApp.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"

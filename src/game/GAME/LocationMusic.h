@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/MusicManager.h"
+#include "game/App/MusicManager.h"
 
 #include <list>
 #include <map>

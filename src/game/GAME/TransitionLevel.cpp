@@ -1,8 +1,8 @@
 #include "game/GAME/TransitionLevel.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Profile/PendingEvents.h"
 #include "game/Settings/GameSettings.h"

@@ -1,7 +1,7 @@
 #include "game/GameObjects/CarriedPicture.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"

@@ -1,4 +1,4 @@
-#include "game/GameCursors.h"
+#include "game/App/GameCursors.h"
 #include "game/GameObjects/GameObject.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/_tesk/archive/StringTable.h"

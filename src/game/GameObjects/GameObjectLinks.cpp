@@ -2,7 +2,7 @@
 // has announced that it is right, then enters its first state, at once or after the links delay.
 #include "game/GameObjects/GameObject.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/core/DeveloperMode.h"

@@ -3,7 +3,7 @@
 
 #include "game/GameObjects/GameObjectPro.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
 #include "velk/core/Debug.h"

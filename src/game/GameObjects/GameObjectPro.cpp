@@ -1,11 +1,11 @@
 #include "game/GameObjects/GameObjectPro.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/ObjCollision.h"
-#include "game/GameApp.h"
 #include "game/InLevel/DevelopObjectControl.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Profile/ProfileManager.h"

@@ -1,8 +1,8 @@
 #include "game/GameObjects/Key_Obj.h"
 
+#include "game/App/GameApp.h"
+#include "game/App/GroupImageBindings.h"
 #include "game/GAME/GameObj_SelectionManager.h"
-#include "game/GameApp.h"
-#include "game/GroupImageBindings.h"
 #include "game/InLevel/ImageAlphaHitTest.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/GameObjectRecord.h"

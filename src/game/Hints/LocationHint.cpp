@@ -1,6 +1,6 @@
 #include "game/Hints/LocationHint.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Misc/XmlFileFault.h"
 #include "velk/framework/resources/XmlParser.h"
 

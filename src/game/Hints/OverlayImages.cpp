@@ -1,6 +1,6 @@
 #include "game/Hints/OverlayImages.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
 

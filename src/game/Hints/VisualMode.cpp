@@ -1,6 +1,6 @@
 #include "game/Hints/VisualMode.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/SceneFile.h"
 #include "game/Inventory/GUICommon.h"

@@ -1,8 +1,8 @@
 #include "game/InLevel/CISpyObjList.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/GameObjectRecord.h"

@@ -1,7 +1,7 @@
 #include "game/InLevel/CISpyObjList.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/ContainerPopup.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/core/DeveloperMode.h"

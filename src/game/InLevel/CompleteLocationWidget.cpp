@@ -1,6 +1,6 @@
 #include "game/InLevel/CompleteLocationWidget.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

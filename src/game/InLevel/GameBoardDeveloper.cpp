@@ -1,9 +1,9 @@
 // The in-level screen's developer overlays: the list of the level's objects, the box describing
 // the thing under the pointer, the sound statistics and the loaded music. Drawn only in developer
 // mode, each switched by its developer command.
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObject.h"
 #include "game/GameObjects/Selectable.h"
 #include "game/InLevel/DeveloperDisplay.h"

@@ -1,12 +1,12 @@
 #include "game/InLevel/Game_Board.h"
 
+#include "game/App/GameApp.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/Diary/Diary.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/BeltPackDeveloperWidget.h"
 #include "game/InLevel/CFillingButton.h"

@@ -3,9 +3,9 @@
 
 #include "game/InLevel/Gui_Board.h"
 
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/CreateGameButton.h"
 #include "game/FrontEnd/InGameMenu.h"
-#include "game/GameApp.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/Ruvo_HintButton.h"

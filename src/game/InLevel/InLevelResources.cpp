@@ -1,6 +1,6 @@
 #include "game/InLevel/InLevelResources.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/app/AppBase.h"

@@ -1,6 +1,6 @@
 #include "game/InLevel/TaskList.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileRecord.h"

@@ -1,7 +1,7 @@
 #include "game/InLevel/TaskList.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

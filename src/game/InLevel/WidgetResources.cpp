@@ -1,6 +1,6 @@
 #include "game/InLevel/WidgetResources.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/framework/resources/ResourceManager.h"
 
 #include <atomic>

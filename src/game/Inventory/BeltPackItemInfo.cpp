@@ -1,6 +1,6 @@
 #include "game/Inventory/BeltPackItemInfo.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Inventory/BeltPackItemNode.h"
 #include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/LoaderXml.h"

@@ -1,6 +1,6 @@
 #include "game/Inventory/BeltPackResources.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 
 namespace {

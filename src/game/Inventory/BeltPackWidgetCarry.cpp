@@ -1,8 +1,8 @@
 // Taking a unit of a belt pack into the hand and putting it back, the hover of the pack's slots,
 // and the sounds of the items.
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
-#include "game/GameApp.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackResources.h"
 #include "game/Inventory/BeltPackWidget.h"

@@ -1,7 +1,7 @@
 // The event side of a belt pack: hint reveals, delayed events, births, deaths, animations and
 // sub-group changes of its items.
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackWidget.h"

@@ -1,6 +1,6 @@
 #include "game/Inventory/BeltPackWidgetManager.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackResources.h"

@@ -1,7 +1,7 @@
 // What a belt pack keeps in its location's record: the events still waiting for their delay, the
 // last animation or group event of each item, and the sub-group changes of its item nodes.
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackWidget.h"
 

@@ -1,6 +1,6 @@
 #include "game/ME/BoardAnima.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/ME/BoardAnimaVisitors.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"

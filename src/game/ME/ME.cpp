@@ -1,7 +1,7 @@
 #include "game/ME/ME.h"
 
-#include "game/GameApp.h"
-#include "game/LocalizedDir.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "game/ME/LoadSceneObject.h"
 #include "game/ME/SpriteAnima.h"
 #include "game/Misc/DataFileReader.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/App/MusicManager.h"
 #include "game/ME/FX.h"
 #include "game/ME/MoveInfo.h"
-#include "game/MusicManager.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 
 #include <deque>

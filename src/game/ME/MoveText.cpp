@@ -1,6 +1,6 @@
 #include "game/ME/MoveText.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/resources/ResourceManager.h"
 

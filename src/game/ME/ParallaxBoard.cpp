@@ -1,6 +1,6 @@
 #include "game/ME/ParallaxBoard.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/ME/LoadSceneObject.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Profile/ProfileManager.h"

@@ -1,6 +1,6 @@
 #include "game/ME/SpriteAnima.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
 #include "velk/core/Debug.h"

@@ -1,7 +1,7 @@
 #include "game/PhotoAlbum/PhotoAlbum.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/Hints/SceneFile.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Misc/GameHelpers.h"

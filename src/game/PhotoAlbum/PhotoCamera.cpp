@@ -1,7 +1,7 @@
 #include "game/PhotoAlbum/PhotoCamera.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
-#include "game/GameApp.h"
 #include "game/Hints/VisualMode.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "game/Profile/ProfileManager.h"

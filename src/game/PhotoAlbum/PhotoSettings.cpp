@@ -1,6 +1,6 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/PhotoAlbum/PhotoFiles.h"

@@ -1,4 +1,4 @@
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
 

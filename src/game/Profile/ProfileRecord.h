@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PlayerOptions.h"
+#include "game/App/PlayerOptions.h"
 #include "game/Profile/LocationRecord.h"
 
 #include <atomic>

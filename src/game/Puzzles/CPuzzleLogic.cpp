@@ -1,8 +1,8 @@
 #include "game/Puzzles/CPuzzleLogic.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/ReactionExecution.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Misc/XmlFileFault.h"

@@ -1,7 +1,7 @@
 #include "game/Settings/GameStructure.h"
 
-#include "game/GameApp.h"
-#include "game/LocalizedDir.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/core/Debug.h"

@@ -1,6 +1,6 @@
 #include "game/Dialogues/DialogManager.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/Profile/PendingEvents.h"

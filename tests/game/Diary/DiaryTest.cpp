@@ -1,7 +1,7 @@
 #include "game/Diary/Diary.h"
 
+#include "game/App/MemoryImageFactories.h"
 #include "game/InLevel/InLevelFixture.h"
-#include "game/MemoryImageFactories.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "support/GameEventLog.h"
 #include "support/RecordingRender.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "support/ResourceFixtures.h"

@@ -1,7 +1,7 @@
 #include "game/FrontEnd/LocalizedFile.h"
 
 #include "MainMenuWorld.h"
-#include "game/LocalizedDir.h"
+#include "game/App/LocalizedDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "support/FontFixtures.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"

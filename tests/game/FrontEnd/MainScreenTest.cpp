@@ -1,9 +1,9 @@
 #include "game/FrontEnd/MainScreen.h"
 #include "FrontEndWorld.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocationLoadingThread.h"
 #include "game/InLevel/PSButtonWidget.h"
-#include "game/LocationLoadingThread.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

@@ -1,7 +1,7 @@
 #include "game/FrontEnd/WebLinkFile.h"
 
 #include "MainMenuWorld.h"
-#include "game/LocalizedDir.h"
+#include "game/App/LocalizedDir.h"
 #include "platform/fake/FakeLauncher.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
 #include "velk/core/AppPaths.h"

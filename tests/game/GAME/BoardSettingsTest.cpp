@@ -1,8 +1,8 @@
 #include "game/GAME/BoardSettings.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/GameObjectRegistries.h"
 #include "game/Profile/ProfileManager.h"

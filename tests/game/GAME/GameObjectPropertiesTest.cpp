@@ -1,7 +1,7 @@
 #include "game/GAME/GameObjectProperties.h"
 
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/framework/resources/XmlParser.h"

@@ -1,8 +1,8 @@
 #include "game/GAME/Level_Board.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/Hints/VisualMode.h"
 #include "game/Profile/LevelRecord.h"
 #include "platform/fake/FakeMessageBox.h"

@@ -1,9 +1,9 @@
 #include "game/GAME/Level_Board.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"

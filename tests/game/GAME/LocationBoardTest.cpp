@@ -3,9 +3,9 @@
 // delayed jumps, the transition that activates the new level and swallows clicks, and saving.
 #include "game/GAME/LocationBoard.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
-#include "game/GameApp.h"
 #include "game/Hints/Tupac.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/TaskList.h"

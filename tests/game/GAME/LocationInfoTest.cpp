@@ -1,7 +1,7 @@
 #include "game/GAME/LocationInfo.h"
 
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GAME/Selected_Obj.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/Apply_Obj.h"
 #include "game/GameObjects/Capture_Obj.h"
 #include "platform/fake/FakeMessageBox.h"

@@ -1,10 +1,10 @@
 #include "game/GameObjects/GameObject.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/BoardSettings.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/PropertyHelpers.h"

@@ -1,7 +1,7 @@
 #include "game/GameObjects/GameObject.h"
 
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

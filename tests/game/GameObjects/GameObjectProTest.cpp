@@ -1,10 +1,10 @@
 #include "game/GameObjects/GameObjectPro.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/ObjCollision.h"
 #include "game/GAME/Selected_Obj.h"
-#include "game/GameApp.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

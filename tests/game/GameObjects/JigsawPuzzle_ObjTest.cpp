@@ -1,10 +1,10 @@
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/Profile/GameObjectRecord.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/GameEventLog.h"

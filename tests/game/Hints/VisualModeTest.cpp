@@ -1,7 +1,7 @@
 #include "game/Hints/VisualMode.h"
 
 #include "OverlayFixtures.h"
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/Settings/GameSettings.h"
 #include "support/FakeSoundManager.h"

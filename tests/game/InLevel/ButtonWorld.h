@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/App/GameApp.h"
 #include "game/GAME/HookInterface.h"
-#include "game/GameApp.h"
 #include "support/FontFixtures.h"
 #include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"

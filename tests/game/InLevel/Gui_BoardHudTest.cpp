@@ -1,5 +1,5 @@
 #include "ButtonWorld.h"
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
 #include "game/FrontEnd/InGameMenu.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"

@@ -1,7 +1,7 @@
 // The demo's HUD, built from the demo's properties and resources, over the demo's yard.
 
 #include "ButtonWorld.h"
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/ProfileManager.h"

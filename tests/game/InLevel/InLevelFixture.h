@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RecordingFont.h"
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"

@@ -1,7 +1,7 @@
 #include "InventoryFixture.h"
 
+#include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
-#include "game/GameApp.h"
 #include "game/InLevel/WidgetResources.h"
 #include "game/Inventory/BeltPackWidget.h"
 #include "support/FakeSoundManager.h"

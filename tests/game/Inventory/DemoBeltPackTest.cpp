@@ -3,8 +3,8 @@
 
 #include "InventoryFixture.h"
 
+#include "game/App/MemoryImageFactories.h"
 #include "game/Inventory/BeltPackWidgetManager.h"
-#include "game/MemoryImageFactories.h"
 #include "support/FakeSoundManager.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/widgets/WidgetManager.h"

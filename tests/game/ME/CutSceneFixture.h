@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameApp.h"
-#include "game/MemoryImageFactories.h"
+#include "game/App/GameApp.h"
+#include "game/App/MemoryImageFactories.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"

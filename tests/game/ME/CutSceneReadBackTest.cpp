@@ -6,7 +6,7 @@
 #include "game/ME/ParallaxBoard.h"
 
 #include "CutSceneFixture.h"
-#include "game/FrameShots.h"
+#include "game/App/FrameShots.h"
 #include "support/DeviceFixtures.h"
 #include "support/GameResourceManager.h"
 #include "support/GoldenImage.h"

@@ -1,6 +1,6 @@
 #include "game/PhotoAlbum/PhotoCamera.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/OverlayFixtures.h"
 #include "game/Hints/VisualMode.h"

@@ -1,6 +1,6 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Hints/OverlayFixtures.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/RecordingRender.h"

@@ -1,9 +1,9 @@
 #include "game/Puzzles/CPuzzleLogic.h"
 
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationInfo.h"
-#include "game/GameApp.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Profile/ProfileManager.h"

@@ -1,6 +1,6 @@
 #include "game/Settings/GameStructure.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"

@@ -1,6 +1,6 @@
 // The game application's developer tools: its commands and the list of the game's steps.
-#include "game/DeveloperCommands.h"
-#include "game/GameApp.h"
+#include "game/App/DeveloperCommands.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/WidgetResources.h"
 #include "velk/_tesk/input/GameCPU.h"
 #include "velk/_tesk/resources/ResourceManager.h"

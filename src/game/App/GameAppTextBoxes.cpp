@@ -1,6 +1,6 @@
 // The application's text-box maker: made on the start-up loading thread, handed out to any thread.
+#include "game/App/GameApp.h"
 #include "game/Dialogues/TextInImageManager.h"
-#include "game/GameApp.h"
 #include "platform/MessageBox.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"

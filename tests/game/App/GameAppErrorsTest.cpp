@@ -1,5 +1,5 @@
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
 #include "velk/core/Debug.h"

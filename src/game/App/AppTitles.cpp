@@ -1,4 +1,4 @@
-#include "game/AppTitles.h"
+#include "game/App/AppTitles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The start-up loading thread's work and its end on the main thread: the group "Game", the game
 // structure, and the end of the game when either cannot be had.
+#include "game/App/GameApp.h"
 #include "game/Dialogues/TextInImageManager.h"
-#include "game/GameApp.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/TitleScreen.h"
 #include "platform/fake/FakeMessageBox.h"

@@ -1,8 +1,8 @@
 // The developer commands as the key bindings and GUI prototypes send them: through the program's
 // command registry, on the demo's game structure and front-end resources.
-#include "game/DeveloperCommands.h"
+#include "game/App/DeveloperCommands.h"
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/MainScreen.h"
-#include "game/GameApp.h"
 #include "game/ME/ParallaxBoard.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"

@@ -1,7 +1,7 @@
 // The content-error report of the game application.
-#include "game/AppTitles.h"
-#include "game/GameApp.h"
-#include "game/LocationLoadingThread.h"
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocationLoadingThread.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
 #include "velk/core/AppPaths.h"

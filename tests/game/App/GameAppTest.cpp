@@ -1,4 +1,4 @@
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/InLevel/Game_Board.h"

@@ -1,4 +1,4 @@
-#include "game/MusicManager.h"
+#include "game/App/MusicManager.h"
 
 #include <algorithm>
 

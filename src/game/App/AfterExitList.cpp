@@ -1,4 +1,4 @@
-#include "game/AfterExitList.h"
+#include "game/App/AfterExitList.h"
 
 #include "game/Misc/DataFileReader.h"
 #include "velk/core/FileOpenMe.h"

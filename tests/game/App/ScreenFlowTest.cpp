@@ -1,15 +1,15 @@
 // The game application's flow of screens, driven frame by frame through its variable update: the
 // main menu and the steps of the game structure, the location loading thread under its loading
 // screen, the quit that waits for that thread, and the per-frame game update.
+#include "game/App/GameApp.h"
+#include "game/App/LocationLoadingThread.h"
 #include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/Profile.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/LoadingScreen.h"
 #include "game/LocationLoadingScreen.h"
-#include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"

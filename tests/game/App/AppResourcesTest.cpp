@@ -1,6 +1,6 @@
-#include "game/AppResources.h"
+#include "game/App/AppResources.h"
 
-#include "game/GroupImageBindings.h"
+#include "game/App/GroupImageBindings.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"

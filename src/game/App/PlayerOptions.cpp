@@ -1,4 +1,4 @@
-#include "game/PlayerOptions.h"
+#include "game/App/PlayerOptions.h"
 
 #include "velk/_tesk/properties/AppProps.h"
 

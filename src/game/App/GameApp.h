@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/AfterExitList.h"
-#include "game/AppResources.h"
-#include "game/FrameShots.h"
+#include "game/App/AfterExitList.h"
+#include "game/App/AppResources.h"
+#include "game/App/FrameShots.h"
+#include "game/App/MemoryImageFactories.h"
+#include "game/App/MusicManager.h"
 #include "game/GAME/GameEvents.h"
-#include "game/MemoryImageFactories.h"
-#include "game/MusicManager.h"
 #include "game/Settings/GameStructure.h"
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/_tesk/scene/SGxNode.h"

@@ -1,6 +1,6 @@
-#include "game/LocationLoadingThread.h"
+#include "game/App/LocationLoadingThread.h"
 
-#include "game/GameApp.h"
+#include "game/App/GameApp.h"
 #include "game/InLevel/Game_Board.h"
 
 LocationLoadingThread::LocationLoadingThread(std::string locationName)

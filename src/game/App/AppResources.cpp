@@ -1,7 +1,7 @@
-#include "game/AppResources.h"
+#include "game/App/AppResources.h"
 
-#include "game/GroupImageBindings.h"
-#include "game/LocalizedDir.h"
+#include "game/App/GroupImageBindings.h"
+#include "game/App/LocalizedDir.h"
 #include "platform/MessageBox.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kGameGroup = "Game";
 
-void Note(const std::string& text)
+void NoteResources(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
@@ -51,7 +51,7 @@ bool AppResources::InitResources()
         ShowResourceError();
         return false;
     }
-    Note("Resource manifest \"" + manifest + "\" read");
+    NoteResources("Resource manifest \"" + manifest + "\" read");
     if (!LoadGroup("App.Init") || !LoadGroup("Init") || !ExtractLoadingScreenImages(*mManager)) {
         ShowResourceError();
         return false;
@@ -63,7 +63,7 @@ bool AppResources::LoadGroup(const std::string& group)
 {
     if (!mManager->LoadResources(group))
         return false;
-    Note("Resource group \"" + group + "\" loaded: " + std::to_string(mManager->CountGroupResources(group))
+    NoteResources("Resource group \"" + group + "\" loaded: " + std::to_string(mManager->CountGroupResources(group))
         + " resources");
     return true;
 }
@@ -79,7 +79,7 @@ bool AppResources::LoadGameResources(LoadProgress& progress)
         ShowResourceError();
         return false;
     }
-    Note(std::string("Resource group \"") + kGameGroup + "\" loaded: " + std::to_string(CountGameResources())
+    NoteResources(std::string("Resource group \"") + kGameGroup + "\" loaded: " + std::to_string(CountGameResources())
         + " resources");
     return true;
 }
@@ -92,6 +92,6 @@ int AppResources::CountGameResources() const
 void AppResources::ShowResourceError() const
 {
     const std::string text = mManager->GetErrorText();
-    Note("Resource error: " + text);
+    NoteResources("Resource error: " + text);
     Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
 }

@@ -1,4 +1,4 @@
-#include "game/MemoryImageFactories.h"
+#include "game/App/MemoryImageFactories.h"
 
 #include "velk/framework/image/MemoryImage.h"
 

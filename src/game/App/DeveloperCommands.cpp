@@ -1,9 +1,9 @@
-#include "game/DeveloperCommands.h"
+#include "game/App/DeveloperCommands.h"
 
+#include "game/App/GameApp.h"
 #include "game/FrontEnd/MainScreen.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/Hints/Orb.h"
 #include "game/InLevel/DeveloperDisplay.h"
 #include "game/InLevel/Game_Board.h"

@@ -1,14 +1,14 @@
 // The game application's flow of screens: the title screen, the intro, the main menu, the steps
 // of the game structure with their cut-scene boards and location loading, and the per-frame
 // update that moves between them.
+#include "game/App/GameApp.h"
+#include "game/App/LocationLoadingThread.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/GAME/LocationBoard.h"
-#include "game/GameApp.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/LocationLoadingScreen.h"
-#include "game/LocationLoadingThread.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"

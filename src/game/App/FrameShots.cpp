@@ -1,4 +1,4 @@
-#include "game/FrameShots.h"
+#include "game/App/FrameShots.h"
 
 #include "velk/core/Debug.h"
 #include "velk/framework/display/D3DInterface.h"

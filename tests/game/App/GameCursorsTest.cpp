@@ -1,4 +1,4 @@
-#include "game/GameCursors.h"
+#include "game/App/GameCursors.h"
 
 #include "support/ResourceFixtures.h"
 #include "velk/framework/app/CursorTypes.h"

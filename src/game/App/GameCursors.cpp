@@ -1,4 +1,4 @@
-#include "game/GameCursors.h"
+#include "game/App/GameCursors.h"
 
 #include "velk/core/TextUtils.h"
 #include "velk/framework/app/AppBase.h"

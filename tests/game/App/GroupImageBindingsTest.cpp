@@ -1,4 +1,4 @@
-#include "game/GroupImageBindings.h"
+#include "game/App/GroupImageBindings.h"
 
 #include "support/ResourceFixtures.h"
 #include "velk/framework/resources/ResourceManager.h"

@@ -1,4 +1,4 @@
-#include "game/LocalizedDir.h"
+#include "game/App/LocalizedDir.h"
 
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"

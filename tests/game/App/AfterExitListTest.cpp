@@ -1,4 +1,4 @@
-#include "game/AfterExitList.h"
+#include "game/App/AfterExitList.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "game/LocalizedDir.h"
+#include "game/App/LocalizedDir.h"
 
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
