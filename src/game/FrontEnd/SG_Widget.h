@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SG_Interface.h"
+#include "game/FrontEnd/SG_Interface.h"
 #include "velk/framework/font/Font.h"
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/image/Image.h"

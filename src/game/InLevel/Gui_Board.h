@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/FrontEnd/SG_Interface.h"
 #include "game/GAME/GameEvents.h"
 #include "game/InLevel/Pauseable.h"
-#include "game/SG_Interface.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/_tesk/scene/SGxWidget.h"

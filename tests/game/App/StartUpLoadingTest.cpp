@@ -2,8 +2,8 @@
 // structure, and the end of the game when either cannot be had.
 #include "game/App/GameApp.h"
 #include "game/Dialogues/TextInImageManager.h"
+#include "game/FrontEnd/TitleScreen.h"
 #include "game/ME/ParallaxBoard.h"
-#include "game/TitleScreen.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"

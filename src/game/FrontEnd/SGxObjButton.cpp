@@ -1,4 +1,4 @@
-#include "game/SGxObjButton.h"
+#include "game/FrontEnd/SGxObjButton.h"
 
 #include "game/App/GameApp.h"
 #include "game/InLevel/WidgetResources.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LoadingScreen.h"
+#include "game/FrontEnd/LoadingScreen.h"
 #include "velk/core/Geometry.h"
 #include "velk/framework/image/Image.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LogoSequence.h"
+#include "game/FrontEnd/LogoSequence.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/_tesk/scene/SGxWidget.h"
 #include "velk/framework/widgets/Widget.h"

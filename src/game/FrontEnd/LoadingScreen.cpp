@@ -1,4 +1,4 @@
-#include "game/LoadingScreen.h"
+#include "game/FrontEnd/LoadingScreen.h"
 
 #include "velk/core/Threads.h"
 #include "velk/framework/app/AppBase.h"

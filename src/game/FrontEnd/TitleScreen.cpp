@@ -1,4 +1,4 @@
-#include "game/TitleScreen.h"
+#include "game/FrontEnd/TitleScreen.h"
 
 #include "game/App/GameApp.h"
 #include "velk/_tesk/archive/LoaderXml.h"

@@ -1,4 +1,4 @@
-#include "game/LogoSequence.h"
+#include "game/FrontEnd/LogoSequence.h"
 
 #include "game/App/GameApp.h"
 #include "game/App/LocalizedDir.h"

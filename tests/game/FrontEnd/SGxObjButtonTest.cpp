@@ -1,4 +1,4 @@
-#include "game/SGxObjButton.h"
+#include "game/FrontEnd/SGxObjButton.h"
 
 #include "game/FrontEnd/MainMenuWorld.h"
 #include "support/RecordingRender.h"

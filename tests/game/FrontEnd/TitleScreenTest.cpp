@@ -1,6 +1,6 @@
 // The title screen on the main loop's time, advanced in steps of 10 ms: the publisher's logos,
 // the white cover, the maker's logo scene and the fade and hold before it ends itself.
-#include "game/TitleScreen.h"
+#include "game/FrontEnd/TitleScreen.h"
 #include "game/App/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"

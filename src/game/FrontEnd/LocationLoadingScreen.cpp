@@ -1,4 +1,4 @@
-#include "game/LocationLoadingScreen.h"
+#include "game/FrontEnd/LocationLoadingScreen.h"
 
 #include "game/App/GameApp.h"
 #include "game/App/LocationLoadingThread.h"
