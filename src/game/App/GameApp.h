@@ -3,8 +3,13 @@
 #include "game/App/AfterExitList.h"
 #include "game/App/AppResources.h"
 #include "game/App/FrameShots.h"
+#include "game/App/GameErrors.h"
+#include "game/App/GameSounds.h"
+#include "game/App/GameTexts.h"
+#include "game/App/ImageLoader.h"
 #include "game/App/MemoryImageFactories.h"
 #include "game/App/MusicManager.h"
+#include "game/App/ScreenFlow.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Settings/GameStructure.h"
 #include "velk/_tesk/scene/DrawSortVisitor.h"
@@ -53,7 +58,13 @@ class DialogManager;
 // Threads: the loading threads share with the main thread only atomics (progress counts, flags),
 // the progress text under its lock, and what they built, which the main thread takes over once
 // the thread has ended. Every screen member is the main thread's.
-class GameApp : public Fw::AppBase, public Tesk::Subscriber<GameEvent_MM> {
+class GameApp : public Fw::AppBase,
+                public Tesk::Subscriber<GameEvent_MM>,
+                public GameErrors,
+                public ImageLoader,
+                public GameTexts,
+                public GameSounds,
+                public ScreenFlow {
 public:
     // Sets the logical screen (1024 × 768 × 32), both volumes to 1, the version text and the
     // window caption, sizes the dialog manager to the screen and publishes itself (Instance).
@@ -69,22 +80,16 @@ public:
 
     // The game's steps and locations, loaded by the start-up loading thread: read it on the main
     // thread only once that thread has ended (OnLoadingDone).
-    const GameStructure& GetGameStructure() const { return mGameStructure; }
+    const GameStructure& GetGameStructure() const override { return mGameStructure; }
     GameStructure& GetGameStructure() { return mGameStructure; }
     // Rebuilds every image's device copy (before drawing into a render target).
     using AppBase::RebuildAllImages;
 
-    // Reports a content error (a bad attribute, an unknown name in a level file) through the
-    // published application: the text goes to "error_list.txt" in the user-data folder and, until
-    // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
-    // showing errors; with quit the game then ends (Quit) with the start-up failure's exit code
-    // (IsStartUpFailed). Without an application the text only goes to the log. Any thread: the
-    // list is written one report at a time.
-    static void ReportError(const std::string& text, bool quit);
+    // Content errors are reported through GameErrors::ReportError (GameAppErrors.cpp).
 
     // Ends the game: the framework's shutdown (from another thread, its request). While a location
     // loads, only asks its thread to stop; the game ends once it has (VariableUpdate).
-    void Quit();
+    void Quit() override;
     // The framework's end of the main loop, through Quit (so it waits for a location that loads);
     // the running location is saved as the loop ends (OnShutdown). From another thread only a
     // request, which the main thread takes up at its next frame.
@@ -93,21 +98,21 @@ public:
 
     // The screen flow (GameAppFlow.cpp).
     // Called by the title screen once it has shown long enough: it goes, the intro plays.
-    virtual void RemoveTitleScreen();
+    void RemoveTitleScreen() override;
     // Shows the main menu (and the demo's notice board with it) unless it shows already.
     virtual void ShowMainMenu();
     // Takes the main menu off the screen and hands it to the deferred deletion.
-    void RemoveMainScreen();
+    void RemoveMainScreen() override;
     // The next step of the game structure that the current player has not finished in the current
     // play mode; the main menu the first time, and once every step is finished (or the end of the
     // game with the property "CloseGameAfterEnd").
-    void ContinueGame();
+    void ContinueGame() override;
     // Records the current step as finished by the current player (when a step is current).
-    void FinishCurrentStep();
+    void FinishCurrentStep() override;
     // The current step could not play (its files are missing or damaged): it stays unfinished for
     // the player, so that it plays once its files are mended, and ContinueGame passes over it for
     // the rest of the session.
-    void PassOverCurrentStep();
+    void PassOverCurrentStep() override;
     // Starts the step of that index; nothing while a location loads, for an index that names no
     // step, or for an extra-play step without the extra content.
     void StartStep(int index, const std::string& entryLevel);
@@ -120,7 +125,7 @@ public:
     // Makes the running location jump to its level of that index.
     void JumpToLevelIndex(int index);
     // True when the current player has finished every step of that play mode.
-    bool IsPlayFinished(bool extraPlay) const;
+    bool IsPlayFinished(bool extraPlay) const override;
     // Reads the game structure (and the settings) from "./locations/" again.
     void ReloadGameStructure();
 
@@ -138,8 +143,8 @@ public:
     virtual std::unique_ptr<Game_Board> CreateGameBoard(const std::string& name, LoadProgress& progress);
 
     TitleScreen* GetTitleScreen() const { return mTitleScreen; }
-    MainScreen* GetMainScreen() const { return mMainScreen; }
-    Game_Board* GetGameBoard() const { return mGameBoard; }
+    MainScreen* GetMainScreen() const override { return mMainScreen; }
+    Game_Board* GetGameBoard() const override { return mGameBoard; }
     ParallaxBoard* GetCutSceneBoard() const { return mCutSceneBoard; }
     LocationLoadingScreen* GetLocationLoadingScreen() const { return mLoadingScreen; }
     const std::shared_ptr<LocationLoadingThread>& GetLocationLoadingThread() const { return mLoadingThread; }
@@ -164,7 +169,7 @@ public:
     // from then on, so call it once the script API is registered. Nothing (logged) without the
     // prototype.
     void ShowNoticeBoard();
-    Fw::Widget* GetNoticeBoard() const { return mNoticeBoard.get(); }
+    Fw::Widget* GetNoticeBoard() const override { return mNoticeBoard.get(); }
     // Pauses or resumes the game (the window lost or got the focus, the quit confirmation opened or
     // closed): a cut-scene pauses only its movie; in a level, a pause that does not come from a
     // dialog opens the HUD's pause unless the board is leaving or the quit confirmation is open.
@@ -175,46 +180,46 @@ public:
     // Opens the quit confirmation (the running level's state is saved first) and pauses; nothing
     // while the title screen waits for the loading, the start-up failed, or the confirmation is
     // open already.
-    void ShowQuitDialog();
+    void ShowQuitDialog() override;
     // Closes the quit confirmation and resumes.
-    void CloseQuitDialog();
+    void CloseQuitDialog() override;
     QuitDialog* GetQuitDialog() const { return mQuitDialog; }
     // The strategy-guide viewer, made once the start-up loading has read an extra content; null
     // without one. Whoever shows it adds it as a child and takes it off again.
-    SG_Widget* GetStrategyGuide() const { return mStrategyGuide.get(); }
+    SG_Widget* GetStrategyGuide() const override { return mStrategyGuide.get(); }
 
     // Saves the running level's state, hands the in-level screen to the deferred deletion and takes
     // the dialogs off the screen.
     void CloseGameBoard();
-    void DisableHudButtons(bool disable);
+    void DisableHudButtons(bool disable) override;
 
     GameDialog::DialogManager& GetDialogManager() { return *mDialogManager; }
     // The application's maker of text boxes, made by the start-up loading thread once the group
     // "Game" has loaded; null before then and after a failed start-up. Any thread.
-    std::shared_ptr<TextInImageManager> GetTextInImageManager() const;
+    std::shared_ptr<TextInImageManager> GetTextInImageManager() const override;
     bool HasDialog(bool currentOnly) const;
 
     // Plays the source; with panByCursor while a level runs, the pan follows the pointer across the
     // screen (PanByCursor). The instance, or null (always with autoRelease).
     Fw::SoundInstance* PlaySound(
-        Fw::SoundSource* source, float pan, bool looped, bool autoRelease, bool panByCursor);
+        Fw::SoundSource* source, float pan, bool looped, bool autoRelease, bool panByCursor) override;
     // The same with the sound of that resource id; null (logged) when the id names no loaded sound.
     Fw::SoundInstance* PlaySoundById(
-        const std::string& id, float pan, bool looped, bool autoRelease, bool panByCursor);
+        const std::string& id, float pan, bool looped, bool autoRelease, bool panByCursor) override;
     // The pan of a pointer at x (screen pixels): -1 at the left edge, 1 at the right, times
     // coefficient, kept within -1..1.
     static float PanByCursor(float x, float coefficient);
 
     // The image file through the shared image cache; null when it cannot be loaded. ignored is
     // not used.
-    Fw::ImagePtr LoadImage(const std::string& path, bool ignored);
-    Fw::ImagePtr LoadImageRef(const std::string& path);
+    Fw::ImagePtr LoadImage(const std::string& path, bool ignored) override;
+    Fw::ImagePtr LoadImageRef(const std::string& path) override;
 
     // Unless the menu music plays already: fades all music out and the menu music in from its
     // start.
-    void PlayMenuMusic(bool loop);
-    void FadeOutMusic();
-    MusicManager* GetMusicManager() const { return mMusicManager.get(); }
+    void PlayMenuMusic(bool loop) override;
+    void FadeOutMusic() override;
+    MusicManager* GetMusicManager() const override { return mMusicManager.get(); }
     Tesk::AmbientSoundManager* GetAmbientSounds() const { return mAmbientSounds.get(); }
     MusicTrack* GetMenuTrack() const { return mMenuTrack.get(); }
 
@@ -225,7 +230,7 @@ public:
     const AfterExitList& GetAfterExitList() const { return mAfterExitList; }
 
     // The text of the front end's string table "STR_COMMON" under name; the key itself without it.
-    std::string CommonText(const std::string& name) const;
+    std::string CommonText(const std::string& name) const override;
 
     // The application's own scene, drawn under the widgets every frame; null before InitGame.
     Tesk::SGxVecGroup* GetSceneGroup() const { return mSceneGroup.get(); }
@@ -275,6 +280,9 @@ protected:
     float mTimeSinceDraw = 0.0f;
 
 private:
+    // The content-error report writes the error list and turns the boxes off under the error lock.
+    friend class GameErrors;
+
     // Writes text to "error_list.txt": the run's first report replaces the file, later ones are
     // appended after a line break. A file that cannot be written loses the text silently.
     void WriteErrorList(const std::string& text);

@@ -9,9 +9,9 @@
 
 #include <fstream>
 
-void GameApp::ReportError(const std::string& text, bool quit)
+void GameErrors::ReportError(const std::string& text, bool quit)
 {
-    GameApp* app = Instance();
+    GameApp* app = GameApp::Instance();
     if (app == nullptr) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << "Content error: " << text << '\n';

@@ -1,6 +1,6 @@
 #include "game/Aquarium/FishManager.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Aquarium/AquariumRandom.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
@@ -76,7 +76,7 @@ void FishManager::LoadFishDefinitions(const AquariumSettings& settings)
             const std::string& missing = swim ? turnPath : swimPath;
             VFS::MP* files = VFS::MP::Instance();
             const bool exists = files != nullptr && files->Open(missing.c_str());
-            GameApp::ReportError(SettingsFile() + ": Aquarium -> FishDef " + std::to_string(id)
+            GameErrors::ReportError(SettingsFile() + ": Aquarium -> FishDef " + std::to_string(id)
                     + ": can't load " + ShownPath(missing)
                     + (exists ? ": the file is not a picture that can be read" : ": the file does not exist")
                     + "; no fish of it swim",
@@ -117,7 +117,7 @@ void FishManager::SpawnFish()
         }
     }
     if (asked > kMaxFish) {
-        GameApp::ReportError(SettingsFile() + ": Aquarium: " + std::to_string(asked)
+        GameErrors::ReportError(SettingsFile() + ": Aquarium: " + std::to_string(asked)
                 + " fish are asked for; only " + std::to_string(GetChildCount()) + " are made (at most "
                 + std::to_string(kMaxFish) + ")",
             false);

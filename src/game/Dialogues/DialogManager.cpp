@@ -1,6 +1,6 @@
 #include "game/Dialogues/DialogManager.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ScreenFlow.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/properties/AppProps.h"
@@ -282,8 +282,8 @@ void DialogManager::UpdateDialogs()
         mQueueFullReported = false;
         int result = 0;
         if (StartDialog(request.path, request.dontSkip, result)) {
-            if (GameApp* app = GameApp::Instance())
-                app->DisableHudButtons(true);
+            if (ScreenFlow* flow = ScreenFlow::Get())
+                flow->DisableHudButtons(true);
         } else if (result != esdrQueued) {
             Report(
                 "Dialog \"" + request.path + "\" waited and was dropped: result " + std::to_string(result));

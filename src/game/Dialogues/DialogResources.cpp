@@ -1,11 +1,12 @@
 #include "game/Dialogues/DialogResources.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameTexts.h"
 #include "game/Dialogues/DialogDescription.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "game/ME/LoadSceneObject.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -16,15 +17,15 @@ namespace {
 
 Tesk::ResourceManager* AppResources()
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     return app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
 }
 
 Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
 {
-    GameApp* app = GameApp::Instance();
+    GameTexts* texts = GameTexts::Get();
     Tesk::ResourceManager* resources = AppResources();
-    std::shared_ptr<TextInImageManager> boxes = app != nullptr ? app->GetTextInImageManager() : nullptr;
+    std::shared_ptr<TextInImageManager> boxes = texts != nullptr ? texts->GetTextInImageManager() : nullptr;
     if (boxes == nullptr || resources == nullptr)
         return nullptr;
     if (borderType != 1) {

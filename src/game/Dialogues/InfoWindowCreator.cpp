@@ -1,6 +1,6 @@
 #include "game/Dialogues/InfoWindowCreator.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/Dialogues/ColoredText.h"
 #include "game/Dialogues/TextWrapping.h"
 #include "velk/core/Debug.h"
@@ -69,8 +69,8 @@ Fw::ImagePtr InfoWindowCreator::CreateImage(const std::string& text, const Tesk:
     const std::string& picturePath, float width, int alignment)
 {
     Fw::ImagePtr picture;
-    if (GameApp* app = GameApp::Instance()) {
-        picture = app->LoadImage(picturePath, false);
+    if (ImageLoader* images = ImageLoader::Get()) {
+        picture = images->LoadImage(picturePath, false);
     }
     if (!picturePath.empty() && picture == nullptr) {
         Debug::TraceScope trace(__FILE__, __LINE__);

@@ -1,6 +1,6 @@
 #include "game/Dialogues/Monolog.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/GameEvents.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
 #include "velk/_tesk/particles/SGxPSys.h"
@@ -111,7 +111,7 @@ void Monolog::ShowCurrentBox()
         = mFindParticles ? mFindParticles(kHighlightParticles) : nullptr;
     if (definition == nullptr) {
         if (Velk::gDeveloperMode.load())
-            GameApp::ReportError(std::string("Can't find ParticleSystem  ") + kHighlightParticles, false);
+            GameErrors::ReportError(std::string("Can't find ParticleSystem  ") + kHighlightParticles, false);
         return;
     }
     StartParticles(*mHighlightParticles, *definition, box.position.x, box.position.y, box.position.z - 0.01f,
@@ -129,7 +129,7 @@ void Monolog::StartSpeakerParticles()
         } else {
             NoteMissingDialogResource(mSpeaker.id, "no particle system \"" + placement.name + "\"");
             if (Velk::gDeveloperMode.load())
-                GameApp::ReportError("Can't find ParticleSystem  " + placement.name, false);
+                GameErrors::ReportError("Can't find ParticleSystem  " + placement.name, false);
         }
     }
 }

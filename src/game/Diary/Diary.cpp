@@ -1,6 +1,6 @@
 #include "game/Diary/Diary.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/InLevel/WidgetResources.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "velk/framework/app/AppBase.h"
@@ -305,8 +305,8 @@ void Diary::ShowImage(const std::string& path)
         CloseImage();
         return;
     }
-    auto* app = dynamic_cast<GameApp*>(Fw::AppBase::Instance());
-    Fw::ImagePtr picture = app != nullptr ? app->LoadImage(path, false) : nullptr;
+    ImageLoader* images = ImageLoader::Get();
+    Fw::ImagePtr picture = images != nullptr ? images->LoadImage(path, false) : nullptr;
     if (picture == nullptr)
         return;
     mPicture = picture;

@@ -3,7 +3,8 @@
 
 #include "game/Diary/Diary.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
+#include "game/App/ImageLoader.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -45,7 +46,7 @@ std::string ReadString(VFS::IOArchive& file, const char* name)
 
 void ReportDiaryError(const std::string& folder, const std::string& text)
 {
-    GameApp::ReportError(folder + kDiaryFile + ": " + text, false);
+    GameErrors::ReportError(folder + kDiaryFile + ": " + text, false);
 }
 
 // The longest side and the farthest centre the book's rectangles may have: the diary widget is
@@ -122,8 +123,8 @@ void Diary::ReadPages(VFS::IOArchive& file)
     if (!pages)
         return;
     const std::string image = ReadString(file, "double_page_img");
-    if (auto* app = dynamic_cast<GameApp*>(Fw::AppBase::Instance()); app != nullptr && !image.empty())
-        mDoublePage = app->LoadImage(folder + image, false);
+    if (ImageLoader* images = ImageLoader::Get(); images != nullptr && !image.empty())
+        mDoublePage = images->LoadImage(folder + image, false);
     if (mDoublePage == nullptr)
         ReportDiaryError(folder, "Diary can't find double_page_img");
     mOffsetLeft = ReadInt(file, "offset_from_center_l", 0);

@@ -1,11 +1,12 @@
 #include "game/FrontEnd/FrontEndParts.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameTexts.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "game/FrontEnd/CreateGameButton.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/resources/ResourceManager.h"
 
 #include <set>
@@ -40,8 +41,8 @@ Fw::Font* FrontFont(const std::string& id)
 
 std::string FrontText(const std::string& key)
 {
-    GameApp* app = GameApp::Instance();
-    return app != nullptr ? app->CommonText(key) : key;
+    GameTexts* texts = GameTexts::Get();
+    return texts != nullptr ? texts->CommonText(key) : key;
 }
 
 Tesk::Color FrontColor(std::string_view property)
@@ -53,8 +54,9 @@ Tesk::Color FrontColor(std::string_view property)
 
 Fw::ImagePtr RenderCaption(const std::string& key, const std::string& fontId, std::string_view colorProperty)
 {
-    GameApp* app = GameApp::Instance();
-    const std::shared_ptr<TextInImageManager> maker = app != nullptr ? app->GetTextInImageManager() : nullptr;
+    GameTexts* texts = GameTexts::Get();
+    const std::shared_ptr<TextInImageManager> maker
+        = texts != nullptr ? texts->GetTextInImageManager() : nullptr;
     if (!maker || FrontFont(fontId) == nullptr)
         return nullptr;
     return maker->RenderText(

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/LocalizedFile.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/App/LocalizedDir.h"
 #include "velk/core/Utf8Files.h"
 
@@ -34,10 +34,10 @@ std::string ResolveLocalizedFile(const std::string& path)
 
 Fw::ImagePtr LoadLocalizedImage(const std::string& path)
 {
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr || path.empty())
+    ImageLoader* images = ImageLoader::Get();
+    if (images == nullptr || path.empty())
         return nullptr;
-    if (Fw::ImagePtr image = app->LoadImage(LocalizedCandidate(path), false))
+    if (Fw::ImagePtr image = images->LoadImage(LocalizedCandidate(path), false))
         return image;
-    return app->LoadImage(PlainCandidate(path), false);
+    return images->LoadImage(PlainCandidate(path), false);
 }

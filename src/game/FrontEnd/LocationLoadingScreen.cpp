@@ -1,10 +1,11 @@
 #include "game/FrontEnd/LocationLoadingScreen.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameTexts.h"
 #include "game/App/LocationLoadingThread.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/font/Font.h"
 #include "velk/framework/render/Graphics.h"
@@ -14,7 +15,7 @@ LocationLoadingScreen::LocationLoadingScreen(std::shared_ptr<LocationLoadingThre
     : Tesk::LoadingScreen(thread.get(), thread ? &thread->GetProgress() : nullptr)
     , mThread(std::move(thread))
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = app ? app->GetResourceManager() : nullptr;
     if (resources)
         mBar = resources->GetImage("IMAGE_LOADING_PROGRESS");
@@ -22,8 +23,8 @@ LocationLoadingScreen::LocationLoadingScreen(std::shared_ptr<LocationLoadingThre
         mBarWidth = mBar->GetWidth();
         mBarHeight = mBar->GetHeight();
     }
-    if (app)
-        mCaption = app->CommonText("LOADING_LOCATION");
+    if (GameTexts* texts = GameTexts::Get())
+        mCaption = texts->CommonText("LOADING_LOCATION");
     if (const Velk::AppProps* props = GetAppProps())
         mBarCentre = AnyProps::GetLogged<Fw::TPoint<int>>(*props, "PX_SkipPos", mBarCentre, "point");
 }
@@ -35,7 +36,7 @@ void LocationLoadingScreen::Draw(Graphics& g)
     const int percent = GetPercent();
     if (percent == 100)
         return;
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = app ? app->GetResourceManager() : nullptr;
     Fw::Font* font = resources ? resources->GetFont("FONT_LOCATION_LOADING") : nullptr;
     const int left = mBarCentre.mX - mBarWidth / 2;

@@ -1,7 +1,8 @@
 #include "game/FrontEnd/LogoSequence.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/App/LocalizedDir.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 
 LogoSequence::LogoSequence(std::string folder, float fade, float hold)
@@ -18,22 +19,22 @@ void LogoSequence::LoadNext()
     mImage = nullptr;
     mElapsed = 0;
     mAlpha = 0;
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr)
+    ImageLoader* images = ImageLoader::Get();
+    if (images == nullptr)
         return;
     while (!mImage && mAttempts < kMaxLogos) {
         ++mAttempts;
         const std::string name = mFolder + "/logo" + std::to_string(mAttempts);
-        mImage = app->LoadImage(GetLocalizedDir() + name, false);
+        mImage = images->LoadImage(GetLocalizedDir() + name, false);
         if (!mImage)
-            mImage = app->LoadImage(name, false);
+            mImage = images->LoadImage(name, false);
     }
 }
 
 bool LogoSequence::Advance(float seconds)
 {
     if (mDrawn) {
-        if (GameApp* app = GameApp::Instance())
+        if (Fw::AppBase* app = Fw::AppBase::Instance())
             app->SetCursorType(0);
     }
     mElapsed += seconds;

@@ -1,19 +1,24 @@
 #include "game/FrontEnd/MainScreen.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
+#include "game/App/GameSounds.h"
+#include "game/App/GameTexts.h"
 #include "game/App/LocalizedDir.h"
+#include "game/App/ScreenFlow.h"
 #include "game/FrontEnd/WebLinkFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/Hints/SceneFile.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
+#include "game/Settings/GameStructure.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/resources/ResourceManager.h"
 #include "velk/framework/resources/XmlParser.h"
@@ -58,8 +63,8 @@ std::vector<AnimationAction>* ActionList(ButtonInfo& info, const std::string& se
 // button draws in the default font (font) or without its second layer (font2).
 void ReportUnknownButtonFonts(const std::string& path, const std::vector<ButtonInfo>& buttons)
 {
-    GameApp* app = GameApp::Instance();
-    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    Fw::AppBase* base = Fw::AppBase::Instance();
+    Fw::ResourceManager* resources = base != nullptr ? base->GetResourceManager() : nullptr;
     if (resources == nullptr)
         return;
     std::string unknown;
@@ -70,7 +75,7 @@ void ReportUnknownButtonFonts(const std::string& path, const std::vector<ButtonI
         }
     }
     if (!unknown.empty())
-        GameApp::ReportError(
+        GameErrors::ReportError(
             "The main menu's file " + path + " names fonts the resources lack:" + unknown, false);
 }
 
@@ -129,7 +134,7 @@ bool MainScreen::LoadMainMenuFile(const std::string& path, MainScreenPaths& path
         }
     }
     if (parser.HasFailed())
-        GameApp::ReportError(
+        GameErrors::ReportError(
             std::string("The main menu's file ") + path + " is broken: " + parser.GetErrorText(), false);
     ReportUnknownButtonFonts(path, paths.buttons);
     return true;
@@ -152,8 +157,8 @@ MainScreen::MainScreen()
         if (info.id == "PlayerName")
             mPlayerNameButton = button;
     }
-    GameApp* app = GameApp::Instance();
-    if (app != nullptr && app->GetGameStructure().HasExtraContent()) {
+    ScreenFlow* flow = ScreenFlow::Get();
+    if (flow != nullptr && flow->GetGameStructure().HasExtraContent()) {
         mSgButtonScene = LoadLayer(mPaths.SG_ButtonPath, true);
         if (mSgButtonScene) {
             mRootGroup->AddChild(mSgButtonScene);
@@ -200,9 +205,9 @@ MainScreen::~MainScreen()
             RemoveChild(fallback);
     if (mOverlay.mParent == this)
         RemoveChild(&mOverlay);
-    if (GameApp* app = GameApp::Instance();
-        app != nullptr && app->GetStrategyGuide() != nullptr && app->GetStrategyGuide()->mParent == this)
-        RemoveChild(app->GetStrategyGuide());
+    if (ScreenFlow* flow = ScreenFlow::Get();
+        flow != nullptr && flow->GetStrategyGuide() != nullptr && flow->GetStrategyGuide()->mParent == this)
+        RemoveChild(flow->GetStrategyGuide());
     const auto removeAndDelete = [this](Fw::Widget* dialog) {
         if (dialog == nullptr)
             return;
@@ -219,11 +224,11 @@ MainScreen::~MainScreen()
 
 void MainScreen::ReadPlayFinished()
 {
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr || !HasPlayers())
+    ScreenFlow* flow = ScreenFlow::Get();
+    if (flow == nullptr || !HasPlayers())
         return;
-    mMainGameFinished = app->IsPlayFinished(false);
-    mExtraPlayFinished = app->IsPlayFinished(true);
+    mMainGameFinished = flow->IsPlayFinished(false);
+    mExtraPlayFinished = flow->IsPlayFinished(true);
 }
 
 Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) const
@@ -234,7 +239,7 @@ Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) 
     const std::string path = localized ? GetLocalizedDir() + "mainmenu/" + name + ".xml" : file;
     Tesk::SGxNodePtr scene = LoadSceneFile(path);
     if (!scene && !localized)
-        GameApp::ReportError("The main menu's back scene " + path + " cannot be loaded", false);
+        GameErrors::ReportError("The main menu's back scene " + path + " cannot be loaded", false);
     else if (!scene)
         NoteMenu("no scene " + path + ": its layer stays empty");
     return scene;
@@ -242,14 +247,15 @@ Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) 
 
 void MainScreen::AddFallbackButtons(const std::string& fault)
 {
-    GameApp::ReportError(
+    GameErrors::ReportError(
         std::string("The main menu's file ") + kMenuFile + fault + ": plain Play and Exit buttons stand in",
         false);
-    GameApp* app = GameApp::Instance();
-    Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    Fw::AppBase* base = Fw::AppBase::Instance();
+    Fw::ResourceManager* resources = base != nullptr ? base->GetResourceManager() : nullptr;
+    GameTexts* texts = GameTexts::Get();
     const auto make = [&](int command, const char* text, int y) {
         auto button = std::make_unique<Fw::ButtonWidget>(command, this);
-        button->mLabel = app != nullptr ? app->CommonText(text) : text;
+        button->mLabel = texts != nullptr ? texts->CommonText(text) : text;
         button->SetBounds(432, y, 160, 48);
         if (resources != nullptr)
             button->SetFont(resources->GetFont("FONT_BODY"));
@@ -263,8 +269,8 @@ void MainScreen::AddFallbackButtons(const std::string& fault)
 void MainScreen::OnAttachedToManager(Fw::WidgetManager* manager)
 {
     SGxWidget::OnAttachedToManager(manager);
-    if (GameApp* app = GameApp::Instance())
-        app->PlayMenuMusic(true);
+    if (GameSounds* sounds = GameSounds::Get())
+        sounds->PlayMenuMusic(true);
     mFadeTime = 0;
     ShowPlayerName(false);
 }
@@ -293,8 +299,8 @@ void MainScreen::SetModal(bool on)
     ShowPlayerName(on);
     // The notice board lies above the menu: it steps aside while a dialog of the menu is open, so
     // that nothing on it can be clicked past the dialog.
-    if (GameApp* app = GameApp::Instance(); app != nullptr && app->GetNoticeBoard() != nullptr)
-        app->GetNoticeBoard()->SetVisible(!on);
+    if (ScreenFlow* flow = ScreenFlow::Get(); flow != nullptr && flow->GetNoticeBoard() != nullptr)
+        flow->GetNoticeBoard()->SetVisible(!on);
     if (on && mOverlay.mParent != this)
         AddChild(&mOverlay);
     else if (!on && mOverlay.mParent == this)
@@ -331,9 +337,9 @@ void MainScreen::Advance(float units)
         mFadeTime = std::clamp(mFadeTime - dt, 0.0f, mFadeDuration);
         if (mFadeTime == 0) {
             SetState(StateDone);
-            if (GameApp* app = GameApp::Instance()) {
-                app->RemoveMainScreen();
-                app->ContinueGame();
+            if (ScreenFlow* flow = ScreenFlow::Get()) {
+                flow->RemoveMainScreen();
+                flow->ContinueGame();
             }
             return;
         }
@@ -379,8 +385,8 @@ void MainScreen::ButtonDepress(int id)
         Play();
         break;
     case CommandExit:
-        if (GameApp* app = GameApp::Instance())
-            app->ShowQuitDialog();
+        if (ScreenFlow* flow = ScreenFlow::Get())
+            flow->ShowQuitDialog();
         break;
     case CommandOptions:
         ShowOptions();
@@ -414,8 +420,8 @@ template <class Dialog> void MainScreen::CloseDialog(Dialog*& dialog)
         return;
     if (dialog->mParent == this)
         RemoveChild(dialog);
-    if (GameApp* app = GameApp::Instance())
-        app->DeferDeleteWidget(dialog);
+    if (Fw::AppBase* base = Fw::AppBase::Instance())
+        base->DeferDeleteWidget(dialog);
     else
         delete dialog;
     dialog = nullptr;
@@ -499,9 +505,9 @@ void MainScreen::CloseSubDialogs()
 {
     if (mManager != nullptr)
         mOptionsMenu->Hide(mManager);
-    if (GameApp* app = GameApp::Instance();
-        app != nullptr && app->GetStrategyGuide() != nullptr && app->GetStrategyGuide()->mParent == this)
-        RemoveChild(app->GetStrategyGuide());
+    if (ScreenFlow* flow = ScreenFlow::Get();
+        flow != nullptr && flow->GetStrategyGuide() != nullptr && flow->GetStrategyGuide()->mParent == this)
+        RemoveChild(flow->GetStrategyGuide());
     CloseDialog(mCredits);
     if (mProfileDialog != nullptr) {
         CloseDialog(mProfileDialog);
@@ -512,13 +518,13 @@ void MainScreen::CloseSubDialogs()
 
 void MainScreen::Play()
 {
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr || !HasPlayers())
+    ScreenFlow* flow = ScreenFlow::Get();
+    if (flow == nullptr || !HasPlayers())
         return;
-    if (app->GetGameStructure().HasExtraContent()) {
+    if (flow->GetGameStructure().HasExtraContent()) {
         ProfileRecord& profile = GetCurrentProfile();
         if (!profile.CE_Enabled)
-            GetCurrentProfileForWrite().CE_Enabled = app->IsPlayFinished(false);
+            GetCurrentProfileForWrite().CE_Enabled = flow->IsPlayFinished(false);
         const Velk::AppProps* props = GetAppProps();
         const bool dontAsk
             = props != nullptr && AnyProps::GetLogged<bool>(*props, "DontAskExtraPlay", false, "bool");
@@ -553,20 +559,20 @@ void MainScreen::StartPlay()
 
 void MainScreen::OpenExtraContent()
 {
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr)
+    ScreenFlow* flow = ScreenFlow::Get();
+    if (flow == nullptr)
         return;
-    if (!app->GetGameStructure().HasExtraContent()) {
+    if (!flow->GetGameStructure().HasExtraContent()) {
         const AppPaths* paths = GetAppPaths();
         OpenWebLinkFile(VFS::Normalize(kExtraContentLink, paths != nullptr ? paths->resourceDir : ""));
         return;
     }
-    SG_Widget* viewer = app->GetStrategyGuide();
+    SG_Widget* viewer = flow->GetStrategyGuide();
     if (viewer == nullptr)
         return;
     SetModal(true);
     const AppPaths* paths = GetAppPaths();
-    viewer->Open(VFS::Normalize(app->GetGameStructure().GetExtraContentPath(),
+    viewer->Open(VFS::Normalize(flow->GetGameStructure().GetExtraContentPath(),
                      paths != nullptr ? paths->resourceDir : ""),
         this);
     if (viewer->mParent != this)

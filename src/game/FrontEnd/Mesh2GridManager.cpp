@@ -1,6 +1,6 @@
 #include "game/FrontEnd/Mesh2GridManager.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"
@@ -72,9 +72,9 @@ void Mesh2GridManager::SetSlides(const std::vector<VEInfo>& infos, bool deferLoa
 
 void Mesh2GridManager::LoadSlide(MainMenuSlide& slide)
 {
-    GameApp* app = GameApp::Instance();
+    ImageLoader* images = ImageLoader::Get();
     const std::string path = "./mainmenu/" + slide.info.path;
-    const Fw::ImagePtr picture = app != nullptr ? app->LoadImage(path, false) : nullptr;
+    const Fw::ImagePtr picture = images != nullptr ? images->LoadImage(path, false) : nullptr;
     if (!picture) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << "The slide picture " << path << " cannot be loaded: it shows nothing\n";

@@ -1,11 +1,13 @@
 #include "game/FrontEnd/OptionsMenu.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameSounds.h"
+#include "game/App/MusicManager.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/InLevel/CCheckbox.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/Slider2.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -24,8 +26,8 @@ int SliderProperty(const char* key, int fallback)
 
 bool MusicAvailable()
 {
-    GameApp* app = GameApp::Instance();
-    MusicManager* music = app != nullptr ? app->GetMusicManager() : nullptr;
+    GameSounds* sounds = GameSounds::Get();
+    MusicManager* music = sounds != nullptr ? sounds->GetMusicManager() : nullptr;
     return music != nullptr && music->IsAvailable();
 }
 
@@ -198,9 +200,9 @@ void OptionsMenu::SliderMoved(int id, float value)
 
 void OptionsMenu::SliderReleased(int id, float /*value*/)
 {
-    GameApp* app = GameApp::Instance();
-    if (id == kSoundSlider && app != nullptr)
-        app->PlaySoundById("SOUND_VOLUME_TEST", 0, false, true, false);
+    GameSounds* sounds = GameSounds::Get();
+    if (id == kSoundSlider && sounds != nullptr)
+        sounds->PlaySoundById("SOUND_VOLUME_TEST", 0, false, true, false);
 }
 
 void OptionsMenu::CheckboxToggled(int id, bool checked)

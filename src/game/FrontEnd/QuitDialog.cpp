@@ -1,6 +1,6 @@
 #include "game/FrontEnd/QuitDialog.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ScreenFlow.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/GAME/GameEvents.h"
 #include "game/InLevel/PSButtonWidget.h"
@@ -26,8 +26,8 @@ constexpr const char* kConfirmCaptionColor = "GUI_ConfCaptColor";
 
 int ConfirmBackgroundTop(const Fw::ImagePtr& background)
 {
-    GameApp* app = GameApp::Instance();
-    if (app != nullptr && app->GetMainScreen() != nullptr)
+    ScreenFlow* flow = ScreenFlow::Get();
+    if (flow != nullptr && flow->GetMainScreen() != nullptr)
         return kTopOverMainMenu;
     return (kConfirmScreenH - (background ? background->GetHeight() : 0)) / 2;
 }
@@ -140,13 +140,13 @@ QuitDialog::QuitDialog()
 
 void QuitDialog::ButtonDepress(int id)
 {
-    GameApp* app = GameApp::Instance();
+    ScreenFlow* flow = ScreenFlow::Get();
     if (id == kOk) {
-        if (app != nullptr)
-            app->Quit();
+        if (flow != nullptr)
+            flow->Quit();
     } else if (id == kCancel) {
-        if (app != nullptr)
-            app->CloseQuitDialog();
+        if (flow != nullptr)
+            flow->CloseQuitDialog();
     } else {
         ReportFrontEndFault(__FILE__, __LINE__, "QUIT MENU: BAD COMMAND ID");
     }

@@ -1,11 +1,12 @@
 #include "game/FrontEnd/SG_Widget.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameTexts.h"
 #include "game/FrontEnd/CreateGameButton.h"
 #include "game/GAME/LevelFrame.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "platform/VirtualKeys.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/gui/GuiProtoManifestRes.h"
 #include "velk/framework/render/Graphics.h"
@@ -25,12 +26,13 @@ SG_Widget::SG_Widget(const std::string& /*path*/)
     : Fw::Widget(-1)
 {
     SetBounds(112, 84, kPanelWidth, 600);
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
     if (resources == nullptr)
         return;
     mFont = resources->GetFont("FONT_LOCATION_END");
-    mErrorText = app->CommonText("SG_FLASH_ERROR");
+    if (GameTexts* texts = GameTexts::Get())
+        mErrorText = texts->CommonText("SG_FLASH_ERROR");
     for (std::size_t i = 0; i < mBorder.size(); ++i)
         mBorder[i] = resources->GetImage(kBorderIds[i]);
     const Fw::ImagePtr close = resources->GetImage(kCloseImage);
@@ -57,7 +59,7 @@ bool SG_Widget::Open(const std::string& path, SG_Interface* owner)
     }
     mGuide.proto = nullptr;
     mShowError = true;
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     auto* resources
         = app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
     if (resources == nullptr)

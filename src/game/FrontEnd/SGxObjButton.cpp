@@ -1,7 +1,9 @@
 #include "game/FrontEnd/SGxObjButton.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameSounds.h"
+#include "game/App/GameTexts.h"
 #include "game/InLevel/WidgetResources.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/resources/ResourceManager.h"
@@ -31,14 +33,14 @@ SGxObjButton::SGxObjButton(
     , mCommandId(commandId)
 {
     SetRect(info->rect);
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
     mFont = ButtonFont(resources, info->font);
     if (!mFont && resources != nullptr)
         mFont = resources->GetFont(kDefaultButtonFont);
     mFont2 = ButtonFont(resources, info->font2);
-    if (app != nullptr && !info->text.empty())
-        info->text = app->CommonText(info->text);
+    if (GameTexts* texts = GameTexts::Get(); texts != nullptr && !info->text.empty())
+        info->text = texts->CommonText(info->text);
     if (sceneNode != nullptr) {
         for (const auto* actions : { &info->initActions, &info->mouseEnterActions, &info->mouseLeaveActions,
                  &info->mouseDownActions, &info->mouseUpActions })
@@ -92,8 +94,8 @@ void SGxObjButton::RunAnimationAction(const AnimationAction& action)
 
 void SGxObjButton::PlayButtonSound(const Fw::SoundSourcePtr& sound)
 {
-    if (GameApp* app = GameApp::Instance(); app != nullptr && sound)
-        app->PlaySound(sound.get(), 0.0f, false, true, false);
+    if (GameSounds* sounds = GameSounds::Get(); sounds != nullptr && sound)
+        sounds->PlaySound(sound.get(), 0.0f, false, true, false);
 }
 
 void SGxObjButton::MouseEnter()
@@ -167,7 +169,7 @@ void SGxObjButton::Draw(Graphics& g)
         g.FillRect(0, 0, mWidth, mHeight);
         g.SetColor(Tesk::Color(255, 0, 0, 100));
         g.DrawRect(0, 0, mWidth - 1, mHeight - 1);
-        GameApp* app = GameApp::Instance();
+        Fw::AppBase* app = Fw::AppBase::Instance();
         if (Fw::Font* font = app && app->GetResourceManager()
                 ? app->GetResourceManager()->GetFont("FONT_DEVELOP_TEXT_16")
                 : nullptr) {

@@ -1,6 +1,6 @@
 #include "game/FrontEnd/TitleScreen.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ScreenFlow.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
@@ -9,6 +9,7 @@
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ TitleScreen::~TitleScreen() = default;
 
 void TitleScreen::LoadScene()
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     auto* resources = app ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
     VFS::LoaderXml loader(kSceneFile);
     if (loader.HasError()) {
@@ -87,8 +88,8 @@ void TitleScreen::Advance(float units)
     mElapsed += seconds;
     if (mLoadingDone && mHold <= 0 && mElapsed >= mPlayTime) {
         mRemoved = true;
-        if (GameApp* app = GameApp::Instance())
-            app->RemoveTitleScreen();
+        if (ScreenFlow* flow = ScreenFlow::Get())
+            flow->RemoveTitleScreen();
         return;
     }
     mFade = std::clamp(mFade + seconds * (mLoadingDone ? -kFadeSpeed : kFadeSpeed), 0.0f, 1.0f);

@@ -1,6 +1,5 @@
 #include "game/FrontEnd/WebLinkFile.h"
 
-#include "game/App/GameApp.h"
 #include "game/FrontEnd/LocalizedFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/Misc/GameHelpers.h"
@@ -8,6 +7,7 @@
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/resources/ResourceManager.h"
 #include "velk/framework/resources/XmlParser.h"
 
@@ -139,7 +139,7 @@ std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, boo
         overRect = { image->GetWidth() / 2, 0, image->GetWidth() / 2, image->GetHeight() };
         overImage = image;
     }
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
     Fw::Font* font = resources != nullptr && !values.font.empty() ? resources->GetFont(values.font) : nullptr;
     int across = 0;

@@ -1,6 +1,6 @@
 #include "game/ME/BoardAnima.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/ME/BoardAnimaVisitors.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
@@ -49,8 +49,8 @@ BoardAnima::BoardAnima(const AnimaInfo& info, Fw::ImagePtr image)
     : mInfo(info)
 {
     if (!image) {
-        if (GameApp* app = GameApp::Instance()) {
-            image = app->LoadImageRef(info.path);
+        if (ImageLoader* images = ImageLoader::Get()) {
+            image = images->LoadImageRef(info.path);
         }
     }
     if (!image) {

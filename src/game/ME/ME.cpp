@@ -1,6 +1,7 @@
 #include "game/ME/ME.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
+#include "game/App/GameSounds.h"
 #include "game/App/LocalizedDir.h"
 #include "game/ME/LoadSceneObject.h"
 #include "game/ME/SpriteAnima.h"
@@ -11,6 +12,7 @@
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/resources/XmlParser.h"
 
 namespace {
@@ -48,7 +50,7 @@ bool MovieAppFlag(const char* name)
 
 Tesk::ResourceManager* MovieResources()
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     return app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
 }
 
@@ -60,8 +62,8 @@ ME::ME(const std::string& folder, MusicManager* music)
     , mRoot(new Tesk::SGxVecGroup)
     , mSaved(new Tesk::SGxVecGroup)
 {
-    if (mMusicManager == nullptr && GameApp::Instance() != nullptr)
-        mMusicManager = GameApp::Instance()->GetMusicManager();
+    if (GameSounds* sounds = GameSounds::Get(); mMusicManager == nullptr && sounds != nullptr)
+        mMusicManager = sounds->GetMusicManager();
     mValid = mBoard.Load(folder);
     if (mValid)
         Init();
@@ -158,7 +160,7 @@ void ME::FillScene(SceneFX& scene, const PartInfo& part, const StringTable& text
             = resources != nullptr ? resources->GetParticleSystem(placed.id) : nullptr;
         if (found == nullptr) {
             if (Velk::gDeveloperMode.load())
-                GameApp::ReportError("Can't find ParticleSystem  " + placed.id, false);
+                GameErrors::ReportError("Can't find ParticleSystem  " + placed.id, false);
             continue;
         }
         Tesk::particle_system_definition definition(*found);
@@ -281,8 +283,8 @@ void ME::PlayMusic()
 {
     if (!mMusic || mMusicManager == nullptr || mMusicManager->IsPlaying(mMusic->GetId()))
         return;
-    if (GameApp* app = GameApp::Instance())
-        app->FadeOutMusic();
+    if (GameSounds* sounds = GameSounds::Get())
+        sounds->FadeOutMusic();
     mMusicManager->FadeIn(mMusic->GetId(), 0, kMusicFadeInSpeed, !mBoard.musicLoop);
 }
 

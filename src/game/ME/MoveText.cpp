@@ -1,7 +1,7 @@
 #include "game/ME/MoveText.h"
 
-#include "game/App/GameApp.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/resources/ResourceManager.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ std::string StaticText::GetShownText() const
 
 StaticText::Caption StaticText::Build(const char* fontId, float y, const std::string& text)
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::FontPtr font;
     if (app != nullptr && app->GetResourceManager() != nullptr)
         font = app->GetResourceManager()->GetFont(fontId);

@@ -1,6 +1,7 @@
 #include "game/ME/ParallaxBoard.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameTexts.h"
+#include "game/App/ScreenFlow.h"
 #include "game/ME/LoadSceneObject.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Profile/ProfileManager.h"
@@ -8,8 +9,10 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/font/Font.h"
 #include "velk/framework/render/Graphics.h"
@@ -87,8 +90,9 @@ ParallaxBoard::~ParallaxBoard()
 
 void ParallaxBoard::SetUpSkipPanel()
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = app != nullptr ? app->GetResourceManager() : nullptr;
+    GameTexts* texts = GameTexts::Get();
     int w = 0;
     int h = 0;
     if (resources != nullptr) {
@@ -108,8 +112,10 @@ void ParallaxBoard::SetUpSkipPanel()
             w = button->GetWidth();
             h = button->GetHeight();
         }
-        mSkipPanel.skipLabel = app->CommonText("CLICK_TO_SKIP");
-        mSkipPanel.hint = app->CommonText("CLICK_TO_GET_NEXT");
+        if (texts != nullptr) {
+            mSkipPanel.skipLabel = texts->CommonText("CLICK_TO_SKIP");
+            mSkipPanel.hint = texts->CommonText("CLICK_TO_GET_NEXT");
+        }
     }
     const Fw::TPoint<int> centre = SkipCentre();
     mSkipPanel.rect = Fw::TRect<int>(centre.mX - w / 2, centre.mY - h / 2, w, h);
@@ -118,7 +124,7 @@ void ParallaxBoard::SetUpSkipPanel()
 void ParallaxBoard::LoadSceneFile()
 {
     const std::string file = mName + ".xml";
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     auto* resources
         = app != nullptr ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
     Tesk::SGxNodePtr scene;
@@ -171,18 +177,18 @@ void ParallaxBoard::Advance(float units)
         mRunning = !mObjectSkip && mObjectTime < mObjectPlayTime;
     if (!mRunning) {
         mSkipPanel.state = 0;
-        GameApp* app = GameApp::Instance();
-        if (mReady && mReportEnd && app != nullptr) {
+        ScreenFlow* flow = ScreenFlow::Get();
+        if (mReady && mReportEnd && flow != nullptr) {
             // Only a cut-scene that showed something counts as seen; one with neither a board nor
             // a scene file is played again once its files are there.
             if (mRoot) {
-                app->FinishCurrentStep();
+                flow->FinishCurrentStep();
                 if (GetProfileManager() != nullptr)
                     AutosaveProfile();
             } else {
-                app->PassOverCurrentStep();
+                flow->PassOverCurrentStep();
             }
-            app->ContinueGame();
+            flow->ContinueGame();
             return;
         }
     }

@@ -1,6 +1,6 @@
 #include "game/ME/SpriteAnima.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/scene/SGxSpriteParams.h"
 #include "velk/core/Debug.h"
@@ -52,8 +52,8 @@ SpriteAnima::SpriteAnima(const AnimaInfo& description, const int* pauseLevel)
     : mDescription(description)
     , mPauseLevel(pauseLevel)
 {
-    GameApp* app = GameApp::Instance();
-    Fw::ImagePtr picture = app ? app->LoadImage(ImagePath(mDescription), false) : nullptr;
+    ImageLoader* images = ImageLoader::Get();
+    Fw::ImagePtr picture = images ? images->LoadImage(ImagePath(mDescription), false) : nullptr;
     if (!picture)
         return;
     const AnimaInfo& d = mDescription;

@@ -1,6 +1,8 @@
 #include "game/PhotoAlbum/PhotoAlbum.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
+#include "game/App/ImageLoader.h"
+#include "game/App/ScreenFlow.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/SceneFile.h"
 #include "game/InLevel/Game_Board.h"
@@ -61,8 +63,8 @@ PhotoAlbum::PhotoAlbum(PhotoSettings& settings)
     mFade.SetBounds(0, 0, kAlbumWidth, kAlbumHeight);
     mFade.SetColors(kAlbumFadeStart, kAlbumFadeTarget, 1.0f);
     Read();
-    if (GameApp* app = GameApp::Instance())
-        mStrip.mEmptyFilm = app->LoadImage(std::string(PhotoSettings::kFolder) + "film_empty", false);
+    if (ImageLoader* images = ImageLoader::Get())
+        mStrip.mEmptyFilm = images->LoadImage(std::string(PhotoSettings::kFolder) + "film_empty", false);
     mStrip.SetBounds(mStripRect.mX - mStripRect.mWidth / 2, mStripRect.mY - mStripRect.mHeight / 2,
         mStripRect.mWidth, mStripRect.mHeight);
     // Only now, with the file read, do the strip and the button report to the album.
@@ -94,7 +96,7 @@ Tesk::SGxPositionPtr PhotoAlbum::LoadScene(const char* attribute, const std::str
     const std::string path = std::string(PhotoSettings::kFolder) + name + ".xml";
     Tesk::SGxNodePtr node = LoadSceneFile(path);
     if (!node) {
-        GameApp::ReportError(std::string(kFile) + ": " + attribute + " \"" + name + "\": the scene file "
+        GameErrors::ReportError(std::string(kFile) + ": " + attribute + " \"" + name + "\": the scene file "
                 + path + " cannot be loaded; the album goes without it",
             false);
         return nullptr;
@@ -110,7 +112,7 @@ void PhotoAlbum::Read()
         return;
     VFS::LoaderXml file(stream, kFile);
     if (file.HasError()) {
-        GameApp::ReportError("PhotoAlbum: " + file.GetErrorText(), false);
+        GameErrors::ReportError("PhotoAlbum: " + file.GetErrorText(), false);
         return;
     }
     VFS::SectionScope root(file, "PhotoAlbum");
@@ -186,14 +188,14 @@ void PhotoAlbum::FillStrip()
 
 std::shared_ptr<PhotoAlbumItem> PhotoAlbum::MakeItem(int n)
 {
-    GameApp* app = GameApp::Instance();
-    if (n <= 0 || app == nullptr || mSettings.GetFolder().empty())
+    ImageLoader* images = ImageLoader::Get();
+    if (n <= 0 || images == nullptr || mSettings.GetFolder().empty())
         return nullptr;
-    Fw::ImagePtr thumbnail = app->LoadImage(mSettings.ThumbPath(n), false);
+    Fw::ImagePtr thumbnail = images->LoadImage(mSettings.ThumbPath(n), false);
     if (!thumbnail || thumbnail->GetWidth() <= 0 || thumbnail->GetHeight() <= 0)
         return nullptr;
     if (!mFilmTile)
-        mFilmTile = app->LoadImage(std::string(PhotoSettings::kFolder) + "film_tile", false);
+        mFilmTile = images->LoadImage(std::string(PhotoSettings::kFolder) + "film_tile", false);
     return std::make_shared<PhotoAlbumItem>(&mStrip, n, thumbnail, mFilmTile, mSelectScene);
 }
 
@@ -202,10 +204,10 @@ void PhotoAlbum::OpenPhoto(int n)
     if (mStrip.GetState() == PhotoStripe::kGliding && !IsParentOf(&mFullView))
         return;
     mStrip.StopGliding();
-    GameApp* app = GameApp::Instance();
+    ImageLoader* images = ImageLoader::Get();
     // The earlier picture goes first: the file may hold a newer photo under the same number.
     mFullView.SetPicture(nullptr);
-    mFullView.SetPicture(app != nullptr ? app->LoadImage(mSettings.PhotoPath(n), false) : nullptr);
+    mFullView.SetPicture(images != nullptr ? images->LoadImage(mSettings.PhotoPath(n), false) : nullptr);
     if (!IsParentOf(&mFullView))
         AddChild(&mFullView);
 }
@@ -214,8 +216,8 @@ void PhotoAlbum::ForgetLastPhotoNumber()
 {
     PhotoCamera* camera = mCamera;
     if (camera == nullptr) {
-        GameApp* app = GameApp::Instance();
-        Game_Board* board = app != nullptr ? app->GetGameBoard() : nullptr;
+        ScreenFlow* flow = ScreenFlow::Get();
+        Game_Board* board = flow != nullptr ? flow->GetGameBoard() : nullptr;
         LocationBoard* location = board != nullptr ? board->GetLocationBoard() : nullptr;
         camera = location != nullptr ? &location->GetCamera() : nullptr;
     }

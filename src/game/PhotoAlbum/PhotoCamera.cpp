@@ -1,6 +1,6 @@
 #include "game/PhotoAlbum/PhotoCamera.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/ImageLoader.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Hints/VisualMode.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
@@ -11,6 +11,7 @@
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
@@ -87,8 +88,8 @@ void PhotoCamera::Shoot(Tesk::SGxVecGroup* scene, OrbMode* orb)
 
 void PhotoCamera::TakeNamedPhoto(const std::string& name)
 {
-    GameApp* app = GameApp::Instance();
-    mPreparedPicture = app != nullptr ? app->LoadImage(kPreparedFolder + name, false) : nullptr;
+    ImageLoader* images = ImageLoader::Get();
+    mPreparedPicture = images != nullptr ? images->LoadImage(kPreparedFolder + name, false) : nullptr;
     if (!mPreparedPicture) {
         NotePhoto("The prepared photo " + std::string(kPreparedFolder) + name + " cannot be loaded");
         return;
@@ -202,7 +203,7 @@ void PhotoCamera::Capture()
 
 Fw::ImagePtr PhotoCamera::RenderScene()
 {
-    GameApp* app = GameApp::Instance();
+    Fw::AppBase* app = Fw::AppBase::Instance();
     Velk::RenderInterface* renderer
         = mRenderer != nullptr ? mRenderer : (app != nullptr ? app->GetRenderInterface() : nullptr);
     Velk::RenderImageFactory* factory = Velk::RenderImageFactory::Instance();

@@ -1,6 +1,7 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
+#include "game/App/ImageLoader.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/PhotoAlbum/PhotoFiles.h"
@@ -29,7 +30,7 @@ std::string CurrentProfileFolder()
 
 void ReportSetting(const std::string& text)
 {
-    GameApp::ReportError(std::string(PhotoSettings::kFolder) + kFileName + ": " + text, false);
+    GameErrors::ReportError(std::string(PhotoSettings::kFolder) + kFileName + ": " + text, false);
 }
 
 // A value that is there but is not what the setting takes: reported, and the setting keeps its
@@ -211,8 +212,8 @@ void PhotoSettings::ReadImage(const Fw::XMLElement& element)
     boost::intrusive_ptr<ImageCont> image(new ImageCont);
     if (!ReadPoint(element, "pos", image->mX, image->mY))
         return;
-    if (GameApp* app = GameApp::Instance())
-        image->mImage = app->LoadImage(std::string(kFolder) + element.GetAttribute("path"), false);
+    if (ImageLoader* images = ImageLoader::Get())
+        image->mImage = images->LoadImage(std::string(kFolder) + element.GetAttribute("path"), false);
     mImages.push_back(image);
 }
 

@@ -1,6 +1,7 @@
 #include "game/Puzzles/CPuzzleLogic.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
+#include "game/App/GameSounds.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/ReactionExecution.h"
 #include "game/GameObjects/GameObjectPro.h"
@@ -89,7 +90,7 @@ std::string CPuzzleLogic::LevelName() const
 
 void CPuzzleLogic::Report(const std::string& message) const
 {
-    GameApp::ReportError(ShownPath(mFileName) + ": " + message, false);
+    GameErrors::ReportError(ShownPath(mFileName) + ": " + message, false);
 }
 
 bool CPuzzleLogic::LoadPuzzleXml(Level_Board* level, const std::string& levelDirectory)
@@ -127,7 +128,7 @@ bool CPuzzleLogic::LoadPuzzleXml(Level_Board* level, const std::string& levelDir
     // pile its cells up and save fewer positions than the player's progress holds.
     const std::string fault = DescribeXmlFileFault(parser, sawElement);
     if (!fault.empty()) {
-        GameApp::ReportError(fault + ": the level has no puzzle", false);
+        GameErrors::ReportError(fault + ": the level has no puzzle", false);
         return false;
     }
     if (!sawPuzzle || mGrid.empty()) {
@@ -458,8 +459,8 @@ void CPuzzleLogic::PlaySwapSound()
             mSwapSound = manager->GetSound("./sounds/" + mSwapSoundName);
         }
     }
-    if (mSwapSound && GameApp::Instance() != nullptr) {
-        GameApp::Instance()->PlaySound(mSwapSound.get(), 0.0f, false, true, false);
+    if (GameSounds* sounds = GameSounds::Get(); mSwapSound && sounds != nullptr) {
+        sounds->PlaySound(mSwapSound.get(), 0.0f, false, true, false);
     }
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The report of a content error, which any part of the game may make without knowing the
+// application.
+class GameErrors {
+public:
+    // Reports a content error (a bad attribute, an unknown name in a level file) through the
+    // running application: the text goes to "error_list.txt" in the user-data folder and, until
+    // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
+    // showing errors; with quit the game then ends with the start-up failure's exit code. Without
+    // an application the text only goes to the log. Any thread: the list is written one report at
+    // a time.
+    static void ReportError(const std::string& text, bool quit);
+
+protected:
+    ~GameErrors() = default;
+};
