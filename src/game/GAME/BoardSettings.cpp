@@ -1,7 +1,7 @@
 #include "game/GAME/BoardSettings.h"
 
-#include "game/App/GameApp.h"
 #include "game/App/GameCursors.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Misc/XmlFileFault.h"
@@ -130,7 +130,7 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
             } else if (section == "Hint" && name == "HiddensObject") {
                 std::string hidden = element.GetAttribute("name");
                 if (hidden.empty()) {
-                    GameApp::ReportError(levelName + ": Hint-> HiddensObject -> 'name' is empty", false);
+                    GameErrors::ReportError(levelName + ": Hint-> HiddensObject -> 'name' is empty", false);
                 }
                 QualifyName(hidden, levelName);
                 hiddenObjects.insert(hidden);
@@ -151,7 +151,7 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                     if (wrongType) {
                         // The level cannot be built without the object: the game ends, and what
                         // follows is not read.
-                        GameApp::ReportError(ShownPath(parser.GetFileName()) + " (line "
+                        GameErrors::ReportError(ShownPath(parser.GetFileName()) + " (line "
                                 + std::to_string(parser.GetCurrentLineNum()) + "): GameObject \""
                                 + element.GetAttribute("name") + "\" has the unknown type \""
                                 + element.GetAttribute("type") + "\": the game cannot go on",
@@ -202,7 +202,7 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
         }
         const std::string fault = wrongType ? std::string() : DescribeXmlFileFault(parser, sawElement);
         if (!fault.empty()) {
-            GameApp::ReportError(fault, false);
+            GameErrors::ReportError(fault, false);
         }
         FinishGameObject(current, wrongReaction);
     }
@@ -242,7 +242,7 @@ void BoardSettings::ReadRoot(const Fw::XMLElement& element)
 void BoardSettings::ReadJigsawMode(const Fw::XMLElement& element)
 {
     const auto report = [this](const char* what) {
-        GameApp::ReportError(
+        GameErrors::ReportError(
             directory + "gameobjects.xml: " + levelName + ": JigsawPuzzleMode -> " + what, true);
     };
     jigsaw.delta = StringToIntDefault(element.GetAttribute("delta"), 0);
@@ -269,10 +269,10 @@ std::string BoardSettings::ReadPhoto(const Fw::XMLElement& element)
     std::string name = element.GetAttribute("name");
     const std::string& path = element.GetAttribute("path");
     if (name.empty()) {
-        GameApp::ReportError(levelName + ": Photo -> 'name' is empty", false);
+        GameErrors::ReportError(levelName + ": Photo -> 'name' is empty", false);
     }
     if (path.empty()) {
-        GameApp::ReportError(levelName + ": Photo -> 'path' is empty", false);
+        GameErrors::ReportError(levelName + ": Photo -> 'path' is empty", false);
     }
     if (name.empty() || path.empty()) {
         return {};
@@ -334,7 +334,7 @@ bool BoardSettings::ReadAquariumElement(
                 const int value = StringToIntDefault(text, 0);
                 // An empty cel grid would show nothing of the sheet: one cel is used instead.
                 if (!text.empty() && value < 1) {
-                    GameApp::ReportError(directory + "gameobjects.xml: " + levelName
+                    GameErrors::ReportError(directory + "gameobjects.xml: " + levelName
                             + ": Aquarium -> FishDef " + std::to_string(currentId) + ": " + attribute + " \""
                             + text + "\" is below 1; 1 is used",
                         false);
@@ -361,7 +361,7 @@ bool BoardSettings::ReadAquariumElement(
             area.w = std::max(0, rect[2]);
             area.h = std::max(0, rect[3]);
             if (rect[2] < 0 || rect[3] < 0) {
-                GameApp::ReportError(directory + "gameobjects.xml: " + levelName
+                GameErrors::ReportError(directory + "gameobjects.xml: " + levelName
                         + ": Aquarium -> AreaDef rect \"" + element.GetAttribute("rect")
                         + "\" has a negative size; 0 is used",
                     false);
@@ -382,8 +382,9 @@ bool BoardSettings::ReadAquariumElement(
                 constexpr float kBeyondInt = 2147483648.0f;
                 if ((!text.empty() && !ListItemsAreNumbers(text, 2)) || number[0] >= kBeyondInt
                     || number[1] >= kBeyondInt) {
-                    GameApp::ReportError(directory + "gameobjects.xml: " + levelName + ": Aquarium -> Fish "
-                            + std::to_string(fishId) + ": number \"" + text + "\" is wrong",
+                    GameErrors::ReportError(directory + "gameobjects.xml: " + levelName
+                            + ": Aquarium -> Fish " + std::to_string(fishId) + ": number \"" + text
+                            + "\" is wrong",
                         false);
                 } else {
                     aquarium.areas.back().fish[fishId] = { static_cast<int>(std::max(0.0f, number[0])),

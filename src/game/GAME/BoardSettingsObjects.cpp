@@ -1,6 +1,6 @@
 #include "game/GAME/BoardSettings.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/Key_Obj.h"
@@ -70,7 +70,7 @@ void BoardSettings::ReadCollisionShape(const Fw::XMLElement& element, GameObject
         int rect[4] = {};
         const std::string& text = element.GetAttribute("rect");
         if (ParseIntList(text, rect, 4) < 4 || !ListItemsAreNumbers(text, 4)) {
-            GameApp::ReportError(file + info.name + ": Collision -> rect is wrong", true);
+            GameErrors::ReportError(file + info.name + ": Collision -> rect is wrong", true);
             return;
         }
         info.collision->AddRect(rect[0], rect[1], rect[2], rect[3], Angle(element));
@@ -81,7 +81,7 @@ void BoardSettings::ReadCollisionShape(const Fw::XMLElement& element, GameObject
         const std::string& axesText = element.GetAttribute("axes");
         if (ParseIntList(centerText, center, 3) != 2 || ParseFloatList(axesText, axes, 3) != 2
             || !ListItemsAreNumbers(centerText, 2) || !ListItemsAreNumbers(axesText, 2)) {
-            GameApp::ReportError(file + info.name + ": wrong Collision", true);
+            GameErrors::ReportError(file + info.name + ": wrong Collision", true);
             return;
         }
         info.collision->AddEllipse(center[0], center[1], Angle(element), axes[0], axes[1]);
@@ -153,7 +153,7 @@ bool BoardSettings::ReadGameObjectElement(const Fw::XMLElement& element, const s
             const bool duplicate = std::any_of(info.states.begin(), info.states.end(),
                 [&state](const GameObjectStatePtr& listed) { return listed->name == state->name; });
             if (duplicate) {
-                GameApp::ReportError(
+                GameErrors::ReportError(
                     " more than one state have the same name: '" + owner + "' -> State '" + state->name + "'",
                     true);
             } else {
@@ -229,11 +229,11 @@ bool BoardSettings::ReadGameObjectElement(const Fw::XMLElement& element, const s
         if (name == "Link") {
             std::string linked = element.GetAttribute("obj_name");
             if (linked.empty()) {
-                GameApp::ReportError(owner + ": Link -> can't find attribute 'obj_name'", false);
+                GameErrors::ReportError(owner + ": Link -> can't find attribute 'obj_name'", false);
             }
             QualifyName(linked, levelName);
             if (!info.links.Add(linked)) {
-                GameApp::ReportError(owner + " -> Link -> more than 1 object :" + linked, false);
+                GameErrors::ReportError(owner + " -> Link -> more than 1 object :" + linked, false);
             }
         }
         return true;

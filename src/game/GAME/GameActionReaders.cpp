@@ -1,6 +1,6 @@
 // The readers of the action elements with more than a few attributes: Jump and JumpPopup,
 // BeltPackItem, Animation, SetVisualMode and SetOrbMode, Sound and LocationExit.
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/GameObjectProperties.h"
 #include "game/GAME/GameObjectPropertiesReading.h"
 #include "game/Misc/GameHelpers.h"
@@ -42,7 +42,7 @@ void GameObjectProperties::ReadJumpAttributes(const Reading& in, GameEvent_JumpL
     jump.delay = in.Float("delay", 0.0f);
     jump.side = in.Int("side");
     if (jump.level_name.empty()) {
-        GameApp::ReportError(
+        GameErrors::ReportError(
             "Jump or JumpPopup: " + in.ownerName + ". Can't find attribute 'level_name'", false);
         return;
     }

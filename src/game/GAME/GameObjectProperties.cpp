@@ -1,6 +1,6 @@
 #include "game/GAME/GameObjectProperties.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/GameObjectPropertiesReading.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/TextUtils.h"
@@ -38,7 +38,7 @@ int GameObjectProperties::Reading::Int(const std::string& name) const
 
 void GameObjectProperties::Reading::Report(const std::string& message) const
 {
-    GameApp::ReportError(ownerName + message, false);
+    GameErrors::ReportError(ownerName + message, false);
 }
 
 GameObjectProperties::Reader GameObjectProperties::FindReader(const std::string& elementName)

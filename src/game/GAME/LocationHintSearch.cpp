@@ -3,7 +3,7 @@
 
 #include "game/GAME/LocationHintSearch.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
@@ -229,7 +229,7 @@ void LocationBoard::ReportHintStateProblems(const std::string& fileName, const L
     }
     for (const std::string& problem : problems) {
         if (mReportedHintProblems.insert(problem).second) {
-            GameApp::ReportError(problem, false);
+            GameErrors::ReportError(problem, false);
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "game/GAME/LocationInfo.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/App/LocalizedDir.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
@@ -135,8 +135,8 @@ private:
         // Without a level the location would open empty, with nothing to play: a content error
         // the player is shown.
         if (mInfo.Levels.empty())
-            GameApp::ReportError("\"" + ShownPath(mFile.GetPath()) + "\": names no level: the location \"" + mInfo.Name
-                    + "\" has nothing to play",
+            GameErrors::ReportError("\"" + ShownPath(mFile.GetPath()) + "\": names no level: the location \""
+                    + mInfo.Name + "\" has nothing to play",
                 false);
     }
 

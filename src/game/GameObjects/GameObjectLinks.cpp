@@ -2,7 +2,7 @@
 // has announced that it is right, then enters its first state, at once or after the links delay.
 #include "game/GameObjects/GameObject.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/core/DeveloperMode.h"
@@ -34,7 +34,7 @@ void GameObject::ConnectLinks(const GameObjectsByName& objects, const std::strin
             static_cast<Tesk::Generator<GameEvent_setRight>&>(*found->second).Subscribe(this, 0);
             mLinksPending = true;
         } else if (Velk::gDeveloperMode && report && !IsCompletedLevel(locationName, LevelOf(link.name))) {
-            GameApp::ReportError(link.name + " linked for " + mInfo.name + " doesn't exist!", false);
+            GameErrors::ReportError(link.name + " linked for " + mInfo.name + " doesn't exist!", false);
         }
     }
 }

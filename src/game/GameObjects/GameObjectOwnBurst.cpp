@@ -3,7 +3,7 @@
 
 #include "game/GameObjects/GameObjectPro.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
 #include "velk/core/Debug.h"
@@ -32,7 +32,7 @@ void GameObjectPro::BurstOwnParticles()
         Debug::GetTraceStream() << "level " << LevelName() << ", object " << GetName()
                                 << ": no particle definition " << mOwnParticleId << " for its own burst\n";
         if (Velk::gDeveloperMode.load()) {
-            GameApp::ReportError("Can't find ParticleSystem  " + mOwnParticleId, false);
+            GameErrors::ReportError("Can't find ParticleSystem  " + mOwnParticleId, false);
         }
         return;
     }

@@ -1,6 +1,5 @@
 #include "game/Hints/ClippedImage.h"
 
-#include "game/App/GameApp.h"
 #include "game/Hints/MaskWindowPixels.h"
 #include "game/Hints/OverlayImages.h"
 #include "velk/framework/render/RenderInterface.h"

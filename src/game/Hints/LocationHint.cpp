@@ -1,6 +1,6 @@
 #include "game/Hints/LocationHint.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Misc/XmlFileFault.h"
 #include "velk/framework/resources/XmlParser.h"
 
@@ -67,5 +67,5 @@ void LocationHint::Read(const std::string& fileName)
     // The states read before a fault are kept.
     const std::string fault = DescribeXmlFileFault(parser, sawElement);
     if (!fault.empty())
-        GameApp::ReportError(fault, false);
+        GameErrors::ReportError(fault, false);
 }

@@ -1,6 +1,6 @@
 #include "game/Hints/OverlayImages.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
 
@@ -15,7 +15,7 @@ Fw::ImagePtr Load(const std::string& path, const char* what)
         files->GetImage(image, path, nullptr);
     }
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0) {
-        GameApp::ReportError(
+        GameErrors::ReportError(
             std::string("Cannot load the ") + what + " \"" + path + "\" of a visual mode", false);
         return nullptr;
     }
@@ -26,7 +26,7 @@ Fw::ImagePtr LoadMask(const std::string& path)
 {
     Fw::ImagePtr mask = Load(path, "mask");
     if (mask && (mask->GetWidth() > kMaxMaskWidth || mask->GetHeight() > kMaxMaskHeight)) {
-        GameApp::ReportError("The mask \"" + path + "\" of a visual mode is "
+        GameErrors::ReportError("The mask \"" + path + "\" of a visual mode is "
                 + std::to_string(mask->GetWidth()) + " x " + std::to_string(mask->GetHeight())
                 + ": masks larger than " + std::to_string(kMaxMaskWidth) + " x "
                 + std::to_string(kMaxMaskHeight) + " are not used, the window stays closed",

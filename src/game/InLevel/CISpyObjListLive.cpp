@@ -1,6 +1,6 @@
 #include "game/InLevel/CISpyObjList.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
@@ -93,7 +93,7 @@ const Tesk::particle_system_definition* CISpyObjList::FindDefinition(const std::
     const Tesk::particle_system_definition* definition
         = source != nullptr ? source->GetParticleSystem(id) : nullptr;
     if (definition == nullptr && Velk::gDeveloperMode.load()) {
-        GameApp::ReportError("Can't find ParticleSystem  " + id, false);
+        GameErrors::ReportError("Can't find ParticleSystem  " + id, false);
     }
     return definition;
 }

@@ -1,6 +1,6 @@
 #include "game/Inventory/BeltPackRecord.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Profile/LocationRecord.h"
 #include "game/Profile/ProfileRecord.h"
@@ -32,7 +32,7 @@ void AddBeltPackItem(LocationRecord& record, int pack, int item)
         const std::string text = "BeltPackItem '" + id + "': the stack holds "
             + std::to_string(BeltPackItemEntry::kMaxCount) + " units already; one more is not added";
         if (Velk::gDeveloperMode.load()) {
-            GameApp::ReportError(text, false);
+            GameErrors::ReportError(text, false);
         } else {
             Debug::TraceScope trace(__FILE__, __LINE__);
             Debug::GetTraceStream() << text << '\n';

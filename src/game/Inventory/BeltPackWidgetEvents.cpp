@@ -1,7 +1,7 @@
 // The event side of a belt pack: hint reveals, delayed events, births, deaths, animations and
 // sub-group changes of its items.
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackWidget.h"
@@ -49,7 +49,7 @@ void BeltPackWidget::ApplyEvent(const GameEvent_BeltPack& event)
         return;
     const BeltPackItemInfo& info = GetBeltPackItem(item);
     if (info.location != mLocationName) {
-        GameApp::ReportError(
+        GameErrors::ReportError(
             "BeltPackItem '" + event.id + "' is only for location '" + info.location + "'", false);
         return;
     }

@@ -1,6 +1,6 @@
 #include "game/Inventory/BeltPackWidgetManager.h"
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackResources.h"
@@ -51,7 +51,7 @@ void RestoreWorkingList(LocationRecord& record)
         if (haveIds && !record.BeltPackItemIds[i].empty()) {
             entry.item = FindBeltPackItemIndex(record.BeltPackItemIds[i]);
             if (entry.item == -1) {
-                GameApp::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
+                GameErrors::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
                         + record.BeltPackItemIds[i] + "' is no longer in the item file and is dropped",
                     false);
                 continue;
@@ -61,7 +61,7 @@ void RestoreWorkingList(LocationRecord& record)
             continue;
         if (entry.count < 1 || entry.count > BeltPackItemEntry::kMaxCount) {
             const std::int32_t mended = std::clamp(entry.count, 0, BeltPackItemEntry::kMaxCount);
-            GameApp::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
+            GameErrors::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
                     + GetBeltPackItem(entry.item).id + "' has " + std::to_string(entry.count) + " units; "
                     + (mended == 0 ? "it is dropped" : "it keeps " + std::to_string(mended)),
                 false);

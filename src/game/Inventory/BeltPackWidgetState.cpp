@@ -1,7 +1,7 @@
 // What a belt pack keeps in its location's record: the events still waiting for their delay, the
 // last animation or group event of each item, and the sub-group changes of its item nodes.
 
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Inventory/BeltPackRecord.h"
 #include "game/Inventory/BeltPackWidget.h"
 
@@ -25,8 +25,8 @@ GameEvent_BeltPack MendSavedEvent(GameEvent_BeltPack event, const std::string& l
         event.x = defaults.x;
         event.y = defaults.y;
     }
-    GameApp::ReportError("Belt pack of location '" + locationName + "': the saved event of item '" + event.id
-            + "' had a delay or place that is not a number; it was mended",
+    GameErrors::ReportError("Belt pack of location '" + locationName + "': the saved event of item '"
+            + event.id + "' had a delay or place that is not a number; it was mended",
         false);
     return event;
 }

@@ -1,4 +1,4 @@
-#include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
 
@@ -17,7 +17,7 @@ bool AnimationAction::ReadAttributes(const std::map<std::string, std::string>& a
 {
     id = AttributeOf(attributes, "id");
     if (id.empty()) {
-        GameApp::ReportError(": Animation -> can't find attribute 'id'", false);
+        GameErrors::ReportError(": Animation -> can't find attribute 'id'", false);
         return false;
     }
     TryStringToFloat(AttributeOf(attributes, "delay"), delay);
@@ -25,6 +25,6 @@ bool AnimationAction::ReadAttributes(const std::map<std::string, std::string>& a
     time_given = TryStringToFloat(AttributeOf(attributes, "time"), time);
     state = AttributeOf(attributes, "state");
     if (state != "play" && state != "stop")
-        GameApp::ReportError(": Animation -> you have to fill attribute 'state' (play or stop)", false);
+        GameErrors::ReportError(": Animation -> you have to fill attribute 'state' (play or stop)", false);
     return true;
 }
