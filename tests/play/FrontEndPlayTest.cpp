@@ -110,7 +110,7 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         play.Step(game, "menu-after-a-start-again");
         SeeTheLampRoomSlide(play, game);
         // The second player has a name of twelve letters, and the first player's name is tried first.
-        MeetASecondPlayer(play, game, desktop, home, kPlayer, "Maximilianus");
+        MeetASecondPlayer(play, game, desktop, home, kPlayer, "Valentiniana");
         OpenTheOptionsAndTheCredits(play, game);
         AnswerTheQuitQuestion(play, game, false);
         PlayToTheYard(game, false);

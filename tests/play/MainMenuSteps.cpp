@@ -349,11 +349,17 @@ void SeeTheLampRoomSlide(PlayRecord& play, const GameOnDesktop& game)
             }
         return count / (60.0 * 80.0);
     };
+    // The room itself is dark: the night behind its glass at the window's left (the other slides
+    // are lit there, and brighten further while they give way).
+    const Measure nightLeft = BrightnessOf(kWindowX + 10, kWindowY + 50, 60, 60);
+    const Shows lampRoom = [&](const ScreenPicture& screen) {
+        return Below(nightLeft, 60)(screen) && lampLight(screen) > 0.2;
+    };
     // The four slides take six seconds each: the lamp room comes round within one turn.
-    const ScreenPicture slide = game.ScreenWhen(Above(lampLight, 0.2), 2 * kPatienceMs);
+    game.ScreenWhen(Below(nightLeft, 60), 2 * kPatienceMs);
     game.StillScreen(kWindowX, kWindowY, kWindowW, kWindowH);
-    play.Step(game, "slideshow-lamp-room");
-    EXPECT_GT(lampLight(slide), 0.2) << "the lamp room's slide shows no lamp";
+    const ScreenPicture slide = play.Step(game, "slideshow-lamp-room", lampRoom);
+    EXPECT_TRUE(lampRoom(slide)) << "the lamp room's slide shows no lamp";
 }
 
 void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game)
