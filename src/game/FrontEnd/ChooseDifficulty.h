@@ -50,7 +50,6 @@ public:
     CCheckbox* GetBox(int id) const { return id == kEasy ? mEasy.get() : mHard.get(); }
     // -1 the general description, else the difficulty whose description shows.
     int GetShownIndex() const { return mShown; }
-    const Fw::ImagePtr& GetPanel() const { return mPanel; }
 
 private:
     CChooseDifficultyInterface& mOwner;

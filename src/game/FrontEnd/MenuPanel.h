@@ -15,8 +15,6 @@ public:
 
     void Draw(Graphics& g) override;
 
-    const Fw::ImagePtr& GetImage() const { return mImage; }
-
 private:
     Fw::ImagePtr mImage;
 };
