@@ -2,10 +2,10 @@
 // first player typed at the first start; inside the lighthouse the HUD's menu button, the in-game
 // menu, the options (the music volume changed with the slider, the difficulty chosen, the
 // credits), the way back to the main menu that asks first; then the game closed and started again,
-// where the player and the volume are still there. The main menu's own dialogs follow: a second
-// player typed and the first chosen again, the options and the credits, and the quit question,
-// which ends the game at last. (The demo's HUD is the variant with a diary, whose menu has no
-// Restart.)
+// where the player and the volume are still there. The main menu's own dialogs follow: the first
+// player's name refused as taken, a second player of twelve letters typed and the first chosen
+// again, the options and the credits, and the quit question, which ends the game at last. (The
+// demo's HUD is the variant with a diary, whose menu has no Restart.)
 #include "FrontEndSteps.h"
 #include "GameOnDesktop.h"
 #include "MainMenuSteps.h"
@@ -46,6 +46,8 @@ protected:
         game.Click(MainMenuButton("Play"));
         if (firstStart)
             ChooseTheDifficulty(play, game);
+        else
+            SeeTheLocationLoad(play, game);
         // At the first start the intro and the ferryman's exchange run to their ends on the way.
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 10 * kPatienceMs)) << game.Log();
         Rest(3000);
@@ -106,7 +108,9 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         if (HasFatalFailure())
             return;
         play.Step(game, "menu-after-a-start-again");
-        MeetASecondPlayer(play, game, desktop, home, "Tobias");
+        SeeTheLampRoomSlide(play, game);
+        // The second player has a name of twelve letters, and the first player's name is tried first.
+        MeetASecondPlayer(play, game, desktop, home, kPlayer, "Valentiniana");
         OpenTheOptionsAndTheCredits(play, game);
         AnswerTheQuitQuestion(play, game, false);
         PlayToTheYard(game, false);

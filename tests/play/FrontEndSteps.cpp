@@ -43,6 +43,18 @@ constexpr int kMusicPlateY = 285;
 constexpr int kSliderLeft = 183;
 constexpr int kSliderRight = 280;
 
+// The pixels of the area brighter than limit (the mean of the three channels).
+int BrightPixels(const ScreenPicture& screen, int x0, int y0, int w, int h, int limit)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const std::uint32_t pixel = screen.At(x, y);
+            count += int((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3 > limit ? 1 : 0;
+        }
+    return count;
+}
+
 Point ThumbAt(float value)
 {
     const int plateLeft = 512 - PictureSize("images/frontend/volume_plate.png").x / 2;
@@ -97,6 +109,18 @@ ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, fl
     game.StillScreen(362, 265, 300, 40);
     const ScreenPicture options = play.Step(game, "options");
     EXPECT_GT(slider(options), 0.3) << "no music slider";
+    // The labels read light on the options' dark panel: "Music" and "Sound" at the plates' left
+    // ends, "Full screen" and the unavailable "Widescreen" (faded) inside their boxes.
+    const int plateLeft = 512 - PictureSize("images/frontend/volume_plate.png").x / 2;
+    for (const int y : { kMusicPlateY, kMusicPlateY + 58 })
+        EXPECT_GT(BrightPixels(options, plateLeft, y - 12, 70, 24, 150), 40) << "no light label at y " << y;
+    const Point box = PictureSize("images/frontend/checkbox_on.png");
+    for (const int y : { 401, 444 }) {
+        EXPECT_GT(BrightPixels(options, 512 - box.x / 2 + 8, y - 10, 110, 20, 80), 40)
+            << "no label at y " << y;
+        EXPECT_EQ(BrightPixels(options, 512 - box.x / 2 + 4, y - 10, 6, 20, 80), 0)
+            << "the label at y " << y << " lies on its box's left edge";
+    }
     const Point start = ThumbAt(from);
     const Point end = ThumbAt(to);
     game.Drag(start, end);

@@ -64,8 +64,10 @@ constexpr Point kOptionsCredits { 512, 529 };
 constexpr Point kQuitOk { 512, 402 };
 constexpr Point kQuitCancel { 512, 447 };
 
-// The player's name on the menu, over the lighthouse's sky.
+// The player's name on the menu, over the lighthouse's sky, and the left edge of the lighthouse
+// beside it.
 constexpr int kNameX = 610, kNameY = 176, kNameW = 300, kNameH = 40;
+constexpr int kLighthouseX = 893;
 
 // The width (or with height set, the height) of a picture of the staged demo, from its PNG header;
 // 0 when it is not one.
@@ -77,6 +79,16 @@ int PictureWidth(const std::string& file, bool height = false)
     const std::size_t at = height ? 20 : 16;
     return int(std::uint8_t(head[at])) << 24 | int(std::uint8_t(head[at + 1])) << 16
         | int(std::uint8_t(head[at + 2])) << 8 | int(std::uint8_t(head[at + 3]));
+}
+
+// The share of the area's pixels in the brown of wood.
+double WoodenShare(const ScreenPicture& screen, int x0, int y0, int w, int h)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            count += Wooden(screen.At(x, y)) ? 1 : 0;
+    return count / double(w * h);
 }
 
 // The menu dimmed by its overlay: the lighthouse's lamp is dark.
@@ -261,7 +273,8 @@ void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)
 }
 
 void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
-    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name)
+    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
+    const std::string& takenName, const std::string& name)
 {
     const ScreenPicture menu = game.Screen();
     game.Click(MainMenuButton("NotYou"));
@@ -270,8 +283,31 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
         [&](const ScreenPicture& screen) { return MenuDimmed(screen) && list(screen) > 0.3; });
     EXPECT_TRUE(MenuDimmed(players)) << "the players' dialog is not over the dimmed menu";
     EXPECT_GT(list(players), 0.3) << "no players' list";
+    // The list's frame goes on below its OK button.
+    EXPECT_GT(WoodenShare(players, kPlayerListOk.x - 60, kPlayerListOk.y + 28, 120, 6), 0.8)
+        << "OK is not inside the players' frame";
     game.Click(kNewPlayer);
     ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kPatienceMs)) << "no new-player entry";
+    // A name already taken: the red line shows above the name's frame, clear of its border.
+    TypeText(game, desktop, takenName);
+    const auto red = [](const ScreenPicture& screen, int y, int h) {
+        int count = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int x = 362; x < 662; ++x) {
+                const std::uint32_t pixel = screen.At(x, yy);
+                count
+                    += (pixel >> 16 & 0xff) > 200 && (pixel >> 8 & 0xff) < 90 && (pixel & 0xff) < 90 ? 1 : 0;
+            }
+        return count;
+    };
+    const ScreenPicture taken = play.Step(
+        game, "name-taken", [&](const ScreenPicture& screen) { return red(screen, 280, 31) > 40; });
+    EXPECT_GT(red(taken, 280, 31), 40) << "no red line for a taken name";
+    EXPECT_EQ(red(taken, kEntryY - 9, 12), 0) << "the red line lies on the name's frame";
+    std::vector<std::string> erase { "key", "--delay", "150" };
+    erase.insert(erase.end(), takenName.size(), "BackSpace");
+    desktop.XdotoolDo(erase);
+    game.ScreenWhen([&](const ScreenPicture& screen) { return red(screen, 280, 31) == 0; });
     TypeText(game, desktop, name);
     play.Step(game, "second-player-typed");
     game.Click(kNewPlayerOk);
@@ -280,6 +316,9 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     const Measure renamed = ChangeFrom(menu, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture second = play.Step(game, "second-player-named", Above(renamed, 0.05));
     EXPECT_GT(renamed(second), 0.05) << "the new name does not show";
+    // However long, the name keeps clear of the lighthouse on the right.
+    EXPECT_LT(ChangedShare(menu, second, kLighthouseX, kNameY, 30, kNameH), 0.05)
+        << "the name runs into the lighthouse";
     EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, kPatienceMs))
         << "no player's file holds " << name;
 
@@ -294,6 +333,41 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     const Measure back = ChangeFrom(second, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture first = play.Step(game, "first-player-again", Above(back, 0.05));
     EXPECT_GT(back(first), 0.05) << "the name did not change back";
+}
+
+void SeeTheLampRoomSlide(PlayRecord& play, const GameOnDesktop& game)
+{
+    // The slide of the lamp room lies centred in the window, so the lamp's glass comes to
+    // (300, 290): lit, it is lamp yellow there.
+    const Measure lampLight = [](const ScreenPicture& screen) {
+        int count = 0;
+        for (int y = 250; y < 330; ++y)
+            for (int x = 270; x < 330; ++x) {
+                const std::uint32_t pixel = screen.At(x, y);
+                count += (pixel >> 16 & 0xff) > 200 && (pixel >> 8 & 0xff) > 160 && (pixel & 0xff) < 190 ? 1
+                                                                                                         : 0;
+            }
+        return count / (60.0 * 80.0);
+    };
+    // The room itself is dark: the night behind its glass at the window's left (the other slides
+    // are lit there, and brighten further while they give way).
+    const Measure nightLeft = BrightnessOf(kWindowX + 10, kWindowY + 50, 60, 60);
+    const Shows lampRoom = [&](const ScreenPicture& screen) {
+        return Below(nightLeft, 60)(screen) && lampLight(screen) > 0.2;
+    };
+    // The four slides take six seconds each: the lamp room comes round within one turn.
+    game.ScreenWhen(Below(nightLeft, 60), 2 * kPatienceMs);
+    game.StillScreen(kWindowX, kWindowY, kWindowW, kWindowH);
+    const ScreenPicture slide = play.Step(game, "slideshow-lamp-room", lampRoom);
+    EXPECT_TRUE(lampRoom(slide)) << "the lamp room's slide shows no lamp";
+}
+
+void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game)
+{
+    // The bar is centred on (513, 555) and empties from the left: its right end shows longest.
+    const Measure bar = BrightnessOf(640, 550, 60, 10);
+    const ScreenPicture loading = play.Step(game, "location-loading", Above(bar, 120));
+    EXPECT_GT(bar(loading), 120) << "no loading bar";
 }
 
 void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)

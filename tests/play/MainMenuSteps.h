@@ -53,11 +53,19 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
 // the easy box clicked, then OK, and the menu fades out.
 void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game);
 
-// In the main menu: "not you?" opens the players' dialog; New player, the name typed and OK make a
-// second player, whose name the menu shows; then "not you?" again, the first player (listed first)
-// chosen and OK, and the menu shows the first name again.
+// In the main menu: "not you?" opens the players' dialog (its OK inside its frame); New player, and
+// a taken name typed shows the red line above the name's frame; the name erased, the new name typed
+// and OK make a second player, whose name the menu shows clear of the lighthouse; then "not you?"
+// again, the first player (listed first) chosen and OK, and the menu shows the first name again.
 void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
-    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name);
+    const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
+    const std::string& takenName, const std::string& name);
+
+// After Play in the main menu: the location loads under its bar, the caption inside it.
+void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game);
+
+// In the main menu: the slideshow comes to the lamp room, whose lamp stands lit on its pedestal.
+void SeeTheLampRoomSlide(PlayRecord& play, const GameOnDesktop& game);
 
 // In the main menu: the options open and their credits come back to the options; Back; then the
 // menu's own credits, which close into the options; Back again to the menu.

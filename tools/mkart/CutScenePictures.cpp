@@ -85,17 +85,20 @@ bool DrawIntroSky(const std::string& path)
 
 bool DrawIntroClouds(const std::string& path)
 {
+    // Soft, long banks of dusk cloud low over the horizon (screen y 190 to 265 where the board
+    // places the picture), clear of the title above them: each puff a wide, flat glow.
     ArtCanvas canvas(1600, 260);
     cairo_t* cr = canvas.Cr();
     Random random(6602);
     for (int bank = 0; bank < 7; ++bank) {
         const double cx = 120 + bank * 230 + random.Range(-40, 40);
-        const double cy = 80 + random.Range(0, 110);
-        for (int puff = 0; puff < 9; ++puff) {
-            const double r = random.Range(22, 48);
-            canvas.SetColour(puff % 3 == 0 ? SkyDusk : SeaLight, 0.35);
-            cairo_arc(cr, cx + random.Range(-90, 90), cy + random.Range(-18, 18), r, 0, 2 * M_PI);
-            cairo_fill(cr);
+        const double cy = 212 + random.Range(-8, 14);
+        for (int puff = 0; puff < 7; ++puff) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + random.Range(-90, 90), cy + random.Range(-6, 6));
+            cairo_scale(cr, 1, 0.3);
+            canvas.Glow(0, 0, random.Range(50, 90), puff % 3 == 0 ? SkyDusk : SeaLight, 0.22);
+            cairo_restore(cr);
         }
     }
     return canvas.WritePng(path);
@@ -172,10 +175,10 @@ bool DrawEndingLamp(const std::string& path)
     return canvas.WritePng(path);
 }
 
-bool DrawSkipHover(const std::string& path)
+bool DrawSkipHover(const std::string& path, int height)
 {
-    ArtCanvas canvas(400, 20);
-    canvas.RoundedRectPath(0.5, 0.5, 399, 19, 9);
+    ArtCanvas canvas(400, height);
+    canvas.RoundedRectPath(0.5, 0.5, 399, height - 1, height / 2.0 - 1);
     canvas.SetColour(LampGlow, 0.85);
     cairo_fill(canvas.Cr());
     return canvas.WritePng(path);

@@ -41,14 +41,15 @@ bool DrawMenuButtonPlank(const std::string& path, int width, int height, Look lo
     return canvas.WritePng(path);
 }
 
-// The plate under a volume slider: a dark recess on the left for the label, and on the right the
-// groove the thumb runs in, from x = 183 to x = 280.
+// The plate under a volume slider. The game writes the slider's label from the picture's left
+// edge, so the left part is left clear for the label to stand on the options' panel; the wooden
+// plate on the right holds the groove the thumb runs in, from x = 183 to x = 280.
 bool DrawVolumePlate(const std::string& path)
 {
     ArtCanvas canvas(300, 44);
     cairo_t* cr = canvas.Cr();
     Random random(300 * 7 + 44);
-    canvas.WoodBoard(1, 1, 298, 42, 12, random);
+    canvas.WoodBoard(160, 4, 138, 36, 12, random);
     canvas.RoundedRectPath(176, 17, 111, 10, 5);
     canvas.SetColour(Ink, 0.7);
     cairo_fill(cr);
@@ -129,6 +130,11 @@ bool DrawMenuCheckbox(const std::string& path, bool checked, bool hover)
     return canvas.WritePng(path);
 }
 
+// The play-mode card's picture and the paper sheet in it: the OK button (40 high) below the sheet
+// lies beside the don't-ask box between the cards.
+constexpr int kPlayCardHeight = 528;
+constexpr int kPlayCardSheet = kPlayCardHeight - 38;
+
 // A wooden frame around a window of the deep sea blue (clear at opacity 0), brass nails at its
 // corners.
 bool DrawWoodFrame(const std::string& path, int width, int height, double border, double windowOpacity)
@@ -187,12 +193,14 @@ bool DrawConfirmBackground(const std::string& path)
 }
 
 // A play-mode card: a paper sheet with a picture of the lighthouse (normal play) or of the lamp
-// room (extra play) in its upper half; the disabled card is faded grey.
+// room (extra play) in its upper half; the disabled card is faded grey. The game centres the card's
+// OK button 10 pixels above the picture's bottom edge, so the sheet ends a band higher and the
+// button sits below it.
 bool DrawPlayCard(const std::string& path, bool extra, bool disabled)
 {
-    ArtCanvas canvas(340, 560);
+    ArtCanvas canvas(340, kPlayCardHeight);
     cairo_t* cr = canvas.Cr();
-    canvas.RoundedRectPath(2, 2, 336, 556, 12);
+    canvas.RoundedRectPath(2, 2, 336, kPlayCardSheet - 4, 12);
     canvas.SetColour(Paper);
     cairo_fill_preserve(cr);
     canvas.SetColour(WoodMid);
@@ -212,7 +220,7 @@ bool DrawPlayCard(const std::string& path, bool extra, bool disabled)
         canvas.Glow(170, 140, 50, LampGlow, 0.9);
     }
     if (disabled) {
-        canvas.RoundedRectPath(2, 2, 336, 556, 12);
+        canvas.RoundedRectPath(2, 2, 336, kPlayCardSheet - 4, 12);
         canvas.SetColour({ 0.5, 0.5, 0.5 }, 0.6);
         cairo_fill(cr);
     }
@@ -286,10 +294,21 @@ std::vector<Picture> FrontEndPictures()
     }
     pictures.push_back(
         { dir + "confirm_background.png", "board behind the quit question", DrawConfirmBackground });
+    // The player list's frame holds New player at its top and Delete and OK at its bottom.
     pictures.push_back({ "images/profile/frame_big.png", "large frame of the profile dialog",
-        [](const std::string& path) { return DrawWoodFrame(path, 360, 470, 16, 0.85); } });
+        [](const std::string& path) { return DrawWoodFrame(path, 360, 536, 16, 0.85); } });
+    // The name's frame fits round the name field (y 320 to 355), clear of the red "name taken"
+    // line above it (baseline 305).
     pictures.push_back({ "images/profile/frame_small.png", "small frame of the profile dialogs",
-        [](const std::string& path) { return DrawWoodFrame(path, 340, 84, 12, 0.85); } });
+        [](const std::string& path) { return DrawWoodFrame(path, 340, 52, 8, 0.85); } });
+    // The panels behind the options, the in-game menu and the difficulty choice, each round the
+    // places the game gives their controls.
+    pictures.push_back({ dir + "panel_options.png", "panel behind the options",
+        [](const std::string& path) { return DrawWoodFrame(path, 420, 420, 16, 0.92); } });
+    pictures.push_back({ dir + "panel_game_menu.png", "panel behind the in-game menu",
+        [](const std::string& path) { return DrawWoodFrame(path, 380, 230, 16, 0.92); } });
+    pictures.push_back({ dir + "panel_difficulty.png", "panel behind the difficulty choice",
+        [](const std::string& path) { return DrawWoodFrame(path, 500, 440, 16, 0.92); } });
     // The credits' window is opaque: the options it opens over do not show through the text.
     pictures.push_back({ dir + "frame_credits.png", "frame of the credits",
         [](const std::string& path) { return DrawWoodFrame(path, 380, 450, 13, 1.0); } });

@@ -169,10 +169,10 @@ void DrawEmptyHousing(ArtCanvas& canvas)
     cairo_fill(cr);
 }
 
-bool DrawLamp(const std::string& path, LampStage stage)
+// The lamp at stage with the top left of its 200 x 280 box at the canvas's origin.
+void PaintLamp(ArtCanvas& canvas, LampStage stage)
 {
     const bool lit = stage == LampStage::Lit;
-    ArtCanvas canvas(200, 280);
     if (lit)
         canvas.Glow(kCx, kLensY, 100, LampGlow, 0.6);
     if (stage == LampStage::Bare || stage == LampStage::Geared)
@@ -181,14 +181,24 @@ bool DrawLamp(const std::string& path, LampStage stage)
         DrawGlass(canvas, lit);
     DrawHousing(canvas, lit);
     DrawClockwork(canvas, stage != LampStage::Bare, lit);
-    return canvas.WritePng(path);
 }
 
 } // namespace
 
 bool DrawLampStage(const std::string& path, LampStage stage)
 {
-    return DrawLamp(path, stage);
+    ArtCanvas canvas(200, 280);
+    PaintLamp(canvas, stage);
+    return canvas.WritePng(path);
+}
+
+void PaintLampInRoom(ArtCanvas& canvas, LampStage stage)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, 512 - 100, 340 - 140);
+    PaintLamp(canvas, stage);
+    cairo_restore(cr);
 }
 
 } // namespace Mkart

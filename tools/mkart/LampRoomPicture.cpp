@@ -540,11 +540,8 @@ void DrawPedestal(ArtCanvas& canvas)
     Drum(canvas, cx, 470, 480, 74, 74, brass, brassLit);
 }
 
-} // namespace
-
-bool DrawLampRoom(const std::string& path)
+void PaintLampRoom(ArtCanvas& canvas)
 {
-    ArtCanvas canvas(1024, 768);
     Random random(2207);
     DrawNight(canvas, random);
     DrawGlassSheen(canvas);
@@ -555,6 +552,22 @@ bool DrawLampRoom(const std::string& path)
     LightRoom(canvas);
     DrawMullions(canvas);
     DrawPedestal(canvas);
+}
+
+} // namespace
+
+bool DrawLampRoom(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    PaintLampRoom(canvas);
+    return canvas.WriteJpeg(path, 88);
+}
+
+bool DrawLampRoomWithLamp(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    PaintLampRoom(canvas);
+    PaintLampInRoom(canvas, LampStage::Lit);
     return canvas.WriteJpeg(path, 88);
 }
 

@@ -157,7 +157,8 @@ std::vector<Picture> MainMenuPictures()
         { "mainmenu/slides/yard.jpg", "main-menu slide: the yard", DrawYard },
         { "mainmenu/slides/study.jpg", "main-menu slide: the keeper's study", DrawStudy },
         { "mainmenu/slides/cellar.jpg", "main-menu slide: the cellar", DrawCellar },
-        { "mainmenu/slides/lamp_room.jpg", "main-menu slide: the lamp room", DrawLampRoom },
+        { "mainmenu/slides/lamp_room.jpg", "main-menu slide: the lamp room, its lamp lit",
+            DrawLampRoomWithLamp },
     };
 }
 

@@ -142,13 +142,16 @@ bool DrawLoadingBackground(const std::string& path)
     return canvas.WriteJpeg(path, 88);
 }
 
-// The fill of the loading bar: warm lamp light with a highlight along its top.
-bool DrawProgressBar(const std::string& path)
+// The height of the bars that carry a caption in the body font.
+constexpr int kCaptionBarHeight = 32;
+
+// The fill of a loading bar of that height: warm lamp light with a highlight along its top.
+bool DrawProgressBar(const std::string& path, int height)
 {
-    ArtCanvas canvas(400, 20);
+    ArtCanvas canvas(400, height);
     cairo_t* cr = canvas.Cr();
-    canvas.RoundedRectPath(0.5, 0.5, 399, 19, 9);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, 20);
+    canvas.RoundedRectPath(0.5, 0.5, 399, height - 1, height / 2.0 - 1);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, height);
     cairo_pattern_add_color_stop_rgb(fill, 0, LampGlow.r, LampGlow.g, LampGlow.b);
     cairo_pattern_add_color_stop_rgb(fill, 0.5, LampYellow.r, LampYellow.g, LampYellow.b);
     cairo_pattern_add_color_stop_rgb(fill, 1, LampAmber.r, LampAmber.g, LampAmber.b);
@@ -157,8 +160,8 @@ bool DrawProgressBar(const std::string& path)
     cairo_pattern_destroy(fill);
     canvas.SetColour(LampGlow, 0.8);
     cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 10, 4);
-    cairo_line_to(cr, 390, 4);
+    cairo_move_to(cr, height / 2.0, 4);
+    cairo_line_to(cr, 400 - height / 2.0, 4);
     cairo_stroke(cr);
     return canvas.WritePng(path);
 }
@@ -360,7 +363,12 @@ std::vector<Picture> Listed()
 {
     std::vector<Picture> pictures = {
         { "images/loading/background.jpg", "loading screen: the lighthouse at dusk", DrawLoadingBackground },
-        { "images/loading/progress.png", "loading bar fill", DrawProgressBar },
+        { "images/loading/progress.png", "loading bar fill",
+            [](const std::string& path) { return DrawProgressBar(path, 20); } },
+        // The location's loading bar, which is also the cut-scenes' skip button: tall enough for
+        // its caption (the body font) inside it.
+        { "images/loading/bar.png", "the location's loading bar and the cut-scenes' skip button",
+            [](const std::string& path) { return DrawProgressBar(path, kCaptionBarHeight); } },
         { "images/loading/progress_back.png", "loading bar frame", DrawProgressBack },
         { "images/menu/circle_big.png", "large brass ring of the key object", DrawCircleBig },
         { "images/menu/circle_small.png", "small brass ring of the key object", DrawCircleSmall },
@@ -476,7 +484,8 @@ std::vector<Picture> Listed()
         { "pxs/PX_intro/sea.png", "intro: the sea in front", DrawIntroSea },
         { "pxs/PX_ending/sea.jpg", "ending: the sea at night, the lighthouse lit", DrawEndingSea },
         { "pxs/PX_ending/lamp.png", "ending: the lamp turning, 8 cels", DrawEndingLamp },
-        { "images/loading/progress_hover.png", "cut-scenes: the hovered skip button", DrawSkipHover },
+        { "images/loading/bar_hover.png", "cut-scenes: the hovered skip button",
+            [](const std::string& path) { return DrawSkipHover(path, kCaptionBarHeight); } },
         { "images/loading/back_border.png", "cut-scenes: the skip panel's strip", DrawSkipBorder },
     };
     for (Picture& picture : YardPictures())

@@ -10,6 +10,9 @@ class ArtCanvas;
 
 // The lamp room at night seen from inside, 1024 x 768, opaque (JPEG).
 bool DrawLampRoom(const std::string& path);
+// The same room with the great lamp mended and lit on its pedestal, as the main menu's slide shows
+// it (the level draws its lamp as objects of its own).
+bool DrawLampRoomWithLamp(const std::string& path);
 // The lamp's ribbed glass lens in its brass frame, 180 x 240 with alpha.
 bool DrawLens(const std::string& path);
 // The great lamp on its pedestal, 200 x 280 with alpha, at each step of its mending: the bare
@@ -17,6 +20,8 @@ bool DrawLens(const std::string& path);
 // within once it turns again.
 enum class LampStage { Bare, Geared, Glazed, Lit };
 bool DrawLampStage(const std::string& path, LampStage stage);
+// The lamp at stage drawn into a 1024 x 768 canvas of the lamp room, where the level places it.
+void PaintLampInRoom(ArtCanvas& canvas, LampStage stage);
 // A brass gear of twelve teeth and four spokes, 96 x 96 with alpha, centred to turn about its middle.
 bool DrawGear(const std::string& path);
 // The lamp room's way down: a doorway on its right wall onto the top of the winding stair,

@@ -49,6 +49,7 @@ CChooseDifficulty::CChooseDifficulty(CChooseDifficultyInterface& owner)
     , mCancel(ChoiceButton(kCancel, "BUTTON_CANCEL", 512, 580, this))
     , mEasy(DifficultyBox("BUTTON_EASY_DIFF", kEasy, this))
     , mHard(DifficultyBox("BUTTON_HARD_DIFF", kHard, this))
+    , mPanel(FrontImage("IMAGE_MENU_PANEL_DIFFICULTY"))
     , mCaption(RenderCaption("CAPTION_CHOOSE_DIFFICULTY", kChoiceCaptionFont, kChoiceCaptionColor))
     , mDescriptions { RenderCaption("DIFFICULTY_DESCRIPTION", kChoiceCaptionFont, kChoiceCaptionColor),
         RenderCaption("DIFFICULTY_1", kChoiceCaptionFont, kChoiceCaptionColor),
@@ -61,6 +62,8 @@ CChooseDifficulty::CChooseDifficulty(CChooseDifficultyInterface& owner)
     const int h = box ? box->GetHeight() : 0;
     mEasy->SetBounds(502 - w, 337 - h / 2, w, h);
     mHard->SetBounds(522, 337 - h / 2, w, h);
+    IndentCheckboxText(*mEasy);
+    IndentCheckboxText(*mHard);
     const int difficulty = GetCurrentProfile().Progress.Difficulty;
     if (difficulty == kEasy || difficulty == kHard)
         GetBox(difficulty)->SetChecked(true, false);
@@ -89,6 +92,9 @@ void CChooseDifficulty::OnDetachedFromManager(Fw::WidgetManager* manager)
 
 void CChooseDifficulty::Draw(Graphics& g)
 {
+    // The panel round the caption, the boxes, the description and the two buttons.
+    if (mPanel)
+        g.DrawImage(mPanel.get(), 512, 408, true);
     if (mCaption)
         g.DrawImage(mCaption.get(), 512, int(mCaptionY), true);
     if (const Fw::ImagePtr& text = mDescriptions[std::size_t(mShown + 1)])

@@ -26,7 +26,8 @@ public:
 // description of the box last clicked (the general one before), OK and Cancel. The box of the
 // current player's difficulty starts checked, but OK stays disabled until a box is clicked. OK
 // stores a changed difficulty in the profile and announces it (GameEvent_ChangeDifficulty). It
-// covers the screen without catching clicks: the opener lays a veil under it. Main thread only.
+// covers the screen without catching clicks: the opener lays a veil under it, and the dialog draws
+// its panel ("IMAGE_MENU_PANEL_DIFFICULTY", when there is one) under its parts. Main thread only.
 class CChooseDifficulty : public PSOwnerWidget, public Fw::ButtonListener, public Fw::CheckboxListener {
 public:
     static constexpr int kOk = 29;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<PSButtonWidget> mCancel;
     std::unique_ptr<CCheckbox> mEasy;
     std::unique_ptr<CCheckbox> mHard;
+    Fw::ImagePtr mPanel;
     Fw::ImagePtr mCaption;
     std::array<Fw::ImagePtr, 3> mDescriptions; // general, easy, hard
     float mCaptionY;

@@ -3,6 +3,7 @@
 #include "game/App/GameTexts.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "game/FrontEnd/CreateGameButton.h"
+#include "game/InLevel/CCheckbox.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"
@@ -80,6 +81,21 @@ PSButtonWidget* CreateMenuButton(int id, const std::string& labelKey, const std:
     button->mLabelAlign = 0;
     button->mLabel = FrontText(labelKey);
     return button;
+}
+
+void IndentCheckboxText(CCheckbox& box)
+{
+    constexpr int kTextMargin = 12;
+    if (!box.mFont)
+        return;
+    box.mTextX = kTextMargin;
+    // Our fonts have no top margin above their ascent.
+    box.mTextY = (box.mHeight - box.mFont->mHeight) / 2 + box.mFont->mAscent;
+}
+
+Tesk::Color DimmedLabelColor(const Tesk::Color& color)
+{
+    return Tesk::Color(color.r, color.g, color.b, color.a * 9 / 20);
 }
 
 void ReportFrontEndFault(const char* file, int line, std::string_view message)

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class CCheckbox;
 class PSButtonWidget;
 
 namespace Fw {
@@ -40,6 +41,13 @@ Fw::ImagePtr RenderCaption(const std::string& key, const std::string& fontId, st
 // and the label colours of "GUI_FontColor", centred.
 PSButtonWidget* CreateMenuButton(int id, const std::string& labelKey, const std::string& prefix, float x,
     float y, Fw::ButtonListener* listener, const std::string& fontId, bool disabledLook);
+
+// A menu check box's label moved in from the left edge of its picture by a margin, centred on its
+// height in the box's font (the check box itself would write it on the picture's edge).
+void IndentCheckboxText(CCheckbox& box);
+// The look of a label that cannot be used now: its own colour, faded, so that it still reads on
+// the dark boards the labels stand on.
+Tesk::Color DimmedLabelColor(const Tesk::Color& color);
 
 // The engine diagnostic of a front-end screen: a trace line naming the source file and the
 // "DBG_MSGBOX" report with message.

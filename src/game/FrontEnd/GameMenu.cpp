@@ -1,6 +1,7 @@
 #include "game/FrontEnd/GameMenu.h"
 
 #include "game/FrontEnd/CreateGameButton.h"
+#include "game/FrontEnd/MenuPanel.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -11,6 +12,8 @@ GameMenu::GameMenu(Fw::ButtonListener* owner)
 
 GameMenu::~GameMenu()
 {
+    if (mPanel && mPanel->mParent != nullptr)
+        mPanel->mParent->RemoveChild(mPanel.get());
     for (const auto& button : mButtons) {
         if (button->mParent != nullptr)
             button->mParent->RemoveChild(button.get());
@@ -46,6 +49,8 @@ void GameMenu::Show(Fw::WidgetManager* manager)
     if (mShown)
         return;
     mShown = true;
+    if (mPanel && mPanel->mParent == nullptr)
+        manager->AddChild(mPanel.get());
     for (const auto& button : mButtons) {
         if (button->mParent == nullptr)
             manager->AddChild(button.get());
@@ -54,6 +59,8 @@ void GameMenu::Show(Fw::WidgetManager* manager)
 
 void GameMenu::Hide(Fw::WidgetManager* /*manager*/)
 {
+    if (mPanel && mPanel->mParent != nullptr)
+        mPanel->mParent->RemoveChild(mPanel.get());
     for (const auto& button : mButtons) {
         if (button->mParent != nullptr)
             button->mParent->RemoveChild(button.get());
@@ -67,6 +74,11 @@ void GameMenu::CreateButtons(const std::vector<ButtonPlace>& places)
         mButtons.emplace_back(CreateGameButton(
             place.id, place.image, place.overImage, float(place.x), float(place.y), this, "", true, nullptr));
     }
+}
+
+void GameMenu::SetPanel(const std::string& imageId, int x, int y)
+{
+    mPanel = std::make_unique<MenuPanel>(imageId, x, y);
 }
 
 PSButtonWidget* GameMenu::GetButton(int id) const

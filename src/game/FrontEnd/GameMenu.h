@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class MenuPanel;
 class PSButtonWidget;
 
 namespace Fw {
@@ -36,9 +37,9 @@ public:
     void ButtonMouseEnter(int id) override;
     void ButtonMouseLeave(int id) override;
 
-    // Unless shown already: the buttons go into the manager.
+    // Unless shown already: the panel, then the buttons go into the manager.
     virtual void Show(Fw::WidgetManager* manager);
-    // The buttons leave the manager.
+    // The panel and the buttons leave the manager.
     virtual void Hide(Fw::WidgetManager* manager);
     // Plain game buttons centred on their places, their listener the menu.
     virtual void CreateButtons(const std::vector<ButtonPlace>& places);
@@ -46,6 +47,10 @@ public:
     bool IsShown() const { return mShown; }
     // The button of that id, or null.
     PSButtonWidget* GetButton(int id) const;
+    // The board shown under the menu: the image of that id centred on (x, y).
+    void SetPanel(const std::string& imageId, int x, int y);
+    // The board, or null when the menu has none.
+    MenuPanel* GetPanel() const { return mPanel.get(); }
 
     // Written directly by the in-level HUD as well.
     bool mShown = false;
@@ -53,4 +58,5 @@ public:
 protected:
     Fw::ButtonListener* mOwner;
     std::vector<std::unique_ptr<PSButtonWidget>> mButtons;
+    std::unique_ptr<MenuPanel> mPanel;
 };

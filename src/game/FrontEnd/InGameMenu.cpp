@@ -1,6 +1,7 @@
 #include "game/FrontEnd/InGameMenu.h"
 
 #include "game/FrontEnd/FrontEndParts.h"
+#include "game/FrontEnd/MenuPanel.h"
 #include "game/FrontEnd/OptionsMenu.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/InLevel/Game_Board.h"
@@ -59,6 +60,8 @@ void GameMenuWithSubMenus::ShowSubMenu(GameMenu* subMenu, Fw::WidgetManager* man
         if (menu != subMenu && menu->IsShown())
             menu->Hide(manager);
     }
+    if (mPanel && mPanel->mParent != nullptr)
+        mPanel->mParent->RemoveChild(mPanel.get());
     for (const auto& button : mButtons) {
         if (button->mParent != nullptr)
             button->mParent->RemoveChild(button.get());
@@ -67,6 +70,8 @@ void GameMenuWithSubMenus::ShowSubMenu(GameMenu* subMenu, Fw::WidgetManager* man
 
 void GameMenuWithSubMenus::CloseSubMenus(Fw::WidgetManager* manager)
 {
+    if (mPanel && mPanel->mParent == nullptr)
+        manager->AddChild(mPanel.get());
     for (const auto& button : mButtons) {
         if (button->mParent == nullptr)
             manager->AddChild(button.get());
@@ -87,6 +92,8 @@ InGameMenu::InGameMenu(Fw::ButtonListener* owner, Gui_Board* hud)
     if (!RuvoHud())
         places.push_back({ kRestart, "IMAGE_BUTTON_MIDLE", "IMAGE_BUTTON_MIDLE_HOVER", 512, 474 });
     CreateButtons(places);
+    // The board round the buttons, Restart location included where there is one.
+    SetPanel("IMAGE_MENU_PANEL_GAME_MENU", 512, 396);
     LabelMenuButton(*mButtons[0], "BUTTON_CONTINUE_GAME", "IMAGE_BUTTON_BIG_ON", "FONT_MENU_BUTTON_BIG");
     LabelMenuButton(*mButtons[1], "BUTTON_OPTIONS", "IMAGE_BUTTON_MIDLE_ON", "FONT_MENU_BUTTON");
     LabelMenuButton(*mButtons[2], "BUTTON_MAIN_MENU", "IMAGE_BUTTON_MIDLE_ON", "FONT_MENU_BUTTON");

@@ -64,8 +64,9 @@ std::unique_ptr<CCheckbox> ScreenBox(int id, const char* label, int y, Fw::Check
     const int w = on ? on->GetWidth() : 20;
     const int h = on ? on->GetHeight() : 20;
     box->SetBounds(512 - w / 2, y - h / 2, w, h);
+    IndentCheckboxText(*box);
     box->mTextColor = FrontColor("GUI_FontColor");
-    box->mDisabledTextColor = Tesk::Color(0, 0, 0, 100);
+    box->mDisabledTextColor = DimmedLabelColor(box->mTextColor);
     return box;
 }
 
@@ -97,6 +98,8 @@ OptionsMenu::OptionsMenu(Fw::ButtonListener* owner)
         { kDifficulty, "IMAGE_BUTTON_MIDLE", "IMAGE_BUTTON_MIDLE_HOVER", 512, 487 },
         { kCredits, "IMAGE_BUTTON_MIDLE", "IMAGE_BUTTON_MIDLE_HOVER", 512, 529 },
         { kBack, "IMAGE_BUTTON_MINI", "IMAGE_BUTTON_MINI_HOVER", 512, 591 } });
+    // The board round the volume plates and Back.
+    SetPanel("IMAGE_MENU_PANEL_OPTIONS", 512, 437);
     static const char* const labels[]
         = { "BUTTON_MUSIC", "BUTTON_SOUND", "BUTTON_DIFFICULTY", "BUTTON_CREDITS", "BUTTON_BACK" };
     static const char* const pressed[]
@@ -117,8 +120,11 @@ OptionsMenu::OptionsMenu(Fw::ButtonListener* owner)
         mButtons[0]->SetColor(Fw::ButtonWidget::ColorCaption, grey);
     if (!SoundAvailable())
         mButtons[1]->SetColor(Fw::ButtonWidget::ColorCaption, grey);
-    mButtons[0]->SetEnabled(false);
-    mButtons[1]->SetEnabled(false);
+    // The two label plates take no clicks. They are disabled as widgets, not switched off as
+    // buttons: a switched-off button draws its label in the faint disabled black whatever its label
+    // colour, which would hide both the label and the grey of a missing music or sound output.
+    mButtons[0]->SetDisabled(true);
+    mButtons[1]->SetDisabled(true);
     mMusicSlider = VolumeSlider(kMusicSlider, *mButtons[0], this);
     mSoundSlider = VolumeSlider(kSoundSlider, *mButtons[1], this);
     mFullScreen = ScreenBox(kFullScreenBox, "BUTTON_FULL_SCREEN", 401, this);

@@ -33,25 +33,27 @@ struct FrontEndWorld {
             const char* id;
             int w, h;
         };
-        static const Picture pictures[]
-            = { { "IMAGE_BUTTON_MINI", 150, 40 }, { "IMAGE_BUTTON_MINI_HOVER", 150, 40 },
-                  { "IMAGE_BUTTON_MINI_ON", 150, 40 }, { "IMAGE_BUTTON_MINI_DIS", 150, 40 },
-                  { "IMAGE_BUTTON_MIDLE", 230, 38 }, { "IMAGE_BUTTON_MIDLE_HOVER", 230, 38 },
-                  { "IMAGE_BUTTON_MIDLE_ON", 230, 38 }, { "IMAGE_BUTTON_BIG", 300, 52 },
-                  { "IMAGE_BUTTON_BIG_HOVER", 300, 52 }, { "IMAGE_BUTTON_BIG_ON", 300, 52 },
-                  { "IMAGE_CONFIRM_EXIT_GAME_BACKGR", 440, 310 }, { "IMAGE_MENU_CHECKBOX_ON", 28, 28 },
-                  { "IMAGE_MENU_CHECKBOX_OFF", 28, 28 }, { "IMAGE_MENU_CHECKBOX_HOVER_ON", 28, 28 },
-                  { "IMAGE_MENU_CHECKBOX_HOVER_OFF", 28, 28 }, { "IMAGE_PROFILE_FRAME_SMALL", 340, 84 },
-                  { "IMAGE_FRAME_CREDITS", 380, 450 }, { "IMAGE_CHOICE_NORMAL_PLAY", 340, 560 },
-                  { "IMAGE_CHOICE_EXTRA_PLAY", 340, 560 }, { "IMAGE_CHOICE_EXTRA_PLAY_DIS", 340, 560 },
-                  { "IMAGE_CHECK_BOX_SMALL_WES_ON", 20, 20 }, { "IMAGE_CHECK_BOX_SMALL_WES_OFF", 20, 20 } };
+        static const Picture pictures[] = { { "IMAGE_BUTTON_MINI", 150, 40 },
+            { "IMAGE_BUTTON_MINI_HOVER", 150, 40 }, { "IMAGE_BUTTON_MINI_ON", 150, 40 },
+            { "IMAGE_BUTTON_MINI_DIS", 150, 40 }, { "IMAGE_BUTTON_MIDLE", 230, 38 },
+            { "IMAGE_BUTTON_MIDLE_HOVER", 230, 38 }, { "IMAGE_BUTTON_MIDLE_ON", 230, 38 },
+            { "IMAGE_BUTTON_BIG", 300, 52 }, { "IMAGE_BUTTON_BIG_HOVER", 300, 52 },
+            { "IMAGE_BUTTON_BIG_ON", 300, 52 }, { "IMAGE_CONFIRM_EXIT_GAME_BACKGR", 440, 310 },
+            { "IMAGE_MENU_CHECKBOX_ON", 28, 28 }, { "IMAGE_MENU_CHECKBOX_OFF", 28, 28 },
+            { "IMAGE_MENU_CHECKBOX_HOVER_ON", 28, 28 }, { "IMAGE_MENU_CHECKBOX_HOVER_OFF", 28, 28 },
+            { "IMAGE_PROFILE_FRAME_SMALL", 340, 84 }, { "IMAGE_FRAME_CREDITS", 380, 450 },
+            { "IMAGE_CHOICE_NORMAL_PLAY", 340, 560 }, { "IMAGE_CHOICE_EXTRA_PLAY", 340, 560 },
+            { "IMAGE_CHOICE_EXTRA_PLAY_DIS", 340, 560 }, { "IMAGE_CHECK_BOX_SMALL_WES_ON", 20, 20 },
+            { "IMAGE_CHECK_BOX_SMALL_WES_OFF", 20, 20 }, { "IMAGE_MENU_PANEL_OPTIONS", 420, 420 },
+            { "IMAGE_MENU_PANEL_GAME_MENU", 380, 230 }, { "IMAGE_MENU_PANEL_DIFFICULTY", 500, 440 } };
         std::string manifest = "<Resources id=\"G\">";
         for (const Picture& picture : pictures) {
             const std::string file = std::string(picture.id) + ".png";
             work.WritePng(file, picture.w, picture.h, 0xFF406080);
             manifest += "<Image path=\"" + file + "\" id=\"" + picture.id + "\"/>";
         }
-        for (const char* id : { "FONT_MENU_PLAYER_NAME", "FONT_MENU_PLAYER_NAME_BIG", "FONT_MENU_BUTTON" })
+        for (const char* id : { "FONT_MENU_PLAYER_NAME", "FONT_MENU_PLAYER_NAME_BIG", "FONT_MENU_BUTTON",
+                 "FONT_CHECKBOX_TEXT" })
             manifest += std::string("<Font path=\"!sys:DejaVu Sans\" id=\"") + id + "\" size=\"20\"/>";
         work.Write("SOUND_VOLUME_TEST.ogg", "silence");
         manifest += "<Sound path=\"SOUND_VOLUME_TEST.ogg\" id=\"SOUND_VOLUME_TEST\"/>";

@@ -1,5 +1,6 @@
 #include "game/FrontEnd/InGameMenu.h"
 #include "FrontEndWorld.h"
+#include "game/FrontEnd/MenuPanel.h"
 #include "game/FrontEnd/OptionsMenu.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/InLevel/PSButtonWidget.h"
@@ -97,6 +98,33 @@ TEST_F(InGameMenuTest, OptionsAsASubMenu)
     menu.ButtonDepress(InGameMenu::kOptions);
     menu.Hide(&screen);
     EXPECT_FALSE(menu.GetOptions()->IsShown()) << "hiding the menu hides its options";
+}
+
+// The menu's panel lies under its buttons and takes the points beside them; the options bring
+// their own panel in its place, and Back brings the menu's panel back under its buttons.
+TEST_F(InGameMenuTest, EachMenuOnItsPanel)
+{
+    const auto at = [this](Fw::TPoint<int> point) {
+        int x = 0, y = 0;
+        return screen.GetWidgetAt(point.mX, point.mY, x, y);
+    };
+    const Fw::TPoint<int> continueButton { 512, 336 }, besideContinue { 340, 300 },
+        optionsCorner { 320, 240 };
+    InGameMenu menu(&hud, nullptr);
+    menu.Show(&screen);
+    ASSERT_NE(menu.GetPanel(), nullptr);
+    EXPECT_EQ(at(continueButton), menu.GetButton(InGameMenu::kContinue));
+    EXPECT_EQ(at(besideContinue), menu.GetPanel());
+    EXPECT_EQ(at(optionsCorner), nullptr);
+    menu.ButtonDepress(InGameMenu::kOptions);
+    EXPECT_EQ(menu.GetPanel()->mParent, nullptr);
+    EXPECT_EQ(at(optionsCorner), menu.GetOptions()->GetPanel());
+    menu.GetOptions()->ButtonDepress(OptionsMenu::kBack);
+    EXPECT_EQ(at(optionsCorner), nullptr);
+    EXPECT_EQ(at(besideContinue), menu.GetPanel());
+    EXPECT_EQ(at(continueButton), menu.GetButton(InGameMenu::kContinue));
+    menu.Hide(&screen);
+    EXPECT_EQ(at(besideContinue), nullptr);
 }
 
 } // namespace

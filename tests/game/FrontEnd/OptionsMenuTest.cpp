@@ -3,6 +3,8 @@
 #include "game/InLevel/CCheckbox.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileServices.h"
+#include "support/RecordingRender.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/Slider2.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,29 @@ TEST_F(OptionsMenuTest, WhatIsNotAvailableIsGreyed)
     Velk::AppLoopN<0> pass;
     Tesk::Generator<Velk::AppLoopN<0>>::Instance().Emit(pass);
     EXPECT_TRUE(menu->GetBox(OptionsMenu::kWidescreenBox)->mDisabled);
+}
+
+// The volume plates take no clicks, yet their labels are drawn in the label colour (here the grey
+// of the missing music output), not in the faint black of a switched-off button; the check boxes'
+// labels start inside their boxes.
+TEST_F(OptionsMenuTest, LabelsReadInsideTheirPlatesAndBoxes)
+{
+    PSButtonWidget* music = menu->GetButton(OptionsMenu::kVolumeLabel);
+    EXPECT_TRUE(music->mDisabled);
+    TestSupport::RecordingRender render;
+    {
+        Graphics g(&render);
+        music->Draw(g);
+    }
+    ASSERT_GE(render.calls.size(), 2u);
+    EXPECT_EQ(render.calls.back().Color(0), 0xFF646464u) << "the label is not drawn grey";
+    for (const int id : { OptionsMenu::kFullScreenBox, OptionsMenu::kWidescreenBox }) {
+        const CCheckbox& box = *menu->GetBox(id);
+        EXPECT_GT(box.mTextX, 0) << id;
+        EXPECT_GT(box.mTextY, box.mFont->mAscent / 2) << id;
+        EXPECT_LT(box.mTextY, box.mHeight) << id;
+        EXPECT_GT(box.mDisabledTextColor.a, 100) << "a box that cannot be used must still read";
+    }
 }
 
 // Difficulty and Credits open on the press over a dark veil; their answers take both away.
