@@ -1,6 +1,6 @@
 // A level's work of one update step: the active level's begin dialog, tutorial question and
 // pointer-following modes, its objects' step, the queued requests, its container popups, hints,
-// aquarium, cursor, hidden-object list and puzzle.
+// aquarium, cursor, the removed objects that went quiet, hidden-object list and puzzle.
 
 #include "game/GAME/Level_Board.h"
 
@@ -133,6 +133,7 @@ void Level_Board::Update(float dt)
     mFishManager->Update(dt);
     UpdatePointer();
     UpdateCursorId();
+    ReleaseSilentObjects();
     if (mISpyList) {
         mISpyList->Update(dt);
     }
