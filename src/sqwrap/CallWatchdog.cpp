@@ -1,6 +1,7 @@
 #include "sqwrap/CallWatchdog.h"
 
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <sstream>
 
@@ -67,7 +68,7 @@ bool CallWatchdog::End()
 std::string CallWatchdog::Where() const
 {
     return "function '" + (mFunction.empty() ? std::string("?") : mFunction) + "' of script '"
-        + (mSource.empty() ? std::string("?") : mSource) + "'";
+        + (mSource.empty() ? std::string("?") : ShownPath(mSource)) + "'";
 }
 
 void CallWatchdog::Run()

@@ -30,7 +30,7 @@ public:
 
 private:
     void Run();
-    // "function 'f' of script 'file'", under the lock.
+    // "function 'f' of script 'file'", the file in the player's spelling, under the lock.
     std::string Where() const;
 
     const std::chrono::milliseconds mLimit;

@@ -153,8 +153,9 @@ TEST_F(HostTest, OpensOnceAndDoesNothingWhenClosed)
     EXPECT_TRUE(host.Open(64));
 }
 
-// A watched call that runs past the limit is logged with its script file and function, and that
-// function is not called again; other functions go on being called.
+// A watched call that runs past the limit is logged with its script file (in the player's
+// spelling, whatever separators the script was loaded with) and function, and that function is not
+// called again; other functions go on being called.
 TEST_F(HostTest, ACallPastTheLimitIsReportedAndNotRepeated)
 {
     host.WatchCalls(50ms, 1h);
@@ -162,7 +163,7 @@ TEST_F(HostTest, ACallPastTheLimitIsReportedAndNotRepeated)
     ASSERT_TRUE(Run("calls <- 0;\n"
                     "function slow() { ::calls++; local t = ms(); while (ms() - t < 300) {} return 1; }\n"
                     "function quick() { return 2; }",
-        "screen.nut"));
+        "scripts\\menu/screen.nut"));
     const auto call = [this](const char* name) {
         const Sqwrap::Object result = Sqwrap::Function(host.GetRootSlot(name))();
         int value = 0;
@@ -183,7 +184,8 @@ TEST_F(HostTest, ACallPastTheLimitIsReportedAndNotRepeated)
     Sqwrap::Cvt<int>::Get(host.GetVm(), -1, count);
     sq_poptop(host.GetVm());
     EXPECT_EQ(count, 1);
-    EXPECT_NE(Log().find("The script function 'slow' of script 'screen.nut' has run for more than 0.05 s"),
+    EXPECT_NE(Log().find("The script function 'slow' of script 'scripts/menu/screen.nut' has run for more "
+                         "than 0.05 s"),
         std::string::npos)
         << Log();
     EXPECT_TRUE(reports.Reports().empty());

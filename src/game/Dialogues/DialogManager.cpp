@@ -88,7 +88,27 @@ CDialogPtr DialogManager::MakeDialog(const DialogDescription& description, bool 
 bool DialogManager::LoadDescription(
     DialogDescription& description, const std::string& path, std::string& error)
 {
-    return LoadDialogDescription(description, nullptr, path, &error);
+    const std::shared_ptr<const StringTable> strings = GetStringTable();
+    return LoadDialogDescription(description, strings.get(), path, &error);
+}
+
+void DialogManager::SetStringTable(std::shared_ptr<const StringTable> table)
+{
+    std::lock_guard hold(mStringsLock);
+    mStrings = std::move(table);
+}
+
+void DialogManager::ForgetStringTable(const StringTable* table)
+{
+    std::lock_guard hold(mStringsLock);
+    if (mStrings.get() == table)
+        mStrings.reset();
+}
+
+std::shared_ptr<const StringTable> DialogManager::GetStringTable() const
+{
+    std::lock_guard hold(mStringsLock);
+    return mStrings;
 }
 
 bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& result)

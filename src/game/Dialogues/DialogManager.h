@@ -7,9 +7,12 @@
 #include "velk/framework/widgets/Widget.h"
 
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+class StringTable;
 struct GameEvent_Dialog;
 
 namespace GameDialog {
@@ -19,7 +22,8 @@ namespace GameDialog {
 // keeps the requests that may not start yet in a queue, and dims the screen while the game is
 // paused (GameEvent_OnPause). While paused, the dialogs stand still. A dialog may start when the
 // in-level screen answers GameEvent_IsMustShowDialog with yes. The application holds one for its
-// whole life; its widget joins the screen above each in-level screen. Main thread.
+// whole life; its widget joins the screen above each in-level screen. Main thread, except the
+// string table, which a location being built on the loading thread hands over (own lock).
 class DialogManager : public Fw::Widget, public Tesk::Subscriber<GameEvent_OnPause> {
 public:
     // Results of StartDialog.
@@ -53,6 +57,12 @@ public:
     bool EndDialogIfCurrent(const std::string& name);
     // Ends every dialog and, while on the screen, removes them before returning.
     void CloseAllNow();
+    // The running location's dialog texts: looked up before the application's "STR_DIALOGS".
+    // ForgetStringTable drops the table only while it is the current one (a location going after
+    // the next one was built leaves that one's table alone).
+    void SetStringTable(std::shared_ptr<const StringTable> table);
+    void ForgetStringTable(const StringTable* table);
+    std::shared_ptr<const StringTable> GetStringTable() const;
     // A current dialog may be skipped: not started with dontSkip, at its last speech.
     bool IsSkippable() const;
     // With currentOnly whether a dialog is current; else whether one is current or closing.
@@ -84,7 +94,7 @@ public:
 protected:
     // Makes the dialog to play; tests replace what it is made of.
     virtual CDialogPtr MakeDialog(const DialogDescription& description, bool dontSkip);
-    // Reads the dialog file (LoadDialogDescription, without a table of the caller's).
+    // Reads the dialog file (LoadDialogDescription with the current string table).
     virtual bool LoadDescription(DialogDescription& description, const std::string& path, std::string& error);
 
 private:
@@ -99,6 +109,8 @@ private:
     std::deque<Request> mQueue;
     bool mPaused = false;
     bool mQueueFullReported = false;
+    mutable std::mutex mStringsLock; // over mStrings
+    std::shared_ptr<const StringTable> mStrings;
 };
 
 } // namespace GameDialog

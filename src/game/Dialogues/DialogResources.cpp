@@ -1,9 +1,11 @@
 #include "game/Dialogues/DialogResources.h"
 
 #include "game/App/GameTexts.h"
+#include "game/Dialogues/ColoredText.h"
 #include "game/Dialogues/DialogDescription.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "game/ME/LoadSceneObject.h"
+#include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/app/AppBase.h"
@@ -72,7 +74,23 @@ DialogResources AppDialogResources()
         return manager != nullptr ? manager->GetParticleSystem(id) : nullptr;
     };
     resources.loadOwnImage = LoadOwnImage;
+    resources.resolveText = [](const std::string& text) {
+        // A text found in another table is written as the first one was: its "\n" break lines.
+        std::string shown = ResolveString(AppResources(), text);
+        if (shown != text)
+            UnescapeNewlines(shown);
+        return shown;
+    };
     return resources;
+}
+
+std::string ResolveString(Tesk::ResourceManager* resources, const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    if (resources == nullptr || slash == std::string::npos)
+        return text;
+    const std::shared_ptr<StringTable> table = resources->GetStringTable(text.substr(0, slash));
+    return table != nullptr ? table->GetString(text) : text;
 }
 
 void NoteMissingDialogResource(const std::string& where, const std::string& text)

@@ -8,7 +8,8 @@
 
 namespace Tesk {
 class particle_system_definition;
-}
+class ResourceManager;
+} // namespace Tesk
 
 namespace GameDialog {
 
@@ -26,11 +27,20 @@ struct DialogResources {
     std::function<const Tesk::particle_system_definition*(const std::string& id)> findParticles;
     // A new image of its own (not shared with the image cache) of the file, or null.
     std::function<Fw::ImagePtr(const std::string& path)> loadOwnImage;
+    // The text a box shows for a text of the dialog file (its second lookup); none: as it is.
+    std::function<std::string(const std::string& text)> resolveText;
 };
 
 // The running application's: boxes by its text-box maker with the font "FONT_DIALOG", scenes
-// through the file system with its resources, particle definitions and images from its resources.
+// through the file system with its resources, particle definitions and images from its resources,
+// texts resolved through its string tables (ResolveString).
 DialogResources AppDialogResources();
+
+// The second lookup of a dialog text (the resource manager's GetStringByPath, called ResolveString
+// where the dialogs use it): a text whose part before the first '/' names a loaded string table is
+// that table's text of the whole text. Any other text is shown as it stands, a '/' in plain speech
+// included; so is every text without resources.
+std::string ResolveString(Tesk::ResourceManager* resources, const std::string& text);
 
 // A line in the log about a resource of a dialog that does not load: "Dialog \"<where>\": <text>".
 void NoteMissingDialogResource(const std::string& where, const std::string& text);

@@ -69,7 +69,10 @@ Monolog::Monolog(const DialogSpeaker& speaker, const std::string& sceneFile, con
         }
     }
     for (const DialogText& text : mSpeaker.texts) {
-        Fw::ImagePtr image = resources.makeBox ? resources.makeBox(text, mSpeaker.borderType) : nullptr;
+        DialogText shown = text;
+        if (resources.resolveText)
+            shown.text = resources.resolveText(text.text);
+        Fw::ImagePtr image = resources.makeBox ? resources.makeBox(shown, mSpeaker.borderType) : nullptr;
         CTextNodePtr box(new CTextNode(image));
         const int halfW = box->GetCelWidth() / 2;
         const int halfH = box->GetCelHeight() / 2;

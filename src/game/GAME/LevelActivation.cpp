@@ -239,6 +239,9 @@ void Level_Board::ButtonDepress(int id)
         Send(GameEvent_Dialog(mSettings.directory + "Dialogs/dialog_help.xml", 0.0f, false, false));
         break;
     case kCloseButtonId:
+        // The jump that closes a popup ends no dialog itself: what the popup was saying goes too.
+        if (GameApp* app = GameApp::Instance())
+            app->GetDialogManager().EndDialogs(false);
         if (mLocation != nullptr) {
             mLocation->JumpToLevel(GameEvent_JumpLevel(mName, false, 0, -1.0f, 0.0f));
         }

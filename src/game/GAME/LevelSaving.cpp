@@ -154,6 +154,21 @@ GameObjectList::iterator Level_Board::DeleteGameObject(GameObjectList::iterator 
     return mObjects.erase(position);
 }
 
+void Level_Board::ReleaseSilentObjects()
+{
+    for (auto position = mRemovedObjects.begin(); position != mRemovedObjects.end();) {
+        if (!(*position)->IsSilent()) {
+            ++position;
+            continue;
+        }
+        // The list holds its objects unowned: it must not reach one that is gone.
+        if (mISpyList) {
+            mISpyList->ForgetObject(position->get());
+        }
+        position = mRemovedObjects.erase(position);
+    }
+}
+
 void Level_Board::ForgetContainedObject(GameObject& object)
 {
     GameObjectPro* pro = AsPro(object);

@@ -1,11 +1,12 @@
 // A level's work of one update step: the active level's begin dialog, tutorial question and
 // pointer-following modes, its objects' step, the queued requests, its container popups, hints,
-// aquarium, cursor, hidden-object list and puzzle.
+// aquarium, cursor, the removed objects that went quiet, hidden-object list and puzzle.
 
 #include "game/GAME/Level_Board.h"
 
 #include "game/App/GameApp.h"
 #include "game/Dialogues/DialogDescription.h"
+#include "game/Dialogues/DialogManager.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/Hint.h"
 #include "game/Hints/Orb.h"
@@ -40,13 +41,16 @@ template <class Record, class Act> void RunQueue(std::vector<Record>& queue, flo
 }
 
 // True when the dialog file reads whole with something to say, or when there is none: only then
-// does the begin dialog count as played.
+// does the begin dialog count as played. Its texts are looked up as the dialog manager looks them up.
 bool BeginDialogPlays(const std::string& path)
 {
     if (!Fw::XMLParser().OpenFile(path))
         return true;
+    GameApp* app = GameApp::Instance();
+    const std::shared_ptr<const StringTable> strings
+        = app != nullptr ? app->GetDialogManager().GetStringTable() : nullptr;
     GameDialog::DialogDescription description;
-    if (!GameDialog::LoadDialogDescription(description, nullptr, path))
+    if (!GameDialog::LoadDialogDescription(description, strings.get(), path))
         return false;
     GameDialog::TrimDialogDescription(description);
     return !description.speakers.empty();
@@ -133,6 +137,7 @@ void Level_Board::Update(float dt)
     mFishManager->Update(dt);
     UpdatePointer();
     UpdateCursorId();
+    ReleaseSilentObjects();
     if (mISpyList) {
         mISpyList->Update(dt);
     }

@@ -207,8 +207,13 @@ void Level_Board::InitOnFirstUse()
         return;
     }
     BuildObjects(nullptr);
+    // The objects took their saved states when the location started, before they had visuals:
+    // the particle commands waiting since then and the saved animas and snapshots reach the
+    // visuals now, in the order a normal load gives them.
     for (const GameObjectPtr& object : mObjects) {
         object->ReadVisibility();
+        object->ReplayVisualCommands();
+        object->RestoreAnimas();
     }
     if (mPuzzle) {
         mPuzzle->RestoreState();

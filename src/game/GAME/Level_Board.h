@@ -154,6 +154,10 @@ public:
     GameObjectList::iterator DeleteGameObject(GameObjectList::iterator position);
     // Removes every object that allows its removal now (run when the level is hidden).
     void DeletePendingObjects();
+    // Lets go of the removed objects whose sounds have ended, after the hidden-object list has
+    // forgotten them (every step of the active level). The kinds that answer IsSilent with false
+    // stay until the level goes.
+    void ReleaseSilentObjects();
     bool IsDestroyed() const { return mDestroyed; }
 
     // Activation: Leave runs while the objects still see the level active, Enter after they were
@@ -182,7 +186,7 @@ public:
     Fw::ButtonWidget* GetCloseButton() const { return mCloseButton.get(); }
 
     // What the in-level screen reads of its levels.
-    // The objects deleted from the level, for the developer's object list.
+    // The objects deleted from the level and not let go yet, for the developer's object list.
     const GameObjectList& GetRemovedObjects() const { return mRemovedObjects; }
     // Developer: adds every container widget of the level as its child (show) or removes them all.
     void ShowAllContainers(bool show);

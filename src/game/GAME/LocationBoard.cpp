@@ -8,6 +8,7 @@
 #include "game/GAME/LocationInfo.h"
 #include "game/GameObjects/GameObject.h"
 #include "game/Hints/Orb.h"
+#include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
@@ -31,6 +32,8 @@ namespace {
 const Tesk::Color kFadeStart(0, 0, 0, 0);
 const Tesk::Color kFadeTarget(0, 0, 0, 150);
 constexpr float kFadeSeconds = 1.0f;
+// The bit of a visual mode's state flags that says the mode is shown.
+constexpr std::int32_t kVisualModeShown = 1;
 
 // Progress steps of the location itself: 5 of its own, 7 more for every level it builds.
 constexpr int kOwnSteps = 5;
@@ -96,10 +99,11 @@ LocationBoard::LocationBoard(Game_Board* board, const std::string& name, LoadPro
         mMusic.Setup(mInfo->AmbientMusic, mInfo->AwardMusic, mInfo->AmbientStartDelay, mInfo->AmbientPause);
         mMusic.SetAmbientLists(&mInfo->AmbientLists);
     }
-    mDialogStrings = std::make_unique<StringTable>();
+    mDialogStrings = std::make_shared<StringTable>();
     Fw::XMLParser parser;
     if (parser.OpenFile(GetLocalizedDir() + "strings/Dialogs/Location_" + name + ".str.xml"))
         mDialogStrings->Load(parser);
+    app->GetDialogManager().SetStringTable(mDialogStrings);
     if (Stopped(progress, 1))
         return;
 
@@ -157,6 +161,8 @@ LocationBoard::~LocationBoard()
 {
     Tesk::Subscriber<GameEvent_JumpLevel>::UnsubscribeAll();
     Tesk::Subscriber<GameEvent_Dialog>::UnsubscribeAll();
+    if (GameApp* app = GameApp::Instance(); app != nullptr && mDialogStrings)
+        app->GetDialogManager().ForgetStringTable(mDialogStrings.get());
     mSceneGroup->Clear();
     mOrb.reset();
     if (IsParentOf(&mFade))
@@ -488,9 +494,17 @@ bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
     return false;
 }
 
-bool LocationBoard::IsHoverBlocked(const Fw::Widget*) const
+bool LocationBoard::IsHoverBlocked(const Fw::Widget* widget) const
 {
-    return false;
+    if (mBoard == nullptr || widget != &mBoard->GetBeltPackManager())
+        return false;
+    const Level_Board* current = GetCurrentLevel();
+    if (current != nullptr && current->mVisualMode
+        && (current->mVisualMode->GetStateCommand(GameEvent_VisualMode::set_flags).int_param
+               & kVisualModeShown)
+            != 0)
+        return true;
+    return mBoard->mCursor != nullptr && mBoard->mCursor->GetSelectedObj().GetSelected() != nullptr;
 }
 
 namespace {

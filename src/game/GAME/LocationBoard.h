@@ -102,6 +102,8 @@ public:
     // HookInterface
     bool MouseHook(int x, int y, int button, int clicks, int source) override;
     std::string GetLocationName() const override { return mName; }
+    // Only the board's belt packs are kept from hovering: while the current level's visual mode
+    // is shown or the hand carries something.
     bool IsHoverBlocked(const Fw::Widget* widget) const override;
     bool HasOpenPopupLevel() const override { return mPopupOpen; }
 
@@ -172,6 +174,8 @@ private:
     // Those of one list; true when one was let go. waiting is set when one has to wait.
     bool ReleaseDestroyed(std::vector<Level_Board*>& levels, int& index, bool& waiting);
     void WorkQueues(float seconds);
+    // The HUD's hint button, when there is a HUD: suspended while a popup level is open.
+    void SuspendHudHint(bool suspend);
     std::string CurrentLevelName() const;
     static bool IsLevelsListShown();
 
@@ -191,7 +195,9 @@ private:
     std::deque<GameEvent_Dialog> mDialogQueue;
     LocationMusic mMusic;
     std::deque<GameEvent_JumpLevel> mJumpQueue;
-    std::unique_ptr<StringTable> mDialogStrings;
+    // The texts of the location's dialogs, handed to the dialog manager for as long as the
+    // location lives.
+    std::shared_ptr<StringTable> mDialogStrings;
     std::unique_ptr<TutorialCloseDlg> mTutorialDialog;
     TransitionLevel mTransition;
     Tesk::SGxVecGroupPtr mSceneGroup;

@@ -9,6 +9,7 @@
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/InLevel/Zadvizhka.h"
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
         if (Level_Board* popup = GetOpenPopupLevel(); popup != nullptr && IsParentOf(popup)) {
             RemoveChild(popup);
             mPopupOpen = false;
+            SuspendHudHint(false);
         }
     }
     const std::string previous = CurrentLevelName();
@@ -166,7 +168,15 @@ void LocationBoard::SwitchPopupLevel(int step)
             DetachLevel(mPopupLevels[std::size_t(oldIndex)], true);
         SetPopupFade(false);
     }
+    // The hint meter does not fill while a popup is open.
+    SuspendHudHint(mPopupOpen);
     UpdateBackLevel(previous);
+}
+
+void LocationBoard::SuspendHudHint(bool suspend)
+{
+    if (mBoard != nullptr && mBoard->mHud != nullptr)
+        mBoard->mHud->SuspendHint(suspend);
 }
 
 void LocationBoard::AttachLevel(Level_Board* level, Level_Board* previous)

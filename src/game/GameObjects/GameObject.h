@@ -165,8 +165,8 @@ public:
     // The right flag of a linked object: once all links are right the object wakes into state 0,
     // at once or, with a links delay, on the first update after it has run out.
     void OnSetRight(const GameEvent_setRight& event);
-    // The last step of LoadState: the saved animas are replayed onto the object's animas, then the
-    // visual takes back its snapshot.
+    // The last step of LoadState, and again once a level built late has made the visual: the saved
+    // animas are replayed onto the object's animas, then the visual takes back its snapshot.
     void RestoreAnimas();
 
     // The animas, in play order (the last played at the back).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -205,14 +206,20 @@ void GameObject::RestoreAnimas()
             anima->Restore(entry);
         }
     }
-    if (!mVisual || !mRestored.CP_Save) {
+    if (!mVisual) {
+        return;
+    }
+    // Once the visual has it, the record is spent: a later call must not undo what the object
+    // did since.
+    const GameObjectRecord restored = std::exchange(mRestored, GameObjectRecord());
+    if (!restored.CP_Save) {
         return;
     }
     TickAnimaClock();
     auto anima = mAnimas.begin();
-    for (std::size_t i = 0; i < mRestored.Animas.size() && anima != mAnimas.end(); ++i, ++anima) {
+    for (std::size_t i = 0; i < restored.Animas.size() && anima != mAnimas.end(); ++i, ++anima) {
         (*anima)->GetControl()->Tick(kReevaluationStep);
         (*anima)->GetControl()->QueueBoundAnimas();
     }
-    mVisual->RestoreSnapshot(mRestored);
+    mVisual->RestoreSnapshot(restored);
 }

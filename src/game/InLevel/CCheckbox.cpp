@@ -114,8 +114,9 @@ void CCheckbox::Draw(Graphics& g)
     if (font == nullptr)
         return;
     if (mTextX == 0 && mTextY == 0) {
-        // Our fonts have no top margin above their ascent.
-        mTextY = (mHeight - font->mHeight) / 2 + font->mAscent;
+        // Centred in the height that the font's top margin leaves below it.
+        const int margin = font->mVertPadding;
+        mTextY = (mHeight - margin - font->mHeight) / 2 + margin + font->mAscent;
     }
     g.SetFont(font);
     g.SetColor(mDisabled ? mDisabledTextColor : mTextColor);

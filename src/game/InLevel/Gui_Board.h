@@ -106,7 +106,7 @@ public:
     // Writes the meter's share into the current profile (nothing without a hint button).
     void SaveHintPercent();
     // A popup level opens (true) or closes, or a jump runs: the meter stops filling meanwhile.
-    void SuspendHint(bool suspend);
+    virtual void SuspendHint(bool suspend);
 
     // Opens the in-game menu: pauses the HUD, the level and the dialogs (GameEvent_OnPause).
     virtual void Pause();

@@ -278,8 +278,9 @@ void PSButtonWidget::DrawLabel(Graphics& g)
     const int length = int(mLabel.size());
     const int textWidth = mFont->StringWidth(mLabel.data(), length, 0);
     int x = mLabelAlign == 0 ? (mWidth - textWidth) / 2 : mLabelAlign == 1 ? mWidth - textWidth : 0;
-    // Our fonts have no top margin above their ascent.
-    int y = mFont->mAscent + (mHeight - mFont->mHeight) / 2 + 1;
+    // Centred in the height that the font's top margin leaves below it.
+    const int margin = mFont->mVertPadding;
+    int y = mFont->mAscent + (mHeight - margin - mFont->mHeight) / 2 + margin + 1;
     if (shownDown) {
         ++x;
         ++y;

@@ -4,6 +4,7 @@
 #include "game/App/GameApp.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GAME/LocationInfo.h"
+#include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
@@ -172,6 +173,42 @@ TEST_F(LevelSavingTest, PendingRemovalRemovesAdjacentObjects)
     EXPECT_TRUE(Record().GameObjects[0].Deleted);
     EXPECT_TRUE(Record().GameObjects[1].Deleted);
     EXPECT_FALSE(Record().GameObjects[2].Deleted);
+}
+
+// A removed object is let go once its sounds have ended, and the hidden-object list forgets it
+// first: its entry counts as found and points at nothing, so that the list's next step reaches no
+// object that is gone.
+TEST_F(LevelSavingTest, ARemovedObjectGoesOnceSilentAndTheHiddenObjectListForgetsItFirst)
+{
+    log.Dir().Write("loc/cellar/ISpy.xml", R"(<GameObjects>
+  <Group name="g0"><Object name="a"/></Group>
+  <Group name="g1"><Object name="b"/></Group>
+</GameObjects>)");
+    Level_Board level(nullptr, location, { "cellar", "", false, true, true }, nullptr);
+    GameObject& a = MakeRemovable(level, 0);
+    level.PreStartCheckLinks(Record());
+    ASSERT_NE(level.mISpyList, nullptr);
+    level.mISpyList->Build();
+    const auto entryOf = [&level](const std::string& name) -> const ISpyEntry* {
+        for (const ISpyRow& row : level.mISpyList->mRows) {
+            for (const ISpyEntry& entry : row.group.entries) {
+                if (entry.name == name)
+                    return &entry;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(entryOf("cellar.a"), nullptr);
+    ASSERT_EQ(entryOf("cellar.a")->object, &a);
+
+    a.BecomeDone();
+    ASSERT_EQ(level.GetRemovedObjects().size(), 1u) << "removed, and held while it might still sound";
+    level.Update(0.1f);
+    EXPECT_TRUE(level.GetRemovedObjects().empty());
+    EXPECT_EQ(entryOf("cellar.a")->object, nullptr);
+    EXPECT_TRUE(entryOf("cellar.a")->found);
+    EXPECT_EQ(entryOf("cellar.b")->object, level.GetObjects()[0].get()) << "the others stay bound";
+    level.Update(0.1f);
 }
 
 } // namespace

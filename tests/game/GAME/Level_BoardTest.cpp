@@ -616,6 +616,58 @@ TEST_F(Level_BoardTest, AnotherLoadTypeGivesClickBoxesFirstAndTheWholeSceneOnFir
     SetAppProps(nullptr);
 }
 
+// A level built on its first use shows its objects as saved, as a normal load shows them from the
+// location's start: the crab moved to where it was saved, and the glow stopped as its state says.
+TEST_F(Level_BoardTest, ALevelBuiltOnFirstUseShowsItsObjectsAsSaved)
+{
+    log.Dir().Write("bay/dune/crab.png", TestSupport::SolidPngBytes(20, 10, 0xFFC04020));
+    std::string spray = TestSupport::ReadFile(QUORVIN_SOURCE_DIR "/data/demo/particles/sea_spray.xml");
+    spray.replace(spray.find("spray.png"), 9, QUORVIN_SOURCE_DIR "/data/demo/particles/spray.png");
+    log.Dir().Write("bay/dune/spray.xml", spray);
+    log.Dir().Write("bay/dune/gameobjects.xml", R"(<GameObjects>
+  <Anima name="crab" path="crab.png" pos="300,200" NeedSaveParams=""/>
+  <GameObject name="crab" type="ClickObj"><State name="walking"/></GameObject>
+  <GameObject name="glow" type="ClickObj">
+    <PSystem id="GLOW" path="spray.xml" rect="500,300,40,40"/>
+    <State name="dark"><PSys state="stop"/></State>
+  </GameObject>
+</GameObjects>)");
+    LevelRecord record;
+    GameObjectRecord crab;
+    crab.Name = "dune.crab";
+    crab.CP_Save = true;
+    crab.CP_x = 40;
+    crab.CP_y = 50;
+    record.GameObjects = { crab };
+    // Per load type: where the crab is, and whether the glow is stopped.
+    struct Shown {
+        float x, y;
+        bool glowStopped;
+    };
+    std::vector<Shown> shown;
+    for (const char* loadType : { "Normal", "Fast" }) {
+        Velk::AppProps props;
+        props.Set("LocationLoadType", std::string(loadType));
+        SetAppProps(&props);
+        std::unique_ptr<Level_Board> level = Build({ "dune", "", false, false, false });
+        level->PreStartCheckLinks(record);
+        Fw::WidgetManager screen(nullptr);
+        screen.AddChild(level.get());
+        const auto& place
+            = dynamic_cast<const Tesk::SGxPosition&>(*Object(*level, "dune.crab").GetVisual().node);
+        const auto& glow = dynamic_cast<const Tesk::SGxPSys&>(*Object(*level, "dune.glow").GetVisual().node);
+        shown.push_back({ place.position.x, place.position.y, glow.stopped });
+        screen.RemoveChild(level.get());
+        SetAppProps(nullptr);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    for (const Shown& level : shown) {
+        EXPECT_EQ(level.x, 40.0f);
+        EXPECT_EQ(level.y, 50.0f);
+        EXPECT_TRUE(level.glowStopped);
+    }
+}
+
 TEST_F(Level_BoardTest, ParticleSystemsSavedAsFinishedStartStoppedWhenEverTheyAreBuilt)
 {
     std::string spray = TestSupport::ReadFile(QUORVIN_SOURCE_DIR "/data/demo/particles/sea_spray.xml");

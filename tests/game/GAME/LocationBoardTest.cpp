@@ -4,10 +4,15 @@
 #include "game/GAME/LocationBoard.h"
 
 #include "game/App/GameApp.h"
+#include "game/Dialogues/DialogManager.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
+#include "game/GAME/Level_Cursor.h"
+#include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/Tupac.h"
+#include "game/Hints/VisualMode.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/InLevel/TaskList.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
@@ -372,6 +377,122 @@ TEST_F(LocationPlayTest, ALevelLeftWithAnOpenPopupTakesItAlongAndStopsItsHints)
     location.JumpToLevel(GameEvent_JumpLevel("a", false, 0, 0, 0));
     EXPECT_FALSE(box.IsOpen()) << "coming back opens nothing";
     EXPECT_EQ(journal.Count("box_open.xml"), 1);
+}
+
+// The location's own dialog texts reach the dialog manager while the location lives: a dialog
+// that only they hold plays. A popup's close button ends that dialog, as its help button ends one,
+// and closes the popup.
+TEST_F(LocationPlayTest, ThePopupsCloseButtonEndsTheDialogThatTheLocationsTextsPlay)
+{
+    log.Dir().Write("localized/en/strings/Dialogs/Location_loc.str.xml",
+        R"(<StringTable><String id="LOC_GREETING" text="The cove keeps its secrets."/></StringTable>)");
+    log.Dir().Write("locations/loc/p1/Dialogs/greeting.xml",
+        R"(<Dialog><Character id="k"/><Speaker id="k"><Text text="LOC_GREETING" time="30"/></Speaker></Dialog>)");
+    LocationBoard& location = Play();
+    location.JumpToLevel(GameEvent_JumpLevel("p1", true, 0, -1, 0));
+    Level_Board* popup = location.GetOpenPopupLevel();
+    ASSERT_NE(popup, nullptr);
+    Send(GameEvent_Dialog("./locations/loc/p1/Dialogs/greeting.xml", 0, false, false));
+    Run(location, 0.1f);
+    const GameDialog::DialogManager& dialogs = app.GetDialogManager();
+    ASSERT_EQ(dialogs.GetCurrentDialogName(), "./locations/loc/p1/Dialogs/greeting.xml");
+
+    popup->ButtonDepress(Level_Board::kCloseButtonId);
+    EXPECT_FALSE(dialogs.HasDialog(true));
+    EXPECT_FALSE(location.IsPopupOpen());
+
+    board.reset();
+    EXPECT_EQ(dialogs.GetStringTable(), nullptr) << "the texts go with their location";
+}
+
+// A HUD whose hint button writes down when it is suspended and resumed.
+class SuspendRecordingHud : public Gui_Board {
+public:
+    void SuspendHint(bool suspend) override
+    {
+        suspends.push_back(suspend);
+        Gui_Board::SuspendHint(suspend);
+    }
+
+    std::vector<bool> suspends;
+};
+
+// The in-level screen's HUD and hand, taken back before the screen goes.
+class LocationHudTest : public LocationPlayTest {
+protected:
+    ~LocationHudTest() override
+    {
+        if (board) {
+            board->mHud = nullptr;
+            board->mCursor = nullptr;
+        }
+    }
+    LocationBoard& PlayWithHud()
+    {
+        LocationBoard& location = Play();
+        board->mHud = &hud;
+        board->mCursor = &cursor;
+        return location;
+    }
+
+    SuspendRecordingHud hud;
+    Level_Cursor cursor { "loc" };
+};
+
+// The hint meter rests while a popup level is open: opening, moving between popups, closing and
+// a jump away from an open popup tell the HUD.
+TEST_F(LocationHudTest, TheHintButtonRestsWhileAPopupLevelIsOpen)
+{
+    LocationBoard& location = PlayWithHud();
+    location.JumpToLevel(GameEvent_JumpLevel("p1", true, 0, -1, 0));
+    location.SwitchPopupLevel(1);
+    location.SwitchPopupLevel(0);
+    EXPECT_EQ(hud.suspends, (std::vector<bool> { true, true, false }));
+
+    hud.suspends.clear();
+    location.JumpToLevel(GameEvent_JumpLevel("p1", true, 0, -1, 0));
+    location.JumpToLevel(GameEvent_JumpLevel("b", false, 0, 0, 0));
+    EXPECT_FALSE(location.IsPopupOpen());
+    EXPECT_EQ(hud.suspends, (std::vector<bool> { true, false }));
+}
+
+// Only the belt packs are kept from hovering, and only while the current level's lens is shown
+// or the hand carries something.
+TEST_F(LocationHudTest, TheBeltPacksDoNotHoverUnderTheLensOrWithAFullHand)
+{
+    log.Dir().Write("locations/loc/b/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="shell" type="ClickObj">
+    <Collision><CollisionRect rect="10,10,20,20"/></Collision>
+    <State name="lying"/>
+  </GameObject>
+</GameObjects>
+<VisualMode name="lens"/>)");
+    LocationBoard& location = PlayWithHud();
+    const Fw::Widget* packs = &board->GetBeltPackManager();
+    EXPECT_FALSE(location.IsHoverBlocked(packs));
+    location.JumpToLevel(GameEvent_JumpLevel("b", false, 0, 0, 0));
+    Level_Board& b = *location.GetCurrentLevel();
+    ASSERT_NE(b.mVisualMode, nullptr);
+    const auto showLens = [&b](bool shown) {
+        GameEvent_VisualMode record;
+        record.name = "b.lens";
+        record.command = GameEvent_VisualMode::set_flags;
+        record.int_param = shown ? 1 : 0;
+        b.mVisualMode->OnVisualMode(record);
+    };
+    EXPECT_FALSE(location.IsHoverBlocked(packs));
+    showLens(true);
+    EXPECT_TRUE(location.IsHoverBlocked(packs));
+    EXPECT_FALSE(location.IsHoverBlocked(&hud)) << "other widgets hover";
+    showLens(false);
+    EXPECT_FALSE(location.IsHoverBlocked(packs));
+
+    Selected_Obj& hand = cursor.GetSelectedObj();
+    ASSERT_TRUE(hand.Select(dynamic_cast<GameObjectPro*>(b.FindGameObject("b.shell")->get())));
+    EXPECT_TRUE(location.IsHoverBlocked(packs));
+    EXPECT_FALSE(location.IsHoverBlocked(&hud));
+    hand.Deselect();
+    EXPECT_FALSE(location.IsHoverBlocked(packs));
 }
 
 TEST_F(LocationBoardTest, TheLoadingThreadBuildsTheLocationAtItsEntryLevel)

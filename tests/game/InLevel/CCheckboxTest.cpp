@@ -1,6 +1,7 @@
 #include "game/InLevel/CCheckbox.h"
 
 #include "ButtonWorld.h"
+#include "RecordingFont.h"
 #include "platform/SysFontRasterizer.h"
 #include "support/ImageFixtures.h"
 #include "velk/framework/font/SysFont.h"
@@ -128,6 +129,26 @@ TEST(CCheckboxTest, TheTextPositionIsComputedOnceAtTheFirstDraw)
     box.SetBounds(0, 0, 120, 60);
     box.Draw(g);
     EXPECT_EQ(box.mTextY, y);
+}
+
+// The text is centred in the height that the font's top margin leaves below the margin (ascent
+// 16, height 20 on a 40-pixel box).
+TEST(CCheckboxTest, TheTextSitsBelowTheFontsTopMargin)
+{
+    InLevelTest::ButtonWorld world;
+    for (const auto& [margin, y] : { std::pair { 0, 26 }, std::pair { 6, 29 }, std::pair { 5, 28 } }) {
+        boost::intrusive_ptr<RecordingFont> font(new RecordingFont);
+        font->mVertPadding = margin;
+        CCheckbox box("Widescreen", "", nullptr, nullptr, nullptr, nullptr, 1, nullptr);
+        box.SetBounds(0, 0, 120, 40);
+        box.mFont = font;
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        box.Draw(g);
+        EXPECT_EQ(box.mTextY, y) << margin;
+        ASSERT_EQ(font->drawn.size(), 1u) << margin;
+        EXPECT_EQ(font->drawn[0].y, float(y)) << margin;
+    }
 }
 
 } // namespace

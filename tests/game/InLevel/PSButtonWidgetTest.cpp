@@ -1,6 +1,7 @@
 #include "game/InLevel/PSButtonWidget.h"
 
 #include "ButtonWorld.h"
+#include "RecordingFont.h"
 #include "game/GAME/HookInterface.h"
 #include "platform/SysFontRasterizer.h"
 #include "support/ImageFixtures.h"
@@ -213,6 +214,41 @@ TEST(PSButtonWidgetDrawTest, TheLabelColourFollowsTheTable)
         button.DrawLabel(g);
         ASSERT_FALSE(render.calls.empty()) << c.name;
         EXPECT_EQ(Tesk::Color(render.calls.back().Color(0)), c.expected) << c.name;
+    }
+}
+
+// The label is centred in the height that the font's top margin leaves below the margin (ascent
+// 16, height 20 on a 40-pixel button), one pixel lower, and one more each way while shown down.
+TEST(PSButtonWidgetDrawTest, TheLabelSitsBelowTheFontsTopMargin)
+{
+    InLevelTest::ButtonWorld world;
+    struct Case {
+        int margin;
+        bool pressed;
+        float x, y;
+    };
+    const Case cases[] = {
+        { 0, false, 20, 27 },
+        { 6, false, 20, 30 },
+        { 5, false, 20, 29 },
+        { 6, true, 21, 31 },
+    };
+    for (const Case& c : cases) {
+        boost::intrusive_ptr<RecordingFont> font(new RecordingFont);
+        font->mVertPadding = c.margin;
+        PSButtonWidget button(1, nullptr, nullptr);
+        button.SetBounds(0, 0, 60, 40);
+        button.mNormalImage = MakeFilled(60, 40, 0xFF0000FF);
+        button.mLabel = "Go";
+        button.SetFont(font.get());
+        button.mHovered = c.pressed;
+        button.mPressed = c.pressed;
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        button.DrawLabel(g);
+        ASSERT_EQ(font->drawn.size(), 1u) << c.margin;
+        EXPECT_EQ(font->drawn[0].x, c.x) << c.margin;
+        EXPECT_EQ(font->drawn[0].y, c.y) << c.margin;
     }
 }
 
