@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 
 namespace Plat {
@@ -19,7 +20,7 @@ std::atomic<GlWindowResolver> gWindowResolver { nullptr };
 // The vertex's rhw becomes the clip-space w (as 1 / rhw), so that colours and texture coordinates
 // are interpolated in perspective, as the device's transformed vertices are; rhw 0 or less counts
 // as 1.
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTexCoord;
@@ -37,26 +38,48 @@ void main()
 )";
 
 // Stage 0: colour = texture (op) diffuse, alpha = texture alpha × diffuse alpha; no texture
-// samples as opaque white.
-const char* const kFragmentShader = R"(#version 330 core
+// samples as opaque white. TEXTURED and COLOR_ADD are defined before the body, one program for
+// each of their four combinations: a software rasteriser pays for a uniform's choice on every
+// pixel (measured: a quarter to a third of the ending's frame).
+const char* const kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform bool uColorAdd;
 out vec4 oColor;
 void main()
 {
-    vec4 t = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
-    vec3 rgb = uColorAdd ? min(t.rgb + vColor.rgb, vec3(1.0)) : t.rgb * vColor.rgb;
-    oColor = vec4(rgb, t.a * vColor.a);
+#if TEXTURED
+    vec4 t = texture(uTexture, vTexCoord);
+#else
+    vec4 t = vec4(1.0);
+#endif
+#if COLOR_ADD
+    oColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+#else
+    oColor = t * vColor;
+#endif
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source)
+const char* const kVersion = "#version 330 core\n";
+const char* const kVariantDefines[] = {
+    "#define TEXTURED 0\n#define COLOR_ADD 0\n",
+    "#define TEXTURED 1\n#define COLOR_ADD 0\n",
+    "#define TEXTURED 0\n#define COLOR_ADD 1\n",
+    "#define TEXTURED 1\n#define COLOR_ADD 1\n",
+};
+
+// The program of a draw: bit 0 textured, bit 1 the colour added instead of multiplied.
+int VariantOf(bool textured, bool colorAdd)
+{
+    return (textured ? 1 : 0) | (colorAdd ? 2 : 0);
+}
+
+GLuint CompileShader(GLenum kind, const char* defines, const char* body)
 {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = { kVersion, defines, body };
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -67,10 +90,10 @@ GLuint CompileShader(GLenum kind, const char* source)
     return shader;
 }
 
-GLuint LinkProgram()
+GLuint LinkProgram(int variant)
 {
-    GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint vertex = CompileShader(GL_VERTEX_SHADER, "", kVertexShader);
+    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kVariantDefines[variant], kFragmentShader);
     GLuint program = 0;
     if (vertex && fragment) {
         program = glCreateProgram();
@@ -191,14 +214,18 @@ struct GlDevice::State {
     std::uint32_t addressU = std::uint32_t(TextureAddress::Wrap);
     std::uint32_t addressV = std::uint32_t(TextureAddress::Wrap);
 
-    GLuint program = 0;
+    // One program per fragment-shader variant, with the target size each was last given (set
+    // only when it changes: a change costs the driver a new constant upload).
+    struct Program {
+        GLuint name = 0;
+        GLint targetSizeUniform = -1;
+        int targetWidth = 0;
+        int targetHeight = 0;
+    };
+    Program programs[std::size(kVariantDefines)];
+    int programInUse = -1;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
-    GLint targetSizeUniform = -1;
-    GLint hasTextureUniform = -1;
-    GLint colorAddUniform = -1;
-    int hasTextureSet = -1; // the values the uniforms hold, -1 before the first
-    int colorAddSet = -1;
 
     // What must be sent to OpenGL before the next draw.
     bool dirtyBlend = true;
@@ -207,9 +234,18 @@ struct GlDevice::State {
     bool dirtyTexture = true;
     bool dirtyTarget = true;
     bool dirtyScissor = true;
-    bool dirtyColorOp = true;
 
     GlSurface* Target() const { return static_cast<GlSurface*>(target.get()); }
+
+    void DeletePrograms()
+    {
+        glUseProgram(0);
+        for (Program& program : programs) {
+            glDeleteProgram(program.name);
+            program = Program();
+        }
+        programInUse = -1;
+    }
 };
 
 GlDevice::GlDevice()
@@ -367,14 +403,17 @@ DeviceResult GlDevice::CreateDevice(const PresentParameters& parameters)
         const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
         s.pacer = RetracePacer(RetracePacer::PeriodOf(known ? mode.refresh_rate : 0));
     }
-    s.program = LinkProgram();
-    if (!s.program)
-        return kDeviceErrNotAvailable;
-    s.targetSizeUniform = glGetUniformLocation(s.program, "uTargetSize");
-    s.hasTextureUniform = glGetUniformLocation(s.program, "uHasTexture");
-    s.colorAddUniform = glGetUniformLocation(s.program, "uColorAdd");
-    glUseProgram(s.program);
-    glUniform1i(glGetUniformLocation(s.program, "uTexture"), 0);
+    for (int variant = 0; variant < int(std::size(s.programs)); ++variant) {
+        State::Program& program = s.programs[variant];
+        program.name = LinkProgram(variant);
+        if (!program.name) {
+            s.DeletePrograms();
+            return kDeviceErrNotAvailable;
+        }
+        program.targetSizeUniform = glGetUniformLocation(program.name, "uTargetSize");
+        glUseProgram(program.name);
+        glUniform1i(glGetUniformLocation(program.name, "uTexture"), 0);
+    }
     glGenVertexArrays(1, &s.vertexArray);
     glBindVertexArray(s.vertexArray);
     glGenSamplers(1, &s.sampler);
@@ -415,9 +454,8 @@ void GlDevice::ReleaseDevice()
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &s.vertexArray);
     glDeleteSamplers(1, &s.sampler);
-    glUseProgram(0);
-    glDeleteProgram(s.program);
-    s.vertexArray = s.sampler = s.program = 0;
+    s.DeletePrograms();
+    s.vertexArray = s.sampler = 0;
     mContext->FreePending();
     mContext->drawWindow = mContext->ownWindow;
 }
@@ -579,7 +617,6 @@ DeviceResult GlDevice::SetTextureStageState(int stage, TextureStageStateType sta
         if (value > std::uint32_t(TextureOp::Add))
             return kDeviceErrInvalidCall;
         s.colorOp = value;
-        s.dirtyColorOp = true;
         return kDeviceOk;
     case TextureStageStateType::AlphaOp:
         return value == std::uint32_t(TextureOp::Modulate) ? kDeviceOk : kDeviceErrInvalidCall;
@@ -735,7 +772,6 @@ DeviceResult GlDevice::PrepareDraw()
     if (s.dirtyTarget) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.Target()->Framebuffer());
         glViewport(0, 0, s.target->GetWidth(), s.target->GetHeight());
-        glUniform2f(s.targetSizeUniform, float(s.target->GetWidth()), float(s.target->GetHeight()));
         s.dirtyTarget = false;
     }
     if (s.dirtyScissor) {
@@ -745,12 +781,6 @@ DeviceResult GlDevice::PrepareDraw()
     if (s.dirtyTexture) {
         auto* texture = static_cast<GlTexture*>(s.texture.get());
         glBindTexture(GL_TEXTURE_2D, texture ? texture->Name() : 0);
-        // Uniforms are set only when they change: a change costs the driver a new constant upload.
-        const int hasTexture = texture ? 1 : 0;
-        if (hasTexture != s.hasTextureSet) {
-            glUniform1i(s.hasTextureUniform, hasTexture);
-            s.hasTextureSet = hasTexture;
-        }
         s.dirtyTexture = false;
     }
     if (s.dirtySampler) {
@@ -766,13 +796,16 @@ DeviceResult GlDevice::PrepareDraw()
         glSamplerParameteri(s.sampler, GL_TEXTURE_WRAP_T, address(s.addressV));
         s.dirtySampler = false;
     }
-    if (s.dirtyColorOp) {
-        const int colorAdd = s.colorOp == std::uint32_t(TextureOp::Add) ? 1 : 0;
-        if (colorAdd != s.colorAddSet) {
-            glUniform1i(s.colorAddUniform, colorAdd);
-            s.colorAddSet = colorAdd;
-        }
-        s.dirtyColorOp = false;
+    const int variant = VariantOf(s.texture != nullptr, s.colorOp == std::uint32_t(TextureOp::Add));
+    State::Program& program = s.programs[variant];
+    if (variant != s.programInUse) {
+        glUseProgram(program.name);
+        s.programInUse = variant;
+    }
+    if (program.targetWidth != s.target->GetWidth() || program.targetHeight != s.target->GetHeight()) {
+        program.targetWidth = s.target->GetWidth();
+        program.targetHeight = s.target->GetHeight();
+        glUniform2f(program.targetSizeUniform, float(program.targetWidth), float(program.targetHeight));
     }
     if (s.dirtyBlend) {
         if (s.blendEnable)

@@ -342,9 +342,11 @@ DeviceResult GlBuffer::UnlockBytes()
         return kDeviceErrInvalidCall;
     mLocked = false;
     mContext->MakeCurrent();
-    // Written in place: a fresh store per unlock costs the driver an allocation every time.
+    // A fresh store per unlock: written in place, a buffer that queued draws of the frame still
+    // read makes a software driver finish those draws first, which splits the frame's
+    // rasterisation (measured on the main menu: a sixth of its processor time).
     glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(mData.size()), mData.data());
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(mData.size()), mData.data(), GL_STREAM_DRAW);
     return GlResult();
 }
 

@@ -74,8 +74,11 @@ void BlitBlockRow(const std::uint8_t* const luma[2], const std::uint8_t* u, cons
 {
     int x = 0;
 #if defined(__SSE2__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (avx512)
+        x = BlitWideAvx512(luma, u, v, out, rows, width);
+    else if (avx2)
         x = BlitWideAvx2(luma, u, v, out, rows, width);
     x = BlitWide<128>(luma, u, v, out, rows, width, x);
 #endif

@@ -1,8 +1,8 @@
 #pragma once
 
-// The wide path of the 4:2:0 conversion, written once for 128-bit (SSE2) and 256-bit (AVX2)
-// registers. A 256-bit register works as two independent 128-bit lanes, each converting 16 pixels
-// exactly as the 128-bit form does; only loading and storing differ.
+// The wide path of the 4:2:0 conversion, written once for 128-bit (SSE2), 256-bit (AVX2) and
+// 512-bit (AVX-512BW) registers. A wider register works as independent 128-bit lanes, each
+// converting 16 pixels exactly as the 128-bit form does; only loading and storing differ.
 //
 // The formula's sums need 18 bits, so each is split into a part that is a multiple of 256 and a
 // rest that fits 16 bits, which the shift divides exactly:
@@ -12,8 +12,9 @@
 // The rests lie within -20128..29597, so (rest >> 8) + whole is the formula's value, and the
 // saturating pack to bytes clamps it to 0..255 as the clamp table does.
 //
-// Everything here has internal linkage: the file that builds the 256-bit form is compiled for
-// AVX2, and its copies must never stand in for the 128-bit ones of the other file.
+// Everything here has internal linkage: the files that build the 256-bit and 512-bit forms are
+// compiled for AVX2 and AVX-512BW, and their copies must never stand in for the 128-bit ones of
+// the other file.
 
 #include <immintrin.h>
 
@@ -107,6 +108,48 @@ template <> struct Wide<256> {
 };
 #endif
 
+#if defined(__AVX512BW__)
+template <> struct Wide<512> {
+    static constexpr int kPixels = 64;
+    using V = __m512i;
+    static V Zero() { return _mm512_setzero_si512(); }
+    static V Set16(short value) { return _mm512_set1_epi16(value); }
+    static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
+    static V Mul16(V a, V b) { return _mm512_mullo_epi16(a, b); }
+    static V Shr8(V a) { return _mm512_srai_epi16(a, 8); }
+    static V Shl(V a, unsigned n) { return _mm512_slli_epi16(a, n); }
+    static V Lo8(V a, V b) { return _mm512_unpacklo_epi8(a, b); }
+    static V Hi8(V a, V b) { return _mm512_unpackhi_epi8(a, b); }
+    static V Lo16(V a, V b) { return _mm512_unpacklo_epi16(a, b); }
+    static V Hi16(V a, V b) { return _mm512_unpackhi_epi16(a, b); }
+    static V Pack(V a, V b) { return _mm512_packus_epi16(a, b); }
+    // The pixels are dealt to the four lanes in groups of four, lane k taking groups k, k + 4,
+    // k + 8 and k + 12, so that the four registers of one row come out in pixel order.
+    static V Deal(V a)
+    {
+        return _mm512_maskz_permutexvar_epi32(
+            0xFFFF, _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), a);
+    }
+    static V LoadLuma(const std::uint8_t* p) { return Deal(_mm512_loadu_si512(p)); }
+    // 32 chroma samples widened, their pairs (one pair to a group of four pixels) dealt alike.
+    static V LoadChroma(const std::uint8_t* p)
+    {
+        return Deal(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))));
+    }
+    // Blue, green and red written, the alpha bytes not touched: no read of the target is needed.
+    static void Store(std::uint8_t* out, V bgr) { _mm512_mask_storeu_epi8(out, 0x7777777777777777ull, bgr); }
+    // Four registers of sixteen pixels each, in pixel order.
+    static void Store16(std::uint8_t* out, V q0, V q1, V q2, V q3)
+    {
+        Store(out, q0);
+        Store(out + 64, q1);
+        Store(out + 128, q2);
+        Store(out + 192, q3);
+    }
+};
+#endif
+
 // The chroma terms of 8 pixels a lane (4 blocks, each doubled): the rests without 42 C and the
 // whole parts without C, per channel.
 template <int Bits> struct ChromaLanes {
@@ -193,6 +236,10 @@ inline int BlitWide(const std::uint8_t* const luma[2], const std::uint8_t* u, co
 // The 256-bit form from column 0 (YuvToArgbAvx2.cpp); the first column left over. Only on
 // processors with AVX2.
 int BlitWideAvx2(const std::uint8_t* const luma[2], const std::uint8_t* u, const std::uint8_t* v,
+    std::uint8_t* const out[2], int rows, int width);
+// The 512-bit form from column 0 (YuvToArgbAvx512.cpp); the first column left over. Only on
+// processors with AVX-512BW.
+int BlitWideAvx512(const std::uint8_t* const luma[2], const std::uint8_t* u, const std::uint8_t* v,
     std::uint8_t* const out[2], int rows, int width);
 
 } // namespace Velk

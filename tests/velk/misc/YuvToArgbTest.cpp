@@ -84,14 +84,16 @@ TEST(YuvToArgbTest, ClampTableCoversEveryResult)
 
 TEST(YuvToArgbTest, NoisyPicturesMatchTheFormulaEverywhere)
 {
-    // Odd sizes: the wide path covers 48 columns, the narrow one the last 3 and the last row.
-    const int width = 51, height = 33, chromaWidth = 26, chromaHeight = 17;
+    // Odd sizes: 51 columns go 48 through the 128-bit path and 3 through the narrow one; 147 go
+    // 128 through the widest path the processor has (64, 32 or 16 at a time), then 16 and 3.
     std::uint32_t seed = 7;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return std::uint8_t(seed >> 24);
     };
     for (int picture = 0; picture < 20; ++picture) {
+        const int width = picture % 2 ? 147 : 51, height = 33;
+        const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
         std::vector<std::uint8_t> y(width * height), u(chromaWidth * chromaHeight), v(u.size());
         for (auto* plane : { &y, &u, &v })
             for (std::uint8_t& sample : *plane)
