@@ -226,6 +226,33 @@ TEST(DemoContentTest, EverySoundTheGamePlaysByIdIsThere)
         EXPECT_TRUE(sounds.count(sound)) << sound << " (played in " << source << ") is not in the manifest";
 }
 
+// The hint and the camera are heard as themselves: the file each plays is played by no other
+// sound of the manifest.
+TEST(DemoContentTest, TheHintAndTheCameraHaveSoundsOfTheirOwn)
+{
+    std::map<std::string, std::string> files; // sound id -> file
+    std::string prefix;
+    std::string folder;
+    ForEachElement("localized/en/properties/resources.xml", [&](const Fw::XMLElement& e) {
+        if (e.mValue == "SetDefaults") {
+            if (e.mAttributes.count("idprefix"))
+                prefix = e.GetAttribute("idprefix");
+            if (e.mAttributes.count("path"))
+                folder = e.GetAttribute("path");
+        } else if (e.mValue == "Sound") {
+            files[prefix + e.GetAttribute("id")] = folder + "/" + e.GetAttribute("path");
+        }
+    });
+    for (const char* own : { "SOUND_GUI_HINT_PRESS", "SOUND_BUTTON_PHOTO" }) {
+        ASSERT_TRUE(files.count(own)) << own;
+        for (const auto& [id, file] : files) {
+            if (id != own) {
+                EXPECT_NE(file, files[own]) << own << " sounds like " << id;
+            }
+        }
+    }
+}
+
 // The pictures the demo's properties name by id (the belt pack's lock, the HUD's pictures).
 TEST(DemoContentTest, EveryPictureThePropertiesNameIsInTheManifest)
 {

@@ -7,21 +7,15 @@
 
 #include "game/GAME/GameObj_SelectionManager.h"
 #include "game/GameObjects/JigsawPuzzle_Obj.h"
+#include "game/InLevel/ButtonWorld.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/Puzzles/CPuzzleLogic.h"
 #include "support/GameEventLog.h"
 #include "support/GameResourceManager.h"
+#include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 namespace {
-
-// Gives the fixture's application its resources, as the game's start-up gives them.
-struct ResourcesOf : GameApp {
-    static void Set(GameApp& app, Fw::ResourceManager* resources)
-    {
-        (app.*(&ResourcesOf::SetResourceManager))(resources);
-    }
-};
 
 class DemoPuzzlePopupsTest : public LighthouseTest {
 protected:
@@ -33,7 +27,7 @@ protected:
             << resources->GetErrorText();
         EXPECT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
         EXPECT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
-        ResourcesOf::Set(app, resources.get());
+        LighthouseApp::SetResources(app, resources.get());
         EXPECT_TRUE(lighthouse.Load("./locations/", "lighthouse"));
         for (const char* path : { "study", "clock", "workbench" }) {
             const auto entry = std::find_if(lighthouse.Levels.begin(), lighthouse.Levels.end(),
@@ -49,7 +43,7 @@ protected:
     ~DemoPuzzlePopupsTest() override
     {
         levels.clear();
-        ResourcesOf::Set(app, nullptr);
+        LighthouseApp::SetResources(app, nullptr);
     }
 
     Level_Board& Study() { return *levels[0]; }
@@ -137,6 +131,29 @@ TEST_F(DemoPuzzlePopupsTest, TheBenchShowsTheSkipButtonThatPutsTheLensTogether)
         EXPECT_GE(rect.mY, 0) << name;
         EXPECT_LE(rect.mX + rect.mWidth, Workbench().GetSettings().w) << name;
         EXPECT_LE(rect.mY + rect.mHeight, Workbench().GetSettings().h) << name;
+    }
+}
+
+// The popups' skip buttons show their charge: half filled, the lit plank covers the left half of
+// the dark one.
+TEST_F(DemoPuzzlePopupsTest, TheSkipButtonsShowTheirChargeFilling)
+{
+    for (Level_Board* popup : { &Clock(), &Workbench() }) {
+        SCOPED_TRACE(popup->GetName());
+        CFillingButton& skip = *popup->GetSkipButton();
+        const auto drawn = [&skip] {
+            TestSupport::RecordingRender render;
+            Graphics g(&render);
+            skip.DrawButton(g);
+            return InLevelTest::DrawnImages(render);
+        };
+        EXPECT_EQ(drawn().size(), 1u) << "empty, the dark plank alone";
+        skip.SetFill(skip.GetFillTime() / 2);
+        const std::vector<InLevelTest::DrawnImage> half = drawn();
+        ASSERT_EQ(half.size(), 2u) << "no charge shown";
+        EXPECT_NE(half[1].image, half[0].image);
+        EXPECT_EQ(half[1].source.mX, 0);
+        EXPECT_EQ(half[1].source.mWidth, half[1].image->GetWidth() / 2);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemo = QUORVIN_SOURCE_DIR "/data/demo/";
+const std::string kDemoSources = QUORVIN_SOURCE_DIR "/data/demo/";
 constexpr double kCaptionFades = 2 * 255.0 / 200.0;
 
 double NeededSeconds(const std::string& text)
@@ -27,7 +27,7 @@ double NeededSeconds(const std::string& text)
 std::map<std::string, std::string> Strings()
 {
     std::map<std::string, std::string> strings;
-    for (const auto& entry : fs::directory_iterator(kDemo + "localized/en/strings")) {
+    for (const auto& entry : fs::directory_iterator(kDemoSources + "localized/en/strings")) {
         TiXmlDocument table;
         if (!table.LoadFile(entry.path().c_str()))
             continue;
@@ -54,13 +54,13 @@ TEST(DemoReadingTimesTest, SpokenLinesAndCaptionsStayLongEnoughToBeRead)
     const std::map<std::string, std::string> strings = Strings();
     int lines = 0;
     int captions = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(kDemo)) {
+    for (const auto& entry : fs::recursive_directory_iterator(kDemoSources)) {
         if (entry.path().extension() != ".xml")
             continue;
         TiXmlDocument doc;
         if (!doc.LoadFile(entry.path().c_str()) || doc.RootElement() == nullptr)
             continue;
-        const std::string file = entry.path().string().substr(kDemo.size());
+        const std::string file = entry.path().string().substr(kDemoSources.size());
         if (std::string(doc.RootElement()->Value()) == "Dialog") {
             EachElement(doc.RootElement(), "Text", [&](const TiXmlElement* text) {
                 const auto found = strings.find(text->Attribute("text"));

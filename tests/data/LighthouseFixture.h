@@ -27,6 +27,12 @@
 class LighthouseApp : public GameApp {
 public:
     using GameApp::RunDeferredDeletions;
+
+    // Gives the application its resources, as the game's start-up gives them.
+    static void SetResources(GameApp& app, Fw::ResourceManager* resources)
+    {
+        (app.*(&LighthouseApp::SetResourceManager))(resources);
+    }
 };
 
 // The staged demo's lighthouse, built and started by its location from the current profile, as

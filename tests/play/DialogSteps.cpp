@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace PlayTest {
 
 namespace {
@@ -47,15 +49,23 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture again
         = play.Step(game, "ferryman-again", Above(ChangeAround(player, kFerrymanBox, 160, 60), 0.3));
     game.Click({ 512, 150 });
-    play.Step(game, "player-last-word", Above(ChangeAround(again, kFerrymanBox, 160, 60), 0.3));
-    // The last speech ends by itself: clicks now reach the yard, so none is made. The darkened
+    const ScreenPicture last = play.Step(game, "player-last-word", [&](const ScreenPicture& screen) {
+        return ChangeAround(again, kFerrymanBox, 160, 60)(screen) > 0.3 && playerBoxLight(screen) < 70;
+    });
+    // The last speech, given more time than a reader needs, also goes with a click: the click in
+    // the sky (nothing of the yard lies there) ends it long before its time, and the darkened
     // background goes with it: the yard is brighter at its edges than during the dialog.
+    const auto clicked = std::chrono::steady_clock::now();
+    game.Click({ 512, 150 });
+    const Measure playerBoxGone = ChangeAround(last, kPlayerBox, 160, 60);
+    game.ScreenWhen(Above(playerBoxGone, 0.3));
+    const auto took
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+    EXPECT_LT(took.count(), 2000) << "the click did not end the last speech: it ran its time";
     const Measure edge = BrightnessOf(0, 100, 120, 120);
-    const Measure playerBoxGone = ChangeAround(player, kPlayerBox, 160, 60);
     const ScreenPicture after = play.Step(game, "exchange-over", [&](const ScreenPicture& screen) {
         return playerBoxGone(screen) > 0.3 && edge(screen) > edge(ferryman) + 5;
     });
-
     EXPECT_GT(ChangeAround(ferryman, kFerrymanBox, 160, 60)(after), 0.3) << "no text box was shown";
     EXPECT_GT(ChangeAround(ferryman, kFerryman, 100, 160)(after), 0.3) << "no ferryman was shown";
     EXPECT_GT(playerBoxGone(after), 0.3) << "the player's box did not show";

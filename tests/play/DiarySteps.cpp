@@ -80,8 +80,12 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     // The keeper's voice speaks low on the left, where his note's page lies in the open book.
     const Point words = KeepersWords();
     const Measure spoken = ChangeFrom(study, words.x - 100, words.y - 20, 200, 40);
-    const ScreenPicture speaking = play.Step(game, "diary-on-desk", Above(spoken, 0.3));
+    // The page come lights the HUD's diary button with its notice.
+    const Measure notice = ChangeAround(study, HudButton("diary"), 72, 72);
+    const ScreenPicture speaking = play.Step(game, "diary-on-desk",
+        [&](const ScreenPicture& screen) { return spoken(screen) > 0.3 && notice(screen) > 0.15; });
     EXPECT_GT(spoken(speaking), 0.3) << "the keeper's voice did not speak";
+    EXPECT_GT(notice(speaking), 0.15) << "the diary button shows no notice of the page that came";
 
     // Opened while he speaks: his words stay over the page that the desk gave.
     game.Click(HudButton("diary"));
@@ -140,6 +144,7 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     const Measure unlikeStudy = ChangeFrom(study, 0, 100, kScreenWidth, 500);
     const ScreenPicture closed = play.Step(game, "diary-closed", Below(unlikeStudy, 0.05));
     EXPECT_LT(unlikeStudy(closed), 0.05) << "the diary did not close";
+    EXPECT_LT(notice(closed), 0.05) << "the notice stays once the diary has been read";
     return first;
 }
 

@@ -38,6 +38,18 @@ public:
     ScreenPicture ScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const;
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
+    // count clicks at `at` in a hurry, delayMs apart.
+    void ClickHastily(Point at, int count, int delayMs) const
+    {
+        mDesktop.ClickRepeatedlyAt(mWindow, at.x, at.y, count, delayMs);
+    }
+    // Where the pointer is in the window; (-1, -1) when it cannot be told.
+    Point Pointer() const
+    {
+        Point at { -1, -1 };
+        mDesktop.PointerIn(mWindow, at.x, at.y);
+        return at;
+    }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
     // The left button pressed at from, the pointer carried to `to` in a few moves, and released
     // there; each step waits until the game has followed it.

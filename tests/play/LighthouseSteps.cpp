@@ -141,7 +141,46 @@ void SwapTiles(const GameOnDesktop& game, Point from, Point to, PlayRecord* play
         std::abs(from.y - to.y) + 130);
 }
 
+Point SkipButton(const std::string& popup)
+{
+    // A popup's skip button: centred under the popup, 30 pixels above its bottom edge.
+    const std::string level = TestSupport::ReadFile(kStaged + popup + "/gameobjects.xml");
+    std::smatch found;
+    if (!std::regex_search(level, found, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")))
+        return {};
+    return { std::stoi(found[1]), std::stoi(found[2]) + std::stoi(found[4]) / 2 - 30 };
+}
+
+bool SkipChargeGrew(const ScreenPicture& earlier, const ScreenPicture& later, Point skip)
+{
+    // The lit plank covers the dark one from the left as the charge grows: the left part of the
+    // button changes while the right end stays dark.
+    return ChangeAround(earlier, { skip.x - 30, skip.y }, 50, 30)(later) > 0.1;
+}
 } // namespace
+
+void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
+{
+    // Bare sand between the crab and the anchor, above the hidden-object list.
+    const Point sand { 480, 610 };
+    game.Move(sand);
+    Rest(500);
+    const ScreenPicture calm = game.Screen();
+    game.ClickHastily(sand, 10, 60);
+    // The pointer circles round a point left of the clicks, drifting away from them.
+    const Measure squall = ChangeFrom(calm, sand.x - 260, sand.y - 170, 420, 340);
+    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished", Above(squall, 0.02), 4000);
+    EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
+    const Point taken = game.Pointer();
+    EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
+    // Four seconds on, the pointer is the player's again and the squall has blown over.
+    Rest(4500);
+    game.Move(sand);
+    const ScreenPicture over = play.Step(game, "hasty-clicks-over", Below(squall, 0.01), 8000);
+    EXPECT_LT(squall(over), 0.01) << "the squall stays";
+    const Point back = game.Pointer();
+    EXPECT_LT(std::abs(back.x - sand.x) + std::abs(back.y - sand.y), 4) << "the pointer is not given back";
+}
 
 void LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
 {
@@ -316,6 +355,10 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     game.StillScreen(192, 104, 640, 560);
     const ScreenPicture open = play.Step(game, "workbench-open");
     EXPECT_GT(popup(open), 0.3) << "the workbench did not open";
+    Rest(5000);
+    const ScreenPicture charging = play.Step(game, "workbench-skip-charging");
+    EXPECT_TRUE(SkipChargeGrew(open, charging, SkipButton("workbench")))
+        << "the bench's skip button shows no charge filling";
     FitTheLensTogether(play, game, open);
     // The fitted lens closes the bench by itself and gives the lamp's lens, after the oil can and
     // the gear.
@@ -402,7 +445,10 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
         }
         SwapTiles(game, from, to, swap == 0 ? &play : nullptr, open);
     }
+    // A few seconds on, the skip button's charge has grown.
+    Rest(3000);
     const ScreenPicture half = play.Step(game, "dial-half-set");
+    EXPECT_TRUE(SkipChargeGrew(open, half, SkipButton("clock"))) << "the skip button shows no charge filling";
     EXPECT_LT(dial.Misplaced(), misplaced);
     EXPECT_GT(ChangedShare(open, half, x, y, w, h), 0.05) << "the tiles did not swap";
     game.Click({ 980, 420 }); // beside the popup: it closes
@@ -442,12 +488,7 @@ void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
     DialPuzzle dial = DialPuzzle::Read();
     int x = 0, y = 0, w = 0, h = 0;
     dial.Area(x, y, w, h);
-    // A popup's skip button: centred under the popup, 30 pixels above its bottom edge.
-    const std::string level = TestSupport::ReadFile(kStaged + "clock/gameobjects.xml");
-    std::smatch found;
-    ASSERT_TRUE(
-        std::regex_search(level, found, std::regex(R"re(<GameObjects rect="(\d+),(\d+),(\d+),(\d+)")re")));
-    const Point skip { std::stoi(found[1]), std::stoi(found[2]) + std::stoi(found[4]) / 2 - 30 };
+    const Point skip = SkipButton("clock");
     const ScreenPicture study = game.Screen();
     game.Click(ObjectCentre("study", "clock"));
     game.ScreenWhen(Above(ChangeFrom(study, x, y, w, h), 0.3));

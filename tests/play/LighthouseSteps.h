@@ -14,6 +14,10 @@ void StudyShown(const GameOnDesktop& game);
 // click: it shows the tasks given so far.
 void LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
 
+// Ten clicks in 0.6 s on the yard's bare sand: the pointer is taken from the player for a while,
+// wanders, and a squall round it shows the punishment; then the player has it back.
+void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game);
+
 // Waits for the keeper's spoken line at the bottom of the screen (its box over the middle of the
 // bottom edge, unlike before, the screen before the player's action) and keeps its screen as the
 // step; then lets the line run out.

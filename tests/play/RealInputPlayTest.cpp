@@ -85,6 +85,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(list(before), 0.2) << "no list";
         // The tasks the yard gives: the search and the key.
         LookAtTheTasks(play, game, "yard-tasks");
+        ClickHastilyOnTheSand(play, game);
         before = game.Screen();
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
         // (or lets the list move up). The tenth waits among the finds without a priority, which are

@@ -287,6 +287,27 @@ void VirtualDesktop::RightClickAt(unsigned long window, int x, int y, int restMs
     XdotoolDo({ "click", "3" });
 }
 
+void VirtualDesktop::ClickRepeatedlyAt(unsigned long window, int x, int y, int count, int delayMs) const
+{
+    MoveTo(window, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XdotoolDo({ "click", "--repeat", std::to_string(count), "--delay", std::to_string(delayMs), "1" });
+}
+
+bool VirtualDesktop::PointerIn(unsigned long window, int& x, int& y) const
+{
+    int screenX = 0;
+    int screenY = 0;
+    int originX = 0;
+    int originY = 0;
+    if (!GeometryPair(Xdotool({ "getmouselocation", "--shell" }), "X=", screenX, "Y=", screenY)
+        || !WindowOrigin(window, originX, originY))
+        return false;
+    x = screenX - originX;
+    y = screenY - originY;
+    return true;
+}
+
 bool VirtualDesktop::Close(unsigned long window) const
 {
     const Connection connection(mDisplay);

@@ -74,6 +74,10 @@ public:
     void ClickAt(unsigned long window, int x, int y, int restMs = 200) const;
     // The same with the right button.
     void RightClickAt(unsigned long window, int x, int y, int restMs = 200) const;
+    // The pointer onto (x, y) of the window, then count left clicks there, delayMs apart.
+    void ClickRepeatedlyAt(unsigned long window, int x, int y, int count, int delayMs) const;
+    // Where the pointer is, relative to the window's corner.
+    bool PointerIn(unsigned long window, int& x, int& y) const;
     // Sends the window the close request of a window manager's close button.
     bool Close(unsigned long window) const;
     // The whole screen as it is now; an empty picture when it cannot be read.

@@ -439,6 +439,8 @@ std::vector<Picture> Listed()
         { "locations/lighthouse/study/pics/drawer_open.png", "study: the desk's drawer pulled out",
             DrawDrawerOpen },
         { "locations/lighthouse/study/pics/oil_can.png", "study: the oil can on the shelf", DrawOilCanItem },
+        { "locations/lighthouse/study/pics/shelf_inside.png", "study: the shelf opened, close up",
+            DrawShelfInside },
         { "locations/lighthouse/clock/pics/face.png", "the clock's face, close up", DrawClockFace },
         { "locations/lighthouse/clock/pics/dial_1_1.png", "clock dial puzzle: row 1, column 1",
             [](const std::string& path) { return DrawClockDialTile(path, 0, 0); } },

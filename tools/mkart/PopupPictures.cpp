@@ -1,6 +1,7 @@
 #include "PopupPictures.h"
 
 #include "ArtCanvas.h"
+#include "Shading.h"
 
 #include <cmath>
 
@@ -77,6 +78,12 @@ bool DrawSkipPlank(const std::string& path, bool lit, bool pressed)
     canvas.WoodBoard(2, 2, 116, 36, 10, random);
     if (lit)
         canvas.Glow(60, 20, 56, LampGlow, 0.45);
+    // Still charging, the plank lies in shadow: the lit plank drawn over it shows the charge.
+    if (!lit) {
+        canvas.RoundedRectPath(2, 2, 116, 36, 10);
+        canvas.SetColour(Ink, 0.45);
+        cairo_fill(cr);
+    }
     if (pressed) {
         canvas.RoundedRectPath(2, 2, 116, 36, 10);
         canvas.SetColour(Ink, 0.35);
@@ -86,7 +93,7 @@ bool DrawSkipPlank(const std::string& path, bool lit, bool pressed)
     canvas.SetColour(Brass);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    canvas.CentredText("Skip", 60, 27, "DejaVu Serif", true, 18, lit ? LampGlow : Paper, 0.6);
+    canvas.CentredText("Skip", 60, 27, "DejaVu Serif", true, 18, lit ? LampGlow : Scaled(Paper, 0.6), 0.6);
     return canvas.WritePng(path);
 }
 

@@ -439,6 +439,102 @@ bool DrawStudy(const std::string& path)
     return canvas.WriteJpeg(path, 90);
 }
 
+bool DrawShelfInside(const std::string& path)
+{
+    ArtCanvas canvas(320, 260);
+    cairo_t* cr = canvas.Cr();
+    Random random(2209);
+    canvas.WoodBoard(0, 0, 320, 260, 0, random);
+    // The doors swung open at both sides, seen edge-on, with their brass knobs.
+    for (const double x : { 0.0, 296.0 }) {
+        canvas.SetColour(Scaled(WoodDark, 0.8));
+        cairo_rectangle(cr, x, 0, 24, 260);
+        cairo_fill(cr);
+        canvas.SetColour(Brass);
+        cairo_arc(cr, x + 12, 130, 6, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    // The dark back of the cabinet, lit from the upper left.
+    cairo_rectangle(cr, 32, 10, 256, 240);
+    cairo_pattern_t* back = cairo_pattern_create_linear(32, 10, 288, 250);
+    AddStop(back, 0, Scaled(WoodMid, 0.75));
+    AddStop(back, 1, Scaled(WoodDark, 0.45));
+    FillWith(cr, back);
+    // The boards: the top one under the books, the middle one the lens half lies on, the floor.
+    for (const double y : { 96.0, 184.0, 242.0 }) {
+        canvas.WoodBoard(28, y, 264, 10, 2, random);
+        canvas.SetColour(Ink, 0.35);
+        cairo_rectangle(cr, 32, y + 10, 256, 5);
+        cairo_fill(cr);
+    }
+    // Top board: the keeper's log books, and the bottle with its ship, as large as the eye sees
+    // them close.
+    const Colour books[] = { SeaMid, LampAmber, WoodLight, SeaLight, Rug, SeaDeep };
+    double x = 40;
+    for (const Colour& book : books) {
+        const double w = random.Range(18, 28), h = random.Range(58, 80);
+        cairo_rectangle(cr, x, 96 - h, w, h);
+        cairo_pattern_t* spine = cairo_pattern_create_linear(x, 0, x + w, 0);
+        AddStop(spine, 0, Mix(book, LampGlow, 0.3));
+        AddStop(spine, 1, Scaled(book, 0.55));
+        FillWith(cr, spine);
+        canvas.SetColour(Brass, 0.7);
+        cairo_rectangle(cr, x + 3, 96 - h + 10, w - 6, 3);
+        cairo_fill(cr);
+        x += w + 3;
+    }
+    canvas.RoundedRectPath(206, 30, 70, 66, 14);
+    canvas.SetColour(Mix(SeaLight, SeaMid, 0.5), 0.75);
+    cairo_fill(cr);
+    canvas.SetColour(Paper, 0.7);
+    cairo_move_to(cr, 224, 84);
+    cairo_line_to(cr, 242, 46);
+    cairo_line_to(cr, 258, 84);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // Middle board: a brass spyglass lying along it and a tin of wicks; the lens half's place
+    // (226..274 across) is left free, with a little of the lamp's light on the back behind it.
+    canvas.Glow(250, 160, 44, LampGlow, 0.25);
+    cairo_rectangle(cr, 44, 164, 130, 16);
+    cairo_pattern_t* tube = cairo_pattern_create_linear(0, 164, 0, 180);
+    AddStop(tube, 0, Mix(Brass, LampGlow, 0.5));
+    AddStop(tube, 1, Scaled(Brass, 0.5));
+    FillWith(cr, tube);
+    canvas.SetColour(Ink, 0.5);
+    cairo_set_line_width(cr, 2);
+    for (const double ring : { 80.0, 120.0 }) {
+        cairo_move_to(cr, ring, 164);
+        cairo_line_to(cr, ring, 180);
+    }
+    cairo_stroke(cr);
+    canvas.RoundedRectPath(184, 150, 30, 34, 4);
+    canvas.SetColour(SeaMid);
+    cairo_fill(cr);
+    canvas.SetColour(Paper, 0.8);
+    cairo_rectangle(cr, 188, 160, 22, 10);
+    cairo_fill(cr);
+    // The floor: folded sea charts and a coil of rope.
+    canvas.SetColour(Paper);
+    cairo_rectangle(cr, 44, 214, 110, 28);
+    cairo_fill(cr);
+    canvas.SetColour(SeaLight, 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, 50, 230);
+    cairo_curve_to(cr, 80, 218, 110, 238, 148, 224);
+    cairo_stroke(cr);
+    canvas.SetColour(Ink, 0.3);
+    cairo_move_to(cr, 44, 228);
+    cairo_line_to(cr, 154, 228);
+    cairo_stroke(cr);
+    canvas.SetColour(Mix(WoodLight, Paper, 0.4));
+    cairo_set_line_width(cr, 6);
+    for (const double r : { 12.0, 20.0, 28.0 }) {
+        cairo_arc(cr, 230, 242 - r * 0.5, r, M_PI, 2 * M_PI);
+        cairo_stroke(cr);
+    }
+    return canvas.WritePng(path);
+}
+
 bool DrawClockFace(const std::string& path)
 {
     ArtCanvas canvas(640, 520);

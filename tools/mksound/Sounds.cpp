@@ -515,6 +515,75 @@ std::vector<float> MakeTick()
     return samples;
 }
 
+// The hint: a shimmer rising through five glass notes over a breath of air that opens with them,
+// 1.2 s, so that the hint is heard as itself and not as a button's tick.
+std::vector<float> MakeHintShimmer()
+{
+    std::vector<float> samples(SampleCount(1.2));
+    static constexpr int kRise[] = { 15, 19, 22, 27, 31 }; // C, E, G, C and E above A5
+    for (std::size_t n = 0; n < std::size(kRise); ++n)
+        AddPluck(samples, 0.06 * static_cast<double>(n), Note(kRise[n]), 0.3, 0.15);
+    Noise noise(0x41E7u);
+    StateVariableFilter air(0.7);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        air.SetCutoff(1200 + 4000 * std::min(1.0, t / 0.35));
+        const double swell = std::min(1.0, t / 0.3) * std::exp(-std::max(0.0, t - 0.3) / 0.2);
+        samples[i] += static_cast<float>(0.12 * swell * air.Process(noise.Next()).band);
+    }
+    FadeOut(samples, 0.3);
+    Normalise(samples, 0.55f);
+    return samples;
+}
+
+// A diary page come: the rustle of a leaf of paper slipped into the book, then one soft high note,
+// 1.1 s.
+std::vector<float> MakePageCame()
+{
+    std::vector<float> samples(SampleCount(1.1));
+    Noise noise(0x9A6Eu);
+    StateVariableFilter paper(0.9);
+    const std::size_t rustle = SampleCount(0.35);
+    for (std::size_t i = 0; i < rustle; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        paper.SetCutoff(2500 + 2000 * std::sin(M_PI * t / 0.35));
+        // The leaf crackles: the noise comes in uneven little bursts.
+        const double crackle = 0.4 + 0.6 * std::fabs(std::sin(kTwoPi * 23 * t) * std::sin(kTwoPi * 7 * t));
+        const double envelope = std::sin(M_PI * t / 0.35);
+        samples[i] += static_cast<float>(0.7 * crackle * envelope * paper.Process(noise.Next()).band);
+    }
+    AddPluck(samples, 0.32, Note(22), 0.35, 0.12); // G6
+    FadeOut(samples, 0.25);
+    Normalise(samples, 0.5f);
+    return samples;
+}
+
+// The camera: the shutter's blades snapping open and shut, the film wound on by a short whir of
+// the spring, 0.7 s.
+std::vector<float> MakeShutter()
+{
+    std::vector<float> samples(SampleCount(0.7));
+    Noise noise(0x5407u);
+    AddClick(samples, noise, 0.0, 3200, 1.0);
+    AddClick(samples, noise, 0.004, 1400, 0.7);
+    AddClick(samples, noise, 0.11, 2600, 0.8);
+    StateVariableFilter whir(0.4);
+    const std::size_t start = SampleCount(0.22);
+    const std::size_t length = SampleCount(0.3);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        // The spring's teeth: a buzz whose pitch falls as the spring runs down.
+        whir.SetCutoff(900 - 500 * t / 0.3);
+        const double teeth = std::sin(kTwoPi * (140 * t - 120 * t * t)) > 0.6 ? 1.0 : 0.0;
+        const double envelope = std::min(1.0, t / 0.02) * (1 - t / 0.3);
+        samples[start + i]
+            += static_cast<float>(0.5 * envelope * whir.Process(float(teeth) * noise.Next()).band);
+    }
+    FadeOut(samples, 0.1);
+    Normalise(samples, 0.6f);
+    return samples;
+}
+
 } // namespace
 
 const std::vector<Sound>& AllSounds()
@@ -568,6 +637,10 @@ const std::vector<Sound>& AllSounds()
         { "sounds/gui/bell.ogg", "something gained in the interface: the bell, 1.5 s", MakeBell },
         { "sounds/gui/creak.ogg", "something of the interface opening or closing: a creak, 1.1 s",
             MakeDrawerCreak },
+        { "sounds/page_came.ogg", "a diary page come: a leaf of paper and a soft note, 1.1 s", MakePageCame },
+        { "sounds/gui/hint.ogg", "the hint: a shimmer rising through glass notes, 1.2 s", MakeHintShimmer },
+        { "sounds/gui/shutter.ogg", "the camera: the shutter snapping and the film wound on, 0.7 s",
+            MakeShutter },
     };
     return sounds;
 }

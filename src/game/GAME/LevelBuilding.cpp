@@ -201,8 +201,12 @@ void Level_Board::BuildSkipButton()
         ids[1] = "IMAGE_BUTTON_SKIP_PUZZLE_FILLED";
         ids[2] = "IMAGE_BUTTON_SKIP_PUZZLE_FILLED_ON";
     }
-    mSkipButton = std::make_unique<CFillingButton>(kSkipButtonId, "", this, 0, nullptr, nullptr);
-    PlaceButton(*mSkipButton, FindImage(ids[0]), FindImage(ids[1]), centre.mX, centre.mY);
+    // As every filling button the factory makes, its hover image is also the overlay that shows
+    // its charge, growing from the left.
+    const Fw::ImagePtr over = FindImage(ids[1]);
+    mSkipButton
+        = std::make_unique<CFillingButton>(kSkipButtonId, "", this, CFillingButton::GrowRight, over, nullptr);
+    PlaceButton(*mSkipButton, FindImage(ids[0]), over, centre.mX, centre.mY);
     mSkipButton->mDownImage = FindImage(ids[2]);
     Tesk::Color caption;
     GetPropColor("GUI_FontColor", caption, Tesk::Color::White);

@@ -77,6 +77,9 @@ void Level_Board::OnMouseUpEvent(const GameEvent_OnMouseUp& record)
     if (started && board != nullptr && board->mZadvizhka != nullptr) {
         board->mZadvizhka->SetDisabled(true);
     }
+    if (started && mManager != nullptr) {
+        ShowMisclickEffect(true, mManager->mPointerX, mManager->mPointerY);
+    }
 }
 
 void Level_Board::MouseEnter()

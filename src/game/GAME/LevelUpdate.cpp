@@ -173,8 +173,35 @@ void Level_Board::UpdateMisclickPenalty(float dt)
     int x = manager->mPointerX;
     int y = manager->mPointerY;
     const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
-    if (mMisclick.ApplyToCursor(x, y) && board != nullptr && board->mZadvizhka != nullptr) {
+    const bool ended = mMisclick.ApplyToCursor(x, y);
+    if (ended && board != nullptr && board->mZadvizhka != nullptr) {
         board->mZadvizhka->SetDisabled(false);
     }
     manager->SetMousePos(x, y);
+    ShowMisclickEffect(!ended, x, y);
+}
+
+void Level_Board::ShowMisclickEffect(bool running, int screenX, int screenY)
+{
+    if (!running) {
+        if (mMisclickEffect) {
+            mMisclickEffect->finished = true;
+        }
+        mMisclickEffect = nullptr;
+        return;
+    }
+    const Fw::TPoint<int> screen = GetScreenPos();
+    const TVector2<float> at { static_cast<float>(screenX - screen.mX) - mRootNode->position.x,
+        static_cast<float>(screenY - screen.mY) - mRootNode->position.y };
+    if (!mMisclickEffect) {
+        const Tesk::particle_system_definition* definition = Hint::FindDefinition("PS_MISCLICK");
+        if (definition == nullptr) {
+            return;
+        }
+        // In front of everything the level shows.
+        mMisclickEffect = mParticleGroup->CreateSystem(definition, at, -100.0f, { 0.0f, 0.0f });
+    }
+    if (mMisclickEffect) {
+        mMisclickEffect->position = at;
+    }
 }

@@ -203,6 +203,10 @@ public:
     void UpdatePointer();
     // Advances the misclick penalty and, while it runs, moves the system pointer along its path.
     void UpdateMisclickPenalty(float dt);
+    // While a penalty runs, its effect ("PS_MISCLICK", when the resources have it) follows the
+    // wandering pointer (screen coordinates), so that the punishment is seen where the pointer
+    // goes, also where the pointer is the system's own; when the penalty ends the effect dies out.
+    void ShowMisclickEffect(bool running, int screenX, int screenY);
     // The cursor the level asks for: -1 none, else an index of the in-level screen's cursors.
     void UpdateCursorId();
     int GetCursorId() const { return mCursorId; }
@@ -305,6 +309,7 @@ public:
     std::vector<GameEvent_SkipPoint> mPendingSkips;
     std::vector<GameEvent_Container> mPendingContainers;
     MisclickPenalty mMisclick;
+    Tesk::SGxPSysPtr mMisclickEffect; // the running penalty's effect, in the particle group
     float mPointerX = 0; // the last pointer position inside the level, level coordinates
     float mPointerY = 0;
     float mFirstTipTime = 0; // seconds

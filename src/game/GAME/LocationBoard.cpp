@@ -485,7 +485,11 @@ bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
             mLastHookAnswer = true;
             return true;
         }
-        mLastHookAnswer = app->GetDialogManager().HitTest(x, y);
+        // Only a click on a speech's words is the dialog's own; any click during a skippable last
+        // speech (the dialog not started as one that must be heard out) also ends it.
+        mLastHookAnswer = app->GetDialogManager().HitTest(x, y, false);
+        if (app->GetDialogManager().IsSkippable())
+            app->GetDialogManager().EndDialogs(true);
         return mLastHookAnswer;
     }
     if ((button == 1 || (button == 0 && source != kLevel && source != kContainer)) && current != nullptr)

@@ -120,6 +120,9 @@ constexpr SoundCase kSounds[] = {
     { "sounds/lens_fitted.ogg", 1.5, false },
     { "sounds/list_done.ogg", 3.0, false },
     { "sounds/puzzle_solved.ogg", 3.0, false },
+    { "sounds/page_came.ogg", 1.1, false },
+    { "sounds/gui/hint.ogg", 1.2, false },
+    { "sounds/gui/shutter.ogg", 0.7, false },
 };
 
 TEST_F(MksoundTest, WritesEverySoundAsMonoVorbis)
