@@ -3,8 +3,8 @@
 // the lighthouse as the game's first step starting in the study (so the tutorial question comes),
 // and a skip button that fills in a second. The player follows the publisher's text link, opens
 // and closes the extra pages, chooses the normal play and the difficulty, answers the tutorial
-// question, photographs the study and looks at the photo large in the album, and skips the clock's
-// dial.
+// question, photographs the study and looks at the photo large in the album, takes three photos
+// more and drags the album's strip to its end, and skips the clock's dial.
 #include "ChangedDemo.h"
 #include "FrontEndSteps.h"
 #include "GameOnDesktop.h"
@@ -113,6 +113,7 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
     StudyShown(game);
     PhotographThePortrait(play, game, home);
     LookAtAPhotoInTheAlbum(play, game);
+    DragTheFullStripToItsEnd(play, game);
     SkipTheClocksDial(play, game);
 
     EXPECT_EQ(game.CloseWindow(), 0) << game.Output();

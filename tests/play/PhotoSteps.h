@@ -26,8 +26,12 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
 void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
 
 // With one photo taken of the study: the album, opened from the HUD, shows it on its film strip;
-// a click on it opens its full view, the photo large over the album; a click anywhere closes the
-// full view, and the album's close mark the album.
+// the photo under the pointer lights along its edges; a click on it opens its full view, the photo
+// large over the album; a click anywhere closes the full view, and the album's close mark the album.
 void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game);
+
+// Three photos more of the study: the album's strip, three frames wide, holds four; dragged to its
+// end it rests with whole frames in it; its close mark shuts the album.
+void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game);
 
 } // namespace PlayTest
