@@ -77,6 +77,8 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
     const ScreenPicture after = play.Step(game, "photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(after), 0.05) << "the photo stays";
+    // The camera takes the next photo once this one has landed in the album.
+    Rest(1500);
 
     // The portrait asks for its photo; the camera takes the prepared one.
     game.Click(ObjectCentre("study", "portrait"));
@@ -91,6 +93,7 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     game.Click(kStudyWall, 0);
     const ScreenPicture back = play.Step(game, "portrait-photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(back), 0.05) << "the keeper's photo stays";
+    Rest(1500);
     EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the prepared photo was written as a file";
 }
 
@@ -188,13 +191,15 @@ void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game)
 {
     // Three photos more: four do not fit on the strip, three frames wide.
     const Point camera = HudButton("photo");
+    Rest(1500); // the album's dimming fades out after it
     for (int photo = 0; photo < 3; ++photo) {
         const ScreenPicture before = game.Screen();
-        game.Click(camera, 0);
-        game.ScreenWhen(Above(ChangeFrom(before, 362, 200, 300, 250), 0.2));
+        EXPECT_TRUE(game.ClickUntil(camera, Above(ChangeFrom(before, 362, 200, 300, 250), 0.2)))
+            << "the camera took no photo";
         Rest(500);
         game.Click(kStudyWall, 0);
         game.ScreenWhen(Below(ChangeFrom(before, 100, 100, 800, 500), 0.05));
+        Rest(1500); // until the photo has landed in the album
     }
     const Point first { 104 + 136, 384 };
     game.Click(HudButton("photo_album"));
