@@ -187,20 +187,29 @@ void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_LT(unlike(shut), 0.05) << "the album stays";
 }
 
-void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game)
+void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home)
 {
-    // Three photos more: four do not fit on the strip, three frames wide.
+    // Photos more, until there are four: four do not fit on the strip, three frames wide. Each is
+    // looked at and sent off, and the next taken once it has landed in the album and its files
+    // are written.
     const Point camera = HudButton("photo");
+    const std::string folder = PhotoFolder(home);
+    const auto stored
+        = [&](int n) { return PngSize(folder + "thumbs/photo_" + std::to_string(n) + ".png").first > 0; };
     Rest(1500); // the album's dimming fades out after it
-    for (int photo = 0; photo < 3; ++photo) {
+    int tries = 0;
+    for (int photo = 2; photo <= 4 && tries < 6; ++tries) {
         const ScreenPicture before = game.Screen();
-        EXPECT_TRUE(game.ClickUntil(camera, Above(ChangeFrom(before, 362, 200, 300, 250), 0.2)))
-            << "the camera took no photo";
+        game.ClickUntil(camera, Above(ChangeFrom(before, 362, 200, 300, 250), 0.2));
         Rest(500);
         game.Click(kStudyWall, 0);
         game.ScreenWhen(Below(ChangeFrom(before, 100, 100, 800, 500), 0.05));
-        Rest(1500); // until the photo has landed in the album
+        Rest(1500);
+        if (WaitFor([&] { return stored(photo); }, 3000))
+            ++photo;
     }
+    ASSERT_TRUE(stored(4)) << "four photos were not stored in " << tries << " tries\n" << game.Log();
+    EXPECT_EQ(tries, 3) << "a click on the camera took no photo\n" << game.Log();
     const Point first { 104 + 136, 384 };
     game.Click(HudButton("photo_album"));
     game.ScreenWhen(Above(ChangeFrom(game.Screen(), first.x - 100, first.y - 60, 200, 120), 0.2));

@@ -32,6 +32,6 @@ void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game);
 
 // Three photos more of the study: the album's strip, three frames wide, holds four; dragged to its
 // end it rests with whole frames in it; its close mark shuts the album.
-void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game);
+void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
 
 } // namespace PlayTest
