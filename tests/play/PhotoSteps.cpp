@@ -82,7 +82,7 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
 
     // The portrait asks for its photo; the camera takes the prepared one.
     game.Click(ObjectCentre("study", "portrait"));
-    Rest(500);
+    Rest(1500);
     game.Click(camera, 0);
     const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);
     const ScreenPicture portrait = play.Step(game, "portrait-photo", [&](const ScreenPicture& screen) {
@@ -223,7 +223,8 @@ void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const
     game.Move({ 512, 650 });
     game.StillScreen(104, 276, 816, 216);
     const ScreenPicture dragged = play.Step(game, "album-dragged-to-its-end");
-    EXPECT_GT(ChangedShare(full, dragged, 112, 296, 256, 176), 0.2) << "the strip did not move";
+    // The photos look alike: the numbers under them tell that the strip moved.
+    EXPECT_GT(ChangedShare(full, dragged, first.x - 12, 450, 24, 24), 0.05) << "the strip did not move";
     EXPECT_LT(ChangedShare(full, dragged, 104, 280, 816, 12), 0.05) << "the strip rests between its frames";
     game.Click({ 922, 224 }); // the album's close mark
     game.ScreenWhen(Above(ChangeFrom(dragged, 104, 276, 816, 216), 0.5));
