@@ -69,8 +69,8 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
         fs::path(folder).parent_path().filename().string().find_first_not_of("0123456789"), std::string::npos)
         << "the photos are not in the player's id folder: " << folder;
 
-    // Looked at for a moment, the photo flies by itself towards the HUD's album; then the study is
-    // as it was.
+    // A click sends the photo flying towards the HUD's album; then the study is as it was.
+    game.Click(kStudyWall, 0);
     const Measure flown = ChangeFrom(shown, 362, 200, 300, 250);
     const ScreenPicture flight = play.Step(game, "photo-flight", Above(flown, 0.2));
     EXPECT_GT(flown(flight), 0.2) << "the photo does not fly";
@@ -89,8 +89,8 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
         return keeper(screen) > 0.5 && light(screen) < light(study) + 40;
     });
     EXPECT_GT(keeper(portrait), 0.5) << "the keeper's photo is not shown";
-    // A click sends it off at once, towards the HUD's diary button, whose page it gives.
-    game.Click(kStudyWall, 0);
+    // Looked at for a moment, it flies by itself towards the HUD's diary button, whose page it
+    // gives; the portrait wants no photo any more, so the camera photographs the study again.
     const ScreenPicture back = play.Step(game, "portrait-photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(back), 0.05) << "the keeper's photo stays";
     Rest(1500);
