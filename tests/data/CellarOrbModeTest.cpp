@@ -233,8 +233,8 @@ TEST_F(CellarOrbModeTest, DarkUntilTheFlashLightShinesThroughTheLens)
     EXPECT_LT(Brightness(*dark, lens), lit * 0.25);
     EXPECT_LT(Brightness(*dark, corner), Brightness(Plain(), corner) * 0.15);
     // The whole cellar between the HUD's title at the top and its buttons at the bottom, right of
-    // its column of buttons on the left.
-    const Fw::TRect<int> cellar { 110, 60, kScreenWidth - 110, 580 };
+    // its column of buttons on the left and left of its hint lamp on the right.
+    const Fw::TRect<int> cellar { 110, 60, kScreenWidth - 220, 580 };
     EXPECT_LT(Brightness(*dark, cellar), Brightness(Plain(), cellar) * 0.15);
 
     // The HUD's button switches the light on: the window opens where it points.

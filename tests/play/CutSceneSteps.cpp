@@ -54,15 +54,20 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_LT(ChangedShare(first, later, 0, 330, 300, 50), 0.01) << "the sky moves";
     EXPECT_GT(lighthouse(later), 0.05) << "the lighthouse stands still";
     EXPECT_GT(sea(later), 0.05) << "the sea stands still";
-    // Once its time to skip (4 s) has passed, the skip button shows and lights under the pointer;
-    // should it not light, the player moves the pointer on it again.
+    // Once its time to skip (4 s) has passed, the skip button shows: its black label on the lamp-
+    // yellow bar, readable on the shoreline under it. Under the pointer it lights up; should it not
+    // light, the player moves the pointer on it again.
     const Measure skipLight = BrightnessOf(kSkipButton.x - 150, kSkipButton.y - 6, 300, 12);
-    for (int nudge = 0; nudge < 3 && !Above(skipLight, 100)(game.Screen()); ++nudge) {
+    game.Move({ 512, 150 });
+    const ScreenPicture shown = play.Step(game, "intro-skip-shown", Above(skipLight, 100));
+    EXPECT_GT(skipLight(shown), 100) << "the skip label lies on the shoreline without its button";
+    const double unlit = skipLight(shown);
+    for (int nudge = 0; nudge < 3 && !Above(skipLight, unlit + 10)(game.Screen()); ++nudge) {
         game.Move({ kSkipButton.x + nudge % 2, kSkipButton.y });
-        game.ScreenWhen(Above(skipLight, 100), kPatienceMs / 3);
+        game.ScreenWhen(Above(skipLight, unlit + 10), kPatienceMs / 3);
     }
     const ScreenPicture hovered = play.Step(game, "intro-skip-button");
-    EXPECT_GT(skipLight(hovered), 100) << "the skip button is not lit";
+    EXPECT_GT(skipLight(hovered), unlit + 10) << "the skip button is not lit";
     game.Click(kSkipButton);
     Rest(600);
     play.Step(game, "intro-fading");
@@ -75,9 +80,12 @@ void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
         << game.Log();
     play.Step(game, "ending-letterbox");
     ASSERT_TRUE(WaitFor([&] { return CaptionShown(game.Screen()); }, kPatienceMs)) << "no caption";
-    Rest(1000);
-    const ScreenPicture caption = play.Step(game, "ending-caption");
+    // The skip button shows on the black bar once its time (3 s) has passed: the black label on
+    // its lamp-yellow bar.
+    const Measure skipButton = BrightnessOf(kSkipButton.x - 150, kSkipButton.y - 6, 300, 12);
+    const ScreenPicture caption = play.Step(game, "ending-caption", Above(skipButton, 100));
     EXPECT_TRUE(LetterboxShown(caption));
+    EXPECT_GT(skipButton(caption), 100) << "the skip label is black on the black bar";
     // Watched to its end: the captions run on, the screen fades to black and the game goes on to
     // the main menu by itself.
     const Measure runOn = ChangeFrom(caption, 112, 575, 800, 40);

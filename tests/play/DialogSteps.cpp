@@ -10,11 +10,12 @@ namespace PlayTest {
 
 namespace {
 
-// Where the speakers stand and their boxes lie, as the yard's dialog_begin.xml places them.
-constexpr Point kFerryman { 200, 610 };
-constexpr Point kPlayer { 824, 610 };
-constexpr Point kFerrymanBox { 420, 500 };
-constexpr Point kPlayerBox { 604, 500 };
+// Where the speakers stand and their boxes lie, as the yard's dialog_begin.xml places them: both
+// above the HUD's panels, the ferryman's box high on the left, the player's lower on the right.
+constexpr Point kFerryman { 170, 470 };
+constexpr Point kPlayer { 854, 470 };
+constexpr Point kFerrymanBox { 480, 330 };
+constexpr Point kPlayerBox { 650, 520 };
 
 // The ferryman stands where he talks: the crown of his yellow sou'wester shows above his head.
 bool FerrymanShown(const ScreenPicture& screen)

@@ -3,8 +3,9 @@
 // the lighthouse as the game's first step starting in the study (so the tutorial question comes),
 // and a skip button that fills in a second. The player follows the publisher's text link, opens
 // and closes the extra pages, chooses the normal play and the difficulty, answers the tutorial
-// question, photographs the study and looks at the photo large in the album, and skips the clock's
-// dial.
+// question, points at the study's clock (which glows), photographs the study and looks at the photo
+// large in the album, takes three photos more and drags the album's strip to its end, and skips the
+// clock's dial.
 #include "ChangedDemo.h"
 #include "FrontEndSteps.h"
 #include "GameOnDesktop.h"
@@ -13,6 +14,7 @@
 #include "PhotoSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
+#include "PointerSteps.h"
 
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
@@ -111,8 +113,11 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     AnswerTheTutorialQuestion(play, game);
     StudyShown(game);
+    // The study's clock, a thing to use, glows under the pointer as the finds of the yard do.
+    AFindGlowsAndShowsItsTooltip(play, game, ObjectCentre("study", "clock"));
     PhotographThePortrait(play, game, home);
     LookAtAPhotoInTheAlbum(play, game);
+    DragTheFullStripToItsEnd(play, game, home);
     SkipTheClocksDial(play, game);
 
     EXPECT_EQ(game.CloseWindow(), 0) << game.Output();

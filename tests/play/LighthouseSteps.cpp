@@ -386,14 +386,23 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture away = play.Step(game, "pack-slid-away", Above(moved, 0.2));
     EXPECT_GT(moved(away), 0.2) << "the pack did not slide";
     packStill();
-    // The pointer at the screen's edge brings the pack back; it stays while the pointer is in it.
+    // The pointer at the screen's edge brings the pack back; it stays while the pointer is in it,
+    // also moved along the edge.
     game.Move({ lock.x, kScreenHeight - 1 });
     game.ScreenWhen(Below(moved, 0.1));
     packStill();
+    game.Move({ slot.x, kScreenHeight - 1 });
+    Rest(1200);
+    const ScreenPicture alongTheEdge = play.Step(game, "pack-back-along-the-edge");
+    EXPECT_LT(moved(alongTheEdge), 0.1) << "the pack slid away under the pointer at the edge";
     game.Move(lock);
     const ScreenPicture back = play.Step(game, "pack-back", Below(moved, 0.1));
     EXPECT_LT(moved(back), 0.1) << "the pack did not come back";
     packStill();
+    // The tooltip of a thing in the pack runs from its slot to the right, below the hint lamp.
+    game.Move(PackSlot(2));
+    Rest(1000);
+    play.Step(game, "pack-item-tooltip");
     game.ClickUntil(lock, Below(unlocked, 0.05));
     game.Move({ 512, 300 });
     Rest(3500);

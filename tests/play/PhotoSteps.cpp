@@ -69,7 +69,7 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
         fs::path(folder).parent_path().filename().string().find_first_not_of("0123456789"), std::string::npos)
         << "the photos are not in the player's id folder: " << folder;
 
-    // A click sends the photo flying towards the HUD; then the study is as it was.
+    // A click sends the photo flying towards the HUD's album; then the study is as it was.
     game.Click(kStudyWall, 0);
     const Measure flown = ChangeFrom(shown, 362, 200, 300, 250);
     const ScreenPicture flight = play.Step(game, "photo-flight", Above(flown, 0.2));
@@ -77,19 +77,23 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
     const ScreenPicture after = play.Step(game, "photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(after), 0.05) << "the photo stays";
+    // The camera takes the next photo once this one has landed in the album.
+    Rest(1500);
 
     // The portrait asks for its photo; the camera takes the prepared one.
     game.Click(ObjectCentre("study", "portrait"));
-    Rest(500);
+    Rest(1500);
     game.Click(camera, 0);
     const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);
     const ScreenPicture portrait = play.Step(game, "portrait-photo", [&](const ScreenPicture& screen) {
         return keeper(screen) > 0.5 && light(screen) < light(study) + 40;
     });
     EXPECT_GT(keeper(portrait), 0.5) << "the keeper's photo is not shown";
-    game.Click(kStudyWall, 0);
+    // Looked at for a moment, it flies by itself towards the HUD's diary button, whose page it
+    // gives; the portrait wants no photo any more, so the camera photographs the study again.
     const ScreenPicture back = play.Step(game, "portrait-photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(back), 0.05) << "the keeper's photo stays";
+    Rest(1500);
     EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the prepared photo was written as a file";
 }
 
@@ -108,10 +112,10 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
         << "no second photo";
     const std::uintmax_t secondSize = fs::file_size(folder + "photo_2.png");
 
-    // The strip's first two film frames hold the two photos (272 pixels apart from x = 100).
-    const Point first { 100 + 136, 384 };
-    const Point second { 100 + 272 + 136, 384 };
-    const Point empty { 100 + 544 + 136, 384 };
+    // The strip's first two film frames hold the two photos (272 pixels apart from x = 104).
+    const Point first { 104 + 136, 384 };
+    const Point second { 104 + 272 + 136, 384 };
+    const Point empty { 104 + 544 + 136, 384 };
     game.Click(HudButton("photo_album"));
     const Measure firstShown = ChangeAround(study, first, 200, 120);
     game.ScreenWhen([&](const ScreenPicture& screen) {
@@ -148,13 +152,25 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
 void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture study = game.Screen();
-    const Point first { 100 + 136, 384 };
+    const Point first { 104 + 136, 384 };
     game.Click(HudButton("photo_album"));
     const Measure firstShown = ChangeAround(study, first, 200, 120);
     game.ScreenWhen(Above(firstShown, 0.2));
     game.StillScreen(first.x - 100, first.y - 60, 744, 120);
     const ScreenPicture album = play.Step(game, "album-with-a-photo");
     EXPECT_GT(firstShown(album), 0.2) << "the photo is not on the strip";
+
+    // The photo under the pointer is lit along its edges (the film frame's window starts 8 pixels
+    // into the frame, 20 down), its middle shown as it is.
+    game.Move(first);
+    Rest(800);
+    const ScreenPicture pointed = play.Step(game, "album-photo-pointed-at");
+    const int windowLeft = first.x - 136 + 8;
+    const int windowTop = first.y - 108 + 20;
+    EXPECT_LT(ChangedShare(album, pointed, windowLeft + 24, windowTop + 24, 60, 40), 0.05)
+        << "the photo under the pointer is washed out";
+    EXPECT_GT(ChangedShare(album, pointed, windowLeft, windowTop + 30, 6, 100), 0.5)
+        << "the photo under the pointer does not light";
 
     // The full view: the photo at two thirds of the screen's size, over the strip and around it.
     game.Click(first);
@@ -169,6 +185,50 @@ void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game)
     game.Click({ 922, 224 }); // the album's close mark
     const ScreenPicture shut = play.Step(game, "album-shut", Below(unlike, 0.05));
     EXPECT_LT(unlike(shut), 0.05) << "the album stays";
+}
+
+void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home)
+{
+    // Photos more, until there are four: four do not fit on the strip, three frames wide. Each is
+    // looked at and sent off, and the next taken once it has landed in the album and its files
+    // are written.
+    const Point camera = HudButton("photo");
+    const std::string folder = PhotoFolder(home);
+    const auto stored
+        = [&](int n) { return PngSize(folder + "thumbs/photo_" + std::to_string(n) + ".png").first > 0; };
+    Rest(1500); // the album's dimming fades out after it
+    int tries = 0;
+    for (int photo = 2; photo <= 4 && tries < 6; ++tries) {
+        const ScreenPicture before = game.Screen();
+        game.ClickUntil(camera, Above(ChangeFrom(before, 362, 200, 300, 250), 0.2));
+        Rest(500);
+        game.Click(kStudyWall, 0);
+        game.ScreenWhen(Below(ChangeFrom(before, 100, 100, 800, 500), 0.05));
+        Rest(1500);
+        if (WaitFor([&] { return stored(photo); }, 3000))
+            ++photo;
+    }
+    ASSERT_TRUE(stored(4)) << "four photos were not stored in " << tries << " tries\n" << game.Log();
+    EXPECT_EQ(tries, 3) << "a click on the camera took no photo\n" << game.Log();
+    const Point first { 104 + 136, 384 };
+    game.Click(HudButton("photo_album"));
+    game.ScreenWhen(Above(ChangeFrom(game.Screen(), first.x - 100, first.y - 60, 200, 120), 0.2));
+    game.StillScreen(first.x - 100, first.y - 60, 744, 120);
+    game.Move({ 512, 650 });
+    Rest(500);
+    const ScreenPicture full = play.Step(game, "album-four-photos");
+    // Dragged to its end, the strip rests with whole frames in it: the sprocket holes along its top
+    // edge lie where they lay before the drag.
+    game.Drag({ 700, 384 }, { 200, 384 });
+    game.Move({ 512, 650 });
+    game.StillScreen(104, 276, 816, 216);
+    const ScreenPicture dragged = play.Step(game, "album-dragged-to-its-end");
+    // The photos look alike: the numbers under them tell that the strip moved.
+    EXPECT_GT(ChangedShare(full, dragged, first.x - 12, 450, 24, 24), 0.05) << "the strip did not move";
+    EXPECT_LT(ChangedShare(full, dragged, 104, 280, 816, 12), 0.05) << "the strip rests between its frames";
+    game.Click({ 922, 224 }); // the album's close mark
+    game.ScreenWhen(Above(ChangeFrom(dragged, 104, 276, 816, 216), 0.5));
+    Rest(1500);
 }
 
 } // namespace PlayTest

@@ -145,7 +145,8 @@ std::vector<std::string> SpyObjects(const std::string& level)
     return names;
 }
 
-// The centre of a slot of the first belt pack, from the demo's properties (packs fill from the left).
+// The centre of a slot of the first belt pack, from the demo's properties (packs fill from the left;
+// a slot is as high as it is wide, from the pack's top).
 Point PackSlot(int slot)
 {
     const std::string text = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/properties/properties.xml");
@@ -155,8 +156,7 @@ Point PackSlot(int slot)
         || !std::regex_search(text, width, std::regex(R"re(<BP_SlotWidth int="(\d+)")re")))
         return { -1, -1 };
     const int slotWidth = std::stoi(width[1]);
-    return { std::stoi(rect[1]) + slotWidth * slot + slotWidth / 2,
-        std::stoi(rect[2]) + std::stoi(rect[4]) / 2 };
+    return { std::stoi(rect[1]) + slotWidth * slot + slotWidth / 2, std::stoi(rect[2]) + slotWidth / 2 };
 }
 
 Point HudButton(const std::string& id)

@@ -14,9 +14,9 @@ namespace PlayTest {
 // pointer follows it when it moves a little within the hotspot; nothing is clicked.
 void ThePointerShowsOverAWay(PlayRecord& play, const GameOnDesktop& game, Point way);
 
-// The pointer onto a find of a hidden-object level (its picture at `at`): the find glows, and once
-// the pointer has rested there its tooltip shows under the pointer in the demo's tooltip colour;
-// nothing is clicked.
+// The pointer onto a thing of a level at `at` (a find of a hidden-object level, or a thing to use):
+// it glows, and once the pointer has rested there its tooltip shows under the pointer in the demo's
+// tooltip colour; nothing is clicked.
 void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, Point at);
 
 } // namespace PlayTest

@@ -54,6 +54,27 @@ bool DrawLock(const std::string& path, bool open)
 
 } // namespace
 
+bool DrawBeltPackBar(const std::string& path)
+{
+    ArtCanvas canvas(300, 68);
+    cairo_t* cr = canvas.Cr();
+    Random grain(41);
+    // The tray reaches the bottom of its picture (and of the screen): its rounded top edge alone
+    // shows while the pack is slid away.
+    canvas.WoodBoard(2, 2, 296, 80, 10, grain);
+    // A recess for each of the four slots, and a darker one under the lock in the fifth place.
+    for (int slot = 0; slot < 5; ++slot) {
+        canvas.RoundedRectPath(slot * 60 + 5, 6, 50, 50, 7);
+        canvas.SetColour(Ink, slot < 4 ? 0.35 : 0.5);
+        cairo_fill(cr);
+    }
+    canvas.RoundedRectPath(2, 2, 296, 80, 10);
+    canvas.SetColour(Brass, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
 bool DrawBeltPackLock(const std::string& path)
 {
     return DrawLock(path, false);

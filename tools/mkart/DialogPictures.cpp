@@ -53,6 +53,23 @@ void Bust(ArtCanvas& canvas, const Colour& coat, const Colour& skin)
     }
 }
 
+// Lets the bust fade out towards the bottom of the picture, so that a speaker talking above the
+// HUD's panels ends softly instead of at a cut.
+void FadeOutBelow(ArtCanvas& canvas)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 215, 0, kSpeakerHeight);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+    cairo_set_source(cr, fade);
+    cairo_rectangle(cr, 0, 215, kSpeakerWidth, kSpeakerHeight - 215);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+    cairo_restore(cr);
+}
+
 // The ferryman: a weathered man in an oilskin coat and a sou'wester, with a grey beard.
 bool DrawFerryman(const std::string& path)
 {
@@ -80,6 +97,7 @@ bool DrawFerryman(const std::string& path)
     cairo_close_path(cr);
     canvas.SetColour(LampYellow);
     cairo_fill(cr);
+    FadeOutBelow(canvas);
     return canvas.WritePng(path);
 }
 
@@ -108,6 +126,7 @@ bool DrawPlayer(const std::string& path)
     canvas.SetColour(WoodDark);
     cairo_rectangle(cr, cx - 48, 92, 96, 10);
     cairo_fill(cr);
+    FadeOutBelow(canvas);
     return canvas.WritePng(path);
 }
 

@@ -78,18 +78,21 @@ bool DrawAlbumButton(const std::string& path)
     return canvas.WritePng(path);
 }
 
-// The keeper's portrait as a faded photograph: a white border, sepia tones, the keeper under his
-// cap with the lighthouse behind him.
+// The keeper's portrait as a faded photograph of the screen's size, like the player's photos (the
+// white border is the photos' own, Photo.xml): sepia tones, the keeper under his cap with the
+// lighthouse behind him.
 bool DrawPortraitPhoto(const std::string& path)
 {
-    ArtCanvas canvas(480, 600);
+    ArtCanvas canvas(1024, 768);
     cairo_t* cr = canvas.Cr();
     const Colour sepiaLight = Mix(Paper, LampAmber, 0.25);
     const Colour sepiaDark = Mix(Ink, WoodMid, 0.4);
-    cairo_rectangle(cr, 0, 0, 480, 600);
-    canvas.SetColour(Paper);
-    cairo_fill(cr);
-    canvas.FillVerticalGradient(24, 24, 432, 500, sepiaLight, Mix(sepiaLight, sepiaDark, 0.45));
+    canvas.FillVerticalGradient(0, 0, 1024, 768, sepiaLight, Mix(sepiaLight, sepiaDark, 0.45));
+    // Drawn on a 480 x 600 sitting, enlarged to fill the picture's height with the keeper in the
+    // middle.
+    cairo_save(cr);
+    cairo_translate(cr, 224, 0);
+    cairo_scale(cr, 1.2, 1.2);
     // The lighthouse far behind, on the left.
     cairo_move_to(cr, 90, 330);
     cairo_line_to(cr, 100, 150);
@@ -126,6 +129,48 @@ bool DrawPortraitPhoto(const std::string& path)
         cairo_fill(cr);
     }
     canvas.CentredText("The keeper, 1911", 240, 570, "DejaVu Serif", false, 24, sepiaDark, 0);
+    cairo_restore(cr);
+    return canvas.WritePng(path);
+}
+
+// The white border of a print around every photo shown, 1096 x 840: the photo (1024 x 768) fills
+// its clear middle; a thin grey line marks the paper's edge.
+bool DrawPhotoBorder(const std::string& path)
+{
+    constexpr int kBorder = 36;
+    ArtCanvas canvas(1024 + 2 * kBorder, 768 + 2 * kBorder);
+    cairo_t* cr = canvas.Cr();
+    cairo_rectangle(cr, 0, 0, canvas.Width(), canvas.Height());
+    cairo_rectangle(cr, kBorder, kBorder, 1024, 768);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    canvas.SetColour(Mix(Paper, LampGlow, 0.3));
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_rectangle(cr, 1.5, 1.5, canvas.Width() - 3, canvas.Height() - 3);
+    canvas.SetColour(Scaled(Paper, 0.6));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, kBorder - 1, kBorder - 1, 1026, 770);
+    canvas.SetColour(Scaled(Paper, 0.75), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+// Drawn over the photo under the pointer, inside the film frame's window (256 x 176): the lamp's
+// light along the photo's edges, fading to nothing a little way in, the middle left clear.
+bool DrawAlbumSelect(const std::string& path)
+{
+    constexpr int kWidth = 256, kHeight = 176, kDepth = 16;
+    ArtCanvas canvas(kWidth, kHeight);
+    cairo_t* cr = canvas.Cr();
+    for (int step = 0; step < kDepth; ++step) {
+        const double alpha = 0.9 * (1.0 - double(step) / kDepth);
+        cairo_rectangle(cr, step + 0.5, step + 0.5, kWidth - 2 * step - 1, kHeight - 2 * step - 1);
+        canvas.SetColour(LampGlow, alpha * alpha);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
     return canvas.WritePng(path);
 }
 
@@ -150,21 +195,23 @@ bool DrawFilmTile(const std::string& path)
     return canvas.WritePng(path);
 }
 
-// The strip of film with no photos on it, 824 x 216: its frames empty and dim.
+// The strip of film with no photos on it, three frames of 272 x 216 (the strip's own size): its
+// frames empty and dim.
 bool DrawEmptyFilm(const std::string& path)
 {
-    ArtCanvas canvas(824, 216);
+    constexpr int kWidth = 3 * 272;
+    ArtCanvas canvas(kWidth, 216);
     cairo_t* cr = canvas.Cr();
-    cairo_rectangle(cr, 0, 0, 824, 216);
+    cairo_rectangle(cr, 0, 0, kWidth, 216);
     canvas.SetColour(Ink, 0.95);
     cairo_fill(cr);
-    for (int x = 0; x < 824; x += 34) {
+    for (int x = 0; x < kWidth; x += 34) {
         canvas.RoundedRectPath(x + 8, 5, 18, 10, 2);
         canvas.RoundedRectPath(x + 8, 201, 18, 10, 2);
     }
     canvas.SetColour(Paper, 0.85);
     cairo_fill(cr);
-    for (int x = 8; x + 256 <= 824; x += 272) {
+    for (int x = 8; x + 256 <= kWidth; x += 272) {
         cairo_rectangle(cr, x, 20, 256, 176);
         canvas.SetColour(Scaled(SeaDeep, 0.6), 0.9);
         cairo_fill(cr);
@@ -211,6 +258,10 @@ void AppendPhotoPictures(std::vector<Picture>& pictures)
     pictures.push_back(
         { "locations/!Photo/film_empty.png", "the album: a strip of empty film", DrawEmptyFilm });
     pictures.push_back({ "locations/!Photo/album_page.png", "the album: its leather page", DrawAlbumPage });
+    pictures.push_back({ "locations/!Photo/album_select.png", "the album: the light on the photo pointed at",
+        DrawAlbumSelect });
+    pictures.push_back({ "locations/!Photo/photo_border.png", "the white border of a print around photos",
+        DrawPhotoBorder });
     pictures.push_back({ "locations/!Photo/photos/portrait.png",
         "the prepared photo of the keeper's portrait", DrawPortraitPhoto });
 }

@@ -331,6 +331,34 @@ std::vector<Picture> YardPictures()
     return pictures;
 }
 
+// The hover glows of the study's things that are part of its picture, each around the object's
+// collision rectangle in the level's gameobjects.xml (the glow is centred on it).
+std::vector<Picture> StudyGlowPictures()
+{
+    struct Spot {
+        const char* name;
+        int w, h;
+        double angle;
+    };
+    static const Spot spots[] = {
+        { "drawer", 180, 60, 0 },
+        { "shelf_door", 200, 160, 0 },
+        { "diary", 90, 30, -10 },
+        { "portrait", 100, 130, 0 },
+        { "clock", 90, 150, 0 },
+        { "bench", 220, 120, 0 },
+        { "bench_lens", 220, 120, 0 },
+    };
+    std::vector<Picture> pictures;
+    for (const Spot& spot : spots) {
+        pictures.push_back({ std::string("locations/lighthouse/study/") + spot.name + "_g.png",
+            std::string("study: the hover glow of the ") + spot.name, [spot](const std::string& path) {
+                return DrawStudyHotspotGlow(path, spot.w, spot.h, spot.angle);
+            } });
+    }
+    return pictures;
+}
+
 // The text boxes' frames, each in nine pieces named by their column (l, c, r) and row (t, c, b).
 std::vector<Picture> TextBoxPictures()
 {
@@ -422,6 +450,7 @@ std::vector<Picture> Listed()
         { "images/hud/skip.png", "the skip-puzzle button, filling", DrawSkipButton },
         { "images/hud/skip_filled.png", "the skip-puzzle button, ready", DrawSkipButtonFilled },
         { "images/hud/skip_filled_down.png", "the skip-puzzle button, pressed", DrawSkipButtonFilledDown },
+        { "images/hud/bp_bar.png", "the belt pack's bar behind its slots", DrawBeltPackBar },
         { "images/hud/bp_lock.png", "the belt pack's lock: it stays shown", DrawBeltPackLock },
         { "images/hud/bp_unlock.png", "the belt pack's lock, open: it slides away", DrawBeltPackUnlock },
         { "locations/lighthouse/workbench/pics/bench.png", "the workbench, close up", DrawWorkbench },
@@ -491,6 +520,8 @@ std::vector<Picture> Listed()
         { "images/loading/back_border.png", "cut-scenes: the skip panel's strip", DrawSkipBorder },
     };
     for (Picture& picture : YardPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : StudyGlowPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));

@@ -37,6 +37,10 @@ bool DrawMakerLogo(const std::string& path);
 // the tall clock, the shelf, the workbench, the stairs up and the trapdoor down, each where the
 // study's level clicks it.
 bool DrawStudy(const std::string& path);
+// The hover glow of a thing of the study that is part of its picture (a hot spot w x h turned by
+// angle degrees): a soft rim of lamp light around the spot, clear in the middle, centred in its
+// picture as the level centres it on the spot.
+bool DrawStudyHotspotGlow(const std::string& path, int w, int h, double angle);
 // The desk's drawer pulled out over its dark opening, 220 x 120 with alpha.
 bool DrawDrawerOpen(const std::string& path);
 // The shelf opened as its close-up shows it, 320 x 260, opaque: its doors swung open, its boards

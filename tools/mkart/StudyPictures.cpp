@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "Shading.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mkart {
@@ -659,6 +660,29 @@ bool DrawClockFace(const std::string& path)
     canvas.SetColour(Paper, 0.18);
     cairo_fill(cr);
     cairo_restore(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawStudyHotspotGlow(const std::string& path, int w, int h, double angle)
+{
+    constexpr int kMargin = 18;
+    const double turn = angle * M_PI / 180.0;
+    const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+    const int width = int(std::ceil(w * c + h * s)) + 2 * kMargin;
+    const int height = int(std::ceil(w * s + h * c)) + 2 * kMargin;
+    ArtCanvas canvas(width, height);
+    cairo_t* cr = canvas.Cr();
+    cairo_translate(cr, width / 2.0, height / 2.0);
+    cairo_rotate(cr, turn);
+    // Rings from the spot's edge outwards, fading; a fainter light just inside the edge.
+    for (int ring = -6; ring < kMargin; ++ring) {
+        const double fade = ring < 0 ? 0.35 * (1.0 + ring / 6.0) : 1.0 - double(ring) / kMargin;
+        canvas.RoundedRectPath(
+            -w / 2.0 - ring, -h / 2.0 - ring, w + 2.0 * ring, h + 2.0 * ring, 6 + std::max(ring, 0));
+        canvas.SetColour(Palette::LampGlow, 0.75 * fade * fade);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     return canvas.WritePng(path);
 }
 

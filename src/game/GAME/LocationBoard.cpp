@@ -354,7 +354,14 @@ void LocationBoard::Advance(float units)
     float seconds = units * 0.01f;
     ReleaseDestroyedLevels();
     mTransition.Update(seconds);
+    const bool photoShown = mCamera.GetState() == PhotoCamera::kShown;
     mCamera.Update(seconds);
+    // A photo that flies away by itself has been looked at as one sent off by a click: the level
+    // runs its reaction to the photo it wanted and wants it no more.
+    if (photoShown && mCamera.GetState() == PhotoCamera::kFadeOut) {
+        if (Level_Board* current = GetCurrentLevel())
+            current->RunWantedPhotoReaction();
+    }
     mMusic.Update(seconds);
     WorkQueues(seconds);
     GameApp* app = GameApp::Instance();

@@ -108,9 +108,10 @@ void ParallaxBoard::SetUpSkipPanel()
         mSkipPanel.font = resources->GetFont("FONT_PARALLAX_SKIP_TEXT");
         if (mSkipPanel.font == nullptr)
             ReportMissingSkipResource("FONT_PARALLAX_SKIP_TEXT");
-        if (const Fw::ImagePtr button = image("IMAGE_LOADING_PROGRESS")) {
-            w = button->GetWidth();
-            h = button->GetHeight();
+        mSkipPanel.buttonImage = image("IMAGE_LOADING_PROGRESS");
+        if (mSkipPanel.buttonImage) {
+            w = mSkipPanel.buttonImage->GetWidth();
+            h = mSkipPanel.buttonImage->GetHeight();
         }
         if (texts != nullptr) {
             mSkipPanel.skipLabel = texts->CommonText("CLICK_TO_SKIP");
@@ -253,6 +254,10 @@ void ParallaxBoard::DrawSkipPanel(Graphics& g)
     SkipPanel& panel = mSkipPanel;
     if (panel.borderImage)
         g.DrawImage(panel.borderImage.get(), 0, 383 - panel.borderImage->GetHeight() / 2);
+    // The label is drawn in black: it lies on the button's own picture (the loading bar, full once
+    // the location has loaded), so that it reads on whatever the cut-scene shows under it.
+    if (panel.state > 1 && panel.buttonImage)
+        g.DrawImage(panel.buttonImage.get(), panel.rect.mX, panel.rect.mY);
     if (panel.hovering && panel.state > 1 && panel.hoverImage)
         g.DrawImage(panel.hoverImage.get(), panel.rect.mX, panel.rect.mY);
     panel.hintColor.a = static_cast<int>(panel.progress / panel.progressLength * 250.0f);

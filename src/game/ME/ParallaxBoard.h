@@ -56,6 +56,7 @@ public:
 private:
     struct SkipPanel {
         Fw::TRect<int> rect;
+        Fw::ImagePtr buttonImage; // the button's face under the label; its size is the button's
         Fw::ImagePtr hoverImage;
         bool hovering = false;
         Fw::ImagePtr borderImage;

@@ -106,6 +106,7 @@ bool PhotoCamera::Dismiss()
     if (mState != kShown)
         return false;
     mState = kFadeOut;
+    mTimer = 0;
     return true;
 }
 
@@ -138,6 +139,13 @@ void PhotoCamera::Update(float dt)
             mState = kShown;
             mTimer = 0;
         }
+        break;
+    case kShown:
+        // The photo is looked at for a moment and then flies away by itself; a click sends it
+        // off sooner.
+        mTimer = std::min(mTimer + dt, mShowTime);
+        if (mTimer == mShowTime)
+            Dismiss();
         break;
     case kFadeOut:
         mTimer = std::min(mTimer + dt, mFadeTime);

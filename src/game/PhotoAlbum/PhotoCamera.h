@@ -23,7 +23,7 @@ class RenderInterface;
 // photo folder; a prepared photo shows a picture of the game data under a name and remembers the
 // name for the profile. Both run the same sequence: a rising white flash (the capture happens at
 // its end, with GameEvent_OnPhoto sent just before and just after it), a falling white, the photo
-// shown until dismissed, and its flight towards the HUD.
+// shown for a moment or until dismissed, and its flight towards the HUD.
 //
 // Threads: built and loaded on the location-loading thread, used only on the main thread after;
 // the PNG files are written by the camera's PhotoWriter. A photo's number is reserved when it is
@@ -44,7 +44,7 @@ public:
     void Shoot(Tesk::SGxVecGroup* scene, OrbMode* orb);
     // Starts the prepared photo "locations/!Photo/photos/" + name; nothing when it cannot be loaded.
     void TakeNamedPhoto(const std::string& name);
-    // While a photo is shown: starts its flight away (true). False in every other state.
+    // While a photo is shown: starts its flight away at once (true). False in every other state.
     bool Dismiss();
     // dt in seconds. Also hears back from the writer: a number whose files could not be written is
     // logged and free again. The update after a capture only reads the picture back and hands it
@@ -70,6 +70,7 @@ public:
 
     float mFlashTime = 0.1f;
     float mWhiteTime = 0.3f;
+    float mShowTime = 2.5f; // how long a photo is shown before it flies away by itself
     float mFadeTime = 0.6f;
     int mWidth = 1024;
     int mHeight = 768;

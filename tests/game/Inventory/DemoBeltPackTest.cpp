@@ -71,7 +71,7 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     manager.SetupBeltPacks(&hook, "lighthouse");
     ASSERT_EQ(manager.GetPacks().size(), 1u);
     BeltPackWidget& pack = *manager.GetPacks()[0];
-    EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(608, 700, 300, 60)));
+    EXPECT_EQ(pack.GetRect(), (Fw::TRect<int>(608, 700, 300, 68)));
     // On the screen, where the main loop's updates reach the pack.
     screen.AddChild(&manager);
     const auto update = [&] {

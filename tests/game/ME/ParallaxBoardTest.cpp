@@ -2,8 +2,11 @@
 
 #include "CutSceneFixture.h"
 #include "support/GameResourceManager.h"
+#include "support/RecordingRender.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/framework/render/Graphics.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -109,6 +112,45 @@ TEST_F(ParallaxBoardTest, ASceneFileWithoutTimeToSkip)
     ClickSkip(board);
     board.Advance(kUnits);
     EXPECT_FALSE(board.IsRunning());
+}
+
+// The skip label is drawn in black: once it shows, the button's picture lies under it, at the
+// button's place, so that it reads on a dark cut-scene as on a light one.
+TEST_F(ParallaxBoardTest, TheSkipLabelLiesOnTheButtonsPicture)
+{
+    WriteScene("PX_scene", R"(<Anima.PlayTime float="30"/>)");
+    ParallaxBoard board("PX_scene", false, -1.0f);
+    const Fw::ImagePtr button = resources->GetImage("IMAGE_LOADING_PROGRESS");
+    ASSERT_TRUE(button);
+    const Fw::TRect<int>& rect = board.GetSkipRect();
+    // How often the button's picture is drawn with its top-left corner at the button's.
+    const auto drawnAtTheButton = [&] {
+        TestSupport::RecordingRender screen;
+        {
+            Graphics g(&screen);
+            board.Draw(g);
+        }
+        int drawn = 0;
+        for (const TestSupport::RecordingRender::Call& call : screen.calls) {
+            if (call.image != button.get() || call.vertices.empty())
+                continue;
+            float left = call.Target(0).x;
+            float top = call.Target(0).y;
+            for (std::size_t i = 1; i < call.vertices.size(); ++i) {
+                left = std::min(left, call.Target(i).x);
+                top = std::min(top, call.Target(i).y);
+            }
+            drawn += left == float(rect.mX) && top == float(rect.mY) ? 1 : 0;
+        }
+        return drawn;
+    };
+    board.Advance(kUnits);
+    ASSERT_EQ(board.GetSkipState(), 1);
+    EXPECT_EQ(drawnAtTheButton(), 0) << "no label yet, no button";
+    board.SetReady(true);
+    board.Advance(kUnits);
+    ASSERT_EQ(board.GetSkipState(), 2);
+    EXPECT_EQ(drawnAtTheButton(), 1) << "the label lies on nothing but the cut-scene";
 }
 
 // Without a board and a scene file the board shows black for two seconds; a scene file without a

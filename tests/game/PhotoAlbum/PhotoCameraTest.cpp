@@ -184,15 +184,35 @@ TEST_F(PhotoCameraTest, FlashWhiteShownAndFadeOutFollowTheirTimes)
     EXPECT_FALSE(camera.Dismiss()) << "a click during the white does nothing";
     camera.Update(0.2f);
     EXPECT_EQ(camera.GetState(), PhotoCamera::kShown);
-    camera.Update(60);
-    EXPECT_EQ(camera.GetState(), PhotoCamera::kShown) << "held until dismissed";
-    EXPECT_TRUE(camera.Dismiss());
+    camera.Update(1.0f);
+    EXPECT_EQ(camera.GetState(), PhotoCamera::kShown) << "looked at for a moment";
+    EXPECT_TRUE(camera.Dismiss()) << "a click sends it off sooner";
     EXPECT_EQ(camera.GetState(), PhotoCamera::kFadeOut);
+    EXPECT_FLOAT_EQ(camera.GetTimer(), 0) << "the flight starts from the display position";
     camera.Update(0.5f);
     EXPECT_EQ(camera.GetState(), PhotoCamera::kFadeOut);
     camera.Update(0.2f);
     EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle);
     EXPECT_EQ(white(), -1);
+}
+
+// Unclicked, a photo flies away by itself once it has been shown for the show time, so it never
+// stays over the level.
+TEST_F(PhotoCameraTest, AnUnclickedPhotoFliesAwayByItselfAfterTheShowTime)
+{
+    PhotoSettings settings(Folder());
+    camera.Load(&settings);
+    camera.Shoot(scene.get(), nullptr);
+    camera.Update(camera.mFlashTime);
+    camera.Update(camera.mWhiteTime);
+    ASSERT_EQ(camera.GetState(), PhotoCamera::kShown);
+    camera.Update(camera.mShowTime - 0.1f);
+    EXPECT_EQ(camera.GetState(), PhotoCamera::kShown);
+    camera.Update(0.2f);
+    EXPECT_EQ(camera.GetState(), PhotoCamera::kFadeOut) << "the photo stays until clicked";
+    EXPECT_FLOAT_EQ(camera.GetTimer(), 0);
+    camera.Update(camera.mFadeTime);
+    EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle);
 }
 
 TEST_F(PhotoCameraTest, TheOrbOverlayLeavesTheSceneWhileTheCaptureIsTaken)
