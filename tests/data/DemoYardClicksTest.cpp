@@ -10,6 +10,7 @@
 #include "game/Profile/PendingEvents.h"
 #include "support/GameResourceManager.h"
 #include "support/ImageFixtures.h"
+#include "support/ScreenDrawing.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/framework/render/Graphics.h"
@@ -40,14 +41,6 @@ protected:
         LighthouseApp::SetResources(app, nullptr);
     }
 
-    static TestSupport::MemoryImagePtr Draw(Fw::WidgetManager& screen)
-    {
-        TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(1024, 768, 0);
-        Fw::MemoryImageRender render(*target);
-        Graphics g(&render);
-        screen.DrawWidgets(g);
-        return target;
-    }
     // Frames of 20 ms, each updated, advanced and drawn (the drawing moves the particles by the
     // time the widgets were advanced).
     static TestSupport::MemoryImagePtr Run(Fw::WidgetManager& screen, float seconds)
@@ -56,7 +49,7 @@ protected:
         for (float t = 0; t < seconds; t += 0.02f) {
             Send(Game_Update { 0.02f });
             screen.AdvanceWidgets(2.0f);
-            last = Draw(screen);
+            last = TestSupport::DrawScreen(screen);
         }
         return last;
     }

@@ -15,6 +15,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixtures.h"
+#include "support/ScreenDrawing.h"
 #include "support/WorkingDirectory.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
@@ -63,14 +64,6 @@ protected:
         Run(list, 0.1f);
         screen.MouseDown(x, y, Fw::ClickLeft);
         screen.MouseUp(x, y, Fw::ClickLeft);
-    }
-    static TestSupport::MemoryImagePtr Draw(Fw::WidgetManager& screen)
-    {
-        TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(1024, 768, 0);
-        Fw::MemoryImageRender render(*target);
-        Graphics g(&render);
-        screen.DrawWidgets(g);
-        return target;
     }
     // The sum of the colour channels of a pixel.
     static int Brightness(Fw::MemoryImage& picture, int x, int y)
@@ -145,7 +138,7 @@ TEST_F(DemoYardHiddenObjectsTest, EveryHiddenObjectIsFoundByAClickOnceTheListSho
     Click(screen, list, waiting->x, waiting->y);
     EXPECT_FALSE(late->IsDone());
 
-    const TestSupport::MemoryImagePtr before = Draw(screen);
+    const TestSupport::MemoryImagePtr before = TestSupport::DrawScreen(screen);
     bool first = true;
     for (const Find& find : kFinds) {
         if (&find == waiting) {
@@ -158,7 +151,7 @@ TEST_F(DemoYardHiddenObjectsTest, EveryHiddenObjectIsFoundByAClickOnceTheListSho
         Run(list, first ? 6.5f : 1.0f);
         if (first) {
             // The full halo lights the rim of the find's outline, somewhere right of its centre.
-            const TestSupport::MemoryImagePtr glowing = Draw(screen);
+            const TestSupport::MemoryImagePtr glowing = TestSupport::DrawScreen(screen);
             int lit = 0;
             for (int x = find.x + 10; x < find.x + 50; ++x)
                 lit = std::max(lit, Brightness(*glowing, x, find.y) - Brightness(*before, x, find.y));

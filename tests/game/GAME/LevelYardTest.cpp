@@ -13,6 +13,7 @@
 #include "support/GoldenImage.h"
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixtures.h"
+#include "support/ScreenDrawing.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/scene/SGxSprite.h"
 #include "velk/core/Debug.h"
@@ -60,14 +61,6 @@ protected:
         profiles.Get().CreateProfile("Ann", true);
     }
 
-    TestSupport::MemoryImagePtr Draw(Fw::WidgetManager& screen)
-    {
-        TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kWidth, kHeight, 0);
-        Fw::MemoryImageRender render(*target);
-        Graphics g(&render);
-        screen.DrawWidgets(g);
-        return target;
-    }
     // Pointer onto (x, y) for two update steps (the hover follows the step before), then a left
     // press and release there.
     void Click(Fw::WidgetManager& screen, int x, int y)
@@ -123,7 +116,7 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     int frames = 0;
     while (!built || frames < 2) {
         loading.picture->position.x = static_cast<float>(frames % 900 + 40);
-        Draw(screen);
+        TestSupport::DrawScreen(screen);
         ++frames;
         EXPECT_LE(progress.done.load(), progress.total.load() + 1);
     }
@@ -136,7 +129,8 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
     screen.RemoveChild(&loading);
     location.active = yard.get();
     screen.AddChild(yard.get());
-    TestSupport::ExpectMatchesGolden(*TestSupport::HalfSize(*Draw(screen)), "yard_level_golden.png");
+    TestSupport::ExpectMatchesGolden(
+        *TestSupport::HalfSize(*TestSupport::DrawScreen(screen)), "yard_level_golden.png");
 
     // A click on the rope's pixels finds the rope (done, it leaves the level); one beside it is a
     // misclick of the yard.
