@@ -31,6 +31,9 @@ std::pair<int, int> PngSize(const std::string& path)
 
 // A spot of the study where no object lies: a click there only dismisses the photo.
 constexpr Point kStudyWall { 620, 440 };
+// The top left of a strip of the study's wall and stairs left of a shown photo's print (whose
+// border, turned by 4 degrees, begins at x 140): only the camera's flash lights it.
+constexpr Point kWallLeftOfThePrint { 70, 130 };
 
 } // namespace
 
@@ -53,11 +56,12 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     const Measure light = BrightnessOf(100, 100, 800, 500);
     const ScreenPicture flash = play.Step(game, "photo-flash", Above(light, light(study) + 40));
     EXPECT_GT(light(flash), light(study) + 40) << "no white flash";
-    // The photo shows once the flash has gone.
+    // The photo shows once the flash has gone: the wall left of the print is as dark as before.
     const Measure photo = ChangeFrom(study, 362, 200, 300, 250);
-    const ScreenPicture shown = play.Step(game, "photo-shown", [&](const ScreenPicture& screen) {
-        return photo(screen) > 0.2 && light(screen) < light(study) + 40;
-    });
+    const Measure wall = BrightnessOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
+    const auto flashGone = [&](const ScreenPicture& screen) { return wall(screen) < wall(study) + 10; };
+    const ScreenPicture shown = play.Step(game, "photo-shown",
+        [&](const ScreenPicture& screen) { return photo(screen) > 0.2 && flashGone(screen); });
     EXPECT_GT(photo(shown), 0.2) << "the photo is not shown";
     std::string folder;
     EXPECT_TRUE(WaitFor([&] { return !(folder = PhotoFolder(home)).empty(); }, kPatienceMs))
@@ -80,19 +84,29 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     // The camera takes the next photo once this one has landed in the album.
     Rest(1500);
 
-    // The portrait asks for its photo; the camera takes the prepared one.
-    game.Click(ObjectCentre("study", "portrait"));
-    Rest(1500);
+    // The portrait asks for its photo: the camera's notice lights up, and the camera then takes the
+    // prepared photo. Waiting for the notice keeps a click the busy game took late from sending
+    // the camera off before the portrait has asked.
+    const Measure notice = BrightnessOf(camera.x - 36, camera.y - 36, 72, 72);
+    const double unlit = notice(game.Screen());
+    EXPECT_TRUE(game.ClickUntil(ObjectCentre("study", "portrait"), Above(notice, unlit + 15)))
+        << "the camera does not show that the portrait asks for its photo";
+    play.Step(game, "portrait-asks-photo");
     game.Click(camera, 0);
+    // The print lies over the middle of the study, the keeper's pale face and beard where the
+    // painted portrait was.
     const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);
+    const Measure face = BrightnessOf(482, 270, 60, 60);
     const ScreenPicture portrait = play.Step(game, "portrait-photo", [&](const ScreenPicture& screen) {
-        return keeper(screen) > 0.5 && light(screen) < light(study) + 40;
+        return keeper(screen) > 0.5 && face(screen) > face(study) + 40 && flashGone(screen);
     });
     EXPECT_GT(keeper(portrait), 0.5) << "the keeper's photo is not shown";
+    EXPECT_TRUE(flashGone(portrait)) << "the keeper's photo is not shown after the flash";
     // Looked at for a moment, it flies by itself towards the HUD's diary button, whose page it
     // gives; the portrait wants no photo any more, so the camera photographs the study again.
     const ScreenPicture back = play.Step(game, "portrait-photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(back), 0.05) << "the keeper's photo stays";
+    EXPECT_LT(notice(back), unlit + 5) << "the camera's notice stays once the photo is taken";
     Rest(1500);
     EXPECT_FALSE(fs::exists(folder + "photo_2.png")) << "the prepared photo was written as a file";
 }

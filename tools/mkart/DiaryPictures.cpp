@@ -1,6 +1,7 @@
 #include "DiaryPictures.h"
 
 #include "ArtCanvas.h"
+#include "HudPictures.h"
 
 #include <cmath>
 
@@ -281,40 +282,6 @@ bool DrawDiaryButton(const std::string& path)
     canvas.SetColour(Ribbon);
     cairo_rectangle(cr, 40, 50, 5, 12);
     cairo_fill(cr);
-    return canvas.WritePng(path);
-}
-
-// The diary button's notice that a page has come: a ring of lamp light round the button and, at
-// its upper right, an amber seal with a loose page on it. The middle stays clear, so the diary
-// shows through.
-bool DrawDiaryNotice(const std::string& path)
-{
-    ArtCanvas canvas(72, 72);
-    cairo_t* cr = canvas.Cr();
-    cairo_pattern_t* ring = cairo_pattern_create_radial(36, 36, 26, 36, 36, 36);
-    cairo_pattern_add_color_stop_rgba(ring, 0, LampGlow.r, LampGlow.g, LampGlow.b, 0);
-    cairo_pattern_add_color_stop_rgba(ring, 0.6, LampGlow.r, LampGlow.g, LampGlow.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(ring, 1, LampYellow.r, LampYellow.g, LampYellow.b, 0);
-    cairo_set_source(cr, ring);
-    cairo_arc(cr, 36, 36, 36, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ring);
-    cairo_arc(cr, 58, 14, 12, 0, 2 * M_PI);
-    canvas.SetColour(LampAmber);
-    cairo_fill_preserve(cr);
-    canvas.SetColour(Ink, 0.6);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    canvas.SetColour(Paper);
-    cairo_rectangle(cr, 53, 7, 10, 13);
-    cairo_fill(cr);
-    canvas.SetColour(Ink, 0.7);
-    cairo_set_line_width(cr, 1);
-    for (const double y : { 11.0, 14.0, 17.0 }) {
-        cairo_move_to(cr, 55, y);
-        cairo_line_to(cr, 61, y);
-    }
-    cairo_stroke(cr);
     return canvas.WritePng(path);
 }
 

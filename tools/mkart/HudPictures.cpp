@@ -47,6 +47,28 @@ void LampPath(cairo_t* cr)
     cairo_rectangle(cr, 30, 72, 36, 16);
 }
 
+// A notice on a 72 x 72 HUD button: a ring of lamp light round the button, its middle clear so
+// the button shows through, and an amber seal at its upper right, where the caller marks what the
+// notice is about.
+void DrawNoticeRing(ArtCanvas& canvas)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* ring = cairo_pattern_create_radial(36, 36, 26, 36, 36, 36);
+    cairo_pattern_add_color_stop_rgba(ring, 0, LampGlow.r, LampGlow.g, LampGlow.b, 0);
+    cairo_pattern_add_color_stop_rgba(ring, 0.6, LampGlow.r, LampGlow.g, LampGlow.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(ring, 1, LampYellow.r, LampYellow.g, LampYellow.b, 0);
+    cairo_set_source(cr, ring);
+    cairo_arc(cr, 36, 36, 36, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ring);
+    cairo_arc(cr, 58, 14, 12, 0, 2 * M_PI);
+    canvas.SetColour(LampAmber);
+    cairo_fill_preserve(cr);
+    canvas.SetColour(Ink, 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
 } // namespace
 
 bool DrawMenuButton(const std::string& path)
@@ -128,6 +150,38 @@ bool DrawFlashLightButton(const std::string& path)
     canvas.SetColour(LampGlow);
     cairo_fill(cr);
     cairo_restore(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawDiaryNotice(const std::string& path)
+{
+    ArtCanvas canvas(72, 72);
+    DrawNoticeRing(canvas);
+    cairo_t* cr = canvas.Cr();
+    canvas.SetColour(Paper);
+    cairo_rectangle(cr, 53, 7, 10, 13);
+    cairo_fill(cr);
+    canvas.SetColour(Ink, 0.7);
+    cairo_set_line_width(cr, 1);
+    for (const double y : { 11.0, 14.0, 17.0 }) {
+        cairo_move_to(cr, 55, y);
+        cairo_line_to(cr, 61, y);
+    }
+    cairo_stroke(cr);
+    return canvas.WritePng(path);
+}
+
+bool DrawPhotoNotice(const std::string& path)
+{
+    ArtCanvas canvas(72, 72);
+    DrawNoticeRing(canvas);
+    cairo_t* cr = canvas.Cr();
+    canvas.SetColour(Ink, 0.8);
+    canvas.RoundedRectPath(51, 9, 14, 10, 2);
+    cairo_fill(cr);
+    cairo_arc(cr, 58, 14, 3.5, 0, 2 * M_PI);
+    canvas.SetColour(Paper);
+    cairo_fill(cr);
     return canvas.WritePng(path);
 }
 

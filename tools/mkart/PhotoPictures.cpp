@@ -1,6 +1,7 @@
 #include "PhotoPictures.h"
 
 #include "ArtCanvas.h"
+#include "HudPictures.h"
 #include "Shading.h"
 
 #include <cmath>
@@ -252,6 +253,8 @@ void AppendPhotoPictures(std::vector<Picture>& pictures)
 {
     pictures.push_back(
         { "guis/game_menu/photo.png", "the HUD's photo button: an old camera", DrawPhotoButton });
+    pictures.push_back({ "guis/game_menu/photo_notice.png",
+        "the HUD's photo button: a level asks for its photo", DrawPhotoNotice });
     pictures.push_back(
         { "guis/game_menu/photo_album.png", "the HUD's photo-album button: an album", DrawAlbumButton });
     pictures.push_back({ "locations/!Photo/film_tile.png", "the album: a frame of film", DrawFilmTile });
