@@ -226,6 +226,10 @@ int D3DInterface::CreateDevice()
     if (!SetupDevice())
         return ResultUnknown;
     mFrameCounter = 0;
+    mRepeats.Forget();
+    Plat::DisplayMode mode;
+    const bool known = !Plat::DeviceFailed(mDevice->GetAdapterDisplayMode(mode));
+    mRefreshHz = known && mode.refreshRate >= 20 && mode.refreshRate <= 500 ? mode.refreshRate : 60;
     return ResultOk;
 }
 
@@ -299,7 +303,15 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     // own size).
     mDevice->SetViewport({ 0, 0, targetWidth, targetHeight, 0, 1 });
 
+    mScreenFrame = target == nullptr && mSkipRepeats;
+    if (mScreenFrame)
+        mRepeats.Begin();
+    else
+        mRepeats.Forget();
+    mRepeats.AddValue(clearColor);
+    mRepeats.AddValue(mDisplay->mViewportRect);
     if (mFrameCounter == 0) {
+        mRepeats.Forget();
         mDevice->Clear(0, nullptr, clearColor, 1.0f, 0);
     } else {
         const TRect<int>& v = mDisplay->mViewportRect;
@@ -318,7 +330,8 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
             bars[count++] = { vRight, 0, sRight, targetHeight };
         if (vBottom < sBottom)
             bars[count++] = { v.mX, vBottom, targetWidth, sBottom };
-        if (count > 0)
+        mRepeats.Add(bars, sizeof bars[0] * std::size_t(count));
+        if (count > 0 && !mRepeats.Probing())
             mDevice->Clear(count, bars, clearColor, 1.0f, 0);
     }
     ++mFrameCounter;
@@ -393,6 +406,55 @@ void D3DInterface::FinishTarget()
     mTargetIsTexture = false;
 }
 
+void D3DInterface::PresentScreen()
+{
+    const Plat::DeviceRect source = ToDeviceRect(mDisplay->mScreenRect);
+    const Plat::DeviceRect destination = ToDeviceRect(mDisplay->mPresentRect);
+    const bool screenFrame = mScreenFrame;
+    mScreenFrame = false;
+    RepeatedFrames::Outcome outcome = RepeatedFrames::Outcome::Present;
+    if (screenFrame) {
+        mRepeats.AddValue(source);
+        mRepeats.AddValue(destination);
+        outcome = mRepeats.Finish();
+    }
+    const std::uint32_t now = Plat::NowMs();
+    // A repeated frame is presented once a second all the same, so that a window uncovered
+    // meanwhile shows it again.
+    constexpr std::uint32_t kShowAgainMs = 1000;
+    if (outcome == RepeatedFrames::Outcome::Unchanged && now - mLastShownMs < kShowAgainMs) {
+        // The frame a present would have waited for the display: so long, and no longer.
+        if (mDisplay->mVSync) {
+            const std::uint32_t period = 1000 / std::uint32_t(std::max(mRefreshHz, 1));
+            const std::uint32_t since = now - mLastWaitMs;
+            if (since < period)
+                Plat::SleepMs(period - since);
+            mLastWaitMs = since < period ? mLastWaitMs + period : now;
+        }
+        return;
+    }
+    if (outcome == RepeatedFrames::Outcome::DrawAgain) {
+        mRedrawWanted = true;
+        return;
+    }
+    mDevice->Present(&source, &destination);
+    mLastShownMs = mLastWaitMs = Plat::NowMs();
+}
+
+void D3DInterface::SkipRepeatedFrames(bool skip)
+{
+    mSkipRepeats = skip;
+    if (!skip)
+        mRepeats.Forget();
+}
+
+bool D3DInterface::TakeRedraw()
+{
+    const bool wanted = mRedrawWanted;
+    mRedrawWanted = false;
+    return wanted;
+}
+
 bool D3DInterface::FlushAndSync(bool present)
 {
     if (!IsInFrame())
@@ -402,11 +464,8 @@ bool D3DInterface::FlushAndSync(bool present)
         // The device lets go of the last texture, so that one released during the frame goes now.
         mDevice->SetTexture(0, nullptr);
         mDevice->EndScene();
-        if (!GetRenderTarget()) {
-            const Plat::DeviceRect source = ToDeviceRect(mDisplay->mScreenRect);
-            const Plat::DeviceRect destination = ToDeviceRect(mDisplay->mPresentRect);
-            mDevice->Present(&source, &destination);
-        }
+        if (!GetRenderTarget())
+            PresentScreen();
         mDisplay->mViewportRect = mDisplay->mFitRect;
         return true;
     }
@@ -529,6 +588,7 @@ void D3DInterface::SetColorWriteMask(int, std::uint8_t mask)
         return;
     if (mRecordCount > 0)
         FlushBatches(false);
+    mRepeats.AddValue(mask);
     mDevice->SetRenderState(Plat::RenderStateType::ColorWriteEnable, std::uint32_t(mask & 0xF));
 }
 

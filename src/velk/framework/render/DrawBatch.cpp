@@ -273,6 +273,10 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         mVertexData[i].x += dx;
         mVertexData[i].y += dy;
     }
+    mRepeats.Add(mVertexData, sizeof(Plat::DeviceVertex) * std::size_t(mVertexCount));
+    mRepeats.Add(mIndexData, sizeof(std::uint16_t) * std::size_t(mIndexCount));
+    // A probed frame is only hashed (see RepeatedFrames).
+    const bool draw = !mRepeats.Probing();
     UnlockBuffers();
     mDevice->SetStreamSource(0, mVertexBuffer, sizeof(Plat::DeviceVertex));
     if (mIndexCount > 0)
@@ -305,7 +309,11 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         }
         mDisplay->AddDrawStats(
             record.image.get(), { 1, record.primitives, vertices, indices, std::int64_t(record.pixels) });
-        if (record.primitives > 0) {
+        mRepeats.AddValue(record.key);
+        mRepeats.AddValue(record.primitives);
+        mRepeats.AddValue(vertices);
+        mRepeats.AddValue(indices);
+        if (draw && record.primitives > 0) {
             const Plat::PrimitiveType type = BatchKeyType(record.key);
             if (indices == 0)
                 mDevice->DrawPrimitive(type, unsigned(record.firstVertex), unsigned(record.primitives));
