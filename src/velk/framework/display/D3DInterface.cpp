@@ -304,8 +304,12 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     mDevice->SetViewport({ 0, 0, targetWidth, targetHeight, 0, 1 });
 
     mScreenFrame = target == nullptr && mSkipRepeats;
+    // The frame drawn again after its probe is drawn for real, within the damage the probe found.
+    const bool redraw = mScreenFrame && mRedrawPass;
+    const bool limited = redraw && !mRepeats.WholeDamaged();
+    mRedrawPass = false;
     if (mScreenFrame)
-        mRepeats.Begin();
+        mRepeats.Begin(!redraw);
     else
         mRepeats.Forget();
     mRepeats.AddValue(clearColor);
@@ -331,7 +335,7 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
         if (vBottom < sBottom)
             bars[count++] = { v.mX, vBottom, targetWidth, sBottom };
         mRepeats.Add(bars, sizeof bars[0] * std::size_t(count));
-        if (count > 0 && !mRepeats.Probing())
+        if (count > 0 && !mRepeats.Probing() && !limited)
             mDevice->Clear(count, bars, clearColor, 1.0f, 0);
     }
     ++mFrameCounter;
@@ -342,6 +346,15 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     SetBlendMode(0);
     LockBuffers();
     SetViewport();
+    if (limited) {
+        // The device's viewport clips what is drawn: only the damaged pixels are drawn anew.
+        const RepeatedFrames::Area& damage = mRepeats.Damage();
+        const int x1 = std::clamp(damage.x1, int(mViewport.x), int(mViewport.x + mViewport.width));
+        const int y1 = std::clamp(damage.y1, int(mViewport.y), int(mViewport.y + mViewport.height));
+        const int x2 = std::clamp(damage.x2, x1, int(mViewport.x + mViewport.width));
+        const int y2 = std::clamp(damage.y2, y1, int(mViewport.y + mViewport.height));
+        mDevice->SetViewport({ x1, y1, x2 - x1, y2 - y1, 0, 1 });
+    }
 
     const TRect<int>& viewport = mDisplay->mViewportRect;
     PushClipAt({ 0, 0, viewport.mWidth, viewport.mHeight });
@@ -423,7 +436,7 @@ void D3DInterface::PresentScreen()
     // meanwhile shows it again.
     constexpr std::uint32_t kShowAgainMs = 1000;
     if (outcome == RepeatedFrames::Outcome::Unchanged && now - mLastShownMs < kShowAgainMs) {
-        // The frame a present would have waited for the display: so long, and no longer.
+        // It waits as long as a present would have waited for the display, and no longer.
         if (mDisplay->mVSync) {
             const std::uint32_t period = 1000 / std::uint32_t(std::max(mRefreshHz, 1));
             const std::uint32_t since = now - mLastWaitMs;
@@ -434,7 +447,7 @@ void D3DInterface::PresentScreen()
         return;
     }
     if (outcome == RepeatedFrames::Outcome::DrawAgain) {
-        mRedrawWanted = true;
+        mRedrawWanted = mRedrawPass = true;
         return;
     }
     mDevice->Present(&source, &destination);

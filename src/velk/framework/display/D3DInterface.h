@@ -88,6 +88,8 @@ public:
         const std::uint16_t* indices, int indexCount);
     BatchRecord& OpenBatch(Image* image, int slot, int kind, int count, bool forceNew);
     void FlushBatches(bool keepUnlocked);
+    // The batch as a part of the screen's frame (RepeatedFrames): what it draws and where.
+    void AddRepeatPart(const BatchRecord& record, int vertices, int indices);
 
     Plat::Device* GetDevice() const { return mDevice.get(); }
     TextureTable& GetTextureTable() { return mTextureTable; }
@@ -160,7 +162,8 @@ private:
     RepeatedFrames mRepeats;
     bool mSkipRepeats = false;
     bool mScreenFrame = false; // the open frame is the screen's, and mRepeats follows it
-    bool mRedrawWanted = false;
+    bool mRedrawWanted = false; // TakeRedraw's answer
+    bool mRedrawPass = false; // the screen's next frame is the one its probe asked for again
     std::uint32_t mLastShownMs = 0; // when the screen was last presented
     std::uint32_t mLastWaitMs = 0; // the last present, or the display period a repeat waited for
     int mRefreshHz = 60; // the display's refresh rate (60 when it reports none)

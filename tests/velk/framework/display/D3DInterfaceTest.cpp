@@ -558,61 +558,59 @@ private:
 
 TEST_F(RepeatedFramesTest, AFrameRepeatingTheShownOneIsNeitherDrawnNorPresented)
 {
-    EXPECT_EQ(Frame(0), 1);
-    EXPECT_EQ(Frame(0), 1);
-    ASSERT_EQ(Draws(), 2u);
-    ASSERT_EQ(Presents(), 2u);
+    // The first frame cleared the whole device, the second only its bars: the second differs.
+    EXPECT_EQ(Frame(0), 2);
+    ASSERT_EQ(Draws(), 1u);
+    ASSERT_EQ(Presents(), 1u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Frame(0), 1);
-    EXPECT_EQ(Draws(), 2u);
-    EXPECT_EQ(Presents(), 2u);
+    EXPECT_EQ(Draws(), 1u);
+    EXPECT_EQ(Presents(), 1u);
     EXPECT_EQ(r.Device().invalidCalls, 0);
 
-    // A change is found at the frame's end: the frame is drawn again, drawn and presented.
+    // A change is found at the frame's end: the frame is drawn again, within the pixels the image
+    // left and those it reached (a pixel more all round), and presented.
     EXPECT_EQ(Frame(4), 2);
-    ASSERT_EQ(Draws(), 3u);
-    EXPECT_EQ(Presents(), 3u);
+    ASSERT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
     EXPECT_FLOAT_EQ(r.Device().draws.back().vertices[0].x, 3.5f);
-    // After a change the next frame is drawn, as the one after a repeat is not.
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 21, 17, 0, 1 }));
     EXPECT_EQ(Frame(4), 1);
-    EXPECT_EQ(Frame(4), 1);
-    EXPECT_EQ(Draws(), 4u);
-    EXPECT_EQ(Presents(), 4u);
+    EXPECT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
 }
 
 TEST_F(RepeatedFramesTest, ARepeatWaitsForTheDisplayAndIsPresentedAgainOnceASecond)
 {
     Frame(0);
-    Frame(0);
     const std::uint32_t start = Plat::NowMs();
     Frame(0);
     // One period of the display's 60 Hz, as a present would have waited.
     EXPECT_EQ(Plat::NowMs() - start, 16u);
-    ASSERT_EQ(Presents(), 2u);
+    ASSERT_EQ(Presents(), 1u);
     r.clock.Advance(1000);
     Frame(0);
-    EXPECT_EQ(Presents(), 3u);
-    EXPECT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
+    EXPECT_EQ(Draws(), 1u);
 }
 
-TEST_F(RepeatedFramesTest, NewPixelsOrARenderTargetFrameMakeTheNextFrameDrawn)
+TEST_F(RepeatedFramesTest, NewPixelsOrARenderTargetFrameMakeTheWholeNextFrameDrawn)
 {
     Frame(0);
     Frame(0);
-    Frame(0);
-    ASSERT_EQ(Draws(), 2u);
+    ASSERT_EQ(Draws(), 1u);
     // The image's pixels change: equal draws show something else.
     const std::vector<std::uint32_t> pixels(16 * 16, 0xFFFF0000u);
     image->SetBits(pixels.data(), 16, 16, true);
     static_cast<Fw::MemoryImage&>(*image).CommitBits();
-    // The probed frame uploads them: it is drawn again.
+    // The probed frame uploads them: it is drawn again, whole.
     EXPECT_EQ(Frame(0), 2);
-    EXPECT_EQ(Draws(), 3u);
-    EXPECT_EQ(Presents(), 3u);
+    EXPECT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 1024, 768, 0, 1 }));
 
     Frame(0);
-    Frame(0);
-    ASSERT_EQ(Draws(), 4u);
+    ASSERT_EQ(Draws(), 2u);
     // A frame drawn into an image between two frames of the screen.
     Fw::ImagePtr target = MakeImage(16, 16, 0xFF000000u);
     target->mFlags |= Fw::Image::FlagRenderTarget;
@@ -620,8 +618,8 @@ TEST_F(RepeatedFramesTest, NewPixelsOrARenderTargetFrameMakeTheNextFrameDrawn)
     r.Renderer().EndFrame();
     // The screen's next frame is not probed: it is drawn at once.
     EXPECT_EQ(Frame(0), 1);
-    EXPECT_EQ(Draws(), 5u);
-    EXPECT_EQ(Presents(), 5u);
+    EXPECT_EQ(Draws(), 3u);
+    EXPECT_EQ(Presents(), 3u);
 }
 
 TEST(D3DInterfaceTest, FramesAreAllDrawnUnlessRepeatsAreSkipped)
