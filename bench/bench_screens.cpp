@@ -14,9 +14,10 @@
 // every 200) outside the timing, and the plain side records those frames before its timing and
 // draws them in turn. So the plain side draws what the game drew also while the screen changes, as the main
 // menu does a third of the time when its slideshow cross-fades two pictures under a flash.
-// The game neither draws nor presents a frame that repeats the one shown: its frames of a screen
-// that stands still (the yard, the diary) cost the walk through the widget tree alone, while the
-// plain side draws every frame.
+// The game neither draws nor presents a frame that repeats the one shown, and draws a frame that
+// differs only within its damage: its frames of a screen that stands still (the yard and the diary
+// here, where the clock stands and the clouds do not drift) cost the walk through the widget tree
+// alone, while the plain side draws every frame whole.
 // Both count cpu_ms, the processor time of the whole process per timed frame (the driver draws on
 // threads of its own): × 60 it is the share of a core that 60 such frames a second cost.
 // Goal: every BM_GameFrame/<screen> under 1.3 × the time of BM_PlainQuads/<screen>.

@@ -221,7 +221,7 @@ bool AppBase::DrawFrame(bool noOverlay)
     // A frame that repeats the one on the screen is neither drawn nor presented again: a still
     // screen costs the drawing code's walk alone. The renderer finds a change only at the frame's
     // end; it then asks for the frame once more, to be drawn for real.
-    mRender->SkipRepeatedFrames(true);
+    mRender->SkipRepeatedFrames(MaySkipRepeatedFrames());
     bool began = false;
     do {
         mDrawing = mRender->BeginFrame(nullptr, 0xFF000000u);

@@ -354,7 +354,10 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
         const int x2 = std::clamp(damage.x2, x1, int(mViewport.x + mViewport.width));
         const int y2 = std::clamp(damage.y2, y1, int(mViewport.y + mViewport.height));
         mDevice->SetViewport({ x1, y1, x2 - x1, y2 - y1, 0, 1 });
+        // Pixels outside the viewport are never drawn: the damage itself is what was drawn.
+        mDrawnWithin = damage;
     }
+    mLimited = limited;
 
     const TRect<int>& viewport = mDisplay->mViewportRect;
     PushClipAt({ 0, 0, viewport.mWidth, viewport.mHeight });
@@ -429,7 +432,7 @@ void D3DInterface::PresentScreen()
     if (screenFrame) {
         mRepeats.AddValue(source);
         mRepeats.AddValue(destination);
-        outcome = mRepeats.Finish();
+        outcome = mRepeats.Finish(mLimited ? &mDrawnWithin : nullptr);
     }
     const std::uint32_t now = Plat::NowMs();
     // A repeated frame is presented once a second all the same, so that a window uncovered

@@ -164,6 +164,8 @@ private:
     bool mScreenFrame = false; // the open frame is the screen's, and mRepeats follows it
     bool mRedrawWanted = false; // TakeRedraw's answer
     bool mRedrawPass = false; // the screen's next frame is the one its probe asked for again
+    bool mLimited = false; // the open frame is drawn only within mDrawnWithin
+    RepeatedFrames::Area mDrawnWithin;
     std::uint32_t mLastShownMs = 0; // when the screen was last presented
     std::uint32_t mLastWaitMs = 0; // the last present, or the display period a repeat waited for
     int mRefreshHz = 60; // the display's refresh rate (60 when it reports none)

@@ -66,16 +66,23 @@ void RepeatedFrames::AddPart(std::uint64_t hash, const Area& covered)
     mParts.push_back({ hash, covered });
 }
 
-RepeatedFrames::Outcome RepeatedFrames::Finish()
+RepeatedFrames::Outcome RepeatedFrames::Finish(const Area* drawnWithin)
 {
     if (mProbing) {
         mProbing = false;
         FindDamage();
         return mWholeDamaged || !(mDamage == Area()) ? Outcome::DrawAgain : Outcome::Unchanged;
     }
+    bool inside = true;
+    if (drawnWithin != nullptr) {
+        FindDamage();
+        const Area& d = mDamage;
+        const Area& w = *drawnWithin;
+        inside = !mWholeDamaged && d.x1 >= w.x1 && d.y1 >= w.y1 && d.x2 <= w.x2 && d.y2 <= w.y2;
+    }
     mShownHeader = mHeader;
     mShownParts.swap(mParts);
-    mShownKnown = true;
+    mShownKnown = inside;
     return Outcome::Present;
 }
 

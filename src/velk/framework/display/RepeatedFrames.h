@@ -39,7 +39,10 @@ public:
     template <class T> void AddValue(const T& value) { Add(&value, sizeof value); }
     // A part of the frame: the hash of what it draws and the pixels it covers.
     void AddPart(std::uint64_t hash, const Area& covered);
-    Outcome Finish();
+    // The frame's end. A frame drawn within an area (the damage of its probe) that turns out to
+    // differ from the shown one also outside it (a clock-driven picture moved on between the probe
+    // and the drawing) leaves the shown frame unknown, so that the next frame is drawn whole.
+    Outcome Finish(const Area* drawnWithin = nullptr);
     // After DrawAgain: whether the whole frame is damaged, else the damaged area.
     bool WholeDamaged() const { return mWholeDamaged; }
     const Area& Damage() const { return mDamage; }

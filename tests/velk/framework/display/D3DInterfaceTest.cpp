@@ -580,6 +580,34 @@ TEST_F(RepeatedFramesTest, AFrameRepeatingTheShownOneIsNeitherDrawnNorPresented)
     EXPECT_EQ(Presents(), 2u);
 }
 
+TEST_F(RepeatedFramesTest, ARedrawDifferingOutsideItsDamageMakesTheNextFrameDrawnWhole)
+{
+    Frame(0);
+    Frame(0);
+    ASSERT_EQ(Draws(), 1u);
+    // The probe finds the image moved; the frame drawn again has moved on elsewhere too, as a
+    // picture driven by the clock does between the two.
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 4, 0, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    ASSERT_TRUE(r.Renderer().TakeRedraw());
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 4, 0, { 0, 0, 16, 16 });
+    r.Renderer().BlitImage(image.get(), 500, 300, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    EXPECT_FALSE(r.Renderer().TakeRedraw());
+    ASSERT_EQ(Draws(), 2u);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 21, 17, 0, 1 }));
+    // The same frame again is drawn whole, without a probe.
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 4, 0, { 0, 0, 16, 16 });
+    r.Renderer().BlitImage(image.get(), 500, 300, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    EXPECT_FALSE(r.Renderer().TakeRedraw());
+    ASSERT_EQ(Draws(), 3u);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 1024, 768, 0, 1 }));
+}
+
 TEST_F(RepeatedFramesTest, ARepeatWaitsForTheDisplayAndIsPresentedAgainOnceASecond)
 {
     Frame(0);
