@@ -8,9 +8,17 @@
 // (the clear, the present and the wait). BM_GameFrame/<screen> runs one frame as the
 // game loop does: a fixed update, a variable update of 20 ms, the frame drawn through the widget
 // tree and presented, and waits until it is drawn. BM_PlainQuads/<screen> draws what one such
-// frame drew (recorded once before the timing: the same textures, triangles, colours, blend kinds
-// and clips) with SDL_RenderGeometry, reads a pixel back and presents.
-// Both count cpu_ms, the processor time of the whole process per frame (the driver draws on
+// frame drew (the same textures, triangles, colours, blend kinds and clips) with
+// SDL_RenderGeometry, reads a pixel back and presents.
+// Both sides run the same cycle of frames: a screen is shown afresh every 300 frames (the ending
+// every 200) outside the timing, and the plain side records those frames before its timing and
+// draws them in turn. So the plain side draws what the game drew also while the screen changes, as the main
+// menu does a third of the time when its slideshow cross-fades two pictures under a flash.
+// The game neither draws nor presents a frame that repeats the one shown, and draws a frame that
+// differs only within its damage: its frames of a screen that stands still (the yard and the diary
+// here, where the clock stands and the clouds do not drift) cost the walk through the widget tree
+// alone, while the plain side draws every frame whole.
+// Both count cpu_ms, the processor time of the whole process per timed frame (the driver draws on
 // threads of its own): × 60 it is the share of a core that 60 such frames a second cost.
 // Goal: every BM_GameFrame/<screen> under 1.3 × the time of BM_PlainQuads/<screen>.
 //
@@ -39,6 +47,7 @@
 #include "velk/core/Threads.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
+#include "velk/framework/image/Image.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/WidgetManager.h"
@@ -65,7 +74,11 @@ constexpr int kHeight = 768;
 constexpr float kStepUnits = 2.0f; // 20 ms
 constexpr const char* kLocation = "lighthouse";
 constexpr int kWarmUpFrames = 150; // 3 s: fades over, the ending's bars in and a caption showing
-constexpr int kEndingFrames = 200;
+// 6 s: the main menu's slide shown for 4 s and changed for 2 s, the cellar's pointer one and a half
+// times round.
+constexpr int kCycleFrames = 300;
+// The ending shown afresh after 4 s, before its 8 s are over.
+constexpr int kEndingCycleFrames = 200;
 
 enum Screen : int { kMainMenu, kYard, kCellar, kDiary, kEnding, kEmpty, kScreens };
 const char* const kScreenNames[kScreens]
@@ -263,11 +276,19 @@ private:
     int mFrames = 0;
 };
 
-// The processor time of the whole process (the driver draws on threads of its own) per frame:
-// × 60 gives the share of a core that 60 frames a second cost.
+int CycleFrames(Screen screen)
+{
+    return screen == kEnding ? kEndingCycleFrames : kCycleFrames;
+}
+
+// The processor time of the whole process (the driver draws on threads of its own) per timed
+// frame: × 60 gives the share of a core that 60 frames a second cost. Time between Pause and
+// Resume is left out.
 class ProcessorTime {
 public:
     ProcessorTime() { mStart = Now(); }
+    void Pause() { mPausedAt = Now(); }
+    void Resume() { mStart += Now() - mPausedAt; }
     void Count(benchmark::State& state) const
     {
         const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -282,6 +303,7 @@ private:
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     }
     double mStart = 0;
+    double mPausedAt = 0;
 };
 
 ScreenGame* TheGame()
@@ -308,18 +330,22 @@ void BM_GameFrame(benchmark::State& state)
     ScreenGame* game = ShownGame(state);
     if (!game)
         return;
+    // The first frame of a cycle is drawn untimed: it loads what the screen draws first.
     game->Frame();
-    const ProcessorTime cpu;
+    ProcessorTime cpu;
     int frames = 0;
     for (auto _ : state) {
-        // The ending plays 8 s: it starts again before it ends, outside the timing.
-        if (Screen(state.range(0)) == kEnding && ++frames == kEndingFrames) {
+        if (frames == CycleFrames(Screen(state.range(0)))) {
             state.PauseTiming();
-            game->Show(kEnding);
+            cpu.Pause();
+            game->Show(Screen(state.range(0)));
+            game->Frame();
             frames = 0;
+            cpu.Resume();
             state.ResumeTiming();
         }
         game->Frame();
+        ++frames;
     }
     cpu.Count(state);
 }
@@ -352,13 +378,26 @@ SDL_BlendMode BlendOf(int drawMode)
     }
 }
 
-// The recorded frame as SDL draws: one texture per image (its pixels as they were), the
-// primitives as triangles (lines as lines).
-class PlainFrame {
+// Recorded frames as SDL draws them: one texture per image (its pixels as they were when first
+// drawn), the primitives as triangles (lines as lines).
+class PlainFrames {
 public:
-    PlainFrame(SDL_Renderer* renderer, const TestSupport::RecordingRender& recorder)
+    explicit PlainFrames(SDL_Renderer* renderer)
         : mRenderer(renderer)
     {
+    }
+    ~PlainFrames()
+    {
+        for (const auto& [image, texture] : mTextures)
+            SDL_DestroyTexture(texture);
+    }
+    PlainFrames(const PlainFrames&) = delete;
+    PlainFrames& operator=(const PlainFrames&) = delete;
+
+    // Adds the frame recorder holds as the next one.
+    void Add(const TestSupport::RecordingRender& recorder)
+    {
+        std::vector<PlainDraw>& frame = mFrames.emplace_back();
         for (const TestSupport::RecordingRender::Call& call : recorder.calls) {
             PlainDraw draw;
             draw.texture = TextureOf(call.image);
@@ -396,22 +435,18 @@ public:
                 draw.lines = true;
                 break;
             }
-            mDraws.push_back(std::move(draw));
+            frame.push_back(std::move(draw));
         }
     }
-    ~PlainFrame()
-    {
-        for (const auto& [image, texture] : mTextures)
-            SDL_DestroyTexture(texture);
-    }
-    PlainFrame(const PlainFrame&) = delete;
-    PlainFrame& operator=(const PlainFrame&) = delete;
 
-    void Draw()
+    // Draws frame index modulo the frames added.
+    void Draw(std::size_t index)
     {
         SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
         SDL_RenderClear(mRenderer);
-        for (const PlainDraw& draw : mDraws) {
+        if (mFrames.empty())
+            return;
+        for (const PlainDraw& draw : mFrames[index % mFrames.size()]) {
             SDL_RenderSetClipRect(mRenderer, draw.clipped ? &draw.clip : nullptr);
             if (draw.lines) {
                 for (std::size_t i = 0; i + 1 < draw.vertices.size(); ++i) {
@@ -432,7 +467,13 @@ public:
         SDL_RenderSetClipRect(mRenderer, nullptr);
     }
 
-    std::size_t Draws() const { return mDraws.size(); }
+    double DrawsPerFrame() const
+    {
+        std::size_t draws = 0;
+        for (const std::vector<PlainDraw>& frame : mFrames)
+            draws += frame.size();
+        return mFrames.empty() ? 0.0 : double(draws) / double(mFrames.size());
+    }
 
 private:
     SDL_Texture* TextureOf(Fw::Image* image)
@@ -449,13 +490,16 @@ private:
             SDL_UpdateTexture(texture, nullptr, bits, w * 4);
         image->UnlockBits();
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        // The image is held while its texture is: no other image takes its address meanwhile.
         mTextures[image] = texture;
+        mHeld.emplace_back(image);
         return texture;
     }
 
     SDL_Renderer* mRenderer;
-    std::vector<PlainDraw> mDraws;
+    std::vector<std::vector<PlainDraw>> mFrames;
     std::map<Fw::Image*, SDL_Texture*> mTextures;
+    std::vector<Fw::ImagePtr> mHeld;
 };
 
 void BM_PlainQuads(benchmark::State& state)
@@ -463,8 +507,6 @@ void BM_PlainQuads(benchmark::State& state)
     ScreenGame* game = ShownGame(state);
     if (!game)
         return;
-    TestSupport::RecordingRender recorder({ 0, 0, kWidth, kHeight });
-    game->Record(recorder);
 
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
@@ -477,22 +519,31 @@ void BM_PlainQuads(benchmark::State& state)
         return;
     }
     {
-        PlainFrame plain(renderer, recorder);
+        PlainFrames plain(renderer);
+        // The cycle's frames as the game side draws them, after the untimed first one.
+        for (int i = 0; i <= CycleFrames(Screen(state.range(0))); ++i) {
+            TestSupport::RecordingRender recorder({ 0, 0, kWidth, kHeight });
+            game->Record(recorder);
+            if (i > 0)
+                plain.Add(recorder);
+        }
         const SDL_Rect pixel { 0, 0, 1, 1 };
         std::uint32_t sample = 0;
+        std::size_t index = 0;
         auto frame = [&] {
-            plain.Draw();
+            plain.Draw(index++);
             // Waits until the frame is drawn.
             SDL_RenderReadPixels(renderer, &pixel, SDL_PIXELFORMAT_ARGB8888, &sample, 4);
             SDL_RenderPresent(renderer);
         };
         frame();
+        index = 0;
         const ProcessorTime cpu;
         for (auto _ : state)
             frame();
         cpu.Count(state);
         benchmark::DoNotOptimize(sample);
-        state.counters["draws"] = double(plain.Draws());
+        state.counters["draws"] = plain.DrawsPerFrame();
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -51,6 +52,18 @@ protected:
         // At the first start the intro and the ferryman's exchange run to their ends on the way.
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 10 * kPatienceMs)) << game.Log();
         Rest(3000);
+    }
+
+    // The game's processor use over 10 s of a screen the player only looks at, reported with the
+    // machine's load: the machine is shared, so it is a figure to read, not a check.
+    void ReportProcessorUse(const GameOnDesktop& game, const std::string& screen)
+    {
+        const double cores = game.ProcessorUse(10000);
+        const std::string load = TestSupport::ReadFile("/proc/loadavg");
+        const std::string figure
+            = std::to_string(cores) + " cores (load " + load.substr(0, load.find(' ')) + ")";
+        std::cout << "[ processor ] " << screen << ": " << figure << std::endl;
+        RecordProperty("processor use, " + screen, figure);
     }
 
     // A name typed on the keyboard, with a letter beyond ASCII.
@@ -108,6 +121,7 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         if (HasFatalFailure())
             return;
         play.Step(game, "menu-after-a-start-again");
+        ReportProcessorUse(game, "main menu");
         SeeTheLampRoomSlide(play, game);
         // The second player has a name of twelve letters, and the first player's name is tried first.
         MeetASecondPlayer(play, game, desktop, home, kPlayer, "Valentiniana");
@@ -116,6 +130,7 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         PlayToTheYard(game, false);
         if (HasFatalFailure())
             return;
+        ReportProcessorUse(game, "the yard");
         const ScreenPicture menu = OpenTheInGameMenu(play, game);
         game.Click({ 512, 434 });
         const ScreenPicture options

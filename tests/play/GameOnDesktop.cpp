@@ -3,9 +3,12 @@
 #include "support/ScopedLog.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 namespace PlayTest {
@@ -27,6 +30,38 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     mGame = TestSupport::StartGameProcess(launch, outFile);
     WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, 2 * kPatienceMs);
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
+}
+
+double GameOnDesktop::ProcessorUse(int ms) const
+{
+    // utime and stime, in clock ticks, are the 14th and 15th fields; the second, the command's
+    // name in parentheses, may hold spaces.
+    const std::string stat = "/proc/" + std::to_string(mGame.pid) + "/stat";
+    const auto ticks = [&stat]() -> long long {
+        const std::string text = TestSupport::ReadFile(stat);
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            return -1;
+        std::istringstream fields(text.substr(close + 1));
+        std::string field;
+        long long utime = -1;
+        long long stime = -1;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14)
+                utime = std::atoll(field.c_str());
+            if (i == 15)
+                stime = std::atoll(field.c_str());
+        }
+        return utime < 0 || stime < 0 ? -1 : utime + stime;
+    };
+    const long long before = ticks();
+    const auto start = std::chrono::steady_clock::now();
+    Rest(ms);
+    const long long after = ticks();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (before < 0 || after < before || seconds <= 0)
+        return -1;
+    return double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
 bool GameOnDesktop::FollowTheNewWindow()

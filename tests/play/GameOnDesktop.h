@@ -61,6 +61,10 @@ public:
     // looks 300 ms apart (three: longer than a frame of a slowed game). Once the time is up, the
     // last one looked at.
     ScreenPicture StillScreen(int x, int y, int w, int h, int looks = 3, int timeoutMs = kPatienceMs) const;
+    // The cores the game's process (all its threads: the driver draws on threads of its own) kept
+    // busy on average over the next ms, from its processor time in /proc; -1 when that cannot be
+    // read.
+    double ProcessorUse(int ms) const;
     // Closes the window as a player does; the game's exit code, -1 when it did not end.
     int CloseWindow();
     // Waits for the game to end by itself (at most timeoutMs, then it is killed); its exit code, -1

@@ -254,6 +254,9 @@ protected:
     // most 1 s).
     void DrawBeforeWidgets(Graphics& g) override;
     void DrawAfterWidgets(Graphics& g) override;
+    // Frame shots read the back buffer in the middle of a frame: while they are taken, every frame
+    // is drawn.
+    bool MaySkipRepeatedFrames() const override { return !mShots.IsOn(); }
 
     // The user-data folder moves into the property "AppDataSubDir" when it is set.
     virtual void PrepareUserData();

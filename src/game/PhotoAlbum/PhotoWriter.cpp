@@ -96,19 +96,22 @@ void PhotoWriter::MakeThumbnail(const Picture& photo, Picture& thumb)
 
 std::string PhotoWriter::Write(Job& job)
 {
-    // The large photo is encoded on a thread of its own while the thumbnail is drawn and encoded
-    // here; both only read the photo's pixels.
-    std::future<bool> photoWritten
-        = std::async(std::launch::async, [&job] { return WriteTemporary(job.photo); });
-    if (job.thumb.pixels.empty())
-        MakeThumbnail(job.photo, job.thumb);
-    const bool thumbWritten = WriteTemporary(job.thumb);
-    const bool photoOk = photoWritten.get();
+    // The thumbnail is drawn and encoded on a thread of its own while the large photo is encoded
+    // here, on the writer's long-lived thread: on a busy machine a thread just started waits
+    // behind the running ones (measured: the photo's encoding took twice its processor time
+    // there), and the short job bears that better. Both only read the photo's pixels.
+    std::future<bool> thumbWritten = std::async(std::launch::async, [&job] {
+        if (job.thumb.pixels.empty())
+            MakeThumbnail(job.photo, job.thumb);
+        return WriteTemporary(job.thumb);
+    });
+    const bool photoOk = WriteTemporary(job.photo);
+    const bool thumbOk = thumbWritten.get();
     const Picture* const pictures[] = { &job.thumb, &job.photo };
-    if (!thumbWritten || !photoOk) {
+    if (!thumbOk || !photoOk) {
         for (const Picture* written : pictures)
             RemoveTemporary(*written);
-        return thumbWritten ? job.photo.path : job.thumb.path;
+        return thumbOk ? job.photo.path : job.thumb.path;
     }
     // The thumbnail goes first, as the album finds photos by their thumbnails.
     for (const Picture* picture : pictures) {

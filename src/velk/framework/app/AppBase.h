@@ -245,6 +245,8 @@ protected:
     virtual void OnMainLoopEnded() { }
     virtual void DrawBeforeWidgets(Graphics&) { }
     virtual void DrawAfterWidgets(Graphics&) { }
+    // Whether a frame that repeats the one on the screen may be left undrawn (DrawFrame).
+    virtual bool MaySkipRepeatedFrames() const { return true; }
 
     virtual void OnAppActivated() { }
     virtual void OnAppDeactivated() { }

@@ -218,19 +218,26 @@ bool AppBase::DrawAndPresent()
 
 bool AppBase::DrawFrame(bool noOverlay)
 {
-    mDrawing = mRender->BeginFrame(nullptr, 0xFF000000u);
-    const bool began = mDrawing;
-    if (began) {
-        Graphics g(mRender);
-        g.SetFont(mOverlayFont.get());
-        DrawBeforeWidgets(g);
-        mWidgetManager->DrawWidgets(g);
-        DrawAfterWidgets(g);
-        if (!noOverlay)
-            DrawOverlay(g);
-    }
-    mRender->EndFrame();
-    mDrawing = false;
+    // A frame that repeats the one on the screen is neither drawn nor presented again: a still
+    // screen costs the drawing code's walk alone. The renderer finds a change only at the frame's
+    // end; it then asks for the frame once more, to be drawn for real.
+    mRender->SkipRepeatedFrames(MaySkipRepeatedFrames());
+    bool began = false;
+    do {
+        mDrawing = mRender->BeginFrame(nullptr, 0xFF000000u);
+        began = mDrawing;
+        if (began) {
+            Graphics g(mRender);
+            g.SetFont(mOverlayFont.get());
+            DrawBeforeWidgets(g);
+            mWidgetManager->DrawWidgets(g);
+            DrawAfterWidgets(g);
+            if (!noOverlay)
+                DrawOverlay(g);
+        }
+        mRender->EndFrame();
+        mDrawing = false;
+    } while (began && mRender->TakeRedraw());
     return began;
 }
 

@@ -226,6 +226,10 @@ int D3DInterface::CreateDevice()
     if (!SetupDevice())
         return ResultUnknown;
     mFrameCounter = 0;
+    mRepeats.Forget();
+    Plat::DisplayMode mode;
+    const bool known = !Plat::DeviceFailed(mDevice->GetAdapterDisplayMode(mode));
+    mRefreshHz = known && mode.refreshRate >= 20 && mode.refreshRate <= 500 ? mode.refreshRate : 60;
     return ResultOk;
 }
 
@@ -299,7 +303,19 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     // own size).
     mDevice->SetViewport({ 0, 0, targetWidth, targetHeight, 0, 1 });
 
+    mScreenFrame = target == nullptr && mSkipRepeats;
+    // The frame drawn again after its probe is drawn for real, within the damage the probe found.
+    const bool redraw = mScreenFrame && mRedrawPass;
+    const bool limited = redraw && !mRepeats.WholeDamaged();
+    mRedrawPass = false;
+    if (mScreenFrame)
+        mRepeats.Begin(!redraw);
+    else
+        mRepeats.Forget();
+    mRepeats.AddValue(clearColor);
+    mRepeats.AddValue(mDisplay->mViewportRect);
     if (mFrameCounter == 0) {
+        mRepeats.Forget();
         mDevice->Clear(0, nullptr, clearColor, 1.0f, 0);
     } else {
         const TRect<int>& v = mDisplay->mViewportRect;
@@ -318,7 +334,8 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
             bars[count++] = { vRight, 0, sRight, targetHeight };
         if (vBottom < sBottom)
             bars[count++] = { v.mX, vBottom, targetWidth, sBottom };
-        if (count > 0)
+        mRepeats.Add(bars, sizeof bars[0] * std::size_t(count));
+        if (count > 0 && !mRepeats.Probing() && !limited)
             mDevice->Clear(count, bars, clearColor, 1.0f, 0);
     }
     ++mFrameCounter;
@@ -329,6 +346,18 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     SetBlendMode(0);
     LockBuffers();
     SetViewport();
+    if (limited) {
+        // The device's viewport clips what is drawn: only the damaged pixels are drawn anew.
+        const RepeatedFrames::Area& damage = mRepeats.Damage();
+        const int x1 = std::clamp(damage.x1, int(mViewport.x), int(mViewport.x + mViewport.width));
+        const int y1 = std::clamp(damage.y1, int(mViewport.y), int(mViewport.y + mViewport.height));
+        const int x2 = std::clamp(damage.x2, x1, int(mViewport.x + mViewport.width));
+        const int y2 = std::clamp(damage.y2, y1, int(mViewport.y + mViewport.height));
+        mDevice->SetViewport({ x1, y1, x2 - x1, y2 - y1, 0, 1 });
+        // Pixels outside the viewport are never drawn: the damage itself is what was drawn.
+        mDrawnWithin = damage;
+    }
+    mLimited = limited;
 
     const TRect<int>& viewport = mDisplay->mViewportRect;
     PushClipAt({ 0, 0, viewport.mWidth, viewport.mHeight });
@@ -393,6 +422,55 @@ void D3DInterface::FinishTarget()
     mTargetIsTexture = false;
 }
 
+void D3DInterface::PresentScreen()
+{
+    const Plat::DeviceRect source = ToDeviceRect(mDisplay->mScreenRect);
+    const Plat::DeviceRect destination = ToDeviceRect(mDisplay->mPresentRect);
+    const bool screenFrame = mScreenFrame;
+    mScreenFrame = false;
+    RepeatedFrames::Outcome outcome = RepeatedFrames::Outcome::Present;
+    if (screenFrame) {
+        mRepeats.AddValue(source);
+        mRepeats.AddValue(destination);
+        outcome = mRepeats.Finish(mLimited ? &mDrawnWithin : nullptr);
+    }
+    const std::uint32_t now = Plat::NowMs();
+    // A repeated frame is presented once a second all the same, so that a window uncovered
+    // meanwhile shows it again.
+    constexpr std::uint32_t kShowAgainMs = 1000;
+    if (outcome == RepeatedFrames::Outcome::Unchanged && now - mLastShownMs < kShowAgainMs) {
+        // It waits as long as a present would have waited for the display, and no longer.
+        if (mDisplay->mVSync) {
+            const std::uint32_t period = 1000 / std::uint32_t(std::max(mRefreshHz, 1));
+            const std::uint32_t since = now - mLastWaitMs;
+            if (since < period)
+                Plat::SleepMs(period - since);
+            mLastWaitMs = since < period ? mLastWaitMs + period : now;
+        }
+        return;
+    }
+    if (outcome == RepeatedFrames::Outcome::DrawAgain) {
+        mRedrawWanted = mRedrawPass = true;
+        return;
+    }
+    mDevice->Present(&source, &destination);
+    mLastShownMs = mLastWaitMs = Plat::NowMs();
+}
+
+void D3DInterface::SkipRepeatedFrames(bool skip)
+{
+    mSkipRepeats = skip;
+    if (!skip)
+        mRepeats.Forget();
+}
+
+bool D3DInterface::TakeRedraw()
+{
+    const bool wanted = mRedrawWanted;
+    mRedrawWanted = false;
+    return wanted;
+}
+
 bool D3DInterface::FlushAndSync(bool present)
 {
     if (!IsInFrame())
@@ -402,11 +480,8 @@ bool D3DInterface::FlushAndSync(bool present)
         // The device lets go of the last texture, so that one released during the frame goes now.
         mDevice->SetTexture(0, nullptr);
         mDevice->EndScene();
-        if (!GetRenderTarget()) {
-            const Plat::DeviceRect source = ToDeviceRect(mDisplay->mScreenRect);
-            const Plat::DeviceRect destination = ToDeviceRect(mDisplay->mPresentRect);
-            mDevice->Present(&source, &destination);
-        }
+        if (!GetRenderTarget())
+            PresentScreen();
         mDisplay->mViewportRect = mDisplay->mFitRect;
         return true;
     }
@@ -529,6 +604,7 @@ void D3DInterface::SetColorWriteMask(int, std::uint8_t mask)
         return;
     if (mRecordCount > 0)
         FlushBatches(false);
+    mRepeats.AddValue(mask);
     mDevice->SetRenderState(Plat::RenderStateType::ColorWriteEnable, std::uint32_t(mask & 0xF));
 }
 

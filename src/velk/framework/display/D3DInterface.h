@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "velk/framework/display/D3DTexture.h"
+#include "velk/framework/display/RepeatedFrames.h"
 #include "velk/framework/render/DrawBatch.h"
 #include "velk/framework/render/PrimitiveClip.h"
 #include "velk/framework/render/RenderInterface.h"
@@ -47,6 +48,8 @@ public:
     void DrawPrimitives(Image* image, int kind, int vertexCount, const Velk::TriVertex* vertices,
         const std::uint16_t* indices, int indexCount) override;
     void SetColorWriteMask(int unused, std::uint8_t mask) override;
+    void SkipRepeatedFrames(bool skip) override;
+    bool TakeRedraw() override;
 
     // Device life and frames.
     int CreateDevice();
@@ -85,6 +88,8 @@ public:
         const std::uint16_t* indices, int indexCount);
     BatchRecord& OpenBatch(Image* image, int slot, int kind, int count, bool forceNew);
     void FlushBatches(bool keepUnlocked);
+    // The batch as a part of the screen's frame (RepeatedFrames): what it draws and where.
+    void AddRepeatPart(const BatchRecord& record, int vertices, int indices);
 
     Plat::Device* GetDevice() const { return mDevice.get(); }
     TextureTable& GetTextureTable() { return mTextureTable; }
@@ -97,6 +102,9 @@ public:
 
 private:
     void ProbeAdapter();
+    // Presents the screen's frame, or leaves a repeated one as it is shown (waiting for the display
+    // as a present would), or asks for the frame to be drawn again (TakeRedraw).
+    void PresentScreen();
     void LockBuffers();
     void UnlockBuffers();
     // DrawPrimitives by kind; the vertices are the caller's, in drawing coordinates.
@@ -150,6 +158,17 @@ private:
     std::vector<Velk::TriVertex> mColumnPart;
     std::vector<Velk::TriVertex> mColumnRest;
     std::vector<Velk::TriVertex> mCarry; // the rest of a fan that did not fit the buffer
+    // Frames of the screen that repeat the shown one (SkipRepeatedFrames).
+    RepeatedFrames mRepeats;
+    bool mSkipRepeats = false;
+    bool mScreenFrame = false; // the open frame is the screen's, and mRepeats follows it
+    bool mRedrawWanted = false; // TakeRedraw's answer
+    bool mRedrawPass = false; // the screen's next frame is the one its probe asked for again
+    bool mLimited = false; // the open frame is drawn only within mDrawnWithin
+    RepeatedFrames::Area mDrawnWithin;
+    std::uint32_t mLastShownMs = 0; // when the screen was last presented
+    std::uint32_t mLastWaitMs = 0; // the last present, or the display period a repeat waited for
+    int mRefreshHz = 60; // the display's refresh rate (60 when it reports none)
 };
 
 } // namespace Fw

@@ -211,6 +211,8 @@ void D3DInterface::UpdateTextures(TextureRecord& record)
     if (record.kind != TextureKindNone && sameSize && !(image.mState & MemoryImage::StateChanged)
         && image.mFlags == record.flags)
         return;
+    // Equal draws no longer show what they showed.
+    mRepeats.Forget();
     image.DeleteSoftwareBuffers();
     image.DoCheckAlpha();
     if (!sameSize || image.mFlags != record.flags || record.pieces.empty()) {

@@ -260,6 +260,30 @@ void D3DInterface::AddPrimitives(Image* image, int slot, int kind, int count, co
     }
 }
 
+void D3DInterface::AddRepeatPart(const BatchRecord& record, int vertices, int indices)
+{
+    const Plat::DeviceVertex* first = mVertexData + record.firstVertex;
+    std::uint64_t hash = RepeatedFrames::Hash(first, sizeof(Plat::DeviceVertex) * std::size_t(vertices));
+    hash = RepeatedFrames::Hash(
+        mIndexData + record.firstIndex, sizeof(std::uint16_t) * std::size_t(indices), hash);
+    const std::uint32_t facts[] = { record.key, std::uint32_t(record.primitives) };
+    hash = RepeatedFrames::Hash(facts, sizeof facts, hash);
+    // The target pixels the batch's vertices reach, a pixel wider all round.
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < vertices; ++i) {
+        const Plat::DeviceVertex& v = first[i];
+        minX = i == 0 ? v.x : std::min(minX, v.x);
+        minY = i == 0 ? v.y : std::min(minY, v.y);
+        maxX = i == 0 ? v.x : std::max(maxX, v.x);
+        maxY = i == 0 ? v.y : std::max(maxY, v.y);
+    }
+    const auto edge = [](float value, float step) {
+        return std::isfinite(value) ? int(std::clamp(std::floor(value) + step, -1.0e6f, 1.0e6f))
+                                    : int(step < 0 ? -1.0e6f : 1.0e6f);
+    };
+    mRepeats.AddPart(hash, { edge(minX, -1), edge(minY, -1), edge(maxX, 2), edge(maxY, 2) });
+}
+
 void D3DInterface::FlushBatches(bool keepUnlocked)
 {
     if (mRecordCount == 0) {
@@ -273,6 +297,15 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         mVertexData[i].x += dx;
         mVertexData[i].y += dy;
     }
+    for (int i = 0; i < mRecordCount; ++i) {
+        const BatchRecord& record = mRecords[std::size_t(i)];
+        const bool last = i + 1 == mRecordCount;
+        AddRepeatPart(record,
+            (last ? mVertexCount : mRecords[std::size_t(i + 1)].firstVertex) - record.firstVertex,
+            (last ? mIndexCount : mRecords[std::size_t(i + 1)].firstIndex) - record.firstIndex);
+    }
+    // A probed frame is only hashed (see RepeatedFrames).
+    const bool draw = !mRepeats.Probing();
     UnlockBuffers();
     mDevice->SetStreamSource(0, mVertexBuffer, sizeof(Plat::DeviceVertex));
     if (mIndexCount > 0)
@@ -305,7 +338,7 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         }
         mDisplay->AddDrawStats(
             record.image.get(), { 1, record.primitives, vertices, indices, std::int64_t(record.pixels) });
-        if (record.primitives > 0) {
+        if (draw && record.primitives > 0) {
             const Plat::PrimitiveType type = BatchKeyType(record.key);
             if (indices == 0)
                 mDevice->DrawPrimitive(type, unsigned(record.firstVertex), unsigned(record.primitives));

@@ -99,6 +99,11 @@ public:
     virtual void DrawImageTransformed(Fw::Image* image, const Fw::TRect<int>* source, bool centred);
     // mask: bit 0 red, bit 1 green, bit 2 blue, bit 3 alpha. The first argument is not read.
     virtual void SetColorWriteMask(int unused, std::uint8_t mask) = 0;
+    // With skip, a frame of the screen that repeats the frame shown is neither drawn nor presented
+    // again. A frame found to differ only at its end is then not shown, and TakeRedraw answers true
+    // once: the caller draws the frame again. Renderers without a screen ignore it.
+    virtual void SkipRepeatedFrames(bool) { }
+    virtual bool TakeRedraw() { return false; }
 
     bool IsInFrame() const { return mInFrame; }
     Fw::Image* GetRenderTarget() const { return mRenderTarget; }

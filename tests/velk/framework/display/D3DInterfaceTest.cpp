@@ -1,14 +1,17 @@
 #include "velk/framework/display/D3DInterface.h"
 
+#include "platform/Clock.h"
 #include "support/CaseName.h"
 #include "support/DeviceFixtures.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/Threads.h"
+#include "velk/framework/image/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using Plat::DeviceRect;
 using Plat::RecordingDevice;
@@ -515,3 +518,149 @@ TEST(D3DInterfaceTest, ReleasingTheDeviceMidFrameDrawsWhatIsQueued)
 }
 
 } // namespace
+
+// The screen's frames with repeats skipped, each drawing the image at x; what the device drew and
+// presented is counted by the caller.
+class RepeatedFramesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(r.Init(), Fw::ResultOk);
+        r.Renderer().SkipRepeatedFrames(true);
+        // The first frame on a new device clears it all; the frames counted follow it.
+        Frame(0);
+        mFirstDraws = r.Device().draws.size();
+        mFirstPresents = r.Device().presents.size();
+    }
+    // One frame as the application draws it: again when the renderer asks for it. The number of
+    // passes.
+    int Frame(int x)
+    {
+        int passes = 0;
+        do {
+            ++passes;
+            EXPECT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+            r.Renderer().BlitImage(image.get(), x, 0, { 0, 0, 16, 16 });
+            r.Renderer().EndFrame();
+        } while (r.Renderer().TakeRedraw() && passes < 3);
+        return passes;
+    }
+    std::size_t Draws() { return r.Device().draws.size() - mFirstDraws; }
+    std::size_t Presents() { return r.Device().presents.size() - mFirstPresents; }
+
+    RecordingDisplay r;
+    Fw::ImagePtr image = MakeImage(16, 16, 0xFF336699u);
+
+private:
+    std::size_t mFirstDraws = 0;
+    std::size_t mFirstPresents = 0;
+};
+
+TEST_F(RepeatedFramesTest, AFrameRepeatingTheShownOneIsNeitherDrawnNorPresented)
+{
+    // The first frame cleared the whole device, the second only its bars: the second differs.
+    EXPECT_EQ(Frame(0), 2);
+    ASSERT_EQ(Draws(), 1u);
+    ASSERT_EQ(Presents(), 1u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Frame(0), 1);
+    EXPECT_EQ(Draws(), 1u);
+    EXPECT_EQ(Presents(), 1u);
+    EXPECT_EQ(r.Device().invalidCalls, 0);
+
+    // A change is found at the frame's end: the frame is drawn again, within the pixels the image
+    // left and those it reached (a pixel more all round), and presented.
+    EXPECT_EQ(Frame(4), 2);
+    ASSERT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
+    EXPECT_FLOAT_EQ(r.Device().draws.back().vertices[0].x, 3.5f);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 21, 17, 0, 1 }));
+    EXPECT_EQ(Frame(4), 1);
+    EXPECT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
+}
+
+TEST_F(RepeatedFramesTest, ARedrawDifferingOutsideItsDamageMakesTheNextFrameDrawnWhole)
+{
+    Frame(0);
+    Frame(0);
+    ASSERT_EQ(Draws(), 1u);
+    // The probe finds the image moved; the frame drawn again has moved on elsewhere too, as a
+    // picture driven by the clock does between the two.
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 4, 0, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    ASSERT_TRUE(r.Renderer().TakeRedraw());
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 4, 0, { 0, 0, 16, 16 });
+    r.Renderer().BlitImage(image.get(), 500, 300, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    EXPECT_FALSE(r.Renderer().TakeRedraw());
+    ASSERT_EQ(Draws(), 2u);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 21, 17, 0, 1 }));
+    // The same frame again is drawn whole, without a probe.
+    ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+    r.Renderer().BlitImage(image.get(), 4, 0, { 0, 0, 16, 16 });
+    r.Renderer().BlitImage(image.get(), 500, 300, { 0, 0, 16, 16 });
+    r.Renderer().EndFrame();
+    EXPECT_FALSE(r.Renderer().TakeRedraw());
+    ASSERT_EQ(Draws(), 3u);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 1024, 768, 0, 1 }));
+}
+
+TEST_F(RepeatedFramesTest, ARepeatWaitsForTheDisplayAndIsPresentedAgainOnceASecond)
+{
+    Frame(0);
+    const std::uint32_t start = Plat::NowMs();
+    Frame(0);
+    // One period of the display's 60 Hz, as a present would have waited.
+    EXPECT_EQ(Plat::NowMs() - start, 16u);
+    ASSERT_EQ(Presents(), 1u);
+    r.clock.Advance(1000);
+    Frame(0);
+    EXPECT_EQ(Presents(), 2u);
+    EXPECT_EQ(Draws(), 1u);
+}
+
+TEST_F(RepeatedFramesTest, NewPixelsOrARenderTargetFrameMakeTheWholeNextFrameDrawn)
+{
+    Frame(0);
+    Frame(0);
+    ASSERT_EQ(Draws(), 1u);
+    // The image's pixels change: equal draws show something else.
+    const std::vector<std::uint32_t> pixels(16 * 16, 0xFFFF0000u);
+    image->SetBits(pixels.data(), 16, 16, true);
+    static_cast<Fw::MemoryImage&>(*image).CommitBits();
+    // The probed frame uploads them: it is drawn again, whole.
+    EXPECT_EQ(Frame(0), 2);
+    EXPECT_EQ(Draws(), 2u);
+    EXPECT_EQ(Presents(), 2u);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 1024, 768, 0, 1 }));
+
+    Frame(0);
+    ASSERT_EQ(Draws(), 2u);
+    // A frame drawn into an image between two frames of the screen.
+    Fw::ImagePtr target = MakeImage(16, 16, 0xFF000000u);
+    target->mFlags |= Fw::Image::FlagRenderTarget;
+    ASSERT_TRUE(r.Renderer().BeginFrame(target.get(), 0xFF000000));
+    r.Renderer().EndFrame();
+    // The screen's next frame is not probed: it is drawn at once.
+    EXPECT_EQ(Frame(0), 1);
+    EXPECT_EQ(Draws(), 3u);
+    EXPECT_EQ(Presents(), 3u);
+}
+
+TEST(D3DInterfaceTest, FramesAreAllDrawnUnlessRepeatsAreSkipped)
+{
+    RecordingDisplay r;
+    ASSERT_EQ(r.Init(), Fw::ResultOk);
+    Fw::ImagePtr image = MakeImage(16, 16, 0xFF336699u);
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+        r.Renderer().BlitImage(image.get(), 0, 0, { 0, 0, 16, 16 });
+        r.Renderer().EndFrame();
+        EXPECT_FALSE(r.Renderer().TakeRedraw());
+    }
+    EXPECT_EQ(r.Device().draws.size(), 4u);
+    EXPECT_EQ(r.Device().presents.size(), 4u);
+}
