@@ -101,6 +101,7 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
         return keeper(screen) > 0.5 && face(screen) > face(study) + 40 && flashGone(screen);
     });
     EXPECT_GT(keeper(portrait), 0.5) << "the keeper's photo is not shown";
+    EXPECT_GT(face(portrait), face(study) + 40) << "the keeper's face is not where the portrait hangs";
     EXPECT_TRUE(flashGone(portrait)) << "the keeper's photo is not shown after the flash";
     // Looked at for a moment, it flies by itself towards the HUD's diary button, whose page it
     // gives; the portrait wants no photo any more, so the camera photographs the study again.
