@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,41 @@ TEST_F(PhotoSettingsTest, EachKindLandsOnItsOwnDestination)
         }
         EXPECT_NEAR(cx, c.x, 0.01) << c.kind;
         EXPECT_NEAR(cy, c.y, 0.01) << c.kind;
+    }
+}
+
+// At the start of its flight each kind is drawn at its own size: an album photo at scale, a diary
+// photo at scale_diary_photo, a plain diary picture at scale_diary_image.
+TEST_F(PhotoSettingsTest, EachKindStartsItsFlightAtItsOwnSize)
+{
+    WriteFile("", R"(scale="0.5,0.25" scale_diary_photo="0.3,0.6" scale_diary_image="0.2,0.4")");
+    const PhotoSettings settings("photos/");
+    Fw::ImagePtr picture(new Fw::MemoryImage);
+    picture->Create(100, 80);
+    const struct {
+        int kind;
+        float width, height;
+    } cases[] = {
+        { PhotoSettings::kAlbumPhoto, 50, 20 },
+        { PhotoSettings::kDiaryPhoto, 30, 48 },
+        { PhotoSettings::kDiaryImage, 20, 32 },
+    };
+    for (const auto& c : cases) {
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            settings.DrawPicture(g, picture.get(), c.kind, 0.0f);
+        }
+        ASSERT_EQ(render.calls.size(), 1u) << c.kind;
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (std::size_t i = 0; i < 4; ++i) {
+            left = std::min(left, render.calls[0].Target(i).x);
+            right = std::max(right, render.calls[0].Target(i).x);
+            top = std::min(top, render.calls[0].Target(i).y);
+            bottom = std::max(bottom, render.calls[0].Target(i).y);
+        }
+        EXPECT_NEAR(right - left, c.width, 0.01) << c.kind;
+        EXPECT_NEAR(bottom - top, c.height, 0.01) << c.kind;
     }
 }
 
