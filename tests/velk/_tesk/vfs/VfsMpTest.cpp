@@ -38,7 +38,7 @@ public:
     static std::string Take()
     {
         Debug::FlushLog();
-        const std::string all = ReadFile(Debug::GetLogPath());
+        const std::string all = ReadFile(Plat::NativePath(Debug::GetLogPath()));
         std::string fresh = all.substr(std::min(sSeen, all.size()));
         sSeen = all.size();
         return fresh;
