@@ -23,13 +23,14 @@ namespace {
 using namespace PlayTest;
 using TestSupport::ReadFile;
 
-// The yard's record of the taken find in the player's file: the object's record marks it deleted.
+// The yard's record of the taken find in the player's file: the object's record ("yard.<find>")
+// marks it deleted.
 bool HoldsTheFindAsTaken(const ProfileRecord& record, const std::string& find)
 {
     for (const LocationRecord& location : record.Progress.LocationResults)
         for (const LevelRecord& level : location.Levels)
             for (const GameObjectRecord& object : level.GameObjects)
-                if (object.Name == find && object.Deleted)
+                if (level.Name == "yard" && object.Name == "yard." + find && object.Deleted)
                     return true;
     return false;
 }
@@ -78,7 +79,7 @@ TEST(DisplayLossPlayTest, TheGameSavesAndEndsWhenItsDisplayIsLost)
     EXPECT_EQ(after.Progress.Difficulty, before.Progress.Difficulty);
     EXPECT_EQ(after.Progress.Scenes, before.Progress.Scenes);
     EXPECT_EQ(after.Progress.DiaryPages, before.Progress.DiaryPages);
-    EXPECT_EQ(after.FirstStart, before.FirstStart);
+    EXPECT_FALSE(HoldsTheFindAsTaken(before, find)) << "the find was saved before the display went";
     EXPECT_TRUE(HoldsTheFindAsTaken(after, find)) << "the find taken last was not saved\n" << ReadFile(path);
 }
 
