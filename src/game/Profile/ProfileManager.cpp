@@ -355,8 +355,12 @@ void ProfileManager::SortOutIndexEntries()
         const std::string text = IndexPath.substr(IndexPath.find_last_of("/\\") + 1) + ": player entry "
             + std::to_string(position) + " (Name=\"" + entry.Name + "\" Path=\"" + entry.PathText
             + "\") is left out and kept as it is: " + why;
-        Log("Profiles: " + text);
-        GameErrors::ReportError(text, false);
+        // Told once, whatever its place: the index is saved and read again whenever the player
+        // switches players, and the entries left out then follow the usable ones.
+        if (mReportedEntries.insert(entry.Name + '\n' + entry.PathText + '\n' + why).second) {
+            Log("Profiles: " + text);
+            GameErrors::ReportError(text, false);
+        }
         entry.Id = -1;
         mLeftOutEntries.push_back(entry);
     }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,9 @@ public:
 
 private:
     // Keeps the index's usable entries in IndexEntries. Each other one (no name, a Path that is no
-    // player file number of this folder, or a name or number an earlier entry has) is reported and
-    // kept aside, to be written back unchanged after the usable ones: it is never followed, and the
-    // player's record is not lost with it.
+    // player file number of this folder, or a name or number an earlier entry has) is reported once
+    // (log, error list and box) and kept aside, to be written back unchanged after the usable ones: it is
+    // never followed, and the player's record is not lost with it.
     void SortOutIndexEntries();
     bool SerializeIndex(VFS::IOArchive& archive);
     bool SaveIndex();
@@ -112,6 +113,7 @@ private:
     std::string mUserDir;
     SettingsApplier mApplier;
     std::vector<ProfileIndexEntry> mLeftOutEntries;
+    std::set<std::string> mReportedEntries; // the left-out entries told so far
     bool mIndexParsed = false;
     bool mSaveFailureShown = false;
 };

@@ -246,21 +246,29 @@ TEST_F(ProfileManagerTest, UnusableIndexEntriesAreReportedLeftOutAndKept)
         EXPECT_EQ(Names(), std::vector<std::string>({ "Y", "Z" }));
         EXPECT_EQ(boxes.Boxes().size(), 0u);
         Debug::FlushLog();
-        const std::string index = "Profiles: Profiles.xml: player entry ";
-        for (const std::string& line : { index
-                     + "2 (Name=\"../evil\" Path=\"../../etc/passwd\") is left out and kept as it is: its "
-                       "Path is "
-                       "no player file number (0 to 9999)\n",
-                 index + "3 (Name=\"big\" Path=\"99999999\") is left out and kept as it is: its Path is no",
-                 index + "4 (Name=\"neg\" Path=\"-3\") is left out and kept as it is: its Path is no",
-                 index + "5 (Name=\"\" Path=\"1\") is left out and kept as it is: it has no Name\n",
-                 index
-                     + "7 (Name=\"Z\" Path=\"0\") is left out and kept as it is: an earlier entry has its "
-                       "Name\n",
-                 index
-                     + "8 (Name=\"twin\" Path=\"1\") is left out and kept as it is: an earlier entry has its "
-                       "Path\n" })
+        const struct {
+            const char* entry;
+            const char* why;
+        } told[] = {
+            { "2 (Name=\"../evil\" Path=\"../../etc/passwd\")",
+                "its Path is no player file number (0 to 9999)" },
+            { "3 (Name=\"big\" Path=\"99999999\")", "its Path is no player file number (0 to 9999)" },
+            { "4 (Name=\"neg\" Path=\"-3\")", "its Path is no player file number (0 to 9999)" },
+            { "5 (Name=\"\" Path=\"1\")", "it has no Name" },
+            { "7 (Name=\"Z\" Path=\"0\")", "an earlier entry has its Name" },
+            { "8 (Name=\"twin\" Path=\"1\")", "an earlier entry has its Path" },
+        };
+        for (const auto& t : told) {
+            const std::string line = std::string("Profiles: Profiles.xml: player entry ") + t.entry
+                + " is left out and kept as it is: " + t.why + "\n";
             EXPECT_NE(log.Content().find(line), std::string::npos) << line << "\nin\n" << log.Content();
+        }
+        // Switching players reads the index again: the entries are not told again.
+        const std::size_t logged = log.Content().size();
+        holder->Get().SwitchToProfile("Y");
+        Debug::FlushLog();
+        EXPECT_EQ(log.Content().find("is left out", logged), std::string::npos)
+            << log.Content().substr(logged);
         holder->Get().CreateProfile("New", true);
         EXPECT_TRUE(holder->Get().SaveProfiles(true));
     }
