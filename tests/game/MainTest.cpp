@@ -475,6 +475,46 @@ TEST(MainTest, ADamagedGameStructureIsNamedToThePlayer)
     }
 }
 
+// A player's file damaged (no longer XML) is set aside with a box; the new player the first start
+// then asks for gets a file and a folder of their own and plays into the lighthouse, whose first
+// start clears that player's photos: the set-aside file and the photos of its player stay.
+TEST(MainTest, ANewPlayerLeavesTheFolderOfADamagedOneAlone)
+{
+    TempDir home;
+    TempDir shots;
+    const std::string data = "Quorvin/" + std::string(kTitle) + "/";
+    home.Write(data + "Profiles.xml",
+        "<?xml version=\"1.0\" encoding=\"ascii\" ?>\n<Profiles>\n    <Version>41</Version>\n"
+        "    <CurrentName>Old</CurrentName>\n    <Profiles size=\"1\">\n"
+        "        <Name Name=\"Old\" Path=\"0\" />\n    </Profiles>\n</Profiles>\n");
+    const std::string damaged
+        = "<?xml version=\"1.0\" encoding=\"ascii\" ?>\n<Profile>\n" + std::string(200, ' ');
+    home.Write(data + "0.xml", damaged);
+    home.Write(data + "0/photo_1.png", "the old player's photo");
+    home.Write(data + "0/thumbs/photo_1.png", "the old player's thumbnail");
+    std::ofstream(shots.Path() / "script.txt") << TestSupport::kFirstStartScript;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
+    const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
+    for (int i = 0; i < 9000 && !TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
+    const std::string output = ReadFile(game.outFile);
+    EXPECT_EQ(CountMatches(output, "Message box \""), 1) << output;
+    EXPECT_NE(output.find("The profile(s) 'Old', are corrupted and cannot be played."), std::string::npos)
+        << output;
+    const fs::path folder = home.Path() / data;
+    EXPECT_EQ(ReadFile((folder / "0.xml.bad").string()), damaged);
+    EXPECT_EQ(ReadFile((folder / "0/photo_1.png").string()), "the old player's photo");
+    EXPECT_EQ(ReadFile((folder / "0/thumbs/photo_1.png").string()), "the old player's thumbnail");
+    EXPECT_FALSE(fs::exists(folder / "0.xml"));
+    EXPECT_NE(ReadFile((folder / "Profiles.xml").string()).find("<Name Name=\"Anna\" Path=\"1\" />"),
+        std::string::npos)
+        << ReadFile((folder / "Profiles.xml").string());
+    EXPECT_NE(ReadFile((folder / "1.xml").string()).find("<Name>Anna</Name>"), std::string::npos);
+}
+
 TEST(MainTest, CommandLine)
 {
     TempDir start;
