@@ -143,11 +143,18 @@ VirtualDesktop::VirtualDesktop(int width, int height)
 
 VirtualDesktop::~VirtualDesktop()
 {
+    EndServer();
+}
+
+void VirtualDesktop::EndServer()
+{
     if (mServerPid > 0) {
         kill(mServerPid, SIGTERM);
         int status = 0;
         waitpid(mServerPid, &status, 0);
     }
+    mServerPid = -1;
+    mDisplay.clear();
 }
 
 ProgramRun VirtualDesktop::RunOnDisplay(

@@ -82,6 +82,9 @@ public:
     bool Close(unsigned long window) const;
     // The whole screen as it is now; an empty picture when it cannot be read.
     ScreenPicture Shot() const;
+    // Ends the X server under the programs on it, as the end of a desktop session does: their
+    // connections break. Nothing more runs on this desktop.
+    void EndServer();
 
 private:
     int mServerPid = -1;

@@ -420,6 +420,13 @@ void GameApp::OnShutdown()
     mAfterExitList.OpenAll();
 }
 
+void GameApp::OnDisplayLost()
+{
+    // The save of OnShutdown; the publisher's pages are not opened on a desktop that is gone.
+    if (mGameBoard)
+        mGameBoard->SaveGameState(1);
+}
+
 void GameApp::HandleDisplayError(int code)
 {
     if (code != Fw::ResultInvalidColorDepth) {

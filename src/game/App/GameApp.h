@@ -126,7 +126,8 @@ public:
     void JumpToLevelIndex(int index);
     // True when the current player has finished every step of that play mode.
     bool IsPlayFinished(bool extraPlay) const override;
-    // Reads the game structure (and the settings) from "./locations/" again.
+    // Reads the game structure (and the settings) from "./locations/" again; a structure that was
+    // not read whole, or holds no step, is reported (error list and box).
     void ReloadGameStructure();
 
     void CreateCutSceneBoard(const std::string& name, bool continueGame, float seconds);
@@ -242,6 +243,7 @@ protected:
     void OnLoadingDone() override;
     void VariableUpdate(float units) override;
     void OnShutdown() override;
+    void OnDisplayLost() override;
     void OnAppActivated() override;
     void OnAppDeactivated() override;
     void OnScreenModeChanged(int mode, bool aspect, bool maximised) override;

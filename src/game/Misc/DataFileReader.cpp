@@ -33,12 +33,17 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
             return true;
         }
     }
+    std::string fault;
     if (mParser.HasFailed())
-        Report("not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
-            + mParser.GetErrorText() + "): the rest of the file is ignored");
+        fault = "not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
+            + mParser.GetErrorText() + "): the rest of the file is ignored";
     else if (mParser.GetSection().GetDepth() > 0)
-        Report("ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
-            + mParser.GetSection().GetPath() + ": the file is cut short, what came after the cut is missing");
+        fault = "ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
+            + mParser.GetSection().GetPath() + ": the file is cut short, what came after the cut is missing";
+    if (!fault.empty() && mFault.empty()) {
+        Report(fault);
+        mFault = '"' + ShownPath(mPath) + "\": " + fault;
+    }
     return false;
 }
 

@@ -25,6 +25,9 @@ public:
 
     // True when the file held no element at all (an empty or malformed file), once reading ended.
     bool WasEmpty() const { return mStarts == 0; }
+    // Once reading ended: what stopped it before the file's end (a syntax error, a cut), as the log
+    // line says it, with the file's path and the line; empty when the file was read whole.
+    const std::string& GetFault() const { return mFault; }
 
     // "<path>: <text>" in the log.
     void Report(std::string_view text) const { ReportFile(mPath, text); }
@@ -43,5 +46,6 @@ public:
 private:
     Fw::XMLParser mParser;
     std::string mPath;
+    std::string mFault;
     int mStarts = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/gl/GlDevice.h"
 #include "platform/sdl/MainWindowRect.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/X11DisplayLoss.h"
 
 #include <SDL.h>
 
@@ -91,6 +92,8 @@ public:
         mVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!mVideo)
             mError = SDL_GetError();
+        else if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            WatchX11Display();
         // Only windows of this system have an SDL window behind them.
         SetGlWindowResolver([](Window* window) {
             auto* sdl = dynamic_cast<SdlWindow*>(window);
