@@ -334,7 +334,8 @@ TEST_F(PhotoAlbumTest, TheSlideSoundsLevelIsAFractionOfItsTopStep)
     }
 }
 
-// The album opened over an empty screen with three photos, drawn by the OpenGL device and read back.
+// The album opened over an empty screen with three photos, drawn by the OpenGL device and read back;
+// the third thumbnail, narrower than the others, fills its frame as they do.
 TEST_F(PhotoAlbumTest, AnAlbumWithThreePhotosMatchesItsPicture)
 {
     TestSupport::TestDisplayHost host;
