@@ -33,6 +33,7 @@
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/Widget.h"
@@ -82,6 +83,7 @@ GameApp::GameApp()
     mDialogManager = std::make_unique<GameDialog::DialogManager>();
     mDialogManager->SetBounds(0, 0, 1024, 768);
     Tesk::Generator<GameEvent_MM>::Instance().Subscribe(this, 0);
+    ImageLib::SetDamageReporter(&GameErrors::ReportDamagedImage);
 }
 
 GameApp::~GameApp()
@@ -95,7 +97,8 @@ GameApp::~GameApp()
         mResources->GetManager()->DeleteResources({});
     SetResourceManager(nullptr);
     GameApp* self = this;
-    gGameApp.compare_exchange_strong(self, nullptr);
+    if (gGameApp.compare_exchange_strong(self, nullptr))
+        ImageLib::SetDamageReporter(nullptr);
     mProfiles.reset();
     Tesk::AmbientSoundManager::SetInstance(nullptr);
     mAmbientSounds.reset();

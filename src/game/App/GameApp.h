@@ -330,10 +330,12 @@ private:
     std::shared_ptr<Fw::Widget> mLocationList; // the developer's list of steps, built once
     GameStructure mGameStructure;
     std::atomic<bool> mGameResourcesLoaded { false };
-    // Guards the two flags below and the writing of the error list; never held while a box waits.
+    // Guards the flags and the set below and the writing of the error list; never held while a box
+    // waits.
     std::mutex mErrorMutex;
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;
+    std::set<std::string> mDamagedImages; // the image files reported as damaged
     bool mFocusPaused = false;
     Tesk::DrawSortVisitor mDrawSorter;
     std::unique_ptr<ProfileManagerHolder> mProfiles;

@@ -11,12 +11,14 @@
 
 void GameErrors::ReportError(const std::string& text, bool quit)
 {
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr) {
+    // The log holds every report, also those the player no longer sees in a box.
+    {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << "Content error: " << text << '\n';
-        return;
     }
+    GameApp* app = GameApp::Instance();
+    if (app == nullptr)
+        return;
     bool showBox = false;
     {
         std::lock_guard<std::mutex> lock(app->mErrorMutex);
@@ -38,6 +40,16 @@ void GameErrors::ReportError(const std::string& text, bool quit)
         app->mStartUpFailed = true;
         app->Quit();
     }
+}
+
+void GameErrors::ReportDamagedImage(const std::string& file, const std::string& text)
+{
+    if (GameApp* app = GameApp::Instance()) {
+        std::lock_guard<std::mutex> lock(app->mErrorMutex);
+        if (!app->mDamagedImages.insert(file).second)
+            return;
+    }
+    ReportError(text, false);
 }
 
 void GameApp::Quit()

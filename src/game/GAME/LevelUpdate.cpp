@@ -14,6 +14,7 @@
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/Misc/DataFileReader.h"
 #include "game/Puzzles/CPuzzleLogic.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/framework/resources/XmlParser.h"
@@ -50,6 +51,8 @@ bool BeginDialogPlays(const std::string& path)
     const std::shared_ptr<const StringTable> strings
         = app != nullptr ? app->GetDialogManager().GetStringTable() : nullptr;
     GameDialog::DialogDescription description;
+    // The dialog manager reads the file again to play it and reports its faults then.
+    const DataFileReader::Quiet quiet;
     if (!GameDialog::LoadDialogDescription(description, strings.get(), path))
         return false;
     GameDialog::TrimDialogDescription(description);

@@ -7,6 +7,8 @@
 
 namespace {
 
+thread_local bool tQuiet = false;
+
 std::string ElementPath(const Fw::XMLElement& element)
 {
     const std::string section = element.mSection.GetPath();
@@ -14,6 +16,17 @@ std::string ElementPath(const Fw::XMLElement& element)
 }
 
 } // namespace
+
+DataFileReader::Quiet::Quiet()
+    : mWasQuiet(tQuiet)
+{
+    tQuiet = true;
+}
+
+DataFileReader::Quiet::~Quiet()
+{
+    tQuiet = mWasQuiet;
+}
 
 DataFileReader::DataFileReader(std::string path)
     : mPath(std::move(path))
@@ -49,6 +62,8 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
 
 void DataFileReader::ReportFile(const std::string& path, std::string_view text)
 {
+    if (tQuiet)
+        return;
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << '"' << ShownPath(path) << "\": " << text << '\n';
 }

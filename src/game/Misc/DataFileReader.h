@@ -12,6 +12,20 @@
 // what to take; this class only delivers the start tags and reports.
 class DataFileReader {
 public:
+    // While one lives, the readers of its thread write nothing to the log: for a look into a file
+    // ahead of the read that uses it, which reports what is wrong, so that each fault is written
+    // once.
+    class Quiet {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        bool mWasQuiet;
+    };
+
     explicit DataFileReader(std::string path);
 
     // Opens the file through the file system; false when it cannot be opened. The caller reports

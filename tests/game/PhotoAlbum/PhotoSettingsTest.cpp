@@ -106,7 +106,7 @@ TEST_F(PhotoSettingsTest, ValuesAreTakenOnlyAsNumbersOfTheirExactCountAndOthersA
         ASSERT_EQ(Reports(), before + c.reports);
         for (int i = before; i < Reports(); ++i)
             EXPECT_NE(
-                boxes.Boxes()[std::size_t(i)].text.find("locations/!Photo/Photo.xml: "), std::string::npos);
+                boxes.Boxes()[std::size_t(i)].text.find("locations/!Photo/Photo.xml"), std::string::npos);
     }
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_NE(boxes.Boxes().back().text.find("angle \"half\" is not a whole number"), std::string::npos)
@@ -123,15 +123,19 @@ TEST_F(PhotoSettingsTest, AFileCutShortKeepsWhatCameBeforeAndIsLogged)
         << space.Log();
 }
 
-TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheSizeClampedOrTheDefaultMaximumKept)
+// A thumbnail size out of range keeps the default: thumbnails written at a clamped size would
+// not fit the album's frames.
+TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheDefaultsKept)
 {
     struct Case {
         std::string photo;
         int thumbWidth, thumbHeight, maxPhotos;
     };
     const Case cases[] = {
-        { R"(thumb_size="0,0")", 1, 1, 50 },
-        { R"(thumb_size="4000,3000")", 1024, 768, 50 },
+        { R"(thumb_size="0,0")", 256, 192, 50 },
+        { R"(thumb_size="4000,3000")", 256, 192, 50 },
+        { R"(thumb_size="1e9,1e9")", 256, 192, 50 },
+        { R"(thumb_size="1024,769")", 256, 192, 50 },
         { R"(max_photos="0")", 256, 192, 50 },
         { R"(max_photos="-1")", 256, 192, 50 },
         { R"(max_photos="100000")", 256, 192, 50 },
@@ -146,7 +150,15 @@ TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheSizeClampedOrTheDefaul
         EXPECT_EQ(settings.mMaxPhotos, c.maxPhotos);
         ASSERT_EQ(Reports(), before + 1);
         EXPECT_NE(boxes.Boxes().back().text.find("locations/!Photo/Photo.xml"), std::string::npos);
+        if (c.photo.starts_with("thumb_size")) {
+            EXPECT_NE(boxes.Boxes().back().text.find("(line 1): Photo thumb_size"), std::string::npos)
+                << boxes.Boxes().back().text;
+        }
     }
+    WriteFile(R"(thumb_size="1024,768")", "");
+    const PhotoSettings largest("photos/");
+    EXPECT_EQ(largest.mThumbWidth, 1024) << "as large as the photo is in range";
+    EXPECT_EQ(largest.mThumbHeight, 768);
 }
 
 TEST_F(PhotoSettingsTest, HalfWayThroughItsFlightThePictureIsSmallerTurnedAndHalfFaded)

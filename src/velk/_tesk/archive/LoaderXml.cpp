@@ -178,6 +178,17 @@ bool LoaderXml::IsSectionMissing() const
     return (transient ? mFrames[mTop - 1] : top).node == nullptr;
 }
 
+int LoaderXml::GetSectionLine() const
+{
+    if (mOverflow > 0) {
+        return 0;
+    }
+    const Frame& top = mFrames[mTop];
+    const bool transient = top.kind == Kind::Attribute || top.kind == Kind::Tag;
+    const Frame& section = transient ? mFrames[mTop - 1] : top;
+    return section.kind == Kind::Section && section.node != nullptr ? section.node->Row() : 0;
+}
+
 bool LoaderXml::EnterSection(const char* name)
 {
     DropTransient();
