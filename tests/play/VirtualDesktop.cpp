@@ -351,4 +351,44 @@ ScreenPicture VirtualDesktop::Shot() const
     return picture;
 }
 
+std::string VirtualDesktop::ClipboardText() const
+{
+    const Connection connection(mDisplay);
+    ::Display* display = connection.Get();
+    if (display == nullptr)
+        return {};
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    if (XGetSelectionOwner(display, clipboard) == None)
+        return {};
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom pasted = XInternAtom(display, "QUORVIN_PASTED", False);
+    XConvertSelection(
+        display, clipboard, XInternAtom(display, "UTF8_STRING", False), pasted, window, CurrentTime);
+    XFlush(display);
+    std::string text;
+    XEvent event {};
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        answered = XCheckTypedWindowEvent(display, window, SelectionNotify, &event) == True;
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (answered && event.xselection.property != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, pasted, 0, 1L << 24, False, AnyPropertyType, &type, &format,
+            &count, &left, &data);
+        if (data != nullptr) {
+            text.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+    }
+    XDestroyWindow(display, window);
+    return text;
+}
+
 } // namespace TestSupport

@@ -82,6 +82,9 @@ public:
     bool Close(unsigned long window) const;
     // The whole screen as it is now; an empty picture when it cannot be read.
     ScreenPicture Shot() const;
+    // The clipboard's text as a program that pastes asks for it; empty when no program holds the
+    // clipboard or its holder does not answer within two seconds.
+    std::string ClipboardText() const;
 
 private:
     int mServerPid = -1;
