@@ -11,6 +11,7 @@
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -269,7 +270,7 @@ void PhotoCamera::ReadWriterResults()
             NotePhoto("Photo " + std::to_string(result.number) + " stored");
             continue;
         }
-        NotePhoto("The photo file " + result.failedPath + " cannot be written; photo "
+        NotePhoto("The photo file " + ShownPath(result.failedPath) + " cannot be written; photo "
             + std::to_string(result.number) + " is not stored");
         mUsedNumbers.erase(result.number);
     }
