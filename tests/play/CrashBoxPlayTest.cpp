@@ -39,12 +39,8 @@ TEST(CrashBoxPlayTest, TheReportIsOnTheClipboardWhileTheCrashBoxShows)
     EXPECT_EQ(desktop.ClipboardText(), "");
 
     syscall(SYS_tgkill, game.pid, game.pid, SIGSEGV);
-    std::string box;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return !(box = desktop.Xdotool({ "search", "--name", "^Fatal Error!$" })).empty();
-        },
-        kPatienceMs))
+    unsigned long box = 0;
+    ASSERT_TRUE(WaitFor([&] { return (box = desktop.WindowNamed("Fatal Error!")) != 0; }, kPatienceMs))
         << ReadFile(game.outFile);
     const std::string report
         = ReadFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "crash.txt").string());
@@ -54,7 +50,7 @@ TEST(CrashBoxPlayTest, TheReportIsOnTheClipboardWhileTheCrashBoxShows)
     EXPECT_TRUE(WaitFor([&] { return !(pasted = desktop.ClipboardText()).empty(); }, 5000));
     EXPECT_EQ(pasted + "\n", report);
 
-    EXPECT_TRUE(desktop.Close(std::stoul(box)));
+    EXPECT_TRUE(desktop.Close(box));
     EXPECT_EQ(TestSupport::WaitForGame(game.pid, kPatienceMs), -1) << "ended by the fault";
     EXPECT_EQ(desktop.ClipboardText(), "") << "the clipboard goes with the box";
 }
