@@ -36,12 +36,12 @@ Point PictureSize(const std::string& file)
     return { picture.GetWidth(), picture.GetHeight() };
 }
 
-// A strip at the main menu's left edge, clear of its slideshow and its signs, and the demo's notice
-// board in its lower right corner.
+// The main menu's title, which stands still (unlike the slideshow), and the demo's notice board in
+// its lower right corner.
 struct Area {
     int x, y, w, h;
 };
-constexpr Area kMenuEdge { 8, 120, 90, 520 };
+constexpr Area kMenuTitle { 296, 40, 432, 48 };
 constexpr Area kBoard { 700, 584, 318, 180 };
 
 // The in-game menu's buttons and the options' controls, where the game places them.
@@ -181,12 +181,12 @@ void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*men
     ASSERT_GT(ok.y, 370);
     game.Click(ok);
     // The menu fades in from black, and the notice board on it with it: the brightness of the
-    // menu's left edge and of the board on each screen of the way.
+    // menu's title and of the board on each screen of the way.
     std::vector<std::pair<int, int>> fading;
     ASSERT_TRUE(WaitFor(
         [&] {
             const ScreenPicture screen = game.Screen();
-            fading.emplace_back(Brightness(screen, kMenuEdge.x, kMenuEdge.y, kMenuEdge.w, kMenuEdge.h),
+            fading.emplace_back(Brightness(screen, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h),
                 Brightness(screen, kBoard.x, kBoard.y, kBoard.w, kBoard.h));
             return menuShown(screen);
         },
@@ -194,19 +194,19 @@ void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*men
         << game.Log();
     Rest(1500);
     const ScreenPicture back = play.Step(game, "back-in-the-main-menu");
-    const double edgeLit = Brightness(back, kMenuEdge.x, kMenuEdge.y, kMenuEdge.w, kMenuEdge.h);
+    const double titleLit = Brightness(back, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h);
     const double boardLit = Brightness(back, kBoard.x, kBoard.y, kBoard.w, kBoard.h);
-    ASSERT_GT(edgeLit, 20);
+    ASSERT_GT(titleLit, 20);
     ASSERT_GT(boardLit, 20);
     // The last screen of the way on which the menu was still well below its full light belongs to
     // its fade: the board there is as dim as the menu.
     const auto halfway = std::find_if(fading.rbegin(), fading.rend(), [&](const std::pair<int, int>& seen) {
-        return seen.first < 0.75 * edgeLit && seen.first > 0.1 * edgeLit;
+        return seen.first < 0.75 * titleLit && seen.first > 0.1 * titleLit;
     });
     ASSERT_NE(halfway, fading.rend()) << "no screen of the menu's fade was seen";
-    EXPECT_LT(halfway->second / boardLit, halfway->first / edgeLit + 0.2)
+    EXPECT_LT(halfway->second / boardLit, halfway->first / titleLit + 0.2)
         << "the notice board is lit while the menu fades in (" << halfway->second << " of " << boardLit
-        << ", the menu " << halfway->first << " of " << edgeLit << ")";
+        << ", the menu " << halfway->first << " of " << titleLit << ")";
 }
 
 void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)
