@@ -177,8 +177,9 @@ void GameApp::ShowNoticeBoard()
         return;
     }
     mNoticeBoard->SetVisible(true);
-    if (!mNoticeBoard->mParent)
-        GetWidgetManager()->AddChild(mNoticeBoard.get());
+    // On the menu, above what the menu shows: the menu's fades cover the board too.
+    if (!mNoticeBoard->mParent && mMainScreen)
+        mMainScreen->AddChild(mNoticeBoard.get());
 }
 
 bool GameApp::InitGame(int, const char* const*)

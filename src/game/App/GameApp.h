@@ -166,9 +166,9 @@ public:
     // when the prototype or its list is missing.
     std::shared_ptr<Fw::Widget> MakeListWidget(const std::string& protoName, Fw::ListWidget*& list) const;
 
-    // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it; its script runs
-    // from then on, so call it once the script API is registered. Nothing (logged) without the
-    // prototype.
+    // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it on the main menu,
+    // whose fades it shares; its script runs from then on, so call it once the script API is
+    // registered. Nothing (logged) without the prototype.
     void ShowNoticeBoard();
     Fw::Widget* GetNoticeBoard() const override { return mNoticeBoard.get(); }
     // Pauses or resumes the game (the window lost or got the focus, the quit confirmation opened or

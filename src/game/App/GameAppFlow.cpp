@@ -78,11 +78,11 @@ void GameApp::RemoveMainScreen()
 {
     if (!mMainScreen)
         return;
+    if (mNoticeBoard && mNoticeBoard->mParent)
+        mNoticeBoard->mParent->RemoveChild(mNoticeBoard.get());
     GetWidgetManager()->RemoveChild(mMainScreen);
     DeferDeleteWidget(mMainScreen);
     mMainScreen = nullptr;
-    if (mNoticeBoard && mNoticeBoard->mParent)
-        mNoticeBoard->mParent->RemoveChild(mNoticeBoard.get());
 }
 
 void GameApp::ContinueGame()

@@ -12,6 +12,7 @@
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -278,7 +279,8 @@ void PhotoCamera::ReadWriterResults()
             NotePhoto("Photo " + std::to_string(result.number) + " stored");
             continue;
         }
-        NotStored(result.number, "the file " + result.failedPath + " cannot be written (is the disk full?)");
+        NotStored(result.number,
+            "the file " + ShownPath(result.failedPath) + " cannot be written (is the disk full?)");
     }
 }
 

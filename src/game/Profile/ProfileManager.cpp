@@ -78,13 +78,13 @@ std::string MoveAside(const std::string& path)
             continue;
         }
         if (std::rename(Plat::NativePath(path).c_str(), Plat::NativePath(target).c_str()) == 0) {
-            Log("Profiles: " + path + " was moved aside to " + target);
+            Log("Profiles: " + ShownPath(path) + " was moved aside to " + ShownPath(target));
             return Plat::NativePath(target);
         }
-        Log("Profiles: " + path + " could not be moved aside");
+        Log("Profiles: " + ShownPath(path) + " could not be moved aside");
         return std::string();
     }
-    Log("Profiles: " + path + " stays: too many copies set aside already");
+    Log("Profiles: " + ShownPath(path) + " stays: too many copies set aside already");
     return std::string();
 }
 
@@ -378,7 +378,7 @@ void ProfileManager::RecoverPlayers()
         if (ReadProfileFile(path, record) && !record.Name.empty() && record.Name != kDefaultName
             && std::none_of(Profiles.begin(), Profiles.end(),
                 [&record](const ProfileRecord& other) { return other.Name == record.Name; })) {
-            Log("Profiles: " + record.Name + " found again in " + path);
+            Log("Profiles: " + record.Name + " found again in " + ShownPath(path));
             IndexEntries.push_back({ record.Name, id, {} });
             Profiles.push_back(std::move(record));
         }

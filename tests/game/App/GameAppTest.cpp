@@ -64,12 +64,20 @@ public:
 
 class GameAppTest : public ::testing::Test {
 protected:
-    // A running level with its HUD.
+    ~GameAppTest() override
+    {
+        if (hud.mParent != nullptr)
+            app.GetWidgetManager()->RemoveChild(&hud);
+    }
+
+    // A running level with its HUD on the screen.
     RecordingBoard& StartLevel()
     {
         auto* board = new RecordingBoard(events);
         board->mHud = &hud;
         app.mGameBoard = board;
+        if (hud.mParent == nullptr)
+            app.GetWidgetManager()->AddChild(&hud);
         return *board;
     }
 
@@ -187,7 +195,7 @@ TEST_F(GameAppTest, TheQuitConfirmationSavesPausesAndCloses)
 
     app.CloseQuitDialog();
     EXPECT_EQ(app.GetQuitDialog(), nullptr);
-    EXPECT_EQ(app.GetWidgetManager()->FirstChild(), nullptr) << "off the screen";
+    EXPECT_EQ(app.GetWidgetManager()->LastChild(), &hud) << "off the screen, the level's HUD on top again";
     EXPECT_FALSE(app.IsFocusPaused());
 }
 

@@ -9,6 +9,7 @@
 #include "support/DeviceFixtures.h"
 #include "support/OffscreenVideo.h"
 #include "support/RecordingRender.h"
+#include "velk/core/PathUtils.h"
 #include "velk/_tesk/scene/SGxSprite.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
@@ -289,12 +290,12 @@ TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsNotFlownToTheAlbumAndThePlaye
     EXPECT_EQ(camera.GetCapturedPicture(), nullptr);
     EXPECT_FALSE(camera.Dismiss());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find("Your photo could not be saved: the file " + settings.ThumbPath(1)
-                  + " cannot be written (is the disk full?)"),
+    EXPECT_NE(boxes.Boxes()[0].text.find("Your photo could not be saved: the file "
+                  + ShownPath(settings.ThumbPath(1)) + " cannot be written (is the disk full?)"),
         std::string::npos)
         << boxes.Boxes()[0].text;
-    EXPECT_NE(
-        space.Log().find("Photo 1 is not stored: the file " + settings.ThumbPath(1) + " cannot be written"),
+    EXPECT_NE(space.Log().find("Photo 1 is not stored: the file " + ShownPath(settings.ThumbPath(1))
+                  + " cannot be written"),
         std::string::npos);
 }
 
@@ -316,7 +317,8 @@ TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsLoggedAndItsNumberStaysFree)
     for (const auto& entry : fs::directory_iterator(Folder()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
     const std::string log = space.Log();
-    EXPECT_NE(log.find("Photo 1 is not stored: the file " + settings.ThumbPath(1) + " cannot be written"),
+    EXPECT_NE(log.find("Photo 1 is not stored: the file " + ShownPath(settings.ThumbPath(1))
+                  + " cannot be written"),
         std::string::npos);
 
     fs::remove(Folder() + "thumbs");

@@ -5,6 +5,7 @@
 #include "velk/_tesk/archive/XmlInstructions.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 
 #include <tinyxml.h>
@@ -62,7 +63,7 @@ void LoaderXml::Fail(const std::string& what, bool log)
 {
     mDocument.reset();
     mFrames[0].cursor = nullptr;
-    mError = "XML file \"" + GetName() + "\": " + what;
+    mError = "XML file \"" + ShownPath(GetName()) + "\": " + what;
     if (log) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << mError << "\n";

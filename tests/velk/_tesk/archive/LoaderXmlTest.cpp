@@ -251,6 +251,10 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
         EXPECT_FALSE(l.EnterNextChild()) << c.name;
         l.LeaveSection();
     }
+    // A name written with backslashes is shown with forward slashes, as every path is.
+    Document backslashed("<a>", "data\\sub\\unclosed.xml");
+    EXPECT_NE(backslashed.loader.GetErrorText().find("\"data/sub/unclosed.xml\""), std::string::npos)
+        << backslashed.loader.GetErrorText();
     Debug::FlushLog();
     const std::string logged = log.Content();
     for (const Case& c : cases) {
