@@ -206,8 +206,8 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         int x;
         int y;
     };
-    const Point finds[] = { { 566, 522 }, { 960, 470 }, { 300, 478 }, { 62, 346 }, { 906, 338 },
-        { 706, 566 }, { 356, 538 }, { 676, 384 }, { 752, 428 }, { 196, 600 } };
+    const Point finds[] = { { 566, 522 }, { 960, 470 }, { 300, 478 }, { 62, 346 }, { 906, 338 }, { 706, 566 },
+        { 356, 538 }, { 676, 384 }, { 752, 428 }, { 196, 600 } };
     const Point waiting[] = { { 960, 470 }, { 300, 478 }, { 706, 566 }, { 676, 384 }, { 752, 428 } };
     // The ferryman's exchange, which plays at the first arrival, is let play to its end first.
     std::string script = std::string(TestSupport::kFirstStartScript)
