@@ -484,6 +484,10 @@ void FinishTheClocksDial(
     const Measure gear = ChangeAround(again, slot, 40, 40);
     const Measure closed = ChangeFrom(again, x, y, w, h);
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
+    // The mended dial stays a while to be seen, with its fanfare, before the popup closes.
+    Rest(1500);
+    const ScreenPicture held = play.Step(game, "dial-solved-held");
+    EXPECT_GT(unlikeStudy(held), 0.3) << "the solved dial was not left to be seen";
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
     StudyShown(game);
