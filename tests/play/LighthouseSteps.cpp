@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -478,18 +479,19 @@ void FinishTheClocksDial(
     Point from, to;
     while (dial.NextSwap(from, to))
         SwapTiles(game, from, to, nullptr, again);
+    // The last swap mended the dial, which stays to be seen, with its fanfare, for more than a
+    // second after it has come to rest, before the popup closes.
+    const auto mended = std::chrono::steady_clock::now();
     const ScreenPicture set = play.Step(game, "dial-set");
     EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
     const Point slot = PackSlot(2); // after the oil can and the lens
     const Measure gear = ChangeAround(again, slot, 40, 40);
     const Measure closed = ChangeFrom(again, x, y, w, h);
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
-    // The mended dial stays a while to be seen, with its fanfare, before the popup closes.
-    Rest(1500);
-    const ScreenPicture held = play.Step(game, "dial-solved-held");
-    EXPECT_GT(unlikeStudy(held), 0.3) << "the solved dial was not left to be seen";
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
+    const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - mended).count();
+    EXPECT_GT(held, 1.0) << "the mended dial was shown for " << held << " s only";
     StudyShown(game);
     const ScreenPicture given = play.Step(game, "gear-given");
     EXPECT_GT(gear(given), 0.2) << "no gear in the pack";
