@@ -111,7 +111,6 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GE(gone, int(finds.size()) - 1) << "the found things stay in the yard";
         // The hint shows where to look: something of the yard lights up.
         game.Click(PropertyPoint("GUI_BtnHintPos"));
-        Rest(1000);
         const Measure hint = ChangeFrom(before, 0, 200, kScreenWidth, 450);
         const ScreenPicture hinted = play.Step(game, "hint", Above(hint, 0.0005));
         EXPECT_GT(hint(hinted), 0.0005) << "the hint shows nothing";

@@ -16,8 +16,10 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -57,25 +59,22 @@ std::string ReadLine(int fd, int timeoutMs)
     return text;
 }
 
-// An Xlib connection to the display for the length of a scope.
-class Connection {
-public:
-    explicit Connection(const std::string& display)
-        : mDisplay(XOpenDisplay(display.c_str()))
-    {
+// The environment of a program run on the display: the caller's, with each of added ("NAME=value")
+// in place of a variable of the same name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added)
+{
+    std::vector<std::string> all;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(added.begin(), added.end(),
+            [&name](const std::string& other) { return other.rfind(name, 0) == 0; });
+        if (!replaced)
+            all.push_back(entry);
     }
-    ~Connection()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ::Display* Get() const { return mDisplay; }
-
-private:
-    ::Display* mDisplay;
-};
+    all.insert(all.end(), added.begin(), added.end());
+    return all;
+}
 
 } // namespace
 
@@ -119,13 +118,13 @@ VirtualDesktop::VirtualDesktop(int width, int height)
     }
     std::vector<std::string> args = { "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" };
+    std::vector<char*> argv = Argv(args);
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
-        std::vector<char*> argv = Argv(args);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -143,6 +142,8 @@ VirtualDesktop::VirtualDesktop(int width, int height)
 
 VirtualDesktop::~VirtualDesktop()
 {
+    if (mConnection != nullptr)
+        XCloseDisplay(mConnection);
     if (mServerPid > 0) {
         kill(mServerPid, SIGTERM);
         int status = 0;
@@ -150,8 +151,8 @@ VirtualDesktop::~VirtualDesktop()
     }
 }
 
-ProgramRun VirtualDesktop::RunOnDisplay(
-    const std::string& program, const std::vector<std::string>& args) const
+ProgramRun VirtualDesktop::RunOnDisplay(const std::string& program, const std::vector<std::string>& args,
+    const std::vector<std::string>& env) const
 {
     ProgramRun run;
     int outFds[2];
@@ -163,19 +164,22 @@ ProgramRun VirtualDesktop::RunOnDisplay(
         close(outFds[1]);
         return run;
     }
+    // Everything the child needs is made before the fork: the test's own threads may hold locks
+    // that a forked child would wait for.
     std::vector<std::string> all = { program };
     all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv = Argv(all);
+    std::vector<std::string> variables = env;
+    variables.push_back("DISPLAY=" + mDisplay);
+    std::vector<std::string> environment = ChildEnvironment(variables);
+    std::vector<char*> envp = Argv(environment);
     const pid_t pid = fork();
     if (pid == 0) {
         close(outFds[0]);
         close(errFds[0]);
         dup2(outFds[1], 1);
         dup2(errFds[1], 2);
-        setenv("DISPLAY", mDisplay.c_str(), 1);
-        // xdotool types letters beyond ASCII only in a UTF-8 locale; C.UTF-8 is on every system.
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::vector<char*> argv = Argv(all);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(outFds[1]);
@@ -208,9 +212,16 @@ ProgramRun VirtualDesktop::RunOnDisplay(
     return run;
 }
 
+ProgramRun VirtualDesktop::RunXdotool(const std::vector<std::string>& args) const
+{
+    // xdotool types letters beyond ASCII only in a UTF-8 locale; C.UTF-8 is on every system. The
+    // game and the desktop's other programs keep the caller's locale.
+    return RunOnDisplay("xdotool", args, { "LC_ALL=C.UTF-8" });
+}
+
 bool VirtualDesktop::XdotoolDo(const std::vector<std::string>& args) const
 {
-    const ProgramRun run = RunOnDisplay("xdotool", args);
+    const ProgramRun run = RunXdotool(args);
     if (run.status == 0 && run.err.empty())
         return true;
     std::string command = "xdotool";
@@ -310,8 +321,7 @@ bool VirtualDesktop::PointerIn(unsigned long window, int& x, int& y) const
 
 bool VirtualDesktop::Close(unsigned long window) const
 {
-    const Connection connection(mDisplay);
-    ::Display* display = connection.Get();
+    ::Display* display = Connection();
     if (display == nullptr)
         return false;
     XEvent event {};
@@ -326,27 +336,63 @@ bool VirtualDesktop::Close(unsigned long window) const
     return sent != 0;
 }
 
+::Display* VirtualDesktop::Connection() const
+{
+    if (mConnection == nullptr && !mDisplay.empty())
+        mConnection = XOpenDisplay(mDisplay.c_str());
+    return mConnection;
+}
+
 ScreenPicture VirtualDesktop::Shot() const
 {
-    ScreenPicture picture;
-    const Connection connection(mDisplay);
-    ::Display* display = connection.Get();
+    ::Display* display = Connection();
     if (display == nullptr)
+        return {};
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    return ShotOf(0, 0, attributes.width, attributes.height);
+}
+
+ScreenPicture VirtualDesktop::ShotOf(int x, int y, int w, int h) const
+{
+    ScreenPicture picture;
+    ::Display* display = Connection();
+    if (display == nullptr || w <= 0 || h <= 0)
         return picture;
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes {};
     XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(
-        display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    // Only the part on the screen is asked for: a rectangle reaching beyond it is an X error.
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + w, attributes.width);
+    const int bottom = std::min(y + h, attributes.height);
+    picture.width = w;
+    picture.height = h;
+    picture.pixels.assign(std::size_t(w) * std::size_t(h), 0xff000000u);
+    if (right <= left || bottom <= top)
         return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
-    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)]
-                = 0xff000000u | std::uint32_t(XGetPixel(image, x, y) & 0xffffffu);
+    XImage* image = XGetImage(
+        display, root, left, top, unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    // The server's usual layout (32 bits a pixel, red in the third byte, in this machine's byte
+    // order) is copied row by row; any other is read pixel by pixel.
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000u
+        && image->green_mask == 0xff00u && image->blue_mask == 0xffu
+        && image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    for (int row = 0; row < bottom - top; ++row) {
+        std::uint32_t* to = picture.pixels.data() + std::size_t(row + top - y) * std::size_t(w) + (left - x);
+        const char* from = image->data + std::ptrdiff_t(row) * image->bytes_per_line;
+        for (int column = 0; column < right - left; ++column) {
+            std::uint32_t pixel = 0;
+            if (direct)
+                std::memcpy(&pixel, from + std::ptrdiff_t(column) * 4, 4);
+            else
+                pixel = std::uint32_t(XGetPixel(image, column, row));
+            to[column] = 0xff000000u | (pixel & 0xffffffu);
+        }
+    }
     XDestroyImage(image);
     return picture;
 }
