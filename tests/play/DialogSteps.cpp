@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -78,44 +79,51 @@ std::vector<Speech> Speeches()
     return speeches;
 }
 
-// A speech as the player saw it: who spoke, the last look before it showed (none when it showed at
-// the first look), the first look after it had gone, and the screen that was kept of it.
+// A speech as the player saw it: who spoke, the first and the last look that showed it, the first
+// look after it had gone, when the player's click on it was given (if it was), and the screen that
+// was kept of it.
 struct SeenSpeech {
     std::string speaker;
-    bool cameInSight = false;
-    Clock::time_point unseen;
+    Clock::time_point first;
+    Clock::time_point last;
     bool went = false;
     Clock::time_point gone;
+    bool kept = false;
+    bool clicked = false;
+    Clock::time_point click;
     ScreenPicture screen;
 };
 
-// The exchange watched as a player follows it, looking often: each speech that comes is kept and
-// clicked away at once, so that no speech is missed however slowly the test itself looks; the first
-// one once its words have faded in (its box stands still between two looks), to be compared with the
-// yard after the exchange. Ends once as many speeches as the dialog has have come and gone and the
-// yard is brighter again than during the first one, and returns the speeches seen.
-std::vector<SeenSpeech> ClickThroughTheSpeeches(
-    PlayRecord& play, const GameOnDesktop& game, std::size_t speeches, ScreenPicture& over, bool& ended)
+// Where a speaker's box lies: the ferryman's high on the left, the player's lower on the right.
+void BoxArea(int who, int& x, int& y, int& w, int& h)
+{
+    const Point box = who == 0 ? kFerrymanBox : kPlayerBox;
+    x = box.x - 200;
+    y = box.y - 60;
+    w = 400;
+    h = 120;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The exchange watched as a player follows it, looking often. Each speech that comes is kept once
+// its words have faded in (its box stands still between two looks) and then clicked away, except
+// the speech `leftToRun`, which runs its time: how long it shows tells how fast the game's time
+// runs, however busy the machine. Ends once as many speeches as the dialog has have come and gone
+// and the yard is brighter again than during the first one, and returns the speeches seen.
+std::vector<SeenSpeech> ClickThroughTheSpeeches(PlayRecord& play, const GameOnDesktop& game,
+    std::size_t speeches, std::size_t leftToRun, ScreenPicture& over, bool& ended)
 {
     const char* const names[2] = { "ferryman", "player" };
     const Measure edge = BrightnessOf(0, 100, 120, 120);
     std::vector<SeenSpeech> seen;
     bool shown[2] = { false, false };
     int spoken[2] = { 0, 0 };
-    int pending = -1; // the speech still to be answered
     double darkened = 0;
     ScreenPicture previous;
-    bool looked = false;
-    Clock::time_point lastLook;
-    const auto answer = [&](const ScreenPicture& screen, bool click) {
-        SeenSpeech& speech = seen[std::size_t(pending)];
-        speech.screen = screen;
-        if (click)
-            game.ClickInPlace();
-        const int who = speech.speaker == names[0] ? 0 : 1;
-        play.Keep(screen, speech.speaker + "-speaks-" + std::to_string(++spoken[who]));
-        pending = -1;
-    };
     game.Move(kSky);
     ended = WaitFor(
         [&] {
@@ -123,32 +131,45 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
             const Clock::time_point now = Clock::now();
             const bool showing[2] = { FerrymanShown(screen), PlayerBoxShown(screen) };
             for (int who = 0; who < 2; ++who) {
-                if (showing[who] && !shown[who]) {
-                    if (pending >= 0)
-                        answer(seen[std::size_t(pending)].screen, false);
-                    seen.push_back({ names[who], looked, lastLook, false, {}, screen });
-                    pending = int(seen.size()) - 1;
+                if (showing[who] && !shown[who])
+                    seen.push_back({ names[who], now, now, false, {}, false, false, {}, screen });
+                for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+                    if (it->speaker != names[who] || it->went)
+                        continue;
+                    if (showing[who])
+                        it->last = now;
+                    else if (shown[who]) {
+                        it->went = true;
+                        it->gone = now;
+                    }
+                    break;
                 }
-                if (!showing[who] && shown[who])
-                    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
-                        if (it->speaker == names[who] && !it->went) {
-                            it->went = true;
-                            it->gone = now;
-                            break;
-                        }
                 shown[who] = showing[who];
             }
-            if (pending > 0)
-                answer(screen, true);
-            else if (pending == 0
-                && ChangedShare(previous, screen, kFerrymanBox.x - 200, kFerrymanBox.y - 60, 400, 120)
-                    < 0.005) {
-                darkened = edge(screen);
-                answer(screen, true);
+            // The first speech not yet answered.
+            std::size_t pending = 0;
+            while (pending < seen.size() && seen[pending].kept)
+                ++pending;
+            if (pending < seen.size()) {
+                SeenSpeech& speech = seen[pending];
+                const int who = speech.speaker == names[0] ? 0 : 1;
+                int x = 0, y = 0, w = 0, h = 0;
+                BoxArea(who, x, y, w, h);
+                if (speech.went || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
+                    if (pending == 0)
+                        darkened = edge(screen);
+                    if (!speech.went)
+                        speech.screen = screen;
+                    if (pending != leftToRun && !speech.went) {
+                        game.ClickInPlace();
+                        speech.clicked = true;
+                        speech.click = Clock::now();
+                    }
+                    play.Keep(speech.screen, speech.speaker + "-speaks-" + std::to_string(++spoken[who]));
+                    speech.kept = true;
+                }
             }
-            looked = true;
-            lastLook = now;
-            const bool done = seen.size() >= speeches && pending < 0 && !shown[0] && !shown[1]
+            const bool done = seen.size() >= speeches && seen.back().kept && !shown[0] && !shown[1]
                 && edge(screen) > darkened + 5;
             if (done)
                 over = screen;
@@ -165,9 +186,15 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
 {
     const std::vector<Speech> speeches = Speeches();
     ASSERT_FALSE(speeches.empty()) << "the yard's opening dialog has no speech";
+    // The player's first answer runs its time.
+    std::size_t leftToRun = 0;
+    while (leftToRun < speeches.size() && speeches[leftToRun].speaker != "player")
+        ++leftToRun;
+    ASSERT_LT(leftToRun, speeches.size()) << "the player does not answer in the yard's opening dialog";
     ScreenPicture after;
     bool ended = false;
-    const std::vector<SeenSpeech> seen = ClickThroughTheSpeeches(play, game, speeches.size(), after, ended);
+    const std::vector<SeenSpeech> seen
+        = ClickThroughTheSpeeches(play, game, speeches.size(), leftToRun, after, ended);
     ASSERT_FALSE(seen.empty()) << "no ferryman\n" << game.Log();
     play.Keep(after, "exchange-over");
     EXPECT_TRUE(ended) << "the exchange did not end";
@@ -178,16 +205,25 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     std::vector<std::string> speakers;
     for (const SeenSpeech& speech : seen)
         speakers.push_back(speech.speaker);
-    EXPECT_EQ(speakers, expected) << "the speeches came otherwise than the dialog has them";
-    // Each speech went at the player's click: sooner after it came than its texts take.
-    for (std::size_t i = 0; i < seen.size() && i < speeches.size(); ++i) {
+    ASSERT_EQ(speakers, expected) << "the speeches came otherwise than the dialog has them";
+    // Each speech clicked went soon after the click: in less than half the time it would have taken
+    // by itself, as the speech left to run tells at the pace the game's time ran (a busy machine
+    // slows it). A speech that had gone before the click reached it tells nothing of the click.
+    const SeenSpeech& reference = seen[leftToRun];
+    ASSERT_TRUE(reference.went) << "the player's first answer stayed";
+    const double paced = Seconds(reference.first, reference.last) / speeches[leftToRun].seconds;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
         const SeenSpeech& speech = seen[i];
         EXPECT_TRUE(speech.went) << "speech " << i + 1 << " of the " << speech.speaker << " stayed";
-        if (!speech.cameInSight || !speech.went)
+        if (!speech.clicked || !speech.went)
             continue;
-        const double took = std::chrono::duration<double>(speech.gone - speech.unseen).count();
-        EXPECT_LT(took, speeches[i].seconds) << "the click did not end speech " << i + 1 << " of the "
-                                             << speech.speaker << ": it ran its time";
+        if (speech.gone <= speech.click) {
+            std::cerr << "Speech " << i + 1 << " had gone before the click reached it\n";
+            continue;
+        }
+        EXPECT_LT(Seconds(speech.click, speech.gone), paced * speeches[i].seconds / 2)
+            << "the click did not end speech " << i + 1 << " of the " << speech.speaker
+            << ": it ran its time";
     }
 
     // The first speech's screen: the ferryman and his box, and the yard darkened around them.

@@ -28,7 +28,7 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
         "SDL_DISKAUDIOFILE=" + audioFile };
     mGame = TestSupport::StartGameProcess(launch, outFile);
-    WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, 2 * kPatienceMs);
+    WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, kStartPatienceMs);
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
 }
 

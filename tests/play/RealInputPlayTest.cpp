@@ -55,7 +55,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
         // The window gets the focus as a player's click would give it; with it the game is heard.
         const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());

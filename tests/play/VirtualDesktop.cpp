@@ -286,16 +286,21 @@ void VirtualDesktop::MoveTo(unsigned long window, int x, int y) const
 
 void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) const
 {
-    MoveTo(window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
-    XdotoolDo({ "click", "1" });
+    ClickWith("1", window, x, y, restMs);
 }
 
 void VirtualDesktop::RightClickAt(unsigned long window, int x, int y, int restMs) const
 {
-    MoveTo(window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
-    XdotoolDo({ "click", "3" });
+    ClickWith("3", window, x, y, restMs);
+}
+
+void VirtualDesktop::ClickWith(
+    const std::string& button, unsigned long window, int x, int y, int restMs) const
+{
+    // One xdotool run moves, rests and clicks: a program started less is a busy machine's while less
+    // between the pointer's move and the click.
+    XdotoolDo({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+        "sleep", std::to_string(restMs / 1000.0), "click", button });
 }
 
 void VirtualDesktop::ClickRepeatedlyAt(unsigned long window, int x, int y, int count, int delayMs) const

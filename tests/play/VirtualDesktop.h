@@ -88,6 +88,8 @@ public:
 
 private:
     ProgramRun RunXdotool(const std::vector<std::string>& args) const;
+    // The pointer onto (x, y) of the window, a rest of restMs, and a click of the button there.
+    void ClickWith(const std::string& button, unsigned long window, int x, int y, int restMs) const;
     // The test's own connection to the display, opened at the first look and kept: a look at the
     // screen is taken many times a second.
     _XDisplay* Connection() const;
