@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <regex>
@@ -109,13 +110,14 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The exchange watched as a player follows it, looking often. Each speech that comes is kept once
-// its words have faded in (its box stands still between two looks) and then clicked away, except
-// the speech `leftToRun`, which runs its time: how long it shows tells how fast the game's time
-// runs, however busy the machine. Ends once as many speeches as the dialog has have come and gone
+// The exchange watched as a player follows it, looking often. Each speaker's first speech runs its
+// time, kept once its words have faded in (its box stands still between two looks): how long it
+// shows tells how fast the game's time runs, however busy the machine. Every later speech is
+// clicked away as soon as it shows, while most of its time is still to come, so that the click
+// cannot reach the speech after it. Ends once as many speeches as the dialog has have come and gone
 // and the yard is brighter again than during the first one, and returns the speeches seen.
-std::vector<SeenSpeech> ClickThroughTheSpeeches(PlayRecord& play, const GameOnDesktop& game,
-    std::size_t speeches, std::size_t leftToRun, ScreenPicture& over, bool& ended)
+std::vector<SeenSpeech> ClickThroughTheSpeeches(
+    PlayRecord& play, const GameOnDesktop& game, std::size_t speeches, ScreenPicture& over, bool& ended)
 {
     const char* const names[2] = { "ferryman", "player" };
     const Measure edge = BrightnessOf(0, 100, 120, 120);
@@ -153,14 +155,15 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(PlayRecord& play, const GameOnDe
             if (pending < seen.size()) {
                 SeenSpeech& speech = seen[pending];
                 const int who = speech.speaker == names[0] ? 0 : 1;
+                const bool runs = spoken[who] == 0;
                 int x = 0, y = 0, w = 0, h = 0;
                 BoxArea(who, x, y, w, h);
-                if (speech.went || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
+                if (speech.went || !runs || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
                     if (pending == 0)
                         darkened = edge(screen);
-                    if (!speech.went)
+                    if (runs && !speech.went)
                         speech.screen = screen;
-                    if (pending != leftToRun && !speech.went) {
+                    if (!runs && !speech.went) {
                         game.ClickInPlace();
                         speech.clicked = true;
                         speech.click = Clock::now();
@@ -186,15 +189,9 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
 {
     const std::vector<Speech> speeches = Speeches();
     ASSERT_FALSE(speeches.empty()) << "the yard's opening dialog has no speech";
-    // The player's first answer runs its time.
-    std::size_t leftToRun = 0;
-    while (leftToRun < speeches.size() && speeches[leftToRun].speaker != "player")
-        ++leftToRun;
-    ASSERT_LT(leftToRun, speeches.size()) << "the player does not answer in the yard's opening dialog";
     ScreenPicture after;
     bool ended = false;
-    const std::vector<SeenSpeech> seen
-        = ClickThroughTheSpeeches(play, game, speeches.size(), leftToRun, after, ended);
+    const std::vector<SeenSpeech> seen = ClickThroughTheSpeeches(play, game, speeches.size(), after, ended);
     ASSERT_FALSE(seen.empty()) << "no ferryman\n" << game.Log();
     play.Keep(after, "exchange-over");
     EXPECT_TRUE(ended) << "the exchange did not end";
@@ -207,11 +204,14 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
         speakers.push_back(speech.speaker);
     ASSERT_EQ(speakers, expected) << "the speeches came otherwise than the dialog has them";
     // Each speech clicked went soon after the click: in less than half the time it would have taken
-    // by itself, as the speech left to run tells at the pace the game's time ran (a busy machine
-    // slows it). A speech that had gone before the click reached it tells nothing of the click.
-    const SeenSpeech& reference = seen[leftToRun];
-    ASSERT_TRUE(reference.went) << "the player's first answer stayed";
-    const double paced = Seconds(reference.first, reference.last) / speeches[leftToRun].seconds;
+    // by itself, at the slowest pace of the game's time that the speeches left to run showed (a
+    // busy machine slows it). A speech that had gone before the click reached it tells nothing of
+    // the click.
+    double paced = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i].clicked && seen[i].went)
+            paced = std::max(paced, Seconds(seen[i].first, seen[i].last) / speeches[i].seconds);
+    EXPECT_GT(paced, 0) << "no speech was seen running its time";
     for (std::size_t i = 0; i < seen.size(); ++i) {
         const SeenSpeech& speech = seen[i];
         EXPECT_TRUE(speech.went) << "speech " << i + 1 << " of the " << speech.speaker << " stayed";

@@ -26,7 +26,8 @@
 namespace TestSupport {
 namespace {
 
-constexpr int kServerStartMs = 15000;
+// Xvfb starts in a moment; several starting at once on a busy machine take far longer.
+constexpr int kServerStartMs = 120000;
 
 std::vector<char*> Argv(std::vector<std::string>& args)
 {
