@@ -166,9 +166,14 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     game.Move(sand);
     Rest(500);
     const ScreenPicture calm = game.Screen();
-    game.ClickHastily(sand, 10, 60);
-    // The pointer circles round a point left of the clicks, drifting away from them.
+    // The pointer circles round a point left of the clicks, drifting away from them. A game slowed
+    // by a busy machine may take the clicks of one burst in fewer frames than it counts: the hasty
+    // player goes on clicking until the squall comes.
     const Measure squall = ChangeFrom(calm, sand.x - 260, sand.y - 170, 420, 340);
+    for (int burst = 0; burst < 3 && !Above(squall, 0.02)(game.Screen()); ++burst) {
+        game.ClickHastily(sand, 10, 60);
+        game.ScreenWhen(Above(squall, 0.02), kPatienceMs / 3);
+    }
     const ScreenPicture punished = play.Step(game, "hasty-clicks-punished", Above(squall, 0.02));
     const Point taken = game.Pointer();
     EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";

@@ -257,7 +257,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         MendAndLightTheLamp(play, game, lampRoom);
         const ScreenPicture oiled = game.Screen();
         const Measure overlay = ChangeFrom(oiled, 0, 0, kScreenWidth, kScreenHeight);
-        game.ScreenWhen(Above(overlay, 0.05));
+        // The lamp's light is looked at for some seconds of the game's time before the overlay comes.
+        game.ScreenWhen(Above(overlay, 0.05), 4 * kPatienceMs);
         game.StillScreen(312, 400, 400, 150);
         const ScreenPicture complete = play.Step(game, "location-complete");
         EXPECT_GT(overlay(complete), 0.05) << "no end-of-location overlay";
