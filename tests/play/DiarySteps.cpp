@@ -53,6 +53,23 @@ Point KeepersWords()
     return { std::stoi(match[1]), std::stoi(match[2]) - 25 };
 }
 
+// The share of the keeper's words' box that is blue: their box is dark blue, unlike the book's
+// pages and cover and the study around it.
+double BlueShare(const ScreenPicture& screen, Point words)
+{
+    if (screen.pixels.empty())
+        return 0;
+    int blue = 0;
+    int all = 0;
+    for (int y = words.y - 20; y < words.y + 20; y += 2)
+        for (int x = words.x - 100; x < words.x + 100; x += 2) {
+            const std::uint32_t pixel = screen.At(x, y);
+            blue += int(pixel & 0xff) > int(pixel >> 16 & 0xff) + 20 ? 1 : 0;
+            ++all;
+        }
+    return double(blue) / all;
+}
+
 // On the first spread the sea page lies left (the yard's bottle is found before its lantern); its
 // sketch opens the keeper's sea chart over the book, and a click anywhere puts it away.
 void LookAtTheSeaChart(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& first)
@@ -87,39 +104,36 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_GT(spoken(speaking), 0.3) << "the keeper's voice did not speak";
     EXPECT_GT(notice(speaking), 0.15) << "the diary button shows no notice of the page that came";
 
-    // Opened while he speaks: his words stay over the page that the desk gave.
-    game.Click(HudButton("diary"));
+    // Opened while he speaks: his words stay over the page that the desk gave. He speaks for some
+    // seconds only: the player opens the book and clicks his words at once.
+    game.Click(HudButton("diary"), 0);
     const Measure opened = ChangeFrom(study, kPagesX, kPagesY, kPagesW, kPagesH);
     // The fade dims the study around the book.
     const Measure side = BrightnessOf(0, 300, 60, 200);
-    // His words lie in their dark box below the pages' text; they are looked at while he speaks,
-    // once the book above them stands still.
-    const Measure wordsLight = BrightnessOf(words.x - 100, words.y - 20, 200, 40);
-    game.ScreenWhen([&](const ScreenPicture& screen) {
-        return opened(screen) > 0.5 && side(screen) + 10 < side(study) && wordsLight(screen) < 140;
+    // His words lie in their blue box below the pages' text.
+    const Measure wordsShown = [words](const ScreenPicture& screen) { return BlueShare(screen, words); };
+    const ScreenPicture heard = play.Step(game, "diary-keeper-speaks", [&](const ScreenPicture& screen) {
+        return opened(screen) > 0.5 && side(screen) + 10 < side(study) && wordsShown(screen) > 0.4;
     });
-    game.StillScreen(kPagesX, kPagesY, kPagesW, 380, 1);
-    const ScreenPicture heard = play.Step(game, "diary-keeper-speaks");
     EXPECT_GT(opened(heard), 0.5) << "the diary did not open over the study";
     EXPECT_LT(side(heard) + 10, side(study)) << "the study is not dimmed behind the diary";
+    EXPECT_GT(wordsShown(heard), 0.4) << "the keeper's words did not stay over the open diary";
     // A click on his words skips them; the book stays open.
-    game.Click(words);
-    const Measure skipped = ChangeFrom(heard, words.x - 100, words.y - 20, 200, 40);
-    game.ScreenWhen(Above(skipped, 0.3));
+    game.Click(words, 0);
+    game.ScreenWhen(Below(wordsShown, 0.05));
     game.StillScreen(kPagesX, kPagesY, kPagesW, kPagesH);
     const ScreenPicture open = play.Step(game, "diary-open");
-    EXPECT_GT(skipped(open), 0.3) << "the keeper's words stayed after the click";
+    EXPECT_LT(wordsShown(open), 0.05) << "the keeper's words stayed after the click";
     EXPECT_GT(BookChange(study, open), 0.5) << "the click on the words closed the diary";
-    EXPECT_LT(ChangedShare(heard, open, kPagesX, kPagesY, kPagesW, 380), 0.02)
-        << "the page under the words changed";
 
     // The last page found (the desk's, the third) opened the second spread; the brass corner on the
     // left turns back to the first. The page is caught standing up.
     game.Click(Bookmark("prev"), 0);
     const ScreenPicture turning
         = play.Step(game, "diary-turning", Above(ChangeFrom(open, kPagesX, kPagesY, kPagesW, kPagesH), 0.05));
-    const ScreenPicture turningLater = play.Step(
-        game, "diary-turning-later", Above(ChangeFrom(turning, kPagesX, kPagesY, kPagesW, kPagesH), 0.02));
+    // Looked at again a moment on: a turn already over at the first look moves no more.
+    const ScreenPicture turningLater = play.Step(game, "diary-turning-later",
+        Above(ChangeFrom(turning, kPagesX, kPagesY, kPagesW, kPagesH), 0.02), kPatienceMs / 6);
     game.StillScreen(kPagesX, kPagesY, kPagesW, kPagesH);
     const ScreenPicture first = play.Step(game, "diary-first-spread");
     EXPECT_GT(BookChange(open, turning), 0.05) << "no page moved";

@@ -99,7 +99,7 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
     GameOnDesktop game(
         desktop, home, scratch.Str() + "/audio.raw", output, extended.Folder(), { "-ard=cwd" });
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
     desktop.Focus(game.Window());
     Rest(1500);
     NameTheFirstPlayer(play, game, desktop, home, "Keeper");

@@ -34,7 +34,7 @@ protected:
     {
         ASSERT_NE(game.Window(), 0u) << game.Output();
         const auto shown = firstStart ? NewPlayerAsked : MainMenuShown;
-        ASSERT_TRUE(WaitFor([&] { return shown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return shown(game.Screen()); }, kStartPatienceMs)) << game.Log();
         desktop.Focus(game.Window());
         Rest(1500);
         if (firstStart)

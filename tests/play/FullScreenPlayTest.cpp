@@ -92,10 +92,10 @@ protected:
         EXPECT_EQ(width, kDesktopWidth) << when;
         EXPECT_EQ(height, kDesktopHeight) << when;
     }
-    ScreenPicture FullScreenWhen(const Shows& shows) const
+    ScreenPicture FullScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const
     {
         ScreenPicture screen;
-        WaitFor([&] { return shows(screen = Shrunk(desktop.Shot())); }, kPatienceMs);
+        WaitFor([&] { return shows(screen = Shrunk(desktop.Shot())); }, timeoutMs);
         return screen;
     }
     void ClickStretched(const GameOnDesktop& game, Point at) const
@@ -116,7 +116,8 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     GameOnDesktop game(desktop, home, scratch.Str() + "/audio.raw", scratch.Str() + "/out.txt");
     ASSERT_NE(game.Window(), 0u) << game.Output();
     // A new player starts in full screen: the whole picture is shown, stretched over the desktop.
-    const ScreenPicture asked = play.Keep(FullScreenWhen(NewPlayerAsked), "full-screen-new-player");
+    const ScreenPicture asked
+        = play.Keep(FullScreenWhen(NewPlayerAsked, kStartPatienceMs), "full-screen-new-player");
     ASSERT_TRUE(NewPlayerAsked(asked)) << "the new-player entry is not seen whole\n" << game.Log();
     ExpectTheWindowCoversTheDesktop(game, "at the first start");
     desktop.Focus(game.Window());

@@ -24,11 +24,11 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     launch.args = args;
     launch.dataHome = home.Str();
     launch.workDir = workDir;
-    // The same UTF-8 locale as the desktop's tools, whatever the caller's environment says.
+    // The game runs in the caller's locale, as a player's desktop starts it.
     launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
-        "SDL_DISKAUDIOFILE=" + audioFile, "LC_ALL=C.UTF-8" };
+        "SDL_DISKAUDIOFILE=" + audioFile };
     mGame = TestSupport::StartGameProcess(launch, outFile);
-    WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, 2 * kPatienceMs);
+    WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, kStartPatienceMs);
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
 }
 
@@ -95,21 +95,7 @@ std::string GameOnDesktop::Output() const
 
 ScreenPicture GameOnDesktop::Screen() const
 {
-    const ScreenPicture desktop = mDesktop.Shot();
-    ScreenPicture screen;
-    if (desktop.pixels.empty())
-        return screen;
-    screen.width = kScreenWidth;
-    screen.height = kScreenHeight;
-    screen.pixels.resize(std::size_t(kScreenWidth) * kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const int dx = x + mOriginX;
-            const int dy = y + mOriginY;
-            const bool inside = dx >= 0 && dy >= 0 && dx < desktop.width && dy < desktop.height;
-            screen.pixels[std::size_t(y) * kScreenWidth + std::size_t(x)] = inside ? desktop.At(dx, dy) : 0;
-        }
-    return screen;
+    return mDesktop.ShotOf(mOriginX, mOriginY, kScreenWidth, kScreenHeight);
 }
 
 ScreenPicture GameOnDesktop::ScreenWhen(const Shows& shows, int timeoutMs) const

@@ -38,6 +38,9 @@ public:
     ScreenPicture ScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const;
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
+    // A left click where the pointer is, without moving it first: the quickest answer a player
+    // gives to something that does not stay long.
+    void ClickInPlace() const { mDesktop.XdotoolDo({ "click", "1" }); }
     // count clicks at `at` in a hurry, delayMs apart.
     void ClickHastily(Point at, int count, int delayMs) const
     {

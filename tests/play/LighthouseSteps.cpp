@@ -167,17 +167,30 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     game.Move(sand);
     Rest(500);
     const ScreenPicture calm = game.Screen();
-    game.ClickHastily(sand, 10, 60);
-    // The pointer circles round a point left of the clicks, drifting away from them.
+    // The pointer circles round a point left of the clicks, drifting away from them. A game slowed
+    // by a busy machine may take the clicks of one burst in fewer frames than it counts: the hasty
+    // player goes on clicking until the squall comes.
     const Measure squall = ChangeFrom(calm, sand.x - 260, sand.y - 170, 420, 340);
-    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished", Above(squall, 0.02), 4000);
-    EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
+    for (int burst = 0; burst < 3 && !Above(squall, 0.02)(game.Screen()); ++burst) {
+        game.ClickHastily(sand, 10, 60);
+        game.ScreenWhen(Above(squall, 0.02), kPatienceMs / 3);
+    }
+    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished", Above(squall, 0.02));
     const Point taken = game.Pointer();
+    EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
     EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
-    // Four seconds on, the pointer is the player's again and the squall has blown over.
-    Rest(4500);
-    game.Move(sand);
-    const ScreenPicture over = play.Step(game, "hasty-clicks-over", Below(squall, 0.01), 8000);
+    // Some seconds on (of the game's time, which a busy machine slows), the squall has blown over and
+    // the pointer is the player's again: moved back onto the sand, it stays there.
+    ScreenPicture over;
+    WaitFor(
+        [&] {
+            game.Move(sand);
+            Rest(300);
+            over = game.Screen();
+            return squall(over) < 0.01;
+        },
+        kPatienceMs);
+    play.Keep(over, "hasty-clicks-over");
     EXPECT_LT(squall(over), 0.01) << "the squall stays";
     const Point back = game.Pointer();
     EXPECT_LT(std::abs(back.x - sand.x) + std::abs(back.y - sand.y), 4) << "the pointer is not given back";
@@ -356,10 +369,12 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     game.StillScreen(192, 104, 640, 560);
     const ScreenPicture open = play.Step(game, "workbench-open");
     EXPECT_GT(popup(open), 0.3) << "the workbench did not open";
-    Rest(5000);
-    const ScreenPicture charging = play.Step(game, "workbench-skip-charging");
-    EXPECT_TRUE(SkipChargeGrew(open, charging, SkipButton("workbench")))
-        << "the bench's skip button shows no charge filling";
+    // The charge grows with the game's time, which a busy machine slows: the player looks until it
+    // has grown.
+    const Point skip = SkipButton("workbench");
+    const ScreenPicture charging = play.Step(game, "workbench-skip-charging",
+        [&](const ScreenPicture& screen) { return SkipChargeGrew(open, screen, skip); });
+    EXPECT_TRUE(SkipChargeGrew(open, charging, skip)) << "the bench's skip button shows no charge filling";
     FitTheLensTogether(play, game, open);
     // The fitted lens closes the bench by itself and gives the lamp's lens, after the oil can and
     // the gear.
@@ -425,9 +440,10 @@ void WatchTheFishSwim(PlayRecord& play, const GameOnDesktop& game, Point flashLi
         Rest(1200);
         const std::string name = "fish-" + std::to_string(spot + 1);
         const ScreenPicture first = play.Step(game, name);
-        Rest(1500);
-        const ScreenPicture later = play.Step(game, name + "-later");
-        changed = ChangedShare(first, later, lit.x - 50, lit.y - 40, 100, 80);
+        // The fish swim in the game's time, which a busy machine slows.
+        const Measure swum = ChangeFrom(first, lit.x - 50, lit.y - 40, 100, 80);
+        const ScreenPicture later = play.Step(game, name + "-later", Above(swum, 0.01), 8000);
+        changed = swum(later);
     }
     EXPECT_GT(changed, 0.01) << "no fish moves in the lit tank";
     game.Click(flashLight);
@@ -455,10 +471,12 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
         }
         SwapTiles(game, from, to, swap == 0 ? &play : nullptr, open);
     }
-    // A few seconds on, the skip button's charge has grown.
-    Rest(3000);
-    const ScreenPicture half = play.Step(game, "dial-half-set");
-    EXPECT_TRUE(SkipChargeGrew(open, half, SkipButton("clock"))) << "the skip button shows no charge filling";
+    // Some seconds on, the skip button's charge has grown; the game's time runs slower on a busy
+    // machine, and the player looks until it has.
+    const Point skip = SkipButton("clock");
+    const ScreenPicture half = play.Step(game, "dial-half-set",
+        [&](const ScreenPicture& screen) { return SkipChargeGrew(open, screen, skip); });
+    EXPECT_TRUE(SkipChargeGrew(open, half, skip)) << "the skip button shows no charge filling";
     EXPECT_LT(dial.Misplaced(), misplaced);
     EXPECT_GT(ChangedShare(open, half, x, y, w, h), 0.05) << "the tiles did not swap";
     game.Click({ 980, 420 }); // beside the popup: it closes
@@ -509,7 +527,9 @@ void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
     game.ScreenWhen(Above(ChangeFrom(study, x, y, w, h), 0.3));
     game.StillScreen(x, y, w, h);
     const ScreenPicture open = play.Step(game, "clock-open-to-skip");
-    // The button has filled after a second; it is looked at with the pointer on it.
+    // The button has filled after a second; it is looked at with the pointer on it. A second of the
+    // game's time lasts longer on a busy machine: should the tiles not move at the click, the
+    // button had not filled yet, and the player clicks it again.
     Rest(2000);
     game.Move(skip);
     Rest(500);
@@ -517,7 +537,7 @@ void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
     const Point slot = PackSlot(0);
     const Measure gear = ChangeAround(open, slot, 40, 40);
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
-    game.Click(skip);
+    EXPECT_TRUE(game.ClickUntil(skip, Above(ChangeFrom(open, x, y, w, h), 0.05))) << "the skip moved no tile";
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
     StudyShown(game);

@@ -457,7 +457,7 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     const TestSupport::TempDir& home)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
     desktop.Focus(game.Window());
     Rest(1500);
     NameTheFirstPlayer(play, game, desktop, home, "Keeper");

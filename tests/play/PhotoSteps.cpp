@@ -220,7 +220,8 @@ void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const
         game.Click(kStudyWall, 0);
         game.ScreenWhen(Below(ChangeFrom(before, 100, 100, 800, 500), 0.05));
         Rest(1500);
-        if (WaitFor([&] { return stored(photo); }, 3000))
+        // The files are written by the game a while after the photo; one that never comes was not taken.
+        if (WaitFor([&] { return stored(photo); }, kPatienceMs))
             ++photo;
     }
     ASSERT_TRUE(stored(4)) << "four photos were not stored in " << tries << " tries\n" << game.Log();

@@ -14,6 +14,36 @@ PlayRecord::PlayRecord()
     std::error_code error;
     std::filesystem::remove_all(mArtefacts, error);
     std::filesystem::create_directories(mArtefacts, error);
+    mWriter = std::thread([this] { WriteScreens(); });
+}
+
+PlayRecord::~PlayRecord()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        mDone = true;
+    }
+    mKept.notify_one();
+    mWriter.join();
+    for (const std::string& file : mFailed)
+        ADD_FAILURE() << "the screen " << file << " could not be written";
+}
+
+void PlayRecord::WriteScreens()
+{
+    std::unique_lock<std::mutex> lock(mLock);
+    for (;;) {
+        mKept.wait(lock, [this] { return mDone || !mUnwritten.empty(); });
+        if (mUnwritten.empty())
+            return;
+        const std::pair<ScreenPicture, std::string> next = std::move(mUnwritten.front());
+        mUnwritten.pop_front();
+        lock.unlock();
+        const bool written = next.first.Save(next.second);
+        lock.lock();
+        if (!written)
+            mFailed.push_back(next.second);
+    }
 }
 
 ScreenPicture PlayRecord::Step(const GameOnDesktop& game, const std::string& name)
@@ -35,7 +65,11 @@ ScreenPicture PlayRecord::Keep(ScreenPicture screen, const std::string& name)
     ++mSteps;
     // Three digits: a whole play-through keeps more than a hundred screens, listed in their order.
     const std::string number = (mSteps < 10 ? "00" : mSteps < 100 ? "0" : "") + std::to_string(mSteps) + "-";
-    EXPECT_TRUE(screen.Save((mArtefacts / (number + name + ".png")).string())) << name;
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        mUnwritten.emplace_back(screen, (mArtefacts / (number + name + ".png")).string());
+    }
+    mKept.notify_one();
     return screen;
 }
 

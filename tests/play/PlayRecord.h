@@ -2,17 +2,28 @@
 
 #include "GameOnDesktop.h"
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace PlayTest {
 
 // The screens of one play-through, kept as numbered artefacts in artefacts/play/<test case>/ of the
-// build folder, so that what the player saw at each step can be looked at afterwards.
+// build folder, so that what the player saw at each step can be looked at afterwards. The files are
+// written on a thread of the record's own, so that the player's next step does not wait for them.
 class PlayRecord {
 public:
     // Starts a record of the running test case: the screens of its earlier run are removed.
     PlayRecord();
+    // Waits until every screen kept is written; the running test fails for each one that was not.
+    ~PlayRecord();
+    PlayRecord(const PlayRecord&) = delete;
+    PlayRecord& operator=(const PlayRecord&) = delete;
 
     // Keeps the game's screen of this step as an artefact and returns it.
     ScreenPicture Step(const GameOnDesktop& game, const std::string& name);
@@ -26,8 +37,18 @@ public:
     ScreenPicture Keep(ScreenPicture screen, const std::string& name);
 
 private:
+    void WriteScreens();
+
     std::filesystem::path mArtefacts;
     int mSteps = 0;
+    // The screens kept and not yet written, with their files; the files that could not be written.
+    // Both belong to mLock.
+    std::mutex mLock;
+    std::condition_variable mKept;
+    std::deque<std::pair<ScreenPicture, std::string>> mUnwritten;
+    std::vector<std::string> mFailed;
+    bool mDone = false;
+    std::thread mWriter;
 };
 
 } // namespace PlayTest

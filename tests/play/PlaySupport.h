@@ -103,6 +103,10 @@ bool HudShown(const ScreenPicture& screen);
 // is followed as a patient player follows it. A check that holds at once costs no time.
 constexpr int kPatienceMs = 30000;
 
+// How long a step waits for the game's first screen after its start: it loads and decodes its
+// pictures then, and on a busy machine several games starting at once share the processors.
+constexpr int kStartPatienceMs = 4 * kPatienceMs;
+
 // Polls done every 50 ms until it holds or the time is up; whether it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 

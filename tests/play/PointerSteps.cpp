@@ -42,7 +42,7 @@ void ThePointerShowsOverAWay(PlayRecord& play, const GameOnDesktop& game, Point 
     // the square round the first place changes.
     game.Move({ way.x + 12, way.y + 12 });
     const Measure followed = ChangeAround(over, way, 48, 48);
-    const ScreenPicture moved = play.Step(game, "pointer-moved-over-the-way", Above(followed, 0.08), 8000);
+    const ScreenPicture moved = play.Step(game, "pointer-moved-over-the-way", Above(followed, 0.08));
     EXPECT_GT(followed(moved), 0.08) << "no pointer is seen over the way at " << way.x << "," << way.y;
 }
 
@@ -58,13 +58,12 @@ void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, P
         return TooltipPixels(screen, at.x, at.y + 16, 200, 40)
             - TooltipPixels(before, at.x, at.y + 16, 200, 40);
     };
-    const ScreenPicture hovered = play.Step(
-        game, "find-hovered",
-        [&](const ScreenPicture& screen) { return glow(screen) > 0.05 && tooltip(screen) > 20; }, 8000);
+    const ScreenPicture hovered = play.Step(game, "find-hovered",
+        [&](const ScreenPicture& screen) { return glow(screen) > 0.05 && tooltip(screen) > 20; });
     EXPECT_GT(glow(hovered), 0.05) << "the find at " << at.x << "," << at.y << " does not glow";
     EXPECT_GT(tooltip(hovered), 20) << "the find at " << at.x << "," << at.y << " shows no tooltip";
     game.Move({ 512, 90 });
-    const ScreenPicture left = play.Step(game, "find-left", Below(glow, 0.02), 8000);
+    const ScreenPicture left = play.Step(game, "find-left", Below(glow, 0.02));
     EXPECT_LT(glow(left), 0.02) << "the glow stays after the pointer has gone";
 }
 

@@ -55,7 +55,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
         // The window gets the focus as a player's click would give it; with it the game is heard.
         const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());
@@ -111,7 +111,6 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GE(gone, int(finds.size()) - 1) << "the found things stay in the yard";
         // The hint shows where to look: something of the yard lights up.
         game.Click(PropertyPoint("GUI_BtnHintPos"));
-        Rest(1000);
         const Measure hint = ChangeFrom(before, 0, 200, kScreenWidth, 450);
         const ScreenPicture hinted = play.Step(game, "hint", Above(hint, 0.0005));
         EXPECT_GT(hint(hinted), 0.0005) << "the hint shows nothing";
@@ -264,7 +263,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_LE(LongestSilence(audio, back, SizeOf(audio)), 2.0) << "the places fell silent";
         const ScreenPicture oiled = game.Screen();
         const Measure overlay = ChangeFrom(oiled, 0, 0, kScreenWidth, kScreenHeight);
-        game.ScreenWhen(Above(overlay, 0.05));
+        // The lamp's light is looked at for some seconds of the game's time before the overlay comes.
+        game.ScreenWhen(Above(overlay, 0.05), 4 * kPatienceMs);
         game.StillScreen(312, 400, 400, 150);
         const ScreenPicture complete = play.Step(game, "location-complete");
         EXPECT_GT(overlay(complete), 0.05) << "no end-of-location overlay";

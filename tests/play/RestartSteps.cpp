@@ -34,7 +34,7 @@ int FindsGone(const ScreenPicture& arrival, const ScreenPicture& screen)
 void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kStartPatienceMs)) << game.Log();
     desktop.Focus(game.Window());
     game.Click(MainMenuButton("Play"));
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();

@@ -17,15 +17,19 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 namespace TestSupport {
 namespace {
 
-constexpr int kServerStartMs = 15000;
+// Xvfb starts in a moment; several starting at once on a busy machine take far longer.
+constexpr int kServerStartMs = 120000;
 
 std::vector<char*> Argv(std::vector<std::string>& args)
 {
@@ -58,25 +62,22 @@ std::string ReadLine(int fd, int timeoutMs)
     return text;
 }
 
-// An Xlib connection to the display for the length of a scope.
-class Connection {
-public:
-    explicit Connection(const std::string& display)
-        : mDisplay(XOpenDisplay(display.c_str()))
-    {
+// The environment of a program run on the display: the caller's, with each of added ("NAME=value")
+// in place of a variable of the same name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added)
+{
+    std::vector<std::string> all;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(added.begin(), added.end(),
+            [&name](const std::string& other) { return other.rfind(name, 0) == 0; });
+        if (!replaced)
+            all.push_back(entry);
     }
-    ~Connection()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ::Display* Get() const { return mDisplay; }
-
-private:
-    ::Display* mDisplay;
-};
+    all.insert(all.end(), added.begin(), added.end());
+    return all;
+}
 
 } // namespace
 
@@ -120,13 +121,13 @@ VirtualDesktop::VirtualDesktop(int width, int height)
     }
     std::vector<std::string> args = { "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" };
+    std::vector<char*> argv = Argv(args);
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
-        std::vector<char*> argv = Argv(args);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -149,6 +150,12 @@ VirtualDesktop::~VirtualDesktop()
 
 void VirtualDesktop::EndServer()
 {
+    // The test's own connection goes first: one left open on a server that has gone would end the
+    // test program at its next use.
+    if (mConnection != nullptr) {
+        XCloseDisplay(mConnection);
+        mConnection = nullptr;
+    }
     if (mServerPid > 0) {
         kill(mServerPid, SIGTERM);
         int status = 0;
@@ -158,8 +165,8 @@ void VirtualDesktop::EndServer()
     mDisplay.clear();
 }
 
-ProgramRun VirtualDesktop::RunOnDisplay(
-    const std::string& program, const std::vector<std::string>& args) const
+ProgramRun VirtualDesktop::RunOnDisplay(const std::string& program, const std::vector<std::string>& args,
+    const std::vector<std::string>& env) const
 {
     ProgramRun run;
     int outFds[2];
@@ -171,19 +178,22 @@ ProgramRun VirtualDesktop::RunOnDisplay(
         close(outFds[1]);
         return run;
     }
+    // Everything the child needs is made before the fork: the test's own threads may hold locks
+    // that a forked child would wait for.
     std::vector<std::string> all = { program };
     all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv = Argv(all);
+    std::vector<std::string> variables = env;
+    variables.push_back("DISPLAY=" + mDisplay);
+    std::vector<std::string> environment = ChildEnvironment(variables);
+    std::vector<char*> envp = Argv(environment);
     const pid_t pid = fork();
     if (pid == 0) {
         close(outFds[0]);
         close(errFds[0]);
         dup2(outFds[1], 1);
         dup2(errFds[1], 2);
-        setenv("DISPLAY", mDisplay.c_str(), 1);
-        // xdotool types letters beyond ASCII only in a UTF-8 locale; C.UTF-8 is on every system.
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::vector<char*> argv = Argv(all);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(outFds[1]);
@@ -216,9 +226,16 @@ ProgramRun VirtualDesktop::RunOnDisplay(
     return run;
 }
 
+ProgramRun VirtualDesktop::RunXdotool(const std::vector<std::string>& args) const
+{
+    // xdotool types letters beyond ASCII only in a UTF-8 locale; C.UTF-8 is on every system. The
+    // game and the desktop's other programs keep the caller's locale.
+    return RunOnDisplay("xdotool", args, { "LC_ALL=C.UTF-8" });
+}
+
 bool VirtualDesktop::XdotoolDo(const std::vector<std::string>& args) const
 {
-    const ProgramRun run = RunOnDisplay("xdotool", args);
+    const ProgramRun run = RunXdotool(args);
     if (run.status == 0 && run.err.empty())
         return true;
     std::string command = "xdotool";
@@ -283,16 +300,21 @@ void VirtualDesktop::MoveTo(unsigned long window, int x, int y) const
 
 void VirtualDesktop::ClickAt(unsigned long window, int x, int y, int restMs) const
 {
-    MoveTo(window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
-    XdotoolDo({ "click", "1" });
+    ClickWith("1", window, x, y, restMs);
 }
 
 void VirtualDesktop::RightClickAt(unsigned long window, int x, int y, int restMs) const
 {
-    MoveTo(window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
-    XdotoolDo({ "click", "3" });
+    ClickWith("3", window, x, y, restMs);
+}
+
+void VirtualDesktop::ClickWith(
+    const std::string& button, unsigned long window, int x, int y, int restMs) const
+{
+    // One xdotool run moves, rests and clicks: a program started less is a busy machine's while less
+    // between the pointer's move and the click.
+    XdotoolDo({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+        "sleep", std::to_string(restMs / 1000.0), "click", button });
 }
 
 void VirtualDesktop::ClickRepeatedlyAt(unsigned long window, int x, int y, int count, int delayMs) const
@@ -318,8 +340,7 @@ bool VirtualDesktop::PointerIn(unsigned long window, int& x, int& y) const
 
 bool VirtualDesktop::Close(unsigned long window) const
 {
-    const Connection connection(mDisplay);
-    ::Display* display = connection.Get();
+    ::Display* display = Connection();
     if (display == nullptr)
         return false;
     XEvent event {};
@@ -334,35 +355,70 @@ bool VirtualDesktop::Close(unsigned long window) const
     return sent != 0;
 }
 
+::Display* VirtualDesktop::Connection() const
+{
+    if (mConnection == nullptr && !mDisplay.empty())
+        mConnection = XOpenDisplay(mDisplay.c_str());
+    return mConnection;
+}
+
 ScreenPicture VirtualDesktop::Shot() const
 {
-    ScreenPicture picture;
-    const Connection connection(mDisplay);
-    ::Display* display = connection.Get();
+    ::Display* display = Connection();
     if (display == nullptr)
+        return {};
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    return ShotOf(0, 0, attributes.width, attributes.height);
+}
+
+ScreenPicture VirtualDesktop::ShotOf(int x, int y, int w, int h) const
+{
+    ScreenPicture picture;
+    ::Display* display = Connection();
+    if (display == nullptr || w <= 0 || h <= 0)
         return picture;
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes {};
     XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(
-        display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    // Only the part on the screen is asked for: a rectangle reaching beyond it is an X error.
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + w, attributes.width);
+    const int bottom = std::min(y + h, attributes.height);
+    picture.width = w;
+    picture.height = h;
+    picture.pixels.assign(std::size_t(w) * std::size_t(h), 0xff000000u);
+    if (right <= left || bottom <= top)
         return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
-    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)]
-                = 0xff000000u | std::uint32_t(XGetPixel(image, x, y) & 0xffffffu);
+    XImage* image = XGetImage(
+        display, root, left, top, unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    // The server's usual layout (32 bits a pixel, red in the third byte, in this machine's byte
+    // order) is copied row by row; any other is read pixel by pixel.
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000u
+        && image->green_mask == 0xff00u && image->blue_mask == 0xffu
+        && image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    for (int row = 0; row < bottom - top; ++row) {
+        std::uint32_t* to = picture.pixels.data() + std::size_t(row + top - y) * std::size_t(w) + (left - x);
+        const char* from = image->data + std::ptrdiff_t(row) * image->bytes_per_line;
+        for (int column = 0; column < right - left; ++column) {
+            std::uint32_t pixel = 0;
+            if (direct)
+                std::memcpy(&pixel, from + std::ptrdiff_t(column) * 4, 4);
+            else
+                pixel = std::uint32_t(XGetPixel(image, column, row));
+            to[column] = 0xff000000u | (pixel & 0xffffffu);
+        }
+    }
     XDestroyImage(image);
     return picture;
 }
 
 unsigned long VirtualDesktop::WindowNamed(const std::string& name) const
 {
-    const Connection connection(mDisplay);
-    ::Display* display = connection.Get();
+    ::Display* display = Connection();
     if (display == nullptr)
         return 0;
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -401,8 +457,12 @@ unsigned long VirtualDesktop::WindowNamed(const std::string& name) const
 
 std::string VirtualDesktop::ClipboardText() const
 {
-    const Connection connection(mDisplay);
-    ::Display* display = connection.Get();
+    // A connection of its own: the paste waits for the selection's events, which the shared
+    // connection's looks at the screen must not take in.
+    const std::unique_ptr<::Display, int (*)(::Display*)> connection(
+        mDisplay.empty() ? nullptr : XOpenDisplay(mDisplay.c_str()),
+        [](::Display* d) { return d != nullptr ? XCloseDisplay(d) : 0; });
+    ::Display* display = connection.get();
     if (display == nullptr)
         return {};
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);

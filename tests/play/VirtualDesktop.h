@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 // A desktop of its own for a whole-program test: a virtual X server (Xvfb) on a free display, with
 // no window manager, driven as a player drives a desktop: the pointer moved and clicked and keys
 // typed through xdotool, a window given the keyboard focus, a window closed with the close request
@@ -48,14 +50,12 @@ public:
     const std::string& Display() const { return mDisplay; }
     const std::string& Error() const { return mError; }
 
-    // Runs a program with the arguments on this display, in a UTF-8 locale of its own (C.UTF-8,
-    // whatever the caller's environment says): what it wrote and how it ended.
-    ProgramRun RunOnDisplay(const std::string& program, const std::vector<std::string>& args) const;
+    // Runs a program with the arguments on this display, in the caller's environment with the
+    // variables of env ("NAME=value") added: what it wrote and how it ended.
+    ProgramRun RunOnDisplay(const std::string& program, const std::vector<std::string>& args,
+        const std::vector<std::string>& env = {}) const;
     // Asks xdotool something (a search, a geometry): its standard output, empty when it found nothing.
-    std::string Xdotool(const std::vector<std::string>& args) const
-    {
-        return RunOnDisplay("xdotool", args).out;
-    }
+    std::string Xdotool(const std::vector<std::string>& args) const { return RunXdotool(args).out; }
     // Has xdotool do something (type, key, click, move the pointer) and fails the running test with
     // xdotool's own words when it reports a failure: a non-zero exit or any complaint on its error
     // output (it skips a key name or a letter it cannot map and may still exit 0). False then.
@@ -90,9 +90,20 @@ public:
     // The clipboard's text as a program that pastes asks for it; empty when no program holds the
     // clipboard or its holder does not answer within two seconds.
     std::string ClipboardText() const;
+    // The w x h rectangle of the screen from (x, y) as it is now, black where it lies beyond the
+    // screen; an empty picture when it cannot be read.
+    ScreenPicture ShotOf(int x, int y, int w, int h) const;
 
 private:
+    ProgramRun RunXdotool(const std::vector<std::string>& args) const;
+    // The pointer onto (x, y) of the window, a rest of restMs, and a click of the button there.
+    void ClickWith(const std::string& button, unsigned long window, int x, int y, int restMs) const;
+    // The test's own connection to the display, opened at the first look and kept: a look at the
+    // screen is taken many times a second.
+    _XDisplay* Connection() const;
+
     int mServerPid = -1;
+    mutable _XDisplay* mConnection = nullptr;
     std::string mDisplay;
     std::string mError;
 };
