@@ -332,6 +332,7 @@ private:
     std::mutex mErrorMutex;
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;
+    std::set<std::string> mReportedErrors; // the content errors of this run, each reported once
     bool mFocusPaused = false;
     Tesk::DrawSortVisitor mDrawSorter;
     std::unique_ptr<ProfileManagerHolder> mProfiles;

@@ -1,5 +1,7 @@
 #include "game/GAME/Level_Board.h"
 
+#include "game/App/GameApp.h"
+#include "game/Dialogues/DialogManager.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GameObjects/GameObject.h"
@@ -13,6 +15,7 @@
 #include "velk/_tesk/particles/ParticleSystem.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <algorithm>
 
@@ -39,6 +42,16 @@ GameObjectRecord* ObjectEntry(
         return nullptr;
     }
     return &record.GameObjects[static_cast<std::size_t>(index)];
+}
+
+// Whether the level's opening dialog is the one on the screen: a player who leaves while it plays
+// has not had it, and gets it again when the level comes back.
+bool OpeningDialogShowing(const std::string& levelDirectory)
+{
+    GameApp* app = GameApp::Instance();
+    return app != nullptr
+        && app->GetDialogManager().GetCurrentDialogName()
+        == ShownPath(levelDirectory + "Dialogs/dialog_begin.xml");
 }
 
 } // namespace
@@ -72,7 +85,7 @@ void Level_Board::SaveLevelState(bool compact)
         mSaving = false;
         return;
     }
-    record.started = !mBeginDialogPending;
+    record.started = !mBeginDialogPending && !OpeningDialogShowing(mSettings.directory);
     record.PuzzleSkiped = mSkipped;
     record.PuzzleButtonAdded = mSkipButtonWanted;
     record.PuzzleMode = mPuzzleMode;
@@ -104,7 +117,6 @@ void Level_Board::SaveLevelState(bool compact)
     // A level whose puzzle file did not load keeps the positions saved before, for the day it
     // loads again.
     if (mPuzzle) {
-        record.PuzzleLogic.clear();
         mPuzzle->SaveState();
     }
     mSaving = false;

@@ -1,5 +1,6 @@
 #include "game/Misc/DataFileReader.h"
 
+#include "game/App/GameErrors.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
@@ -15,8 +16,9 @@ std::string ElementPath(const Fw::XMLElement& element)
 
 } // namespace
 
-DataFileReader::DataFileReader(std::string path)
+DataFileReader::DataFileReader(std::string path, std::string whenBroken)
     : mPath(std::move(path))
+    , mWhenBroken(std::move(whenBroken))
 {
 }
 
@@ -33,12 +35,21 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
             return true;
         }
     }
+    if (mFailed)
+        return false;
+    std::string fault;
     if (mParser.HasFailed())
-        Report("not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
-            + mParser.GetErrorText() + "): the rest of the file is ignored");
+        fault = "not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
+            + mParser.GetErrorText()
+            + "): " + (mWhenBroken.empty() ? std::string("the rest of the file is ignored") : mWhenBroken);
     else if (mParser.GetSection().GetDepth() > 0)
-        Report("ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
-            + mParser.GetSection().GetPath() + ": the file is cut short, what came after the cut is missing");
+        fault = "ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
+            + mParser.GetSection().GetPath() + ": the file is cut short, "
+            + (mWhenBroken.empty() ? std::string("what came after the cut is missing") : mWhenBroken);
+    if (!fault.empty()) {
+        mFailed = true;
+        GameErrors::ReportError('"' + ShownPath(mPath) + "\": " + fault, false);
+    }
     return false;
 }
 

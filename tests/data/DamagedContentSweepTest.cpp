@@ -1,0 +1,633 @@
+// Every content file the demo ships, damaged in two ways, played into games saved at three points
+// of the story. Each damage is loaded the way the game loads it: the application's resources, the
+// game structure and the in-level screen of the lighthouse with its levels, belt packs, HUD, diary
+// and album, drawn once and run for a second; then the game saves. What the player had saved must
+// come out unchanged, the damaged file must be named in the error report (error_list.txt), and the
+// game must neither crash nor hang. Places that a damage leaves unplayable must say so in a box,
+// and the mended file must give the progress back.
+
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
+#include "game/Dialogues/DialogManager.h"
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/Inventory/BeltPackItemInfo.h"
+#include "game/Profile/LevelRecord.h"
+#include "game/Profile/LocationRecord.h"
+#include "game/Profile/ProfileFile.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "support/GameResourceManager.h"
+#include "support/ImageFixtures.h"
+#include "support/LogicalScreen.h"
+#include "support/ResourceFixtures.h"
+#include "support/ScopedLog.h"
+#include "support/TempDir.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: the folder's tests are compiled together in batches.
+namespace DamagedContent {
+
+namespace fs = std::filesystem;
+
+const fs::path kStaged = QUORVIN_BINARY_DIR "/data/demo-staged";
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// ---- The damages ------------------------------------------------------------------------------
+
+enum class Damage { Cut, Numbers };
+
+const char* DamageName(Damage damage)
+{
+    return damage == Damage::Cut ? "cut at half" : "numbers damaged";
+}
+
+bool IsText(const std::string& file)
+{
+    static const std::vector<std::string> kText = { ".xml", ".txt", ".nut", ".url", ".mkfont" };
+    return std::any_of(
+        kText.begin(), kText.end(), [&file](const std::string& end) { return file.ends_with(end); });
+}
+
+// The file's bytes damaged, or empty when the damage does not apply. A text file loses its second
+// half, or gets its first number (an attribute value or an element's text) replaced by a word and
+// its last by a number far out of range; a binary file loses its second half, or gets the numbers
+// of its header (sizes, lengths, counts) overwritten with the largest values.
+std::string Damaged(const std::string& bytes, Damage damage, bool text)
+{
+    if (damage == Damage::Cut)
+        return bytes.substr(0, bytes.size() / 2);
+    if (!text) {
+        if (bytes.size() < 32)
+            return {};
+        std::string damaged = bytes;
+        std::fill(damaged.begin() + 12, damaged.begin() + 28, '\xFF');
+        return damaged;
+    }
+    // A number inside quotes or between tags, outside comments and the declaration.
+    static const std::regex kNumber(R"(([">,])(-?[0-9]+(\.[0-9]+)?)(?=[",<]))");
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    const std::size_t start = bytes.find("?>") == std::string::npos ? 0 : bytes.find("?>") + 2;
+    for (auto it
+         = std::sregex_iterator(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), kNumber);
+         it != std::sregex_iterator(); ++it) {
+        const std::size_t at = start + static_cast<std::size_t>(it->position(2));
+        const std::size_t commentOpen = bytes.rfind("<!--", at);
+        const std::size_t commentClose = bytes.rfind("-->", at);
+        if (commentOpen != std::string::npos
+            && (commentClose == std::string::npos || commentClose < commentOpen))
+            continue;
+        found.emplace_back(at, static_cast<std::size_t>(it->length(2)));
+    }
+    if (found.empty())
+        return {};
+    std::string damaged = bytes;
+    damaged.replace(found.back().first, found.back().second, "1e9");
+    if (found.size() > 1)
+        damaged.replace(found.front().first, found.front().second, "abc");
+    return damaged;
+}
+
+// ---- The saved games --------------------------------------------------------------------------
+
+// A record written as the profile file holds it, without what changes by itself while the game
+// runs (play time and the signature).
+std::string ProfileText(ProfileRecord record, const fs::path& folder)
+{
+    const std::string path = (folder / "compare.xml").string();
+    std::string error;
+    EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
+    std::string text = ReadBytes(path);
+    static const std::regex kRunning(
+        R"(<(PlayTime|Signature|Sign)[^>]*>[^<]*</[A-Za-z]+>|(PlayTime|Signature|Sign)="[^"]*")");
+    return std::regex_replace(text, kRunning, "");
+}
+
+// The saved records of out that went in with in: locations and levels that in did not hold are
+// left out, so that what the game makes anew is not compared.
+ProfileRecord RecordsThatWentIn(const ProfileRecord& in, ProfileRecord out)
+{
+    std::deque<LocationRecord>& locations = out.Progress.LocationResults;
+    std::erase_if(locations, [&in](const LocationRecord& location) {
+        return std::none_of(in.Progress.LocationResults.begin(), in.Progress.LocationResults.end(),
+            [&location](const LocationRecord& had) { return had.Name == location.Name; });
+    });
+    for (LocationRecord& location : locations) {
+        const LocationRecord& had
+            = *std::find_if(in.Progress.LocationResults.begin(), in.Progress.LocationResults.end(),
+                [&location](const LocationRecord& r) { return r.Name == location.Name; });
+        std::erase_if(location.Levels, [&had](const LevelRecord& level) {
+            return std::none_of(had.Levels.begin(), had.Levels.end(),
+                [&level](const LevelRecord& r) { return r.Name == level.Name; });
+        });
+    }
+    return out;
+}
+
+struct SavePoint {
+    const char* name;
+    ProfileRecord record;
+};
+
+// ---- One game ---------------------------------------------------------------------------------
+
+// The application with the game's resources, as its start-up gives them.
+class SweepApp : public GameApp {
+public:
+    explicit SweepApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
+    ~SweepApp() override { SetResourceManager(nullptr); }
+};
+
+// What one game of the damaged demo left: the saved record, the error report and the boxes.
+struct Played {
+    ProfileRecord saved;
+    std::string errors; // error_list.txt
+    std::string boxes; // the texts of the message boxes, one after the other
+    bool openingDialogShown = false; // the active level's opening dialog was on the screen
+    std::string ending; // empty when the game ended well, else how it ended (a crash, a hang)
+};
+
+// The demo's files in a folder of their own, which the game reads as loose files.
+class DemoCopy {
+public:
+    DemoCopy() { fs::copy(kStaged, folder.Path(), fs::copy_options::recursive); }
+    const fs::path& Path() const { return folder.Path(); }
+    void Damage(const std::string& file, const std::string& bytes) const
+    {
+        WriteBytes(folder.Path() / file, bytes);
+    }
+    void Mend(const std::string& file) const
+    {
+        fs::copy_file(kStaged / file, folder.Path() / file, fs::copy_options::overwrite_existing);
+    }
+
+private:
+    TestSupport::TempDir folder;
+};
+
+// The game started on the demo copy with the saved record as the player's profile: its resources,
+// the game structure and the lighthouse's in-level screen, shown, drawn once and run for a while;
+// then it saves as it saves on quitting.
+Played PlayHere(const DemoCopy& demo, const ProfileRecord& saved, float seconds)
+{
+    Played played;
+    Plat::FakeClock clock { 5000 };
+    Plat::FakeMessageBox boxes;
+    TestSupport::ResourceWorkspace work { "DamagedContentSweepTest" };
+    work.files.SetExternalSearch(true);
+    const TestSupport::WorkingDirectory cwd { demo.Path().string() };
+    Velk::AppProps props;
+    SetAppProps(&props);
+    {
+        std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+        ProfileManagerHolder profiles { "Profiles.xml" };
+        profiles.Get().CreateProfile("Ann", true);
+        GetCurrentProfileForWrite() = saved;
+        const bool resourcesRead = props.LoadAll("./localized/en/") == Velk::AppProps::BaseFile::Read
+            && resources->ParseResourcesFile("./localized/en/properties/resources.xml")
+            && resources->LoadResources("App.Init") && resources->LoadResources("Game");
+        SweepApp app(resources.get());
+        if (resourcesRead) {
+            app.ReloadGameStructure();
+            Fw::WidgetManager screen { nullptr };
+            screen.SetMouseMapping(
+                { 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
+            auto board = std::make_unique<Game_Board>();
+            LoadProgress progress;
+            std::atomic<bool> stop { false };
+            progress.Bind(stop, 0, 0);
+            board->Init("lighthouse", progress);
+            progress.Unbind();
+            board->SetBounds(0, 0, kScreenWidth, kScreenHeight);
+            screen.AddChild(board.get());
+            TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
+            Fw::MemoryImageRender render(*target);
+            Graphics g(&render);
+            screen.DrawWidgets(g);
+            for (float t = 0; t < seconds; t += 0.05f) {
+                Send(Game_Update { 0.05f });
+                screen.AdvanceWidgets(5);
+                const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
+                played.openingDialogShown = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
+            }
+            board->SaveGameState(1);
+            screen.RemoveChild(board.get());
+            board.reset();
+        }
+        played.saved = GetCurrentProfile();
+    }
+    SetAppProps(nullptr);
+    Debug::FlushTrace();
+    played.errors = TestSupport::ReadFile((work.log.Dir().Path() / "error_list.txt").string());
+    for (const Plat::FakeMessageBox::Box& box : boxes.Boxes())
+        played.boxes += box.text + "\n";
+    return played;
+}
+
+// PlayHere in a process of its own, as a game is started afresh (the game keeps tables for the
+// whole run, such as its inventory items). A game that crashes or runs for more than a minute
+// is reported in the ending.
+Played Play(const DemoCopy& demo, const ProfileRecord& saved, float seconds = 1.0f)
+{
+    TestSupport::TempDir out;
+    const fs::path profile = out.Path() / "saved.xml";
+    const fs::path flags = out.Path() / "dialog";
+    const pid_t child = fork();
+    if (child == 0) {
+        Played played = PlayHere(demo, saved, seconds);
+        WriteProfileFile(profile.string(), played.saved);
+        WriteBytes(out.Path() / "errors", played.errors);
+        WriteBytes(out.Path() / "boxes", played.boxes);
+        WriteBytes(flags, played.openingDialogShown ? "1" : "0");
+        std::_Exit(0);
+    }
+    Played played;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            played.ending = "the game hangs";
+            return played;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        played.ending = "the game crashed (status " + std::to_string(status) + ")";
+        return played;
+    }
+    std::string error;
+    if (!ReadProfileFile(profile.string(), played.saved, &error))
+        played.ending = "no saved game: " + error;
+    played.errors = ReadBytes(out.Path() / "errors");
+    played.boxes = ReadBytes(out.Path() / "boxes");
+    played.openingDialogShown = ReadBytes(flags) == "1";
+    return played;
+}
+
+// ---- The saved games --------------------------------------------------------------------------
+
+void MarkRemoved(LevelRecord& level, const std::string& name)
+{
+    for (GameObjectRecord& object : level.GameObjects) {
+        if (object.Name == name) {
+            object = GameObjectRecord();
+            object.Name = name;
+            object.Deleted = true;
+            object.State = -1;
+        }
+    }
+}
+
+// The pack of the location holds one of each item (their numbers as the demo's item file gives them).
+void Hold(LocationRecord& location, const std::vector<std::pair<const char*, int>>& items)
+{
+    location.BeltPackItems.clear();
+    location.BeltPackItemIds.clear();
+    for (const auto& [id, number] : items) {
+        location.BeltPackItems.push_back({ 0, number, 1 });
+        location.BeltPackItemIds.push_back(id);
+    }
+}
+
+enum Point { kBeforeTheYard, kInTheYard, kInTheStudy, kInTheCellar, kPointCount };
+const char* const kPointNames[] = { "before the yard", "in the yard", "in the study", "in the cellar" };
+
+// The yard's finds that the search removes from it.
+const char* const kYardFinds[]
+    = { "shell", "rope", "oar", "feather", "bottle", "anchor", "crab", "lantern", "bucket", "starfish" };
+
+// The saved games, each what the undamaged game saves when it is loaded with the progress of that
+// point and run: before the yard (a new player), in the yard (three finds made), in the study
+// (the yard searched, the key taken) and in the cellar (the clock's dial half turned, the oil can
+// and a lens half in the pack, two diary pages).
+std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
+{
+    std::vector<ProfileRecord> points(kPointCount);
+    const ProfileRecord started = Play(demo, ProfileRecord("Ann")).saved;
+    // A player who has been to the main menu and chosen, but not yet entered the lighthouse.
+    points[kBeforeTheYard] = started;
+    points[kBeforeTheYard].Progress.LocationResults.clear();
+
+    ProfileRecord yard = started;
+    LevelRecord& searching = yard.Progress.GetLevelRecord("lighthouse", "yard");
+    searching.started = true; // the ferryman has had his say
+    for (int i = 0; i < 3; ++i) {
+        MarkRemoved(searching, std::string("yard.") + kYardFinds[i]);
+        std::erase(searching.SpyList, std::string("SPY_") + kYardFinds[i]);
+    }
+    points[kInTheYard] = Play(demo, yard).saved;
+
+    ProfileRecord study = started;
+    LocationRecord& lighthouse = study.Progress.GetLocationRecord("lighthouse");
+    LevelRecord& searched = lighthouse.GetLevelRecord("yard");
+    searched.started = true;
+    for (const char* find : kYardFinds)
+        MarkRemoved(searched, std::string("yard.") + find);
+    MarkRemoved(searched, "yard.key");
+    searched.SpyList.clear();
+    lighthouse.CurrentLevel = 1;
+    Hold(lighthouse, { { "key", 0 } });
+    points[kInTheStudy] = Play(demo, study).saved;
+
+    ProfileRecord cellar = points[kInTheStudy];
+    LocationRecord& below = cellar.Progress.GetLocationRecord("lighthouse");
+    below.GetLevelRecord("study").started = true;
+    // The dial with its first and last rows swapped (X is a cell's row, Y its column).
+    LevelRecord& clock = below.GetLevelRecord("clock");
+    clock.PuzzleLogic.clear();
+    for (int cell = 0; cell < 9; ++cell)
+        clock.PuzzleLogic.push_back({ 2 - cell / 3, cell % 3 });
+    below.CurrentLevel = 2;
+    Hold(below, { { "oil_can", 2 }, { "lens_right", 4 } });
+    cellar.Progress.DiaryPages = { "sea", "keeper_voice" };
+    points[kInTheCellar] = Play(demo, cellar).saved;
+    return points;
+}
+
+// ---- The table --------------------------------------------------------------------------------
+
+// Files damaged together in one game: a text file alone, the pictures, sounds and clips of one
+// folder together (each must be named).
+struct Row {
+    std::string name;
+    std::vector<std::string> files; // below the demo's folder, '/'-separated
+    bool text = true;
+};
+
+// The shipped files in a stable order.
+std::vector<Row> ShippedFiles()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), kStaged).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Row> rows;
+    std::map<std::string, std::size_t> media; // folder -> row
+    for (const std::string& file : files) {
+        if (IsText(file)) {
+            rows.push_back({ file, { file }, true });
+            continue;
+        }
+        const std::string folder = fs::path(file).parent_path().generic_string();
+        const auto [row, added] = media.emplace(folder, rows.size());
+        if (added)
+            rows.push_back({ folder + "/*", {}, false });
+        rows[row->second].files.push_back(file);
+    }
+    return rows;
+}
+
+// The error report names a file by its path from the game's folder, in either separator, with or
+// without "./" and in any letter case.
+bool Names(const std::string& report, const std::string& file)
+{
+    const auto fold = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\\', '/');
+        std::transform(
+            text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    return fold(report).find(fold(file)) != std::string::npos;
+}
+
+// The saved games are made once per test program.
+class DamagedContentSweepTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        demo = new DemoCopy;
+        points = new std::vector<ProfileRecord>(MakeSavePoints(*demo));
+    }
+    static void TearDownTestSuite()
+    {
+        delete points;
+        delete demo;
+        points = nullptr;
+        demo = nullptr;
+    }
+
+    // The saved game's records, as the game wrote them after playing the demo damaged.
+    void ExpectKept(const ProfileRecord& in, const Played& played)
+    {
+        EXPECT_EQ(
+            ProfileText(RecordsThatWentIn(in, played.saved), scratch.Path()), ProfileText(in, scratch.Path()))
+            << "the saved progress changed";
+    }
+
+    static DemoCopy* demo;
+    static std::vector<ProfileRecord>* points;
+    TestSupport::TempDir scratch;
+};
+
+DemoCopy* DamagedContentSweepTest::demo = nullptr;
+std::vector<ProfileRecord>* DamagedContentSweepTest::points = nullptr;
+
+// Every row with one damage, into one saved game.
+class DamagedContentSweep : public DamagedContentSweepTest,
+                            public ::testing::WithParamInterface<std::tuple<Point, Damage>> { };
+
+TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
+{
+    const auto [point, damage] = GetParam();
+    const ProfileRecord& in = (*points)[point];
+    for (const Row& row : ShippedFiles()) {
+        std::vector<std::string> damaged;
+        for (const std::string& file : row.files) {
+            const std::string bytes = ReadBytes(kStaged / file);
+            const std::string broken = Damaged(bytes, damage, row.text);
+            if (broken.empty() || broken == bytes)
+                continue;
+            demo->Damage(file, broken);
+            damaged.push_back(file);
+        }
+        if (damaged.empty())
+            continue;
+        SCOPED_TRACE(row.name + ", " + DamageName(damage) + ", " + kPointNames[point]);
+        const Played played = Play(*demo, in);
+        for (const std::string& file : damaged)
+            demo->Mend(file);
+        ASSERT_EQ(played.ending, "");
+        ExpectKept(in, played);
+        for (const std::string& file : damaged)
+            EXPECT_TRUE(Names(played.errors, file)) << file << " is not named in the error report:\n"
+                                                    << played.errors;
+    }
+}
+
+std::string SweepName(const testing::TestParamInfo<std::tuple<Point, Damage>>& info)
+{
+    std::string name
+        = std::string(kPointNames[std::get<0>(info.param)]) + " " + DamageName(std::get<1>(info.param));
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// Cut short, every file goes into the three saved games; with its numbers damaged, into the one
+// that holds the most (which keeps the sweep within a few minutes).
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep,
+    testing::Values(std::make_tuple(kBeforeTheYard, Damage::Cut), std::make_tuple(kInTheStudy, Damage::Cut),
+        std::make_tuple(kInTheCellar, Damage::Cut), std::make_tuple(kInTheCellar, Damage::Numbers)),
+    SweepName);
+
+// The saved games are what the undamaged game saves: loading one and saving it again changes
+// nothing, and nothing is reported.
+TEST_F(DamagedContentSweepTest, TheUndamagedDemoKeepsEverySavedGame)
+{
+    for (int point = 0; point < kPointCount; ++point) {
+        SCOPED_TRACE(kPointNames[point]);
+        const Played played = Play(*demo, (*points)[point]);
+        ASSERT_EQ(played.ending, "");
+        ExpectKept((*points)[point], played);
+        EXPECT_EQ(played.errors, "");
+        EXPECT_EQ(played.boxes, "");
+    }
+}
+
+// Places that a damage leaves unplayable: the player is told in a box, the saved game keeps what
+// the place had, and the mended file gives it back.
+
+const char* const kItems = "locations/BeltPackItems.xml";
+const char* const kYardList = "locations/lighthouse/yard/ISpy.xml";
+const char* const kClockPuzzle = "locations/lighthouse/clock/Puzzle.xml";
+const char* const kOpeningDialog = "locations/lighthouse/yard/Dialogs/dialog_begin.xml";
+
+std::string Cut(const std::string& file, double share)
+{
+    const std::string bytes = ReadBytes(kStaged / file);
+    return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
+}
+
+TEST_F(DamagedContentSweepTest, AnItemFileCutShortKeepsThePackForTheMendedFile)
+{
+    const ProfileRecord& in = (*points)[kInTheCellar];
+    demo->Damage(kItems, Cut(kItems, 0.5));
+    const Played damaged = Play(*demo, in);
+    demo->Mend(kItems);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_TRUE(Names(damaged.boxes, kItems)) << damaged.boxes;
+    EXPECT_NE(damaged.boxes.find("'oil_can', 'lens_right'"), std::string::npos) << damaged.boxes;
+    ExpectKept(in, damaged);
+
+    const Played mended = Play(*demo, damaged.saved);
+    EXPECT_EQ(mended.boxes, "");
+    const LocationRecord& pack = mended.saved.Progress.LocationResults.front();
+    EXPECT_EQ(pack.BeltPackItemIds, (std::vector<std::string> { "oil_can", "lens_right" }));
+}
+
+TEST_F(DamagedContentSweepTest, AHiddenObjectListCutShortStopsTheSearchWithABoxAndKeepsItsFinds)
+{
+    const ProfileRecord& in = (*points)[kInTheYard];
+    const std::vector<std::string> rows
+        = ProfileRecord(in).Progress.GetLevelRecord("lighthouse", "yard").SpyList;
+    ASSERT_EQ(rows.size(), 7u);
+    demo->Damage(kYardList, Cut(kYardList, 0.5));
+    const Played damaged = Play(*demo, in);
+    demo->Mend(kYardList);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_TRUE(Names(damaged.boxes, kYardList)) << damaged.boxes;
+    EXPECT_NE(damaged.boxes.find("search cannot be played until the file is mended"), std::string::npos)
+        << damaged.boxes;
+    ExpectKept(in, damaged);
+
+    const Played mended = Play(*demo, damaged.saved);
+    EXPECT_EQ(mended.boxes, "");
+    EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "yard").SpyList, rows);
+}
+
+TEST_F(DamagedContentSweepTest, APuzzleFileThatNoLongerFitsTheSavedDialKeepsItForTheMendedFile)
+{
+    const ProfileRecord& in = (*points)[kInTheCellar];
+    const std::vector<VFS::GridPoint> dial
+        = ProfileRecord(in).Progress.GetLevelRecord("lighthouse", "clock").PuzzleLogic;
+    ASSERT_EQ(dial.size(), 9u);
+    // One cell less, and a grid position that is no number.
+    std::string puzzle = ReadBytes(kStaged / kClockPuzzle);
+    const std::size_t cell = puzzle.find("<Cell Name=\"dial_33\"");
+    ASSERT_NE(cell, std::string::npos);
+    puzzle.erase(cell, puzzle.find("</Cell>", cell) + 7 - cell);
+    const std::size_t pos = puzzle.find("CellPos=\"");
+    ASSERT_NE(pos, std::string::npos);
+    puzzle.replace(pos, puzzle.find('"', pos + 9) + 1 - pos, "CellPos=\"abc,-1\"");
+    demo->Damage(kClockPuzzle, puzzle);
+    const Played damaged = Play(*demo, in);
+    demo->Mend(kClockPuzzle);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_NE(damaged.boxes.find("CellPos 'abc,-1'"), std::string::npos) << damaged.boxes;
+    EXPECT_TRUE(Names(damaged.errors, kClockPuzzle)) << damaged.errors;
+    ExpectKept(in, damaged);
+
+    const Played mended = Play(*demo, damaged.saved);
+    EXPECT_EQ(mended.boxes, "");
+    EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "clock").PuzzleLogic, dial);
+}
+
+TEST_F(DamagedContentSweepTest, AnOpeningDialogCutShortIsNotPlayedAndComesWithTheMendedFile)
+{
+    demo->Damage(kOpeningDialog, Cut(kOpeningDialog, 0.6));
+    const Played damaged = Play(*demo, (*points)[kBeforeTheYard]);
+    demo->Mend(kOpeningDialog);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_FALSE(damaged.openingDialogShown);
+    EXPECT_TRUE(Names(damaged.errors, kOpeningDialog)) << damaged.errors;
+    EXPECT_FALSE(ProfileRecord(damaged.saved).Progress.GetLevelRecord("lighthouse", "yard").started);
+
+    const Played mended = Play(*demo, damaged.saved);
+    EXPECT_TRUE(mended.openingDialogShown);
+}
+
+TEST_F(DamagedContentSweepTest, APlayerWhoQuitsDuringTheOpeningExchangeGetsItAgain)
+{
+    const Played quit = Play(*demo, (*points)[kBeforeTheYard], 0.5f);
+    ASSERT_EQ(quit.ending, "");
+    ASSERT_TRUE(quit.openingDialogShown);
+    EXPECT_FALSE(ProfileRecord(quit.saved).Progress.GetLevelRecord("lighthouse", "yard").started);
+
+    const Played again = Play(*demo, quit.saved, 0.5f);
+    EXPECT_TRUE(again.openingDialogShown);
+}
+
+} // namespace DamagedContent
