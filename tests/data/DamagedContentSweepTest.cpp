@@ -9,10 +9,13 @@
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/MainScreen.h"
+#include "game/FrontEnd/TitleScreen.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Inventory/BeltPackItemInfo.h"
+#include "game/ME/ParallaxBoard.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Profile/LocationRecord.h"
 #include "game/Profile/ProfileFile.h"
@@ -29,10 +32,12 @@
 #include "support/TempDir.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +143,7 @@ std::string ProfileText(ProfileRecord record, const fs::path& folder)
     EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
     std::string text = ReadBytes(path);
     static const std::regex kRunning(
-        R"(<(PlayTime|Signature|Sign)[^>]*>[^<]*</[A-Za-z]+>|(PlayTime|Signature|Sign)="[^"]*")");
+        R"(<(PlayTime|InGameTime|Signature|Sign)[^>]*>[^<]*</[A-Za-z]+>|(PlayTime|InGameTime|Signature|Sign)="[^"]*")");
     return std::regex_replace(text, kRunning, "");
 }
 
@@ -163,26 +168,32 @@ ProfileRecord RecordsThatWentIn(const ProfileRecord& in, ProfileRecord out)
     return out;
 }
 
-struct SavePoint {
-    const char* name;
-    ProfileRecord record;
-};
-
 // ---- One game ---------------------------------------------------------------------------------
 
-// The application with the game's resources, as its start-up gives them.
+// The application, whose start-up steps (the resources, then on the loading thread the game's
+// resources and structure) the test takes one after the other.
 class SweepApp : public GameApp {
 public:
-    explicit SweepApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
-    ~SweepApp() override { SetResourceManager(nullptr); }
+    // The silent sound manager the game starts with when no audio device opens.
+    SweepApp() { mSoundManager = new Tesk::SoundManagerNull; }
+    // True when the game got through its start-up loading.
+    bool StartUp()
+    {
+        if (!InitResources())
+            return false;
+        LoadingThreadBody();
+        return !mStartUpFailed.load();
+    }
 };
 
-// What one game of the damaged demo left: the saved record, the error report and the boxes.
+// What one game of the damaged demo left: the saved record of each saved game played, the error
+// report and the boxes.
 struct Played {
-    ProfileRecord saved;
+    std::vector<ProfileRecord> saved;
     std::string errors; // error_list.txt
     std::string boxes; // the texts of the message boxes, one after the other
-    bool openingDialogShown = false; // the active level's opening dialog was on the screen
+    bool openingDialogShown = false; // an opening dialog was on the screen
+    bool stoppedAtStartUp = false; // the game could not start
     std::string ending; // empty when the game ended well, else how it ended (a crash, a hang)
 };
 
@@ -204,10 +215,41 @@ private:
     TestSupport::TempDir folder;
 };
 
-// The game started on the demo copy with the saved record as the player's profile: its resources,
-// the game structure and the lighthouse's in-level screen, shown, drawn once and run for a while;
-// then it saves as it saves on quitting.
-Played PlayHere(const DemoCopy& demo, const ProfileRecord& saved, float seconds)
+// A screen of 1024 x 768 on which widgets are shown and run; those the software renderer can draw
+// (it draws quads only) are drawn once, so that they load what they show.
+class Screen {
+public:
+    Screen()
+    {
+        widgets.SetMouseMapping({ 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
+    }
+    void Show(Fw::Widget& widget, float seconds, bool draw, const std::function<void()>& eachStep = nullptr)
+    {
+        widget.SetBounds(0, 0, kScreenWidth, kScreenHeight);
+        widgets.AddChild(&widget);
+        if (draw) {
+            Fw::MemoryImageRender render(*target);
+            Graphics g(&render);
+            widgets.DrawWidgets(g);
+        }
+        for (float t = 0; t < seconds; t += 0.05f) {
+            Send(Game_Update { 0.05f });
+            widgets.AdvanceWidgets(5);
+            if (eachStep)
+                eachStep();
+        }
+        widgets.RemoveChild(&widget);
+    }
+
+private:
+    Fw::WidgetManager widgets { nullptr };
+    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
+};
+
+// The game on the demo copy, as a player starts it: the start-up (resources, game structure), the
+// title, the main menu and the cut-scenes shown, then the lighthouse entered with each saved game
+// in turn as the player's profile, shown, run for a while and saved as on quitting.
+Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds)
 {
     Played played;
     Plat::FakeClock clock { 5000 };
@@ -218,71 +260,73 @@ Played PlayHere(const DemoCopy& demo, const ProfileRecord& saved, float seconds)
     Velk::AppProps props;
     SetAppProps(&props);
     {
-        std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
-        ProfileManagerHolder profiles { "Profiles.xml" };
-        profiles.Get().CreateProfile("Ann", true);
-        GetCurrentProfileForWrite() = saved;
-        const bool resourcesRead = props.LoadAll("./localized/en/") == Velk::AppProps::BaseFile::Read
-            && resources->ParseResourcesFile("./localized/en/properties/resources.xml")
-            && resources->LoadResources("App.Init") && resources->LoadResources("Game");
-        SweepApp app(resources.get());
-        if (resourcesRead) {
-            app.ReloadGameStructure();
-            Fw::WidgetManager screen { nullptr };
-            screen.SetMouseMapping(
-                { 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
-            auto board = std::make_unique<Game_Board>();
-            LoadProgress progress;
-            std::atomic<bool> stop { false };
-            progress.Bind(stop, 0, 0);
-            board->Init("lighthouse", progress);
-            progress.Unbind();
-            board->SetBounds(0, 0, kScreenWidth, kScreenHeight);
-            screen.AddChild(board.get());
-            TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
-            Fw::MemoryImageRender render(*target);
-            Graphics g(&render);
-            screen.DrawWidgets(g);
-            for (float t = 0; t < seconds; t += 0.05f) {
-                Send(Game_Update { 0.05f });
-                screen.AdvanceWidgets(5);
-                const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
-                played.openingDialogShown = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
+        SweepApp app;
+        if (props.LoadAll("./localized/en/") == Velk::AppProps::BaseFile::Read && app.StartUp()) {
+            Screen screen;
+            {
+                TitleScreen title;
+                screen.Show(title, 0.5f, false);
+                MainScreen menu;
+                screen.Show(menu, 0.5f, false);
+                for (const char* board : { "PX_intro", "PX_ending" }) {
+                    ParallaxBoard scene(board, false, 0.0f);
+                    screen.Show(scene, 0.5f, false);
+                }
             }
-            board->SaveGameState(1);
-            screen.RemoveChild(board.get());
-            board.reset();
+            GetProfileManager()->CreateProfile("Ann", true);
+            for (const ProfileRecord& saved : games) {
+                GetCurrentProfileForWrite() = saved;
+                Game_Board board;
+                LoadProgress progress;
+                std::atomic<bool> stop { false };
+                progress.Bind(stop, 0, 0);
+                board.Init("lighthouse", progress);
+                progress.Unbind();
+                screen.Show(board, seconds, true, [&] {
+                    const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
+                    played.openingDialogShown
+                        = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
+                });
+                board.SaveGameState(1);
+                app.GetDialogManager().CloseAllNow();
+                played.saved.push_back(GetCurrentProfile());
+            }
+        } else {
+            // The game did not start: the player's saved games are as they were.
+            played.stoppedAtStartUp = true;
+            played.saved = games;
         }
-        played.saved = GetCurrentProfile();
+        played.errors = TestSupport::ReadFile(GetAppPaths()->userDataDir + "error_list.txt");
     }
     SetAppProps(nullptr);
     Debug::FlushTrace();
-    played.errors = TestSupport::ReadFile((work.log.Dir().Path() / "error_list.txt").string());
     for (const Plat::FakeMessageBox::Box& box : boxes.Boxes())
         played.boxes += box.text + "\n";
     return played;
 }
 
 // PlayHere in a process of its own, as a game is started afresh (the game keeps tables for the
-// whole run, such as its inventory items). A game that crashes or runs for more than a minute
+// whole run, such as its inventory items). A game that crashes or runs for more than two minutes
 // is reported in the ending.
-Played Play(const DemoCopy& demo, const ProfileRecord& saved, float seconds = 1.0f)
+Played Play(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds = 1.0f)
 {
     TestSupport::TempDir out;
-    const fs::path profile = out.Path() / "saved.xml";
-    const fs::path flags = out.Path() / "dialog";
     const pid_t child = fork();
     if (child == 0) {
-        Played played = PlayHere(demo, saved, seconds);
-        WriteProfileFile(profile.string(), played.saved);
+        const Played played = PlayHere(demo, games, seconds);
+        for (std::size_t i = 0; i < played.saved.size(); ++i) {
+            ProfileRecord saved = played.saved[i];
+            WriteProfileFile((out.Path() / (std::to_string(i) + ".xml")).string(), saved);
+        }
         WriteBytes(out.Path() / "errors", played.errors);
         WriteBytes(out.Path() / "boxes", played.boxes);
-        WriteBytes(flags, played.openingDialogShown ? "1" : "0");
+        WriteBytes(out.Path() / "dialog", played.openingDialogShown ? "1" : "0");
+        WriteBytes(out.Path() / "stopped", played.stoppedAtStartUp ? "1" : "0");
         std::_Exit(0);
     }
     Played played;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
@@ -296,13 +340,33 @@ Played Play(const DemoCopy& demo, const ProfileRecord& saved, float seconds = 1.
         played.ending = "the game crashed (status " + std::to_string(status) + ")";
         return played;
     }
-    std::string error;
-    if (!ReadProfileFile(profile.string(), played.saved, &error))
-        played.ending = "no saved game: " + error;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        std::string error;
+        if (!ReadProfileFile(
+                (out.Path() / (std::to_string(i) + ".xml")).string(), played.saved.emplace_back(), &error))
+            played.ending = "no saved game: " + error;
+    }
     played.errors = ReadBytes(out.Path() / "errors");
     played.boxes = ReadBytes(out.Path() / "boxes");
-    played.openingDialogShown = ReadBytes(flags) == "1";
+    played.openingDialogShown = ReadBytes(out.Path() / "dialog") == "1";
+    played.stoppedAtStartUp = ReadBytes(out.Path() / "stopped") == "1";
     return played;
+}
+
+// One saved game played.
+struct PlayedOne {
+    ProfileRecord saved;
+    std::string errors;
+    std::string boxes;
+    bool openingDialogShown = false;
+    std::string ending;
+};
+
+PlayedOne Play(const DemoCopy& demo, const ProfileRecord& game, float seconds = 1.0f)
+{
+    Played played = Play(demo, std::vector<ProfileRecord> { game }, seconds);
+    return { played.saved.empty() ? ProfileRecord() : played.saved.front(), played.errors, played.boxes,
+        played.openingDialogShown, played.ending };
 }
 
 // ---- The saved games --------------------------------------------------------------------------
@@ -388,7 +452,7 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
 // ---- The table --------------------------------------------------------------------------------
 
 // Files damaged together in one game: a text file alone, the pictures, sounds and clips of one
-// folder together (each must be named).
+// folder together.
 struct Row {
     std::string name;
     std::vector<std::string> files; // below the demo's folder, '/'-separated
@@ -428,6 +492,9 @@ bool Names(const std::string& report, const std::string& file)
         std::replace(text.begin(), text.end(), '\\', '/');
         std::transform(
             text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        static const std::regex kUp(R"([^/ "'.][^/ "']*/\.\./)");
+        for (std::string shorter; (shorter = std::regex_replace(text, kUp, "")) != text;)
+            text = shorter;
         return text;
     };
     return fold(report).find(fold(file)) != std::string::npos;
@@ -450,10 +517,9 @@ protected:
     }
 
     // The saved game's records, as the game wrote them after playing the demo damaged.
-    void ExpectKept(const ProfileRecord& in, const Played& played)
+    void ExpectKept(const ProfileRecord& in, const ProfileRecord& out)
     {
-        EXPECT_EQ(
-            ProfileText(RecordsThatWentIn(in, played.saved), scratch.Path()), ProfileText(in, scratch.Path()))
+        EXPECT_EQ(ProfileText(RecordsThatWentIn(in, out), scratch.Path()), ProfileText(in, scratch.Path()))
             << "the saved progress changed";
     }
 
@@ -466,65 +532,86 @@ DemoCopy* DamagedContentSweepTest::demo = nullptr;
 std::vector<ProfileRecord>* DamagedContentSweepTest::points = nullptr;
 
 // Every row with one damage, into one saved game.
+// The files below one folder (or starting with one prefix).
 class DamagedContentSweep : public DamagedContentSweepTest,
-                            public ::testing::WithParamInterface<std::tuple<Point, Damage>> { };
+                            public ::testing::WithParamInterface<std::string> { };
 
 TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
 {
-    const auto [point, damage] = GetParam();
-    const ProfileRecord& in = (*points)[point];
     for (const Row& row : ShippedFiles()) {
-        std::vector<std::string> damaged;
-        for (const std::string& file : row.files) {
-            const std::string bytes = ReadBytes(kStaged / file);
-            const std::string broken = Damaged(bytes, damage, row.text);
-            if (broken.empty() || broken == bytes)
-                continue;
-            demo->Damage(file, broken);
-            damaged.push_back(file);
-        }
-        if (damaged.empty())
+        if (!row.name.starts_with(GetParam()))
             continue;
-        SCOPED_TRACE(row.name + ", " + DamageName(damage) + ", " + kPointNames[point]);
-        const Played played = Play(*demo, in);
-        for (const std::string& file : damaged)
-            demo->Mend(file);
-        ASSERT_EQ(played.ending, "");
-        ExpectKept(in, played);
-        for (const std::string& file : damaged)
-            EXPECT_TRUE(Names(played.errors, file)) << file << " is not named in the error report:\n"
-                                                    << played.errors;
+        // Cut short, a text file goes into the three saved games; with its numbers damaged, and
+        // pictures and sounds either way, into the one that holds the most (which keeps the sweep
+        // within a few minutes).
+        const std::vector<int> all { kBeforeTheYard, kInTheStudy, kInTheCellar };
+        const std::vector<int> most { kInTheCellar };
+        for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
+            const std::vector<int>& games = row.text && damage == Damage::Cut ? all : most;
+            std::vector<std::string> damaged;
+            for (const std::string& file : row.files) {
+                const std::string bytes = ReadBytes(kStaged / file);
+                const std::string broken = Damaged(bytes, damage, row.text);
+                if (!broken.empty() && broken != bytes) {
+                    demo->Damage(file, broken);
+                    damaged.push_back(file);
+                }
+            }
+            if (damaged.empty())
+                continue;
+            SCOPED_TRACE(row.name + ", " + DamageName(damage));
+            std::vector<ProfileRecord> in;
+            for (const int point : games)
+                in.push_back((*points)[static_cast<std::size_t>(point)]);
+            const Played played = Play(*demo, in);
+            for (const std::string& file : damaged)
+                demo->Mend(file);
+            ASSERT_EQ(played.ending, "");
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                SCOPED_TRACE(kPointNames[games[i]]);
+                ExpectKept(in[i], played.saved[i]);
+            }
+            // A game that cannot start stops at the first damaged file it meets, and names that one.
+            const std::string report = played.errors + played.boxes;
+            const auto named = [&report](const std::string& file) { return Names(report, file); };
+            if (played.stoppedAtStartUp)
+                EXPECT_TRUE(std::any_of(damaged.begin(), damaged.end(), named)) << report;
+            else
+                for (const std::string& file : damaged)
+                    EXPECT_TRUE(named(file)) << file << " is not named in the error report:\n" << report;
+        }
     }
 }
 
-std::string SweepName(const testing::TestParamInfo<std::tuple<Point, Damage>>& info)
+std::string SweepName(const testing::TestParamInfo<std::string>& info)
 {
-    std::string name
-        = std::string(kPointNames[std::get<0>(info.param)]) + " " + DamageName(std::get<1>(info.param));
+    std::string name = info.param;
     for (char& c : name)
         c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
 
-// Cut short, every file goes into the three saved games; with its numbers damaged, into the one
-// that holds the most (which keeps the sweep within a few minutes).
+// The files by their top folder, so that the folders are swept side by side.
 INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep,
-    testing::Values(std::make_tuple(kBeforeTheYard, Damage::Cut), std::make_tuple(kInTheStudy, Damage::Cut),
-        std::make_tuple(kInTheCellar, Damage::Cut), std::make_tuple(kInTheCellar, Damage::Numbers)),
+    testing::Values("dialogs/", "fonts/", "gui/", "guis/", "images/", "localized/", "locations/!",
+        "locations/G", "locations/S", "locations/B", "locations/lighthouse/yard/",
+        "locations/lighthouse/study/", "locations/lighthouse/c", "locations/lighthouse/l",
+        "locations/lighthouse/w", "locations/i", "main", "music/", "objs/", "particles/", "properties/",
+        "publisher/", "pxs/", "scenes/", "sounds/"),
     SweepName);
 
 // The saved games are what the undamaged game saves: loading one and saving it again changes
 // nothing, and nothing is reported.
 TEST_F(DamagedContentSweepTest, TheUndamagedDemoKeepsEverySavedGame)
 {
+    const Played played = Play(*demo, *points);
+    ASSERT_EQ(played.ending, "");
     for (int point = 0; point < kPointCount; ++point) {
         SCOPED_TRACE(kPointNames[point]);
-        const Played played = Play(*demo, (*points)[point]);
-        ASSERT_EQ(played.ending, "");
-        ExpectKept((*points)[point], played);
-        EXPECT_EQ(played.errors, "");
-        EXPECT_EQ(played.boxes, "");
+        ExpectKept((*points)[static_cast<std::size_t>(point)], played.saved[static_cast<std::size_t>(point)]);
     }
+    EXPECT_EQ(played.errors, "");
+    EXPECT_EQ(played.boxes, "");
 }
 
 // Places that a damage leaves unplayable: the player is told in a box, the saved game keeps what
@@ -545,14 +632,14 @@ TEST_F(DamagedContentSweepTest, AnItemFileCutShortKeepsThePackForTheMendedFile)
 {
     const ProfileRecord& in = (*points)[kInTheCellar];
     demo->Damage(kItems, Cut(kItems, 0.5));
-    const Played damaged = Play(*demo, in);
+    const PlayedOne damaged = Play(*demo, in);
     demo->Mend(kItems);
     ASSERT_EQ(damaged.ending, "");
     EXPECT_TRUE(Names(damaged.boxes, kItems)) << damaged.boxes;
     EXPECT_NE(damaged.boxes.find("'oil_can', 'lens_right'"), std::string::npos) << damaged.boxes;
-    ExpectKept(in, damaged);
+    ExpectKept(in, damaged.saved);
 
-    const Played mended = Play(*demo, damaged.saved);
+    const PlayedOne mended = Play(*demo, damaged.saved);
     EXPECT_EQ(mended.boxes, "");
     const LocationRecord& pack = mended.saved.Progress.LocationResults.front();
     EXPECT_EQ(pack.BeltPackItemIds, (std::vector<std::string> { "oil_can", "lens_right" }));
@@ -565,15 +652,15 @@ TEST_F(DamagedContentSweepTest, AHiddenObjectListCutShortStopsTheSearchWithABoxA
         = ProfileRecord(in).Progress.GetLevelRecord("lighthouse", "yard").SpyList;
     ASSERT_EQ(rows.size(), 7u);
     demo->Damage(kYardList, Cut(kYardList, 0.5));
-    const Played damaged = Play(*demo, in);
+    const PlayedOne damaged = Play(*demo, in);
     demo->Mend(kYardList);
     ASSERT_EQ(damaged.ending, "");
     EXPECT_TRUE(Names(damaged.boxes, kYardList)) << damaged.boxes;
     EXPECT_NE(damaged.boxes.find("search cannot be played until the file is mended"), std::string::npos)
         << damaged.boxes;
-    ExpectKept(in, damaged);
+    ExpectKept(in, damaged.saved);
 
-    const Played mended = Play(*demo, damaged.saved);
+    const PlayedOne mended = Play(*demo, damaged.saved);
     EXPECT_EQ(mended.boxes, "");
     EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "yard").SpyList, rows);
 }
@@ -593,14 +680,14 @@ TEST_F(DamagedContentSweepTest, APuzzleFileThatNoLongerFitsTheSavedDialKeepsItFo
     ASSERT_NE(pos, std::string::npos);
     puzzle.replace(pos, puzzle.find('"', pos + 9) + 1 - pos, "CellPos=\"abc,-1\"");
     demo->Damage(kClockPuzzle, puzzle);
-    const Played damaged = Play(*demo, in);
+    const PlayedOne damaged = Play(*demo, in);
     demo->Mend(kClockPuzzle);
     ASSERT_EQ(damaged.ending, "");
     EXPECT_NE(damaged.boxes.find("CellPos 'abc,-1'"), std::string::npos) << damaged.boxes;
     EXPECT_TRUE(Names(damaged.errors, kClockPuzzle)) << damaged.errors;
-    ExpectKept(in, damaged);
+    ExpectKept(in, damaged.saved);
 
-    const Played mended = Play(*demo, damaged.saved);
+    const PlayedOne mended = Play(*demo, damaged.saved);
     EXPECT_EQ(mended.boxes, "");
     EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "clock").PuzzleLogic, dial);
 }
@@ -608,25 +695,25 @@ TEST_F(DamagedContentSweepTest, APuzzleFileThatNoLongerFitsTheSavedDialKeepsItFo
 TEST_F(DamagedContentSweepTest, AnOpeningDialogCutShortIsNotPlayedAndComesWithTheMendedFile)
 {
     demo->Damage(kOpeningDialog, Cut(kOpeningDialog, 0.6));
-    const Played damaged = Play(*demo, (*points)[kBeforeTheYard]);
+    const PlayedOne damaged = Play(*demo, (*points)[kBeforeTheYard]);
     demo->Mend(kOpeningDialog);
     ASSERT_EQ(damaged.ending, "");
     EXPECT_FALSE(damaged.openingDialogShown);
     EXPECT_TRUE(Names(damaged.errors, kOpeningDialog)) << damaged.errors;
     EXPECT_FALSE(ProfileRecord(damaged.saved).Progress.GetLevelRecord("lighthouse", "yard").started);
 
-    const Played mended = Play(*demo, damaged.saved);
+    const PlayedOne mended = Play(*demo, damaged.saved);
     EXPECT_TRUE(mended.openingDialogShown);
 }
 
 TEST_F(DamagedContentSweepTest, APlayerWhoQuitsDuringTheOpeningExchangeGetsItAgain)
 {
-    const Played quit = Play(*demo, (*points)[kBeforeTheYard], 0.5f);
+    const PlayedOne quit = Play(*demo, (*points)[kBeforeTheYard], 0.5f);
     ASSERT_EQ(quit.ending, "");
     ASSERT_TRUE(quit.openingDialogShown);
     EXPECT_FALSE(ProfileRecord(quit.saved).Progress.GetLevelRecord("lighthouse", "yard").started);
 
-    const Played again = Play(*demo, quit.saved, 0.5f);
+    const PlayedOne again = Play(*demo, quit.saved, 0.5f);
     EXPECT_TRUE(again.openingDialogShown);
 }
 

@@ -1,7 +1,5 @@
 #include "game/GAME/Level_Board.h"
 
-#include "game/App/GameApp.h"
-#include "game/Dialogues/DialogManager.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/GameEvents.h"
 #include "game/GameObjects/GameObject.h"
@@ -15,7 +13,6 @@
 #include "velk/_tesk/particles/ParticleSystem.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 #include "velk/core/Debug.h"
-#include "velk/core/PathUtils.h"
 
 #include <algorithm>
 
@@ -42,16 +39,6 @@ GameObjectRecord* ObjectEntry(
         return nullptr;
     }
     return &record.GameObjects[static_cast<std::size_t>(index)];
-}
-
-// Whether the level's opening dialog is the one on the screen: a player who leaves while it plays
-// has not had it, and gets it again when the level comes back.
-bool OpeningDialogShowing(const std::string& levelDirectory)
-{
-    GameApp* app = GameApp::Instance();
-    return app != nullptr
-        && app->GetDialogManager().GetCurrentDialogName()
-        == ShownPath(levelDirectory + "Dialogs/dialog_begin.xml");
 }
 
 } // namespace
@@ -85,7 +72,7 @@ void Level_Board::SaveLevelState(bool compact)
         mSaving = false;
         return;
     }
-    record.started = !mBeginDialogPending && !OpeningDialogShowing(mSettings.directory);
+    record.started = !mBeginDialogPending;
     record.PuzzleSkiped = mSkipped;
     record.PuzzleButtonAdded = mSkipButtonWanted;
     record.PuzzleMode = mPuzzleMode;
