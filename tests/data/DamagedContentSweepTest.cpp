@@ -246,9 +246,25 @@ private:
     TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
 };
 
+// The demo's dialog files, below the demo's folder.
+std::vector<std::string> DialogFiles()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
+        const std::string file = fs::relative(entry.path(), kStaged).generic_string();
+        if (entry.is_regular_file()
+            && (file.starts_with("dialogs/") || file.find("/Dialogs/") != std::string::npos)
+            && file.ends_with(".xml") && !file.ends_with(".obj.xml"))
+            files.push_back(file);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // The game on the demo copy, as a player starts it: the start-up (resources, game structure), the
 // title, the main menu and the cut-scenes shown, then the lighthouse entered with each saved game
-// in turn as the player's profile, shown, run for a while and saved as on quitting.
+// in turn as the player's profile, shown, run for a while and saved as on quitting; at the end the
+// dialogs that the story asks for later are asked for.
 Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds)
 {
     Played played;
@@ -288,8 +304,16 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
                         = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
                 });
                 board.SaveGameState(1);
-                app.GetDialogManager().CloseAllNow();
                 played.saved.push_back(GetCurrentProfile());
+                // The dialogs that the levels ask for as the story goes on, each asked for once.
+                if (played.saved.size() == games.size()) {
+                    for (const std::string& dialog : DialogFiles()) {
+                        app.GetDialogManager().CloseAllNow();
+                        app.GetDialogManager().HandleDialogEvent(
+                            GameEvent_Dialog("./" + dialog, 0.0f, false, false));
+                    }
+                }
+                app.GetDialogManager().CloseAllNow();
             }
         } else {
             // The game did not start: the player's saved games are as they were.
