@@ -9,7 +9,6 @@
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
 #include "game/Dialogues/DialogManager.h"
-#include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/TitleScreen.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
@@ -88,7 +87,7 @@ const char* DamageName(Damage damage)
 
 bool IsText(const std::string& file)
 {
-    static const std::vector<std::string> kText = { ".xml", ".txt", ".nut", ".url", ".mkfont" };
+    static const std::vector<std::string> kText = { ".xml", ".txt", ".nut", ".url" };
     return std::any_of(
         kText.begin(), kText.end(), [&file](const std::string& end) { return file.ends_with(end); });
 }
@@ -176,6 +175,7 @@ class SweepApp : public GameApp {
 public:
     // The silent sound manager the game starts with when no audio device opens.
     SweepApp() { mSoundManager = new Tesk::SoundManagerNull; }
+    using GameApp::RunDeferredDeletions;
     // True when the game got through its start-up loading.
     bool StartUp()
     {
@@ -282,8 +282,11 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
             {
                 TitleScreen title;
                 screen.Show(title, 0.5f, false);
-                MainScreen menu;
-                screen.Show(menu, 0.5f, false);
+                app.ShowMainMenu();
+                for (int step = 0; step < 10; ++step)
+                    app.GetWidgetManager()->AdvanceWidgets(5);
+                app.RemoveMainScreen();
+                app.RunDeferredDeletions();
                 for (const char* board : { "PX_intro", "PX_ending" }) {
                     ParallaxBoard scene(board, false, 0.0f);
                     screen.Show(scene, 0.5f, false);
@@ -431,11 +434,10 @@ const char* const kYardFinds[]
 // and a lens half in the pack, two diary pages).
 std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
 {
-    std::vector<ProfileRecord> points(kPointCount);
     const ProfileRecord started = Play(demo, ProfileRecord("Ann")).saved;
     // A player who has been to the main menu and chosen, but not yet entered the lighthouse.
-    points[kBeforeTheYard] = started;
-    points[kBeforeTheYard].Progress.LocationResults.clear();
+    ProfileRecord before = started;
+    before.Progress.LocationResults.clear();
 
     ProfileRecord yard = started;
     LevelRecord& searching = yard.Progress.GetLevelRecord("lighthouse", "yard");
@@ -444,7 +446,6 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
         MarkRemoved(searching, std::string("yard.") + kYardFinds[i]);
         std::erase(searching.SpyList, std::string("SPY_") + kYardFinds[i]);
     }
-    points[kInTheYard] = Play(demo, yard).saved;
 
     ProfileRecord study = started;
     LocationRecord& lighthouse = study.Progress.GetLocationRecord("lighthouse");
@@ -456,9 +457,8 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
     searched.SpyList.clear();
     lighthouse.CurrentLevel = 1;
     Hold(lighthouse, { { "key", 0 } });
-    points[kInTheStudy] = Play(demo, study).saved;
 
-    ProfileRecord cellar = points[kInTheStudy];
+    ProfileRecord cellar = study;
     LocationRecord& below = cellar.Progress.GetLocationRecord("lighthouse");
     below.GetLevelRecord("study").started = true;
     // The dial with its first and last rows swapped (X is a cell's row, Y its column).
@@ -469,8 +469,11 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
     below.CurrentLevel = 2;
     Hold(below, { { "oil_can", 2 }, { "lens_right", 4 } });
     cellar.Progress.DiaryPages = { "sea", "keeper_voice" };
-    points[kInTheCellar] = Play(demo, cellar).saved;
-    return points;
+
+    Played played = Play(demo, { yard, study, cellar });
+    EXPECT_EQ(played.ending, "");
+    played.saved.resize(3);
+    return { before, played.saved[0], played.saved[1], played.saved[2] };
 }
 
 // ---- The table --------------------------------------------------------------------------------
@@ -487,8 +490,9 @@ struct Row {
 std::vector<Row> ShippedFiles()
 {
     std::vector<std::string> files;
+    // The font tool's sources stay beside the fonts it made; the game reads only the fonts.
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".mkfont")
             files.push_back(fs::relative(entry.path(), kStaged).generic_string());
     }
     std::sort(files.begin(), files.end());

@@ -7,7 +7,6 @@
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 
-#include <algorithm>
 #include <fstream>
 
 void GameErrors::ReportError(const std::string& text, bool quit)
@@ -16,13 +15,10 @@ void GameErrors::ReportError(const std::string& text, bool quit)
     bool showBox = false;
     bool repeated = false;
     if (app != nullptr) {
-        // A fault met again (the same file read a second time, a location entered anew, a reader
-        // that passes on its file reader's report) is reported once in a run: the player is not
-        // asked about it again.
+        // A fault met again (the same file read a second time, a location entered anew) is
+        // reported once in a run: the player is not asked about it again.
         std::lock_guard<std::mutex> lock(app->mErrorMutex);
-        repeated = std::any_of(app->mReportedErrors.begin(), app->mReportedErrors.end(),
-            [&text](const std::string& earlier) { return text.find(earlier) != std::string::npos; });
-        app->mReportedErrors.insert(text);
+        repeated = !app->mReportedErrors.insert(text).second;
         if (!repeated) {
             app->WriteErrorList(text);
             showBox = app->mShowErrorBoxes;
