@@ -41,7 +41,7 @@ void ReportContentAssert(
         Debug::AssertFailed(expression, siteFlag);
         return;
     }
-    Report(message + " (assertion: " + expression + ")");
+    Report(message + "\nAssertion: " + expression);
     if (siteFlag) {
         *siteFlag = true;
     }
