@@ -1,10 +1,12 @@
-// Every content file the demo ships, damaged in two ways, played into games saved at three points
-// of the story. Each damage is loaded the way the game loads it: the application's resources, the
-// game structure and the in-level screen of the lighthouse with its levels, belt packs, HUD, diary
-// and album, drawn once and run for a second; then the game saves. What the player had saved must
-// come out unchanged, the damaged file must be named in the error report (error_list.txt), and the
-// game must neither crash nor hang. Places that a damage leaves unplayable must say so in a box,
-// and the mended file must give the progress back.
+// Every content file the demo ships, damaged in two ways (cut at half; a number made a word and
+// another far out of range, or for pictures and sounds the numbers of the header), is played in a
+// game of its own as a player plays it: the start-up (resources, game structure), the title, the
+// main menu, the cut-scenes, then the lighthouse entered with saved games of three points of the
+// story (before the yard, in the study, in the cellar), shown, run for a second and saved, and at
+// the end every dialog asked for. What the player had saved must come out unchanged, the damaged
+// file must be named in the error report (error_list.txt or a box), and the game must neither crash
+// nor hang. Places that a damage leaves unplayable must say so in a box, and the mended file must
+// give the progress back.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
