@@ -621,14 +621,27 @@ std::string SweepName(const testing::TestParamInfo<std::string>& info)
     return name;
 }
 
-// The files by their top folder, so that the folders are swept side by side.
-INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep,
-    testing::Values("dialogs/", "fonts/", "gui/", "guis/", "images/", "localized/", "locations/!",
-        "locations/G", "locations/S", "locations/B", "locations/lighthouse/yard/",
-        "locations/lighthouse/study/", "locations/lighthouse/c", "locations/lighthouse/l",
-        "locations/lighthouse/w", "locations/i", "main", "music/", "objs/", "particles/", "properties/",
-        "publisher/", "pxs/", "scenes/", "sounds/"),
-    SweepName);
+// The files by folder (or the start of their path), so that the folders are swept side by side and
+// no case runs long.
+const std::vector<std::string> kSweptFolders = { "dialogs/", "fonts/", "gui/", "guis/", "images/",
+    "localized/", "locations/!Diary/", "locations/!Orb/", "locations/!Photo/", "locations/!Ruvo_TaskList/",
+    "locations/G", "locations/S", "locations/B", "locations/lighthouse/L", "locations/lighthouse/T",
+    "locations/lighthouse/H", "locations/lighthouse/yard/pics/", "locations/lighthouse/yard/Dialogs/",
+    "locations/lighthouse/yard/a", "locations/lighthouse/yard/A", "locations/lighthouse/yard/I",
+    "locations/lighthouse/yard/g", "locations/lighthouse/yard/*", "locations/lighthouse/study/",
+    "locations/lighthouse/cellar/", "locations/lighthouse/clock/", "locations/lighthouse/lamp_room/",
+    "locations/lighthouse/workbench/", "locations/i", "main", "music/", "objs/", "particles/", "properties/",
+    "publisher/", "pxs/", "scenes/", "sounds/" };
+
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(kSweptFolders), SweepName);
+
+TEST(DamagedContentSweepRows, EveryShippedFileIsInOneSweptFolder)
+{
+    for (const Row& row : ShippedFiles()) {
+        const auto holds = [&row](const std::string& folder) { return row.name.starts_with(folder); };
+        EXPECT_EQ(std::count_if(kSweptFolders.begin(), kSweptFolders.end(), holds), 1) << row.name;
+    }
+}
 
 // The saved games are what the undamaged game saves: loading one and saving it again changes
 // nothing, and nothing is reported.
