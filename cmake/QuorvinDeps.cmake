@@ -6,6 +6,8 @@ find_package(benchmark REQUIRED)
 find_package(Boost REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(OpenGL REQUIRED)
+# The window system watches SDL's X11 connection for its loss.
+find_package(X11 REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)

@@ -50,7 +50,7 @@ function(quorvin_test name)
   # The test sources take most of the compile time and run little work of their own: the work is
   # in the engine's libraries, which stay optimised. Unoptimised, they compile in about half the time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
-  target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock quorvin_testmain)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -20,12 +20,13 @@ packages=(
   libogg-dev libtheora-dev libvorbis-dev libtinyxml-dev libboost-dev libutfcpp-dev
   libmpg123-dev libopenmpt-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev
+  libx11-dev # the window system watches SDL's X11 connection; the play tests read the screen through it
   fonts-dejavu-core fonts-dejavu-extra # every face the content tools draw in: DejaVu Sans and Serif, bold, italic
   libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev # baseline of the software renderer benchmark only
   libcairo2-dev # the demo-art generator (tools/mkart) only; the game never links it
-  xvfb xfonts-base x11-utils x11-xkb-utils xdotool libx11-dev # whole-program tests on a virtual X server: message boxes, real input
+  xvfb xfonts-base x11-utils x11-xkb-utils xdotool # whole-program tests on a virtual X server: message boxes, real input
 )
 
 installed() {

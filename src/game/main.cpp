@@ -23,6 +23,7 @@
 #include "velk/framework/app/CommandLine.h"
 #include "velk/framework/app/CrashHandler.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ int Run(const std::vector<const char*>& argv)
     // The folders, with the title still empty: the user-data folder is the company's.
     Published<AppPaths> paths(SetAppPaths);
     InitPaths(*paths, {}, argv);
-    const LogUser log(paths->exeName);
+    std::optional<LogUser> log(std::in_place, paths->exeName);
     CheckUserDataFolder(*paths, false);
 
     // The packs: data.pak with the archive password, localized.pak without; the one mounted last
@@ -179,6 +180,8 @@ int Run(const std::vector<const char*>& argv)
         Note("Application object destroyed");
     }
     Note("Script host destroyed");
+    // The log closes before the properties, the key bindings, the commands and the packs go.
+    log.reset();
     return initialised && !startUpFailed ? 0 : kExitInitFailed;
 }
 

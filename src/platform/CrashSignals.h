@@ -63,9 +63,9 @@ bool WriteWholeFile(const char* path, const char* data, std::size_t size);
 void WriteStdErr(const char* data, std::size_t size);
 // One line naming the system: its name, release, version and machine.
 void SystemVersion(char* out, std::size_t size);
-// Starts program with one argument, writes input to its standard input and waits until it ends;
-// false when it could not be started.
-bool RunWithInput(const char* program, const char* argument, const char* input, std::size_t size);
+// Starts the program arguments[0] with the arguments that follow it up to a null, writes input to
+// its standard input and waits until it ends; false when it could not be started.
+bool RunWithInput(const char* const* arguments, const char* input, std::size_t size);
 // Ends the process with SIGALRM after seconds unless called again with 0: a guard around work
 // that may hang after a crash.
 void ArmCrashWatchdog(unsigned seconds);

@@ -185,4 +185,16 @@ void SetWindowSystem(WindowSystem* system);
 void InstallStopSignals();
 bool StopRequested();
 
+// The exit code of a program whose display was lost.
+constexpr int kExitDisplayLost = 4;
+
+// Called once when the connection to the display breaks under the program (its X server ended),
+// on the thread that met the loss: the main thread, the only one that talks to the display. The
+// cause names the display. It saves what the program keeps at its end without touching the
+// display, the windows or the device again, and returns; the process then ends at once with
+// kExitDisplayLost (no exit handler runs: those would wait on the dead connection for ever).
+using DisplayLostHandler = void (*)(const std::string& cause);
+// Installs the handler for the whole process; nullptr removes it (a loss then only ends the process).
+void SetDisplayLostHandler(DisplayLostHandler handler);
+
 } // namespace Plat

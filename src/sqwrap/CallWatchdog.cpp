@@ -1,5 +1,6 @@
 #include "sqwrap/CallWatchdog.h"
 
+#include "platform/CrashSignals.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
@@ -73,6 +74,7 @@ std::string CallWatchdog::Where() const
 
 void CallWatchdog::Run()
 {
+    const Plat::ThreadCrashStack crashStack;
     std::unique_lock hold(mLock);
     while (!mStop) {
         mWake.wait_for(hold, kPoll);

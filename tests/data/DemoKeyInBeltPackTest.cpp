@@ -7,6 +7,7 @@
 #include "LighthouseFixture.h"
 
 #include "game/GAME/GameObj_SelectionManager.h"
+#include "game/GAME/HookInterface.h"
 #include "game/GAME/Selected_Obj.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/InLevel/BPI_Selectable.h"
@@ -27,6 +28,14 @@ namespace {
 using Tesk::BeltPackWidget;
 using Tesk::ItemSlot;
 
+// The location's click filter as the packs meet it in a level that shows no popup: it leaves every
+// click to them.
+struct LighthouseHook : HookInterface {
+    bool MouseHook(int, int, int, int, int) override { return false; }
+    std::string GetLocationName() const override { return "lighthouse"; }
+    bool IsHoverBlocked(const Fw::Widget*) const override { return false; }
+};
+
 // The lighthouse as the in-level screen puts it together: its levels, its belt packs and the hand
 // that both serve, with the carried belt-pack item kept in step with the hand every frame.
 class PlayedLighthouse {
@@ -34,7 +43,7 @@ public:
     PlayedLighthouse()
     {
         EXPECT_TRUE(LoadBeltPackItems("./locations/BeltPackItems.xml", "lighthouse"));
-        packs.SetupBeltPacks(nullptr, "lighthouse");
+        packs.SetupBeltPacks(&hook, "lighthouse");
         for (Level_Board* level : { &levels.Yard(), &levels.Study() }) {
             level->GetSelectionManager().AttachToHand(&hand);
             level->GetSelectionManager().SetEnabled(true);
@@ -89,6 +98,7 @@ public:
     BPI_Selectable carried;
     Selected_Obj hand;
     LighthouseLevels levels;
+    LighthouseHook hook;
     Tesk::BeltPackWidgetManager packs;
 };
 

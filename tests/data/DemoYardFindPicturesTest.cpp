@@ -1,6 +1,8 @@
 // The yard's finds as the player meets them: each is a picture of its own with a clear frame,
 // placed by the level file, solid at the point where it is shown and not hidden there by the
-// layer in front of it, so that a click where the player sees it finds it.
+// layer in front of it, so that a click where the player sees it finds it. Each is hidden as a
+// search hides its finds: small, partly covered by the layer in front, in the colours of the yard
+// round it, with no hover glow; and yet taken, it leaves its place plainly changed.
 #include "support/ScopedLog.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -9,7 +11,10 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -55,19 +60,56 @@ boost::intrusive_ptr<Fw::MemoryImage> Picture(const std::string& path)
     const std::string bytes = TestSupport::ReadFile(kYard + path);
     boost::intrusive_ptr<Fw::MemoryImage> image(new Fw::MemoryImage);
     std::string error;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
     if (bytes.empty()
-        || !ImageLib::DecodePNG(
-            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image, error))
+        || !(jpeg ? ImageLib::DecodeJPEG(data, bytes.size(), *image, error)
+                  : ImageLib::DecodePNG(data, bytes.size(), *image, error)))
         return nullptr;
     return image;
 }
 
+std::uint32_t PixelAt(Fw::MemoryImage& image, int x, int y)
+{
+    const std::uint32_t pixel = image.LockBits(true)[y * image.GetWidth() + x];
+    image.UnlockBits();
+    return pixel;
+}
+
 int AlphaAt(Fw::MemoryImage& image, int x, int y)
 {
-    const std::uint32_t* pixels = image.LockBits(true);
-    const int alpha = int(pixels[y * image.GetWidth() + x] >> 24);
-    image.UnlockBits();
-    return alpha;
+    return int(PixelAt(image, x, y) >> 24);
+}
+
+using Rgb = std::array<double, 3>;
+
+Rgb Channels(std::uint32_t pixel)
+{
+    return { double(pixel >> 16 & 0xFF), double(pixel >> 8 & 0xFF), double(pixel & 0xFF) };
+}
+
+// The colour of `over` with its alpha laid on `under`.
+Rgb Over(std::uint32_t over, const Rgb& under)
+{
+    const double alpha = (over >> 24) / 255.0;
+    const Rgb top = Channels(over);
+    return { top[0] * alpha + under[0] * (1 - alpha), top[1] * alpha + under[1] * (1 - alpha),
+        top[2] * alpha + under[2] * (1 - alpha) };
+}
+
+// The yard as the player sees it at (x, y) on the screen: the backdrop, the find when it is still
+// there, and the layer in front.
+Rgb Seen(Fw::MemoryImage& backdrop, Fw::MemoryImage* find, const Placed& placed, Fw::MemoryImage& front,
+    int x, int y)
+{
+    Rgb colour = Channels(PixelAt(backdrop, x, y));
+    if (find != nullptr) {
+        const int fx = x - placed.x + find->GetWidth() / 2;
+        const int fy = y - placed.y + find->GetHeight() / 2;
+        if (fx >= 0 && fy >= 0 && fx < find->GetWidth() && fy < find->GetHeight())
+            colour = Over(PixelAt(*find, fx, fy), colour);
+    }
+    return Over(PixelAt(front, x, y), colour);
 }
 
 TEST(DemoYardFindPicturesTest, EachFindIsASpriteSolidWhereItIsShownAndUncoveredThere)
@@ -93,13 +135,67 @@ TEST(DemoYardFindPicturesTest, EachFindIsASpriteSolidWhereItIsShownAndUncoveredT
             EXPECT_EQ(AlphaAt(*picture, x, y), 0) << "a clear frame round the thing, at " << x << ", " << y;
         EXPECT_GE(AlphaAt(*picture, w / 2, h / 2), 160) << "the thing is solid at its centre";
         EXPECT_LT(AlphaAt(*frontPicture, find.x, find.y), 64) << "its centre is hidden by the layer in front";
-        // Its hover glow: of its size (a glow of another size is not shown), nearly clear over its
-        // middle.
-        const boost::intrusive_ptr<Fw::MemoryImage> glow = Picture(find.name + "_g.png");
-        ASSERT_TRUE(glow);
-        EXPECT_EQ(glow->GetWidth(), w);
-        EXPECT_EQ(glow->GetHeight(), h);
-        EXPECT_LT(AlphaAt(*glow, glow->GetWidth() / 2, glow->GetHeight() / 2), 128);
+        EXPECT_FALSE(Picture(find.name + "_g.png")) << "a find has a hover glow that shows it to the pointer";
+    }
+}
+
+TEST(DemoYardFindPicturesTest, EachFindIsSmallPartlyCoveredAndInTheColoursOfTheYardYetPlainOnceTaken)
+{
+    const boost::intrusive_ptr<Fw::MemoryImage> backdrop = Picture(Layer("scenery").path);
+    const boost::intrusive_ptr<Fw::MemoryImage> front = Picture(Layer("front").path);
+    ASSERT_TRUE(backdrop);
+    ASSERT_TRUE(front);
+    ASSERT_EQ(backdrop->GetWidth(), 1024);
+    for (const Placed& find : Finds()) {
+        SCOPED_TRACE(find.name);
+        const boost::intrusive_ptr<Fw::MemoryImage> picture = Picture(find.path);
+        ASSERT_TRUE(picture) << find.path;
+        const int left = find.x - picture->GetWidth() / 2;
+        const int top = find.y - picture->GetHeight() / 2;
+        // The thing's solid pixels: how many, how many of them the layer in front covers, and
+        // their colour as seen against the colour of the yard round them in the picture's frame.
+        int solid = 0;
+        int covered = 0;
+        int around = 0;
+        Rgb thing {};
+        Rgb ground {};
+        for (int y = 0; y < picture->GetHeight(); ++y)
+            for (int x = 0; x < picture->GetWidth(); ++x) {
+                const int alpha = AlphaAt(*picture, x, y);
+                const Rgb seen = Seen(*backdrop, picture.get(), find, *front, left + x, top + y);
+                Rgb& sum = alpha >= 128 ? thing : ground;
+                if (alpha >= 128) {
+                    ++solid;
+                    covered += AlphaAt(*front, left + x, top + y) >= 128 ? 1 : 0;
+                } else if (alpha == 0) {
+                    ++around;
+                } else {
+                    continue;
+                }
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += seen[c];
+            }
+        ASSERT_GT(solid, 0);
+        ASSERT_GT(around, 0);
+        EXPECT_LE(solid, 1600) << "a find drawn large";
+        EXPECT_GE(double(covered) / solid, 0.06) << "nothing in front of the find";
+        double difference = 0;
+        for (int c = 0; c < 3; ++c)
+            difference = std::max(difference, std::abs(thing[c] / solid - ground[c] / around));
+        EXPECT_LT(difference, 64) << "the find stands out from the yard in colours of its own";
+        // Taken, it leaves the middle of its place changed, where the player clicked it: most of
+        // the pixels round its centre change by more than a trace.
+        int changed = 0;
+        for (int y = find.y - 6; y < find.y + 6; ++y)
+            for (int x = find.x - 6; x < find.x + 6; ++x) {
+                const Rgb with = Seen(*backdrop, picture.get(), find, *front, x, y);
+                const Rgb without = Seen(*backdrop, nullptr, find, *front, x, y);
+                bool differs = false;
+                for (int c = 0; c < 3; ++c)
+                    differs = differs || std::abs(with[c] - without[c]) > 24;
+                changed += differs ? 1 : 0;
+            }
+        EXPECT_GT(changed, 144 * 4 / 10) << "taking the find hardly changes its place";
     }
 }
 

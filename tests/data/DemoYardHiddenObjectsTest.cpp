@@ -1,6 +1,7 @@
 // The demo's yard played at the object level: its hidden-object list shows nine of the ten finds,
-// the pointer glows over them, a click on each listed one finds it, the tenth can be found only
-// once the list shows it, and the list counts each find once.
+// the pointer resting on one shows nothing of it (no glow, no tooltip, no pointer of its own), a
+// click on each listed one finds it, the tenth can be found only once the list shows it, and the
+// list counts each find once.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
@@ -15,6 +16,7 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixtures.h"
+#include "support/ScopedLog.h"
 #include "support/ScreenDrawing.h"
 #include "support/WorkingDirectory.h"
 #include "velk/framework/render/Graphics.h"
@@ -23,7 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,15 +42,23 @@ public:
 };
 
 struct Find {
-    const char* name;
+    std::string name;
     int x; // the centre of its picture
     int y;
 };
 
-const Find kFinds[] = { { "yard.shell", 236, 452 }, { "yard.rope", 936, 490 }, { "yard.oar", 678, 296 },
-    { "yard.feather", 116, 328 }, { "yard.bottle", 852, 392 }, { "yard.anchor", 738, 574 },
-    { "yard.crab", 370, 542 }, { "yard.lantern", 410, 356 }, { "yard.bucket", 724, 438 },
-    { "yard.starfish", 164, 596 } };
+// The yard's hidden objects where its level file places their pictures.
+std::vector<Find> ListedFinds()
+{
+    const std::string text = TestSupport::ReadFile(
+        QUORVIN_BINARY_DIR "/data/demo-staged/locations/lighthouse/yard/gameobjects.xml");
+    const std::regex spy(
+        R"re(<GameObject name="([^"]+)" type="SpyObj"[^>]*>\s*<Anima [^>]*pos="(\d+),(\d+))re");
+    std::vector<Find> finds;
+    for (std::sregex_iterator it(text.begin(), text.end(), spy), end; it != end; ++it)
+        finds.push_back({ "yard." + (*it)[1].str(), std::stoi((*it)[2]), std::stoi((*it)[3]) });
+    return finds;
+}
 
 class DemoYardHiddenObjectsTest : public ::testing::Test {
 protected:
@@ -119,14 +134,16 @@ TEST_F(DemoYardHiddenObjectsTest, EveryHiddenObjectIsFoundByAClickOnceTheListSho
     screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
     location.active = yard.get();
     screen.AddChild(yard.get());
-    const auto spy = [&yard](const char* name) -> CISpyObj* {
+    const auto spy = [&yard](const std::string& name) -> CISpyObj* {
         const auto found = yard->FindGameObject(name);
         return found != yard->GetObjects().end() ? dynamic_cast<CISpyObj*>(found->get()) : nullptr;
     };
 
     // The one that waits for a free line cannot be found yet.
+    const std::vector<Find> finds = ListedFinds();
+    ASSERT_EQ(finds.size(), 10u);
     const Find* waiting = nullptr;
-    for (const Find& find : kFinds) {
+    for (const Find& find : finds) {
         ASSERT_NE(spy(find.name), nullptr) << find.name;
         if (!spy(find.name)->mInList) {
             EXPECT_EQ(waiting, nullptr) << "one find waits";
@@ -140,7 +157,7 @@ TEST_F(DemoYardHiddenObjectsTest, EveryHiddenObjectIsFoundByAClickOnceTheListSho
 
     const TestSupport::MemoryImagePtr before = TestSupport::DrawScreen(screen);
     bool first = true;
-    for (const Find& find : kFinds) {
+    for (const Find& find : finds) {
         if (&find == waiting) {
             continue;
         }
@@ -149,20 +166,23 @@ TEST_F(DemoYardHiddenObjectsTest, EveryHiddenObjectIsFoundByAClickOnceTheListSho
         board.mMouseX = static_cast<float>(find.x);
         board.mMouseY = static_cast<float>(find.y);
         Run(list, first ? 6.5f : 1.0f);
+        // Hovered long enough for any glow to be full, the find shows nothing of itself: the
+        // screen is as it was, it has no glow picture, no tooltip and no pointer of its own.
+        EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled(), object) << find.name;
         if (first) {
-            // The full halo lights the rim of the find's outline, somewhere right of its centre.
-            const TestSupport::MemoryImagePtr glowing = TestSupport::DrawScreen(screen);
+            const TestSupport::MemoryImagePtr hovered = TestSupport::DrawScreen(screen);
             int lit = 0;
-            for (int x = find.x + 10; x < find.x + 50; ++x)
-                lit = std::max(lit, Brightness(*glowing, x, find.y) - Brightness(*before, x, find.y));
-            EXPECT_GT(lit, 60) << find.name;
-            EXPECT_EQ(Brightness(*glowing, find.x + 100, find.y), Brightness(*before, find.x + 100, find.y));
+            for (int y = find.y - 40; y < find.y + 40; ++y)
+                for (int x = find.x - 60; x < find.x + 60; ++x)
+                    lit = std::max(lit, std::abs(Brightness(*hovered, x, y) - Brightness(*before, x, y)));
+            EXPECT_EQ(lit, 0) << find.name << " changed under the pointer";
             first = false;
         }
-        EXPECT_TRUE(object->IsGlowing()) << find.name;
-        EXPECT_GT(object->GetGlowAlpha(), 0.0f) << find.name;
-        ASSERT_TRUE(object->GetGlowNode()) << find.name << ": its halo picture";
-        EXPECT_EQ(object->GetGlowNode()->color.a, static_cast<int>(object->GetGlowAlpha())) << find.name;
+        EXPECT_FALSE(object->GetGlowNode()) << find.name << " has a hover glow";
+        std::string tooltip;
+        object->GetTooltip(tooltip, static_cast<float>(find.x), static_cast<float>(find.y));
+        EXPECT_EQ(tooltip, "") << find.name << " names itself";
+        EXPECT_EQ(object->GetCursor(), -1) << find.name << " asks for a pointer of its own";
         screen.MouseDown(find.x, find.y, Fw::ClickLeft);
         screen.MouseUp(find.x, find.y, Fw::ClickLeft);
         EXPECT_TRUE(object->IsDone()) << find.name;

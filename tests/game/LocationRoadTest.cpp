@@ -206,9 +206,9 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
         int x;
         int y;
     };
-    const Point finds[] = { { 236, 452 }, { 936, 490 }, { 678, 296 }, { 116, 328 }, { 852, 392 },
-        { 738, 574 }, { 370, 542 }, { 410, 356 }, { 724, 438 }, { 164, 596 } };
-    const Point waiting[] = { { 936, 490 }, { 678, 296 }, { 738, 574 }, { 410, 356 }, { 724, 438 } };
+    const Point finds[] = { { 566, 522 }, { 960, 470 }, { 300, 478 }, { 62, 346 }, { 906, 338 }, { 706, 566 },
+        { 356, 538 }, { 676, 384 }, { 752, 428 }, { 196, 600 } };
+    const Point waiting[] = { { 960, 470 }, { 300, 478 }, { 706, 566 }, { 676, 384 }, { 752, 428 } };
     // The ferryman's exchange, which plays at the first arrival, is let play to its end first.
     std::string script = std::string(TestSupport::kFirstStartScript)
         + "level-yard wait 30\n"
@@ -230,7 +230,7 @@ TEST(LocationRoadTest, TheYardIsPlayedToItsEnd)
                                                        << road.output;
     ExpectInOrder(road.log,
         { "Frame shot \"level-yard\" written", "Frame shot \"yard-list\" written",
-            "Frame script: click 164 596", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
+            "Frame script: click 196 600", "Frame shot \"yard-found\" written", "Frame script: click 560 300",
             "Dialog \"./locations/lighthouse/study/Dialogs/dialog_begin.xml\" asked for",
             "Frame shot \"door-open\" written", "Asked by a signal to end" });
     boost::intrusive_ptr<Fw::MemoryImage> picture = Shot(shots, "yard-found");

@@ -3,6 +3,7 @@
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
+#include "velk/_tesk/vfs/PakBuilder.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
 
@@ -82,6 +83,35 @@ public:
 
 private:
     TempDir mDir;
+};
+
+// The demo packed again from its staged files with one file replaced, into the data.pak of a folder
+// of its own: the game started in that folder takes it before the data.pak beside the game.
+class RepackedDemo {
+public:
+    RepackedDemo(const std::string& file, const std::string& text)
+    {
+        std::error_code error;
+        fs::copy(fs::path(QUORVIN_BINARY_DIR) / "data" / "demo-staged", mSources.Path(),
+            fs::copy_options::recursive, error);
+        if (error) {
+            mError = "the staged demo cannot be copied: " + error.message();
+            return;
+        }
+        std::ofstream(mSources.Path() / file, std::ios::binary | std::ios::trunc) << text;
+        VFS::PakOptions options;
+        options.exclude = { "main", "localized" };
+        options.password = ReadFile(QUORVIN_BINARY_DIR "/data/private/pak-password");
+        VFS::BuildPak(mSources.Str(), (mGame.Path() / "data.pak").string(), options, mError);
+    }
+    std::string Folder() const { return mGame.Str(); }
+    // Empty when the pack was made.
+    const std::string& Error() const { return mError; }
+
+private:
+    TempDir mSources;
+    TempDir mGame;
+    std::string mError;
 };
 
 // A working folder whose developer properties (read on top of the game's) give the task list no
@@ -392,6 +422,97 @@ TEST(MainTest, StartUpReadsTheGameStructure)
             "Start-up loading done\n" });
     const std::size_t first = log.find("Game step 1:");
     EXPECT_EQ(log.find("Game step 1:", first + 1), std::string::npos) << "logged once";
+}
+
+// A game structure damaged by a cut is named to the player once, with its line and what is wrong, in
+// error_list.txt and in a box. Cut inside its opening comment it holds no step, and the game ends
+// with the start-up failure's code; cut after the lighthouse, the game goes on with what it read.
+TEST(MainTest, ADamagedGameStructureIsNamedToThePlayer)
+{
+    const std::string whole = ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/locations/GameStructure.xml");
+    const std::size_t ending = whole.find("    <Parallax path=\"PX_ending\"");
+    ASSERT_NE(ending, std::string::npos) << whole;
+    const struct {
+        const char* name;
+        std::string text;
+        int exitCode;
+        std::string fault;
+        const char* consequence;
+    } cases[] = {
+        { "cut at half", whole.substr(0, whole.size() / 2), 3,
+            "not well-formed XML at line 3 (Unexpected End of File (the comment opened on line 2 is not "
+            "closed)): the rest of the file is ignored",
+            "The game cannot start without its steps." },
+        { "cut before the ending", whole.substr(0, ending), 0,
+            "ends at line 8 inside the element GameStructure: the file is cut short, what came after the "
+            "cut is missing",
+            "The game goes on with the steps read before the fault." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RepackedDemo demo("locations/GameStructure.xml", c.text);
+        ASSERT_EQ(demo.Error(), "");
+        TempDir home;
+        TempDir scratch;
+        TestSupport::GameLaunch launch = Launch({ {}, home.Str(), demo.Folder() });
+        const TestSupport::StartedGame game
+            = TestSupport::StartGameProcess(launch, scratch.Str() + "/out.txt");
+        for (int i = 0; i < 6000 && !TestSupport::GameLogHolds(launch, "Start-up loading done")
+             && !TestSupport::GameLogHolds(launch, "Start-up loading failed");
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (c.exitCode == 0)
+            kill(game.pid, SIGTERM);
+        EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), c.exitCode) << ReadFile(game.outFile);
+        const std::string text = "\"./locations/GameStructure.xml\": " + c.fault + "\n" + c.consequence;
+        const std::string errors = ReadFile((home.Path() / "Quorvin" / kTitle / "error_list.txt").string());
+        EXPECT_EQ(errors, text);
+        const std::string output = ReadFile(game.outFile);
+        EXPECT_EQ(CountMatches(output, "Message box \""), 1) << output;
+        EXPECT_NE(output.find("\"The Keeper's Clock\" (not shown, answered ok):\n" + text), std::string::npos)
+            << output;
+        EXPECT_EQ(CountMatches(TitleLog(home), c.fault), 1) << TitleLog(home);
+    }
+}
+
+// A player's file damaged (no longer XML) is set aside with a box; the new player the first start
+// then asks for gets a file and a folder of their own and plays into the lighthouse, whose first
+// start clears that player's photos: the set-aside file and the photos of its player stay.
+TEST(MainTest, ANewPlayerLeavesTheFolderOfADamagedOneAlone)
+{
+    TempDir home;
+    TempDir shots;
+    const std::string data = "Quorvin/" + std::string(kTitle) + "/";
+    home.Write(data + "Profiles.xml",
+        "<?xml version=\"1.0\" encoding=\"ascii\" ?>\n<Profiles>\n    <Version>41</Version>\n"
+        "    <CurrentName>Old</CurrentName>\n    <Profiles size=\"1\">\n"
+        "        <Name Name=\"Old\" Path=\"0\" />\n    </Profiles>\n</Profiles>\n");
+    const std::string damaged
+        = "<?xml version=\"1.0\" encoding=\"ascii\" ?>\n<Profile>\n" + std::string(200, ' ');
+    home.Write(data + "0.xml", damaged);
+    home.Write(data + "0/photo_1.png", "the old player's photo");
+    home.Write(data + "0/thumbs/photo_1.png", "the old player's thumbnail");
+    std::ofstream(shots.Path() / "script.txt") << TestSupport::kFirstStartScript;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
+    const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
+    for (int i = 0; i < 9000 && !TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
+    const std::string output = ReadFile(game.outFile);
+    EXPECT_EQ(CountMatches(output, "Message box \""), 1) << output;
+    EXPECT_NE(output.find("The profile(s) 'Old', are corrupted and cannot be played."), std::string::npos)
+        << output;
+    const fs::path folder = home.Path() / data;
+    EXPECT_EQ(ReadFile((folder / "0.xml.bad").string()), damaged);
+    EXPECT_EQ(ReadFile((folder / "0/photo_1.png").string()), "the old player's photo");
+    EXPECT_EQ(ReadFile((folder / "0/thumbs/photo_1.png").string()), "the old player's thumbnail");
+    EXPECT_FALSE(fs::exists(folder / "0.xml"));
+    EXPECT_NE(ReadFile((folder / "Profiles.xml").string()).find("<Name Name=\"Anna\" Path=\"1\" />"),
+        std::string::npos)
+        << ReadFile((folder / "Profiles.xml").string());
+    EXPECT_NE(ReadFile((folder / "1.xml").string()).find("<Name>Anna</Name>"), std::string::npos);
 }
 
 TEST(MainTest, CommandLine)

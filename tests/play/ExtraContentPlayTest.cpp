@@ -113,7 +113,7 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
     AnswerTheTutorialQuestion(play, game);
     StudyShown(game);
-    // The study's clock, a thing to use, glows under the pointer as the finds of the yard do.
+    // The study's clock, a thing to use, glows under the pointer and names itself.
     AFindGlowsAndShowsItsTooltip(play, game, ObjectCentre("study", "clock"));
     PhotographThePortrait(play, game, home);
     LookAtAPhotoInTheAlbum(play, game);

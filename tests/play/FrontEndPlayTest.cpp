@@ -89,10 +89,14 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         PlayToTheYard(game, true);
         if (HasFatalFailure())
             return;
+        // The finds are searched for: the pointer swept over them shows nothing of them.
+        std::vector<Point> places;
+        for (const std::string& find : SpyObjects("yard"))
+            places.push_back(PicturePos("yard", find));
+        ASweepOfThePointerFindsNothing(play, game, places);
         // One find taken before leaving: it stays found when the player comes back.
         const std::string find = SpyObjects("yard").front();
         const Point at = PicturePos("yard", find);
-        AFindGlowsAndShowsItsTooltip(play, game, at);
         const ScreenPicture yard = play.Step(game, "front-end-yard");
         game.Click(at);
         const Measure gone = ChangeAround(yard, at, 12, 12);

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace PlayTest {
 
@@ -32,6 +35,14 @@ Point PictureSize(const std::string& file)
         return {};
     return { picture.GetWidth(), picture.GetHeight() };
 }
+
+// The main menu's title, which stands still (unlike the slideshow), and the demo's notice board in
+// its lower right corner.
+struct Area {
+    int x, y, w, h;
+};
+constexpr Area kMenuTitle { 296, 40, 432, 48 };
+constexpr Area kBoard { 700, 584, 318, 180 };
 
 // The in-game menu's buttons and the options' controls, where the game places them.
 constexpr Point kOptions { 512, 434 };
@@ -169,8 +180,33 @@ void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*men
     const Point ok = InGameConfirmationOk("CAPTION_CONFIRM_QUIT_TO_MAIN_MENU");
     ASSERT_GT(ok.y, 370);
     game.Click(ok);
-    ASSERT_TRUE(WaitFor([&] { return menuShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
-    play.Step(game, "back-in-the-main-menu");
+    // The menu fades in from black, and the notice board on it with it: the brightness of the
+    // menu's title and of the board on each screen of the way.
+    std::vector<std::pair<int, int>> fading;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const ScreenPicture screen = game.Screen();
+            fading.emplace_back(Brightness(screen, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h),
+                Brightness(screen, kBoard.x, kBoard.y, kBoard.w, kBoard.h));
+            return menuShown(screen);
+        },
+        2 * kPatienceMs))
+        << game.Log();
+    Rest(1500);
+    const ScreenPicture back = play.Step(game, "back-in-the-main-menu");
+    const double titleLit = Brightness(back, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h);
+    const double boardLit = Brightness(back, kBoard.x, kBoard.y, kBoard.w, kBoard.h);
+    ASSERT_GT(titleLit, 20);
+    ASSERT_GT(boardLit, 20);
+    // The last screen of the way on which the menu was still well below its full light belongs to
+    // its fade: the board there is as dim as the menu.
+    const auto halfway = std::find_if(fading.rbegin(), fading.rend(), [&](const std::pair<int, int>& seen) {
+        return seen.first < 0.75 * titleLit && seen.first > 0.1 * titleLit;
+    });
+    ASSERT_NE(halfway, fading.rend()) << "no screen of the menu's fade was seen";
+    EXPECT_LT(halfway->second / boardLit, halfway->first / titleLit + 0.2)
+        << "the notice board is lit while the menu fades in (" << halfway->second << " of " << boardLit
+        << ", the menu " << halfway->first << " of " << titleLit << ")";
 }
 
 void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -478,6 +479,9 @@ void FinishTheClocksDial(
     Point from, to;
     while (dial.NextSwap(from, to))
         SwapTiles(game, from, to, nullptr, again);
+    // The last swap mended the dial, which stays to be seen, with its fanfare, for more than a
+    // second after it has come to rest, before the popup closes.
+    const auto mended = std::chrono::steady_clock::now();
     const ScreenPicture set = play.Step(game, "dial-set");
     EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
     const Point slot = PackSlot(2); // after the oil can and the lens
@@ -486,6 +490,8 @@ void FinishTheClocksDial(
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
+    const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - mended).count();
+    EXPECT_GT(held, 1.0) << "the mended dial was shown for " << held << " s only";
     StudyShown(game);
     const ScreenPicture given = play.Step(game, "gear-given");
     EXPECT_GT(gear(given), 0.2) << "no gear in the pack";

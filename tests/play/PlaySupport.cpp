@@ -286,6 +286,21 @@ int Loudest(const std::string& file, std::uintmax_t from, std::uintmax_t to)
     return loudest;
 }
 
+double LongestSilence(const std::string& file, std::uintmax_t from, std::uintmax_t to)
+{
+    constexpr double kFramesPerSecond = 44100;
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(std::streamoff(from & ~std::uintmax_t(3)));
+    long long run = 0;
+    long long longest = 0;
+    std::int16_t frame[2] = {};
+    for (std::uintmax_t at = from; at + 4 <= to && in.read(reinterpret_cast<char*>(frame), 4); at += 4) {
+        run = frame[0] == 0 && frame[1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return double(longest) / kFramesPerSecond;
+}
+
 std::uintmax_t SizeOf(const std::string& file)
 {
     std::error_code error;

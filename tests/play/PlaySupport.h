@@ -115,6 +115,9 @@ int Count(const std::string& text, const std::string& part);
 // The loudest sample (16-bit, as the game opens its output) between two byte offsets of the disk
 // audio file.
 int Loudest(const std::string& file, std::uintmax_t from, std::uintmax_t to);
+// The longest stretch of digital silence (every sample 0) between two byte offsets of the disk
+// audio file, in seconds (the game's output: 16-bit stereo at 44100 Hz).
+double LongestSilence(const std::string& file, std::uintmax_t from, std::uintmax_t to);
 
 // The size of a file; 0 when it is missing.
 std::uintmax_t SizeOf(const std::string& file);

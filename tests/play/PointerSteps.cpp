@@ -68,4 +68,37 @@ void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, P
     EXPECT_LT(glow(left), 0.02) << "the glow stays after the pointer has gone";
 }
 
+void ASweepOfThePointerFindsNothing(
+    PlayRecord& play, const GameOnDesktop& game, const std::vector<Point>& finds)
+{
+    // The game draws its pointer round the pointer's place, 48 pixels wide: round each find, what
+    // lies outside that square is watched for a glow or a tooltip.
+    const auto changedBesideThePointer = [](const ScreenPicture& before, const ScreenPicture& now, Point at) {
+        const double box = ChangedShare(before, now, at.x - 70, at.y - 70, 140, 140) * 140 * 140;
+        const double pointer = ChangedShare(before, now, at.x - 30, at.y - 30, 60, 60) * 60 * 60;
+        return (box - pointer) / (140 * 140 - 60 * 60);
+    };
+    game.Move({ 512, 90 });
+    Rest(1000);
+    const ScreenPicture before = game.Screen();
+    for (const Point& at : finds) {
+        game.Move(at);
+        // Longer than any glow takes to light and the tooltip waits for.
+        Rest(1500);
+        const ScreenPicture resting = game.Screen();
+        EXPECT_LT(changedBesideThePointer(before, resting, at), 0.01)
+            << "the find at " << at.x << "," << at.y << " shows itself round the pointer";
+        EXPECT_LE(TooltipPixels(resting, at.x - 40, at.y + 16, 240, 60)
+                - TooltipPixels(before, at.x - 40, at.y + 16, 240, 60),
+            5)
+            << "a tooltip names the find at " << at.x << "," << at.y;
+    }
+    game.Move({ 512, 90 });
+    const ScreenPicture swept = play.Step(game, "finds-swept-over");
+    // Every find still lies where it lay: the sweep found nothing.
+    for (const Point& at : finds)
+        EXPECT_LT(ChangedShare(before, swept, at.x - 6, at.y - 6, 12, 12), 0.1)
+            << "the find at " << at.x << "," << at.y << " was taken by the pointer alone";
+}
+
 } // namespace PlayTest

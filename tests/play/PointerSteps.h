@@ -6,6 +6,7 @@
 #include "PlayRecord.h"
 
 #include <string>
+#include <vector>
 
 namespace PlayTest {
 
@@ -14,9 +15,14 @@ namespace PlayTest {
 // pointer follows it when it moves a little within the hotspot; nothing is clicked.
 void ThePointerShowsOverAWay(PlayRecord& play, const GameOnDesktop& game, Point way);
 
-// The pointer onto a thing of a level at `at` (a find of a hidden-object level, or a thing to use):
-// it glows, and once the pointer has rested there its tooltip shows under the pointer in the demo's
-// tooltip colour; nothing is clicked.
+// The pointer onto a thing to use of a level at `at`: it glows, and once the pointer has rested
+// there its tooltip shows under the pointer in the demo's tooltip colour; nothing is clicked.
 void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, Point at);
+
+// The pointer swept over the finds of a hidden-object level, resting on each: nothing round a find
+// changes but the pointer itself (no glow), no tooltip names it, and nothing is found; nothing is
+// clicked.
+void ASweepOfThePointerFindsNothing(
+    PlayRecord& play, const GameOnDesktop& game, const std::vector<Point>& finds);
 
 } // namespace PlayTest

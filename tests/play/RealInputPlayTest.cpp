@@ -144,6 +144,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const Measure led = ChangeFrom(found, 0, 60, kScreenWidth, 580);
         game.ScreenWhen(Above(led, 0.3));
         StudyShown(game);
+        const std::uintmax_t inTheStudy = SizeOf(audio);
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(led(study), 0.3) << "the door did not lead on";
         firstSpread = ReadTheKeepersDiary(play, game);
@@ -215,6 +216,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.Move(key);
         Rest(1200);
         WatchTheFishSwim(play, game, flashLight, key);
+        // The study, its popups and the cellar each sounded all the while: music and the place's
+        // own sounds.
+        EXPECT_LE(LongestSilence(audio, inTheStudy, SizeOf(audio)), 2.0) << "the places fell silent";
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 0) << "the intro played again";
@@ -241,6 +245,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         // The lens onto the bench, which mends the lamp's lens; then up to the lamp room, where the
         // oil can tried first does not light the lamp: the gear, the lens and the oil, in that order,
         // do, and end the location.
+        const std::uintmax_t back = SizeOf(audio);
         game.Click(ObjectCentre("cellar", "stairs"));
         game.ScreenWhen(Above(ChangeFrom(again, 0, 60, kScreenWidth, 580), 0.3));
         StudyShown(game);
@@ -256,6 +261,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.StillScreen(lamp.x - 100, lamp.y - 100, 200, 200);
         const ScreenPicture lampRoom = play.Step(game, "lamp-room");
         MendAndLightTheLamp(play, game, lampRoom);
+        EXPECT_LE(LongestSilence(audio, back, SizeOf(audio)), 2.0) << "the places fell silent";
         const ScreenPicture oiled = game.Screen();
         const Measure overlay = ChangeFrom(oiled, 0, 0, kScreenWidth, kScreenHeight);
         game.ScreenWhen(Above(overlay, 0.05));

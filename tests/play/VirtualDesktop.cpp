@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -143,11 +144,18 @@ VirtualDesktop::VirtualDesktop(int width, int height)
 
 VirtualDesktop::~VirtualDesktop()
 {
+    EndServer();
+}
+
+void VirtualDesktop::EndServer()
+{
     if (mServerPid > 0) {
         kill(mServerPid, SIGTERM);
         int status = 0;
         waitpid(mServerPid, &status, 0);
     }
+    mServerPid = -1;
+    mDisplay.clear();
 }
 
 ProgramRun VirtualDesktop::RunOnDisplay(
@@ -349,6 +357,86 @@ ScreenPicture VirtualDesktop::Shot() const
                 = 0xff000000u | std::uint32_t(XGetPixel(image, x, y) & 0xffffffu);
     XDestroyImage(image);
     return picture;
+}
+
+unsigned long VirtualDesktop::WindowNamed(const std::string& name) const
+{
+    const Connection connection(mDisplay);
+    ::Display* display = connection.Get();
+    if (display == nullptr)
+        return 0;
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    unsigned long found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        // The name as its bytes, whatever its type: boxes name themselves in UTF-8, which xdotool
+        // does not read.
+        for (const Atom property : { netName, Atom(XA_WM_NAME) }) {
+            Atom type = None;
+            int format = 0;
+            unsigned long length = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, children[i], property, 0, 1024, False, AnyPropertyType, &type,
+                &format, &length, &left, &data);
+            const bool same
+                = data != nullptr && std::string(reinterpret_cast<const char*>(data), length) == name;
+            if (data != nullptr)
+                XFree(data);
+            if (same) {
+                found = children[i];
+                break;
+            }
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+std::string VirtualDesktop::ClipboardText() const
+{
+    const Connection connection(mDisplay);
+    ::Display* display = connection.Get();
+    if (display == nullptr)
+        return {};
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    if (XGetSelectionOwner(display, clipboard) == None)
+        return {};
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom pasted = XInternAtom(display, "QUORVIN_PASTED", False);
+    XConvertSelection(
+        display, clipboard, XInternAtom(display, "UTF8_STRING", False), pasted, window, CurrentTime);
+    XFlush(display);
+    std::string text;
+    XEvent event {};
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        answered = XCheckTypedWindowEvent(display, window, SelectionNotify, &event) == True;
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (answered && event.xselection.property != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, pasted, 0, 1L << 24, False, AnyPropertyType, &type, &format,
+            &count, &left, &data);
+        if (data != nullptr) {
+            text.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+    }
+    XDestroyWindow(display, window);
+    return text;
 }
 
 } // namespace TestSupport

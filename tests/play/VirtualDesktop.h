@@ -62,6 +62,8 @@ public:
     bool XdotoolDo(const std::vector<std::string>& args) const;
     // The first visible window of the process, 0 while it has none.
     unsigned long WindowOf(int pid) const;
+    // A top-level window of that name, 0 while there is none.
+    unsigned long WindowNamed(const std::string& name) const;
     // The window's place on the screen.
     bool WindowOrigin(unsigned long window, int& x, int& y) const;
     // The window's size.
@@ -82,6 +84,12 @@ public:
     bool Close(unsigned long window) const;
     // The whole screen as it is now; an empty picture when it cannot be read.
     ScreenPicture Shot() const;
+    // Ends the X server under the programs on it, as the end of a desktop session does: their
+    // connections break. Nothing more runs on this desktop.
+    void EndServer();
+    // The clipboard's text as a program that pastes asks for it; empty when no program holds the
+    // clipboard or its holder does not answer within two seconds.
+    std::string ClipboardText() const;
 
 private:
     int mServerPid = -1;

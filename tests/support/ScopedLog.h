@@ -10,9 +10,10 @@ namespace TestSupport {
 
 // The debug log of a test: publishes application paths whose user-data folder is a fresh temporary
 // folder, opens the log there under the given name and closes it again at the end.
-// The run's first log write registers a log user of its own; the first ScopedLog of a process
-// makes that write (to a separate file) and releases both users, so that each ScopedLog's log is
-// closed when it ends. Every log opened afterwards appends, as after any close.
+// The run's first log write registers a log user of its own (the test program's main makes that
+// write, see ProgramLog); the first ScopedLog of a process writes once more (opening a separate
+// file if nothing had) and releases both users, so that each ScopedLog's log is closed when it
+// ends. Every log opened afterwards appends, as after any close.
 class ScopedLog {
 public:
     explicit ScopedLog(const std::string& name = "Test");

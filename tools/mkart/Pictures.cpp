@@ -312,7 +312,7 @@ bool DrawLampBeam(const std::string& path)
     return canvas.WritePng(path);
 }
 
-// The yard's backdrop, its foreground layer, the key on the boat, and each find with its hover glow.
+// The yard's backdrop, its foreground layer, the key on the boat, and each find.
 std::vector<Picture> YardPictures()
 {
     const std::string folder = "locations/lighthouse/yard/";
@@ -325,8 +325,6 @@ std::vector<Picture> YardPictures()
         const std::string name = find.name;
         pictures.push_back({ folder + "pics/" + name + ".png", "yard: the " + name + " where it lies",
             [&find](const std::string& path) { return DrawYardFind(find, path); } });
-        pictures.push_back({ folder + name + "_g.png", "yard: the hover glow of the " + name,
-            [&find](const std::string& path) { return DrawYardFindGlow(find, path); } });
     }
     return pictures;
 }

@@ -132,10 +132,13 @@ void Rope(ArtCanvas& canvas)
     cairo_fill(cr);
 }
 
-// An oar: the round loom with its grip at the bottom, widening into the blade at the top.
+// An oar: the round loom with its grip at the bottom, widening into the blade at the top. It is
+// drawn with the middle of its blade at the origin, where the find lies, so that its place is on
+// the wide blade and not on the thin loom.
 void Oar(ArtCanvas& canvas)
 {
     cairo_t* cr = canvas.Cr();
+    cairo_translate(cr, 0, 66);
     cairo_move_to(cr, -4, 88);
     cairo_line_to(cr, -4, -30);
     cairo_curve_to(cr, -13, -48, -13, -80, -10, -96);
@@ -488,31 +491,32 @@ void Starfish(ArtCanvas& canvas)
     cairo_fill(cr);
 }
 
-// Draws a find into a canvas of its size: the contact shadow on the ground below and to the right
-// (the light comes from the upper left), the thing turned as it lies, darkened where it is in shade.
-void Compose(ArtCanvas& canvas, const YardFind& find, bool withShadow)
+// Draws a find round (cx, cy): the contact shadow on the ground below and to the right (the light
+// comes from the upper left), the thing turned and scaled as it lies, taking on the colour of its
+// ground and darkened where it is in shade.
+void Compose(ArtCanvas& canvas, const YardFind& find, double cx, double cy)
 {
     cairo_t* cr = canvas.Cr();
-    const double cx = find.width / 2.0, cy = find.height / 2.0;
     const auto drawn = [&](double dx, double dy) {
         cairo_translate(cr, cx + dx, cy + dy);
         cairo_rotate(cr, find.turn);
+        cairo_scale(cr, find.scale, find.scale);
         cairo_push_group(cr);
         find.draw(canvas);
         return cairo_pop_group(cr);
     };
-    if (withShadow) {
-        cairo_save(cr);
-        cairo_pattern_t* shape = drawn(3, 4);
-        cairo_set_source_rgba(cr, Ink.r, Ink.g, Ink.b, 0.28);
-        cairo_mask(cr, shape);
-        cairo_pattern_destroy(shape);
-        cairo_restore(cr);
-    }
+    cairo_save(cr);
+    cairo_pattern_t* shape = drawn(2, 3);
+    cairo_set_source_rgba(cr, Ink.r, Ink.g, Ink.b, 0.28);
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(shape);
+    cairo_restore(cr);
     cairo_save(cr);
     cairo_pattern_t* thing = drawn(0, 0);
     cairo_set_source(cr, thing);
     cairo_paint(cr);
+    cairo_set_source_rgba(cr, find.ground.r, find.ground.g, find.ground.b, find.tint);
+    cairo_mask(cr, thing);
     if (find.light < 1) {
         cairo_set_source_rgba(cr, SeaDeep.r * 0.4, SeaDeep.g * 0.4, SeaDeep.b * 0.4, 1 - find.light);
         cairo_mask(cr, thing);
@@ -521,22 +525,28 @@ void Compose(ArtCanvas& canvas, const YardFind& find, bool withShadow)
     cairo_restore(cr);
 }
 
+using namespace YardGround;
+
+// Each find small, in a place where things of its colours and shapes already lie: the shell among
+// the broken shells, the oar among the driftwood, the feather on the grey rocks, the rope in the
+// net's heap, the bottle behind the net, the anchor half buried by the boat, the crab and the
+// lantern and the bucket in the shadows of stones and of the tower, the starfish under the water
+// of the tide pool.
 const std::vector<YardFind> kFinds = {
-    { "shell", 72, 60, 236, 452, -0.35, 1.0, Shell },
-    { "rope", 100, 70, 936, 490, 0.1, 0.8, Rope },
-    { "oar", 76, 220, 678, 296, -0.22, 0.7, Oar },
-    { "feather", 84, 52, 116, 328, 0.45, 1.0, Feather },
-    { "bottle", 92, 52, 852, 392, -0.3, 0.9, Bottle },
-    { "anchor", 88, 96, 738, 574, 0.35, 0.85, Anchor },
-    { "crab", 70, 52, 370, 542, 0.2, 0.6, Crab },
-    { "lantern", 46, 66, 410, 356, 0.0, 0.8, Lantern },
-    { "bucket", 70, 70, 724, 438, 1.3, 0.7, Bucket },
-    { "starfish", 56, 56, 164, 596, 0.3, 0.9, Starfish },
+    { "shell", 566, 522, -0.35, 0.48, 0.95, Sand, 0.3, Shell },
+    { "rope", 960, 470, 0.1, 0.5, 0.7, NetTwine, 0.45, Rope },
+    { "oar", 300, 478, 1.45, 0.5, 0.85, Mix(WoodLight, Paper, 0.4), 0.35, Oar },
+    { "feather", 62, 346, 0.45, 0.55, 0.9, Stone, 0.4, Feather },
+    { "bottle", 906, 338, -0.3, 0.55, 0.75, Mix(NetTwine, SeaMid, 0.4), 0.35, Bottle },
+    { "anchor", 706, 566, 0.35, 0.5, 0.95, WetSand, 0.6, Anchor },
+    { "crab", 356, 538, 0.2, 0.5, 0.6, Stone, 0.45, Crab },
+    { "lantern", 676, 384, 0.0, 0.55, 0.55, Stone, 0.35, Lantern },
+    { "bucket", 752, 428, 1.3, 0.55, 0.75, WetSand, 0.55, Bucket },
+    { "starfish", 196, 600, 0.3, 0.55, 0.85, SeaMid, 0.45, Starfish },
 };
 
-// The clear border round every find's picture, where its hover glow has room to show: the glow
-// picture must be the size of the find's.
-constexpr int kGlowMargin = 12;
+// The clear border round every find's picture.
+constexpr int kMargin = 4;
 
 } // namespace
 
@@ -547,62 +557,22 @@ const std::vector<YardFind>& YardFinds()
 
 bool DrawYardFind(const YardFind& find, const std::string& path)
 {
-    ArtCanvas canvas(find.width + 2 * kGlowMargin, find.height + 2 * kGlowMargin);
-    cairo_translate(canvas.Cr(), kGlowMargin, kGlowMargin);
-    Compose(canvas, find, true);
+    // The thing is measured first on a scratch canvas: its picture reaches as far round its centre
+    // as the turned, scaled thing with its shadow does, so that the level's place is its centre.
+    constexpr int kScratch = 400;
+    ArtCanvas scratch(kScratch, kScratch);
+    Compose(scratch, find, kScratch / 2.0, kScratch / 2.0);
+    const std::vector<std::uint32_t> pixels = scratch.Pixels();
+    int reachX = 0, reachY = 0;
+    for (int y = 0; y < kScratch; ++y)
+        for (int x = 0; x < kScratch; ++x)
+            if (pixels[std::size_t(y * kScratch + x)] >> 24 != 0) {
+                reachX = std::max(reachX, std::abs(x - kScratch / 2) + 1);
+                reachY = std::max(reachY, std::abs(y - kScratch / 2) + 1);
+            }
+    ArtCanvas canvas(2 * (reachX + kMargin), 2 * (reachY + kMargin));
+    Compose(canvas, find, reachX + kMargin, reachY + kMargin);
     return canvas.WritePng(path);
-}
-
-bool DrawYardFindGlow(const YardFind& find, const std::string& path)
-{
-    // The silhouette of the thing (without its shadow), in a frame of the find's picture's size.
-    const int width = find.width + 2 * kGlowMargin, height = find.height + 2 * kGlowMargin;
-    ArtCanvas shape(width, height);
-    cairo_translate(shape.Cr(), kGlowMargin, kGlowMargin);
-    Compose(shape, find, false);
-    const std::vector<std::uint32_t> pixels = shape.Pixels();
-    std::vector<double> solid(pixels.size()), spread(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        solid[i] = (pixels[i] >> 24) / 255.0;
-
-    // The rim: the silhouette grown by a few pixels and softened (three box blurs each way).
-    spread = solid;
-    std::vector<double> pass(spread.size());
-    const int radius = 4;
-    for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                double sum = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum += spread[std::size_t(y * width + std::clamp(x + k, 0, width - 1))];
-                pass[std::size_t(y * width + x)] = sum / (2 * radius + 1);
-            }
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                double sum = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum += pass[std::size_t(std::clamp(y + k, 0, height - 1) * width + x)];
-                spread[std::size_t(y * width + x)] = sum / (2 * radius + 1);
-            }
-    }
-    ArtCanvas glow(width, height);
-    cairo_surface_t* target = cairo_get_target(glow.Cr());
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y * width + x);
-            // Strong round the outline, faint over the thing so that it stays visible.
-            const double alpha = std::min(1.0, spread[i] * 2.2) * (1 - 0.8 * solid[i]);
-            const auto channel = [alpha](double c) { return std::uint32_t(std::lround(c * alpha * 255)); };
-            row[x] = channel(1) << 24 | channel(LampGlow.r) << 16 | channel(LampGlow.g) << 8
-                | channel(LampGlow.b);
-        }
-    }
-    cairo_surface_mark_dirty(target);
-    return glow.WritePng(path);
 }
 
 } // namespace Mkart

@@ -11,6 +11,7 @@ namespace Mkart {
 namespace {
 
 using namespace Palette;
+using namespace YardGround;
 
 // The yard seen from the shore at dusk; the sun is low on the left, so everything is lit from the
 // upper left and throws its shadow to the lower right.
@@ -23,13 +24,11 @@ constexpr double kTowerFoot = 372;
 constexpr double kDoorLeft = 452, kDoorRight = 572, kDoorTop = 150, kDoorBottom = 370;
 // The net hangs between two posts on the right; the boat lies beached below them.
 constexpr double kPostLeftX = 780, kPostRightX = 1000, kPostTop = 262, kPostFoot = 482;
+// The middle of the tide pool among the stones at the lower left.
+constexpr double kPoolX = 170, kPoolY = 600;
 
-constexpr Colour Stone { 0.420, 0.412, 0.400 };
-constexpr Colour Sand { 0.800, 0.675, 0.490 };
-constexpr Colour WetSand { 0.525, 0.455, 0.365 };
 constexpr Colour Grass { 0.478, 0.490, 0.259 };
 constexpr Colour Iron { 0.196, 0.227, 0.259 };
-constexpr Colour NetTwine { 0.592, 0.529, 0.400 };
 
 double ShoreY(double x)
 {
@@ -113,6 +112,22 @@ void Rock(
     canvas.SetColour(SkyDusk, 0.35);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+// Sand drifted over something lying at (x, y): a low mound `half` wide each way, its crest lit by the
+// dusk, fading into the sand round it.
+void SandDrift(ArtCanvas& canvas, double x, double y, double half)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_move_to(cr, x - half, y + half * 0.45);
+    cairo_curve_to(
+        cr, x - half * 0.5, y - half * 0.1, x + half * 0.4, y - half * 0.15, x + half, y + half * 0.45);
+    cairo_close_path(cr);
+    cairo_pattern_t* mound = cairo_pattern_create_linear(0, y - half * 0.15, 0, y + half * 0.45);
+    AddStop(mound, 0, Mix(Sand, SkyDusk, 0.3));
+    AddStop(mound, 0.6, Sand, 0.9);
+    AddStop(mound, 1, Scaled(Sand, 0.85), 0);
+    FillWith(cr, mound);
 }
 
 // A tuft of dune grass: thin blades fanning up from a root at (x, y).
@@ -489,96 +504,115 @@ void DrawRocks(ArtCanvas& canvas, Random& random)
     Rock(canvas, 1000, 510, 40, 28, random);
     Rock(canvas, 640, 700, 50, 24, random);
     // The tide pool among the stones at the lower left, with the evening sky in it.
-    const YardFind& starfish = Find("starfish");
     cairo_t* cr = canvas.Cr();
-    Ellipse(cr, starfish.x + 6, starfish.y + 6, 86, 30);
+    Ellipse(cr, kPoolX, kPoolY + 2, 86, 30);
     canvas.SetColour(Scaled(WetSand, 0.6));
     cairo_fill(cr);
-    Ellipse(cr, starfish.x + 6, starfish.y + 4, 80, 26);
-    cairo_pattern_t* pool = cairo_pattern_create_linear(0, starfish.y - 24, 0, starfish.y + 30);
+    Ellipse(cr, kPoolX, kPoolY, 80, 26);
+    cairo_pattern_t* pool = cairo_pattern_create_linear(0, kPoolY - 28, 0, kPoolY + 26);
     AddStop(pool, 0, Mix(SkyDusk, SeaLight, 0.5));
     AddStop(pool, 1, SeaMid);
     FillWith(cr, pool);
-    Rock(canvas, starfish.x - 84, starfish.y - 4, 26, 18, random);
-    Rock(canvas, starfish.x + 92, starfish.y + 2, 22, 15, random);
+    Rock(canvas, kPoolX - 90, kPoolY - 8, 26, 18, random);
+    Rock(canvas, kPoolX + 86, kPoolY - 2, 22, 15, random);
 }
 
-// Whether (x, y) lies clear of every find, so that the clutter never sits under the middle of one
-// (a find taken must leave its place plainly changed).
+// Whether (x, y) lies clear of the middle of every find, where the player clicks it: a find taken
+// must leave its middle plainly changed. Round the middle the clutter lies up to it and under it.
 bool ClearOfFinds(double x, double y)
 {
-    return std::all_of(YardFinds().begin(), YardFinds().end(), [&](const YardFind& find) {
-        return std::hypot(x - find.x, y - find.y) > 0.5 * std::max(find.width, find.height) + 14;
-    });
+    return std::all_of(YardFinds().begin(), YardFinds().end(),
+        [&](const YardFind& find) { return std::hypot(x - find.x, y - find.y) > 16; });
 }
 
-// What the sea left on the sand besides the finds, in the finds' own colours, so that the search
-// has something to look through: driftwood, tangles of weed, broken shells, pebbles and cork floats.
-void DrawClutter(ArtCanvas& canvas, Random& random)
+// One piece of what the sea left, at (x, y): the kinds are the finds' own shapes and colours, so
+// that the search has something to look through.
+void ClutterPiece(ArtCanvas& canvas, Random& random, double x, double y)
 {
     cairo_t* cr = canvas.Cr();
-    for (int placed = 0, tries = 0; placed < 90 && tries < 3000; ++tries) {
+    const int kind = int(random.Range(0, 5));
+    const double turn = random.Range(0, 2 * M_PI);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    switch (kind) {
+    case 0: { // driftwood: a bleached stick with a shadow
+        const double length = random.Range(24, 60);
+        canvas.SetColour(Ink, 0.25);
+        canvas.RoundedRectPath(-length / 2 + 2, -2, length, 7, 3);
+        cairo_fill(cr);
+        canvas.SetColour(Mix(WoodLight, Paper, random.Range(0.2, 0.6)));
+        canvas.RoundedRectPath(-length / 2, -4, length, 6, 3);
+        cairo_fill(cr);
+        break;
+    }
+    case 1: // a tangle of dark weed
+        canvas.SetColour(Mix(SeaDeep, WoodDark, 0.5), 0.8);
+        cairo_set_line_width(cr, 2);
+        for (int strand = 0; strand < 4; ++strand) {
+            cairo_move_to(cr, random.Range(-10, 10), random.Range(-4, 4));
+            cairo_curve_to(cr, random.Range(-18, 18), random.Range(-10, 10), random.Range(-18, 18),
+                random.Range(-10, 10), random.Range(-16, 16), random.Range(-6, 6));
+        }
+        cairo_stroke(cr);
+        break;
+    case 2: // half a broken shell
+        canvas.SetColour(Ink, 0.25);
+        cairo_arc(cr, 2, 2, 8, 0, M_PI);
+        cairo_fill(cr);
+        canvas.SetColour(Mix(Paper, SkyDusk, random.Range(0, 0.5)));
+        cairo_arc(cr, 0, 0, 8, 0, M_PI);
+        cairo_fill(cr);
+        break;
+    case 3: // a few pebbles
+        for (int pebble = 0; pebble < 3; ++pebble) {
+            const double px = random.Range(-10, 10), py = random.Range(-5, 5);
+            Ellipse(cr, px, py, random.Range(3, 6), random.Range(2, 4));
+            canvas.SetColour(Mix(Ink, Paper, random.Range(0.35, 0.7)));
+            cairo_fill(cr);
+        }
+        break;
+    default: // a cork float off a net, with a bit of its line
+        canvas.SetColour(Ink, 0.25);
+        Ellipse(cr, 2, 2, 7, 5);
+        cairo_fill(cr);
+        canvas.SetColour(Mix(LampAmber, WoodMid, 0.5));
+        Ellipse(cr, 0, 0, 7, 5);
+        cairo_fill(cr);
+        canvas.SetColour(WoodLight, 0.8);
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, 6, 0);
+        cairo_curve_to(cr, 12, 4, 16, -4, 22, 2);
+        cairo_stroke(cr);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// What the sea left on the sand besides the finds: driftwood, tangles of weed, broken shells,
+// pebbles and cork floats strewn over the beach, and heaped round each find on the sand, so that
+// no find lies alone on a clear patch.
+void DrawClutter(ArtCanvas& canvas, Random& random)
+{
+    for (int placed = 0, tries = 0; placed < 130 && tries < 4000; ++tries) {
         const double x = random.Range(20, 1000), y = random.Range(400, 690);
-        const int kind = int(random.Range(0, 5));
-        const double turn = random.Range(0, 2 * M_PI);
-        if (!ClearOfFinds(x, y) || (x > 740 && y > 530) || (x > 60 && x < 270 && y > 550 && y < 640))
+        if (!ClearOfFinds(x, y) || (x > 740 && y > 530)
+            || std::hypot((x - kPoolX) / 90, (y - kPoolY) / 34) < 1)
             continue; // under a find, in the boat, or in the tide pool
         ++placed;
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, turn);
-        switch (kind) {
-        case 0: { // driftwood: a bleached stick with a shadow
-            const double length = random.Range(24, 60);
-            canvas.SetColour(Ink, 0.25);
-            canvas.RoundedRectPath(-length / 2 + 2, -2, length, 7, 3);
-            cairo_fill(cr);
-            canvas.SetColour(Mix(WoodLight, Paper, random.Range(0.2, 0.6)));
-            canvas.RoundedRectPath(-length / 2, -4, length, 6, 3);
-            cairo_fill(cr);
-            break;
+        ClutterPiece(canvas, random, x, y);
+    }
+    for (const YardFind& find : YardFinds()) {
+        if (find.y < 400)
+            continue; // on the rocks, by the tower or in the net, where clutter does not lie
+        for (int placed = 0, tries = 0; placed < 6 && tries < 200; ++tries) {
+            const double a = random.Range(0, 2 * M_PI), r = random.Range(18, 56);
+            const double x = find.x + r * std::cos(a), y = find.y + r * std::sin(a) * 0.7;
+            if (!ClearOfFinds(x, y) || std::hypot((x - kPoolX) / 90, (y - kPoolY) / 34) < 1)
+                continue;
+            ++placed;
+            ClutterPiece(canvas, random, x, y);
         }
-        case 1: // a tangle of dark weed
-            canvas.SetColour(Mix(SeaDeep, WoodDark, 0.5), 0.8);
-            cairo_set_line_width(cr, 2);
-            for (int strand = 0; strand < 4; ++strand) {
-                cairo_move_to(cr, random.Range(-10, 10), random.Range(-4, 4));
-                cairo_curve_to(cr, random.Range(-18, 18), random.Range(-10, 10), random.Range(-18, 18),
-                    random.Range(-10, 10), random.Range(-16, 16), random.Range(-6, 6));
-            }
-            cairo_stroke(cr);
-            break;
-        case 2: // half a broken shell
-            canvas.SetColour(Ink, 0.25);
-            cairo_arc(cr, 2, 2, 8, 0, M_PI);
-            cairo_fill(cr);
-            canvas.SetColour(Mix(Paper, SkyDusk, random.Range(0, 0.5)));
-            cairo_arc(cr, 0, 0, 8, 0, M_PI);
-            cairo_fill(cr);
-            break;
-        case 3: // a few pebbles
-            for (int pebble = 0; pebble < 3; ++pebble) {
-                const double px = random.Range(-10, 10), py = random.Range(-5, 5);
-                Ellipse(cr, px, py, random.Range(3, 6), random.Range(2, 4));
-                canvas.SetColour(Mix(Ink, Paper, random.Range(0.35, 0.7)));
-                cairo_fill(cr);
-            }
-            break;
-        default: // a cork float off a net, with a bit of its line
-            canvas.SetColour(Ink, 0.25);
-            Ellipse(cr, 2, 2, 7, 5);
-            cairo_fill(cr);
-            canvas.SetColour(Mix(LampAmber, WoodMid, 0.5));
-            Ellipse(cr, 0, 0, 7, 5);
-            cairo_fill(cr);
-            canvas.SetColour(WoodLight, 0.8);
-            cairo_set_line_width(cr, 1.2);
-            cairo_move_to(cr, 6, 0);
-            cairo_curve_to(cr, 12, 4, 16, -4, 22, 2);
-            cairo_stroke(cr);
-            break;
-        }
-        cairo_restore(cr);
     }
 }
 
@@ -711,40 +745,45 @@ bool DrawYardFront(const std::string& path)
     Random random(4242);
     cairo_t* cr = canvas.Cr();
     Net(canvas);
-    // A stone over the shell's lower edge, a grass tuft before the lantern's foot, the stone the
-    // crab hides behind, the stone before the bucket in the tower's shadow and the sand heaped
-    // over the anchor's lower arm.
+    // Over an edge of each find on the ground: a stick over the shell, sand drifted over the oar's
+    // loom and the anchor's arms, a tuft of grass in a crack of the rock before the feather, stones
+    // before the crab, the lantern and the bucket.
     const YardFind& shell = Find("shell");
-    Rock(canvas, shell.x - 26, shell.y + 24, 30, 18, random);
-    const YardFind& lantern = Find("lantern");
-    GrassTuft(canvas, lantern.x - 6, lantern.y + 34, 30, random);
-    const YardFind& crab = Find("crab");
-    Rock(canvas, crab.x - 30, crab.y + 10, 26, 20, random);
-    const YardFind& bucket = Find("bucket");
-    Rock(canvas, bucket.x - 26, bucket.y + 16, 24, 15, random);
+    cairo_save(cr);
+    cairo_translate(cr, shell.x + 9, shell.y + 7);
+    cairo_rotate(cr, -0.3);
+    canvas.SetColour(Ink, 0.25);
+    canvas.RoundedRectPath(-20, -1, 42, 6, 3);
+    cairo_fill(cr);
+    canvas.SetColour(Mix(WoodLight, Paper, 0.45));
+    canvas.RoundedRectPath(-22, -3, 42, 5, 2.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    const YardFind& oar = Find("oar");
+    SandDrift(canvas, oar.x - 44, oar.y + 2, 26);
     const YardFind& anchor = Find("anchor");
-    cairo_move_to(cr, anchor.x - 50, anchor.y + 50);
-    cairo_curve_to(
-        cr, anchor.x - 30, anchor.y + 18, anchor.x + 20, anchor.y + 14, anchor.x + 56, anchor.y + 48);
-    cairo_close_path(cr);
-    cairo_pattern_t* mound = cairo_pattern_create_linear(0, anchor.y + 16, 0, anchor.y + 50);
-    AddStop(mound, 0, Mix(Sand, SkyDusk, 0.3));
-    AddStop(mound, 1, Scaled(Sand, 0.7), 0);
-    FillWith(cr, mound);
+    SandDrift(canvas, anchor.x, anchor.y + 12, 30);
+    const YardFind& feather = Find("feather");
+    GrassTuft(canvas, feather.x + 16, feather.y + 16, 26, random);
+    const YardFind& crab = Find("crab");
+    Rock(canvas, crab.x - 20, crab.y + 8, 16, 12, random);
+    const YardFind& lantern = Find("lantern");
+    Rock(canvas, lantern.x + 8, lantern.y + 17, 13, 8, random);
+    const YardFind& bucket = Find("bucket");
+    Rock(canvas, bucket.x - 14, bucket.y + 11, 20, 12, random);
     // The water of the tide pool over the starfish's lower arms, and its bright rim.
     const YardFind& starfish = Find("starfish");
     cairo_save(cr);
-    Ellipse(cr, starfish.x + 6, starfish.y + 4, 80, 26);
+    Ellipse(cr, kPoolX, kPoolY, 80, 26);
     cairo_clip(cr);
-    cairo_rectangle(cr, starfish.x - 80, starfish.y + 2, 170, 40);
-    cairo_pattern_t* water = cairo_pattern_create_linear(0, starfish.y, 0, starfish.y + 30);
+    cairo_rectangle(cr, kPoolX - 80, starfish.y + 2, 160, 40);
+    cairo_pattern_t* water = cairo_pattern_create_linear(0, starfish.y, 0, starfish.y + 20);
     AddStop(water, 0, SeaLight, 0.1);
     AddStop(water, 0.2, SeaMid, 0.45);
     AddStop(water, 1, SeaMid, 0.6);
     FillWith(cr, water);
-    cairo_move_to(cr, starfish.x - 60, starfish.y + 3);
-    cairo_curve_to(cr, starfish.x - 20, starfish.y + 1, starfish.x + 30, starfish.y + 5, starfish.x + 70,
-        starfish.y + 2);
+    cairo_move_to(cr, kPoolX - 70, starfish.y + 3);
+    cairo_curve_to(cr, kPoolX - 30, starfish.y + 1, kPoolX + 30, starfish.y + 5, kPoolX + 70, starfish.y + 2);
     canvas.SetColour(Paper, 0.45);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);

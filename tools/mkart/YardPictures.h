@@ -1,24 +1,37 @@
 #pragma once
 
+#include "ArtCanvas.h"
+
 #include <string>
 #include <vector>
 
 // The yard below the lighthouse and the ten things hidden in it. The finds are pictures of their
 // own with alpha, so that the level clicks them on their pixels and takes them out of the scene
-// when they are found; the backdrop and its foreground layer are drawn around where they lie.
+// when they are found; the backdrop and its foreground layer are drawn around where they lie, so
+// that each is tucked among the clutter and partly covered.
 namespace Mkart {
 
-class ArtCanvas;
+// The colours of the yard's ground, which its finds take on where they lie.
+namespace YardGround {
+inline constexpr Colour Sand { 0.800, 0.675, 0.490 };
+inline constexpr Colour WetSand { 0.525, 0.455, 0.365 };
+inline constexpr Colour Stone { 0.420, 0.412, 0.400 };
+inline constexpr Colour NetTwine { 0.592, 0.529, 0.400 };
+} // namespace YardGround
 
-// One thing hidden in the yard: its name in the level, the size of the thing (its picture has a
-// clear border round it for the hover glow), the centre where the yard's level file places it, how far it is
-// turned (radians, clockwise) and how much of the evening light reaches it (1 in the open, less in a shadow).
+// One thing hidden in the yard: its name in the level, the centre where the yard's level file places it, how
+// far it is turned (radians, clockwise), how large it is drawn (its drawing is made at a size that shows its
+// details), how much of the evening light reaches it (1 in the open, less in a shadow), and the colour of
+// what it lies on or in with how much of that colour it takes on (sand dusting it, water over it, the dusk on
+// it), so that it does not stand out in colours of its own.
 struct YardFind {
     const char* name;
-    int width, height;
     double x, y;
     double turn;
+    double scale;
     double light;
+    Colour ground;
+    double tint;
     // Draws the thing round the origin, upright, in the light from the upper left.
     void (*draw)(ArtCanvas& canvas);
 };
@@ -26,11 +39,9 @@ struct YardFind {
 // The ten finds, in the order of the level file.
 const std::vector<YardFind>& YardFinds();
 
-// The find's picture: the thing turned and lit as it lies, with its contact shadow.
+// The find's picture: the thing turned, scaled, tinted and lit as it lies, with its contact shadow.
+// A find has no hover glow: nothing but the player's eye tells it from the clutter.
 bool DrawYardFind(const YardFind& find, const std::string& path);
-// The hover glow of a find: a warm rim round its outline, nearly clear over the thing itself, of
-// the size of the find's picture.
-bool DrawYardFindGlow(const YardFind& find, const std::string& path);
 
 // The yard at dusk, 1024 x 768, opaque (JPEG): sky, sea, the foot of the lighthouse with its door,
 // the rocks, the nets on their posts and the beached rowing boat. The finds are not in it.

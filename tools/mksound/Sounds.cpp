@@ -262,6 +262,55 @@ std::vector<float> MakeGulls()
     return loop;
 }
 
+// Wind round the tower, heard from inside: low rushing noise whose pitch and strength rise and
+// fall in slow gusts. The gusts complete whole periods in the 8 s loop and the noise is joined at
+// the seam, so the loop repeats without a click.
+std::vector<float> MakeTowerWind()
+{
+    const std::size_t length = SampleCount(8.0);
+    const std::size_t overlap = SampleCount(0.5);
+    Noise noise(0x3A1Du);
+    StateVariableFilter rush(0.9);
+    std::vector<float> stream(length + overlap);
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        const double phase = static_cast<double>(i % length) / static_cast<double>(length);
+        const double gust = 0.5 + 0.3 * std::sin(kTwoPi * phase) + 0.2 * std::sin(kTwoPi * 3 * phase + 1.1);
+        rush.SetCutoff(180 + 420 * gust);
+        stream[i] = static_cast<float>((0.35 + 0.65 * gust) * rush.Process(noise.Next()).low);
+    }
+    std::vector<float> loop = JoinLoop(stream, length, overlap);
+    Normalise(loop, 0.6f);
+    return loop;
+}
+
+// The aquarium's pump in the cellar: a low hum under a stream of small bubbles, each a short rising
+// chirp. The hum completes whole periods in the 4 s loop (50 Hz: 200) and every bubble wraps round
+// the seam, so the loop repeats without a click.
+std::vector<float> MakeBubbles()
+{
+    const std::size_t length = SampleCount(4.0);
+    std::vector<float> loop(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        loop[i] = static_cast<float>(0.08 * std::sin(kTwoPi * 50 * t) + 0.04 * std::sin(kTwoPi * 100 * t));
+    }
+    Noise noise(0xB0B1u);
+    const std::size_t bubble = SampleCount(0.04);
+    for (int b = 0; b < 36; ++b) {
+        const std::size_t start = SampleCount(4.0 * (b + 0.5 * (1 + noise.Next())) / 36);
+        const double hertz = 500 + 300 * (1 + noise.Next());
+        const double amplitude = 0.15 + 0.1 * (1 + noise.Next());
+        for (std::size_t i = 0; i < bubble; ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            const double envelope = std::sin(M_PI * static_cast<double>(i) / static_cast<double>(bubble));
+            loop[(start + i) % length]
+                += static_cast<float>(amplitude * envelope * std::sin(kTwoPi * hertz * t * (1 + 12 * t)));
+        }
+    }
+    Normalise(loop, 0.5f);
+    return loop;
+}
+
 // The study's drawer pulled open: a wooden creak of stick-slip pulses, whose rate rises and falls
 // as the drawer speeds up and slows down, ringing two resonances of the wood, then a soft knock
 // when it stops, and a fade into silence.
@@ -372,6 +421,23 @@ void FadeOut(std::vector<float>& samples, double seconds)
         const double t = static_cast<double>(i) / static_cast<double>(count);
         samples[samples.size() - count + i] *= static_cast<float>(0.5 + 0.5 * std::cos(M_PI * t));
     }
+}
+
+// A drop of water falling into a pool in the dark: a short plink whose pitch falls as it rings
+// away, ending in silence within 0.5 s.
+std::vector<float> MakeDrip()
+{
+    const std::size_t length = SampleCount(0.5);
+    std::vector<float> samples(length);
+    double phase = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        phase += kTwoPi * (1400 - 600 * std::min(1.0, t / 0.05)) / kSampleRate;
+        samples[i] = static_cast<float>(std::min(1.0, t / 0.002) * std::exp(-t / 0.06) * std::sin(phase));
+    }
+    FadeOut(samples, 0.1);
+    Normalise(samples, 0.6f);
+    return samples;
 }
 
 // A glassy chime: high partials ringing together, as the lens settles in its housing, 1.5 s.
@@ -603,10 +669,9 @@ const std::vector<Sound>& AllSounds()
         { "sounds/door_open.ogg", "the creak of the lighthouse door, 1.1 s", MakeDrawerCreak },
         { "sounds/shelf_open.ogg", "the creak of the study's shelf doors, 1.1 s", MakeDrawerCreak },
         { "sounds/lamp_motor.ogg", "the lamp's motor turning, 2 s loop", MakeLampHum },
-        { "music/amb/shore_calm.ogg", "ambient: the surf on a calm day, 4 s loop", MakeSeaWaves },
-        { "music/amb/shore_wind.ogg", "ambient: gulls over the wind, 6 s loop", MakeGulls },
-        { "music/amb/tower_creak.ogg", "ambient: the tower's hum and creak, 2 s loop", MakeLampHum },
-        { "music/amb/lamp_motor.ogg", "ambient: the lamp's motor, 2 s loop", MakeLampHum },
+        { "sounds/tower_wind.ogg", "the wind round the tower, heard inside, 8 s loop", MakeTowerWind },
+        { "sounds/bubbles.ogg", "the aquarium's pump and its bubbles in the cellar, 4 s loop", MakeBubbles },
+        { "sounds/drip.ogg", "a drop of water falling into a pool, 0.5 s", MakeDrip },
         { "music/award.ogg", "the award: a small bell struck once, 1.5 s", MakeBell },
         // Each place's own music, a minute before it repeats.
         { "music/places/yard.ogg", "the yard's music, 64 s loop", MakeYardMusic },

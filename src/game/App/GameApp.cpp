@@ -34,6 +34,7 @@
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/gui/GuiProto.h"
 #include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/Widget.h"
@@ -86,6 +87,7 @@ GameApp::GameApp()
     // Faults the engine finds in scene, animation and particle files reach the player's error
     // report as the game's own do.
     Tesk::SetContentErrorReport([](const std::string& text) { GameErrors::ReportError(text, false); });
+    ImageLib::SetDamageReporter(&GameErrors::ReportDamagedImage);
 }
 
 GameApp::~GameApp()
@@ -100,7 +102,8 @@ GameApp::~GameApp()
         mResources->GetManager()->DeleteResources({});
     SetResourceManager(nullptr);
     GameApp* self = this;
-    gGameApp.compare_exchange_strong(self, nullptr);
+    if (gGameApp.compare_exchange_strong(self, nullptr))
+        ImageLib::SetDamageReporter(nullptr);
     mProfiles.reset();
     Tesk::AmbientSoundManager::SetInstance(nullptr);
     mAmbientSounds.reset();
@@ -179,8 +182,9 @@ void GameApp::ShowNoticeBoard()
         return;
     }
     mNoticeBoard->SetVisible(true);
-    if (!mNoticeBoard->mParent)
-        GetWidgetManager()->AddChild(mNoticeBoard.get());
+    // On the menu, above what the menu shows: the menu's fades cover the board too.
+    if (!mNoticeBoard->mParent && mMainScreen)
+        mMainScreen->AddChild(mNoticeBoard.get());
 }
 
 bool GameApp::InitGame(int, const char* const*)
@@ -423,6 +427,13 @@ void GameApp::OnShutdown()
     if (Velk::gDeveloperMode.load() && !Property<bool>("AfterExitOpenURL", true, "bool"))
         return;
     mAfterExitList.OpenAll();
+}
+
+void GameApp::OnDisplayLost()
+{
+    // The save of OnShutdown; the publisher's pages are not opened on a desktop that is gone.
+    if (mGameBoard)
+        mGameBoard->SaveGameState(1);
 }
 
 void GameApp::HandleDisplayError(int code)

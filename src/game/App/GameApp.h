@@ -126,7 +126,8 @@ public:
     void JumpToLevelIndex(int index);
     // True when the current player has finished every step of that play mode.
     bool IsPlayFinished(bool extraPlay) const override;
-    // Reads the game structure (and the settings) from "./locations/" again.
+    // Reads the game structure (and the settings) from "./locations/" again; a structure that was
+    // not read whole, or holds no step, is reported (error list and box).
     void ReloadGameStructure();
 
     void CreateCutSceneBoard(const std::string& name, bool continueGame, float seconds);
@@ -165,9 +166,9 @@ public:
     // when the prototype or its list is missing.
     std::shared_ptr<Fw::Widget> MakeListWidget(const std::string& protoName, Fw::ListWidget*& list) const;
 
-    // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it; its script runs
-    // from then on, so call it once the script API is registered. Nothing (logged) without the
-    // prototype.
+    // Builds the notice board from the prototype "GUI_NOTICE_BOARD" and shows it on the main menu,
+    // whose fades it shares; its script runs from then on, so call it once the script API is
+    // registered. Nothing (logged) without the prototype.
     void ShowNoticeBoard();
     Fw::Widget* GetNoticeBoard() const override { return mNoticeBoard.get(); }
     // Pauses or resumes the game (the window lost or got the focus, the quit confirmation opened or
@@ -242,6 +243,7 @@ protected:
     void OnLoadingDone() override;
     void VariableUpdate(float units) override;
     void OnShutdown() override;
+    void OnDisplayLost() override;
     void OnAppActivated() override;
     void OnAppDeactivated() override;
     void OnScreenModeChanged(int mode, bool aspect, bool maximised) override;
@@ -328,11 +330,13 @@ private:
     std::shared_ptr<Fw::Widget> mLocationList; // the developer's list of steps, built once
     GameStructure mGameStructure;
     std::atomic<bool> mGameResourcesLoaded { false };
-    // Guards the two flags below and the writing of the error list; never held while a box waits.
+    // Guards the flags and the set below and the writing of the error list; never held while a box
+    // waits.
     std::mutex mErrorMutex;
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;
     std::set<std::string> mReportedErrors; // the content errors of this run, each reported once
+    std::set<std::string> mDamagedImages; // the image files reported as damaged
     bool mFocusPaused = false;
     Tesk::DrawSortVisitor mDrawSorter;
     std::unique_ptr<ProfileManagerHolder> mProfiles;

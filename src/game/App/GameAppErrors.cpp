@@ -45,6 +45,16 @@ void GameErrors::ReportError(const std::string& text, bool quit)
     }
 }
 
+void GameErrors::ReportDamagedImage(const std::string& file, const std::string& text)
+{
+    if (GameApp* app = GameApp::Instance()) {
+        std::lock_guard<std::mutex> lock(app->mErrorMutex);
+        if (!app->mDamagedImages.insert(file).second)
+            return;
+    }
+    ReportError(text, false);
+}
+
 void GameApp::Quit()
 {
     // The screens and the loading thread are the main thread's: another thread only asks, and the

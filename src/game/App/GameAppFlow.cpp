@@ -78,11 +78,11 @@ void GameApp::RemoveMainScreen()
 {
     if (!mMainScreen)
         return;
+    if (mNoticeBoard && mNoticeBoard->mParent)
+        mNoticeBoard->mParent->RemoveChild(mNoticeBoard.get());
     GetWidgetManager()->RemoveChild(mMainScreen);
     DeferDeleteWidget(mMainScreen);
     mMainScreen = nullptr;
-    if (mNoticeBoard && mNoticeBoard->mParent)
-        mNoticeBoard->mParent->RemoveChild(mNoticeBoard.get());
 }
 
 void GameApp::ContinueGame()
@@ -245,6 +245,15 @@ void GameApp::ReloadGameStructure()
 {
     mGameStructure.Load(kLocationsFolder);
     mGameStructure.Log();
+    // The player is told once why the game cannot start, or that it has lost the steps after a
+    // fault of the file.
+    const std::string& fault = mGameStructure.GetFault();
+    if (mGameStructure.GetSteps().empty())
+        ReportError((fault.empty() ? "\"./locations/GameStructure.xml\" holds no step of the game" : fault)
+                + "\nThe game cannot start without its steps.",
+            false);
+    else if (!fault.empty())
+        ReportError(fault + "\nThe game goes on with the steps read before the fault.", false);
 }
 
 void GameApp::ReloadLocation(bool reset)

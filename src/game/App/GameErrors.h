@@ -12,6 +12,9 @@ public:
     // showing errors; with quit the game then ends with the start-up failure's exit code. Any thread: the
     // list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
+    // Reports an image file that does not decode whole (the image loader's damage report): once
+    // per file and application run, since a picture may be loaded again and again.
+    static void ReportDamagedImage(const std::string& file, const std::string& text);
 
 protected:
     ~GameErrors() = default;

@@ -152,7 +152,13 @@ bool Monolog::Update(float seconds)
     DialogPoint position = mSpeaker.talkPosition;
     Tesk::Color color = mSpeaker.talkColor;
     int boxAlpha = 255;
-    mClock += seconds;
+    if (seconds != 0) {
+        // The clock gains the elapsed time on one update and twice it on the next, in turn: the
+        // speeches run at one and a half times the game's pace, the pace their times are written for.
+        const double old = mClock + seconds;
+        mClock = std::max(0.0, old + mCarry);
+        mCarry = mClock == old ? mCarry + seconds : 0.0;
+    }
     if (mState == Appearing && mAppearTime <= mClock) {
         mState = Talking;
         mClock = 0;

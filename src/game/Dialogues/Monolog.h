@@ -32,9 +32,11 @@ public:
         const DialogResources& resources);
     ~Monolog() override;
 
-    // The appear and leave phases last appear seconds, the talk phase talk seconds.
+    // The appear and leave phases last appear seconds, the talk phase talk seconds, on the speech's
+    // own clock.
     void SetTimes(float appear, float talk);
-    // Moves the speech on by seconds; false once it has finished (on that update).
+    // Moves the speech on by seconds (its clock by seconds and twice that on alternate updates);
+    // false once it has finished (on that update).
     bool Update(float seconds);
     // Ends the speech early: it leaves from where it is. With mirror a speech still appearing
     // leaves from the point it had reached; without, it finishes on its next update.
@@ -75,6 +77,7 @@ private:
     Tesk::SGxVecGroupPtr mOverlay;
     std::function<const Tesk::particle_system_definition*(const std::string&)> mFindParticles;
     double mClock = 0;
+    double mCarry = 0; // the time the clock gains once more on its next update
     double mAppearTime = 0;
     double mTalkTime = 0;
     double mLeaveTime = 0;

@@ -164,6 +164,12 @@ void Diary::TurnTo(int spread)
 {
     if (spread < 0 || spread >= int(mSheets.size()) || spread == mCurrentSpread)
         return;
+    // The sheets are turned from the current spread: one outside them names no sheet to start
+    // from, and the wanted spread is shown at once.
+    if (mCurrentSpread < 0 || mCurrentSpread >= int(mSheets.size())) {
+        JumpTo(spread);
+        return;
+    }
     float delay = 0;
     bool started = false;
     if (spread < mCurrentSpread) {

@@ -6,10 +6,10 @@
 #include "game/App/GameErrors.h"
 #include "game/App/ImageLoader.h"
 #include "game/InLevel/InLevelResources.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/archive/LoaderXml.h"
-#include "velk/_tesk/archive/ValueText.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/_tesk/scene/SGxNodeIO.h"
 #include "velk/_tesk/vfs/VfsMp.h"
@@ -22,13 +22,6 @@
 namespace {
 
 constexpr const char* kDiaryFile = "Diary.xml";
-
-// A centre-form rectangle attribute (x, y the centre); false when absent or not four integers.
-bool ReadCentreRect(VFS::IOArchive& file, const char* name, std::int32_t (&rect)[4])
-{
-    std::string text;
-    return file.SerializeAttribString(name, text) && VFS::ReadWholeValue(text, rect);
-}
 
 int ReadInt(VFS::IOArchive& file, const char* name, int fallback)
 {
@@ -52,23 +45,24 @@ void ReportDiaryError(const std::string& folder, const std::string& text)
 // The longest side and the farthest centre the book's rectangles may have: the diary widget is
 // 2048 x 1536. A damaged size beyond it (or below 1) would leave a book whose pages cannot be laid
 // out, nor opened.
-constexpr std::int32_t kMaxDiarySide = 2048;
+constexpr int kMaxDiarySide = 2048;
+constexpr NumberRange kCentre { -kMaxDiarySide, kMaxDiarySide };
+constexpr NumberRange kSide { 1, kMaxDiarySide };
 
-// The "rect" of the book or of its pages area (what names it in a report); false, with the
-// rectangle reported and left to the default, when its size or centre is out of range.
-bool ReadBookRect(VFS::IOArchive& file, const std::string& folder, const char* what, std::int32_t (&rect)[4])
+// A centre-form "rect" (centre x, centre y, width, height) of the current section; false when it
+// is missing, or reported and false when it is not four numbers in range.
+bool ReadCentreRect(VFS::IOArchive& file, std::int32_t (&rect)[4], const std::string& fallback = {})
 {
-    std::string text;
-    if (!file.SerializeAttribString("rect", text) || !VFS::ReadWholeValue(text, rect))
-        return false;
-    const auto within
-        = [](std::int32_t value, std::int32_t low) { return value >= low && value <= kMaxDiarySide; };
-    if (within(rect[0], -kMaxDiarySide) && within(rect[1], -kMaxDiarySide) && within(rect[2], 1)
-        && within(rect[3], 1))
-        return true;
-    ReportDiaryError(folder,
-        std::string(what) + " rect \"" + text + "\" is out of range (sizes 1 to "
-            + std::to_string(kMaxDiarySide) + "); the default is kept");
+    return ReadNumbers(file, "rect", { kCentre, kCentre, kSide, kSide }, rect, fallback);
+}
+
+// What a bookmark's command may be besides a page number.
+bool IsBookmarkWord(const std::string& command)
+{
+    for (const char* word : { "Next", "Prev", "End", "Begin", "Close" }) {
+        if (command == word)
+            return true;
+    }
     return false;
 }
 
@@ -85,15 +79,12 @@ void Diary::ReadSettings(const std::string& folder)
         VFS::SectionScope root(file, "Diary");
         if (!file.HasError() && root) {
             mAvailable = true;
-            std::int32_t rect[4] = {};
-            int x = 100, y = 100, w = 924, h = 668;
-            if (ReadBookRect(file, folder, "Diary", rect)) {
-                x = rect[0] - rect[2] / 2;
-                y = rect[1] - rect[3] / 2;
-                w = rect[2];
-                h = rect[3];
-            }
-            Tesk::SGxWidget<Fw::Widget>::SetBounds(x, y, w, h);
+            // The default bounds 100, 100, 924, 668 in centre form.
+            std::int32_t rect[4] = { 562, 434, 924, 668 };
+            ReadCentreRect(file, rect);
+            const int w = rect[2];
+            const int h = rect[3];
+            Tesk::SGxWidget<Fw::Widget>::SetBounds(rect[0] - w / 2, rect[1] - h / 2, w, h);
             const std::string scene = ReadString(file, "obj_path");
             if (!scene.empty()) {
                 VFS::LoaderXml loader(folder + scene + ".xml");
@@ -137,12 +128,14 @@ void Diary::ReadPages(VFS::IOArchive& file)
         if (mAgeColour < 0 || mAgeColour > 255)
             ReportDiaryError(folder, "Diary -> 'color_age' have be 0-255");
     }
-    std::int32_t rect[4] = {};
-    if (ReadBookRect(file, folder, "Pages", rect))
+    // The pages area and the spine point are relative to the book, the file's values to the
+    // screen, in centre form; each starts from what it is now.
+    std::int32_t rect[4] = { mX + mPagesArea.mX + mPagesArea.mWidth / 2,
+        mY + mPagesArea.mY + mPagesArea.mHeight / 2, mPagesArea.mWidth, mPagesArea.mHeight };
+    if (ReadCentreRect(file, rect))
         mPagesArea = { rect[0] - rect[2] / 2 - mX, rect[1] - rect[3] / 2 - mY, rect[2], rect[3] };
-    std::string text;
-    std::int32_t point[2] = {};
-    if (file.SerializeAttribString("double_page_img_pos", text) && VFS::ReadWholeValue(text, point))
+    std::int32_t point[2] = { mSpine.mX + mX + mPagesArea.mX, mSpine.mY + mY + mPagesArea.mY };
+    if (ReadNumbers(file, "double_page_img_pos", { kCentre, kCentre }, point))
         mSpine = { point[0] - (mX + mPagesArea.mX), point[1] - (mY + mPagesArea.mY) };
 
     const int half = mPagesArea.mWidth / 2;
@@ -165,7 +158,7 @@ void Diary::ReadPages(VFS::IOArchive& file)
         while (spot.Enter("Obj")) {
             PageObj obj;
             obj.id = ReadString(file, "id");
-            if (obj.id.empty() || !ReadCentreRect(file, "rect", rect))
+            if (obj.id.empty() || !ReadCentreRect(file, rect, "the hot spot is left out"))
                 continue;
             obj.image = ReadString(file, "image");
             obj.x = rect[0] - rect[2] / 2;
@@ -194,7 +187,16 @@ void Diary::ReadBookmarks(VFS::IOArchive& file)
             file.LeaveSection();
             continue;
         }
-        auto* button = new VirtualButton(name, ReadString(file, "command"), this);
+        const std::string command = ReadString(file, "command");
+        // A command that is no word and no page number of the book would make a bookmark that
+        // does nothing when clicked.
+        int page = 0;
+        if (!IsBookmarkWord(command))
+            ReadNumbers({ file.GetName(), file.GetSectionLine(), "BookMark \"" + name + "\"" }, "command",
+                command, { { 0, int(mPages.size()) } }, &page,
+                "it is neither Next, Prev, Begin, End, Close nor a page of the book: the bookmark does "
+                "nothing");
+        auto* button = new VirtualButton(name, command, this);
         button->ReadAttributes(file);
         button->MoveTo(button->mX - mX, button->mY - mY);
         mBookmarks.push_back(button);

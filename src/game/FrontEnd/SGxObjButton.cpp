@@ -82,6 +82,8 @@ void SGxObjButton::RunAnimationAction(const AnimationAction& action)
         return;
     Tesk::AnimaControl& control = *found->second;
     control.playRate = action.play_rate;
+    // The animations are evaluated again at the new time: a "stop" action (and Stop does not
+    // evaluate them) would otherwise leave the scene showing the pose of the old time.
     if (action.time_given)
         control.SetTime(action.time, true);
     if (action.state == "play") {

@@ -1,11 +1,12 @@
 #include "game/FrontEnd/WebLinkFile.h"
 
+#include "game/App/GameErrors.h"
 #include "game/FrontEnd/LocalizedFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/Misc/XmlFileFault.h"
 #include "velk/core/AppPaths.h"
-#include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/resources/ResourceManager.h"
@@ -35,8 +36,13 @@ void ReadLinkColor(const std::string& text, Tesk::Color& color)
     color = Tesk::Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
-// A later "Website" element is read over the values of the earlier ones.
-void ReadWebsite(const Fw::XMLElement& element, WebsiteValues& values)
+// The farthest a link's picture or text may lie from its anchor, across or down.
+constexpr int kMaxLinkOffset = 2048;
+constexpr NumberRange kLinkOffset { -kMaxLinkOffset, kMaxLinkOffset };
+
+// A later "Website" element is read over the values of the earlier ones. Positions and the frame
+// count that are not numbers in range are reported (at place) and keep their values.
+void ReadWebsite(const Fw::XMLElement& element, const AttributePlace& place, WebsiteValues& values)
 {
     const auto attribute = [&](const char* name) -> const std::string* {
         const auto found = element.mAttributes.find(name);
@@ -49,15 +55,15 @@ void ReadWebsite(const Fw::XMLElement& element, WebsiteValues& values)
     if (const std::string* v = attribute("Font"))
         values.font = *v;
     if (const std::string* v = attribute("LogoFramesCount"))
-        values.logoFrames = StringToIntDefault(*v, 1);
+        ReadNumbers(place, "LogoFramesCount", *v, { { 1, 2 } }, &values.logoFrames);
     if (const std::string* v = attribute("Image"))
         values.image = *v;
     if (const std::string* v = attribute("OverImage"))
         values.overImage = *v;
     if (const std::string* v = attribute("ImagePos"))
-        ParseIntList(*v, values.imagePos, 2);
+        ReadNumbers(place, "ImagePos", *v, { kLinkOffset, kLinkOffset }, values.imagePos);
     if (const std::string* v = attribute("TextPos"))
-        ParseIntList(*v, values.textPos, 2);
+        ReadNumbers(place, "TextPos", *v, { kLinkOffset, kLinkOffset }, values.textPos);
     if (const std::string* v = attribute("RelativeWinPos"))
         values.anchor = *v;
     if (const std::string* v = attribute("ShadowDepth"))
@@ -109,13 +115,11 @@ std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(const std::string& path, boo
         sawElement = sawElement || element.mType == Fw::XMLElement::TYPE_START;
         if ((element.mType == Fw::XMLElement::TYPE_START || element.mType == Fw::XMLElement::TYPE_TEXT)
             && element.mSection.GetPath() == "Publisher" && element.mValue == "Website")
-            ReadWebsite(element, values);
+            ReadWebsite(element, { path, parser.GetCurrentLineNum(), element.mValue }, values);
     }
     const std::string fault = DescribeXmlFileFault(parser, sawElement);
-    if (!fault.empty()) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << "Web link: " << fault << '\n';
-    }
+    if (!fault.empty())
+        GameErrors::ReportError("Web link: " + fault, false);
     if (damaged != nullptr)
         *damaged = !fault.empty();
 

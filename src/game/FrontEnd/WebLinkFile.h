@@ -14,7 +14,9 @@
 // Reads the link file at path (already resolved) into a widget with its colours and, when its
 // target is a shortcut that may be opened, its click function. Null when the file cannot be opened
 // (opened false) or gives neither a usable target, nor a picture, nor a text (opened true). A file
-// that does not read whole (damaged set when given) is logged; what was read before the fault counts.
+// that does not read whole (damaged set when given) is reported as a content error; what was read
+// before the fault counts. A position or frame count that is not a number in range is reported and
+// keeps its default.
 std::shared_ptr<gui::WeblinkWidget> LoadWebLinkFile(
     const std::string& path, bool& opened, bool* damaged = nullptr);
 

@@ -19,6 +19,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/core/IntClamp.h"
 
 #include <algorithm>
 
@@ -87,8 +88,8 @@ void Level_Board::CollectHintPoints(HintPointDeque& points, const HintQuery& fil
             const int width = SlotWidth(pack);
             for (int slot = 0; const Tesk::BeltPackItemNodePtr item = widget.GetSlotNode(slot); ++slot) {
                 const auto at = widget.GetSlotPosition(slot);
-                points.push_back(new HintPoint("BeltPack." + item->GetItemInfo().id, static_cast<int>(at.x),
-                    static_cast<int>(at.y), width, width, true));
+                points.push_back(new HintPoint("BeltPack." + item->GetItemInfo().id, TruncateToInt(at.x),
+                    TruncateToInt(at.y), width, width, true));
             }
         }
     }

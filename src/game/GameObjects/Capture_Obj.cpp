@@ -6,9 +6,11 @@
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/GameObjectRecord.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
+#include "velk/core/IntClamp.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -136,7 +138,8 @@ bool Capture_Obj::HitTest(float x, float y) const
     if (mCaptureScene) {
         const Fw::TRect<int> r = const_cast<Capture_Obj*>(this)->GetRect();
         return x >= static_cast<float>(r.mX) && y >= static_cast<float>(r.mY)
-            && x < static_cast<float>(r.mX + r.mWidth) && y < static_cast<float>(r.mY + r.mHeight);
+            && x < static_cast<float>(std::int64_t { r.mX } + r.mWidth)
+            && y < static_cast<float>(std::int64_t { r.mY } + r.mHeight);
     }
     Fw::Image* image = mCaptureSprite ? mCaptureSprite->image.get() : nullptr;
     if (image == nullptr) {
@@ -144,10 +147,11 @@ bool Capture_Obj::HitTest(float x, float y) const
     }
     const int w = mCaptureSprite->GetCelWidth();
     const int h = mCaptureSprite->GetCelHeight();
-    const int left = static_cast<int>(mCaptureSprite->position.x) - w / 2;
-    const int top = static_cast<int>(mCaptureSprite->position.y) - h / 2;
-    const int px = static_cast<int>(x);
-    const int py = static_cast<int>(y);
+    // Positions come from content: taken in 64 bits, so that the sums below cannot wrap.
+    const std::int64_t left = std::int64_t { TruncateToInt(mCaptureSprite->position.x) } - w / 2;
+    const std::int64_t top = std::int64_t { TruncateToInt(mCaptureSprite->position.y) } - h / 2;
+    const std::int64_t px = TruncateToInt(x);
+    const std::int64_t py = TruncateToInt(y);
     // The 6 x 6 square with its corner at (point - 3) must meet the picture before any pixel is read.
     if (px + 3 <= left || px - 3 >= left + w || py + 3 <= top || py - 3 >= top + h) {
         return false;
@@ -157,8 +161,8 @@ bool Capture_Obj::HitTest(float x, float y) const
     const int celY = (mCaptureSprite->cel / cols) * h;
     const std::uint32_t* bits = image->LockBits(true);
     bool hit = false;
-    for (int i = px - 3; i <= px + 3 && !hit && bits != nullptr; ++i) {
-        for (int k = py - 3; k <= py + 3 && !hit; ++k) {
+    for (std::int64_t i = px - 3; i <= px + 3 && !hit && bits != nullptr; ++i) {
+        for (std::int64_t k = py - 3; k <= py + 3 && !hit; ++k) {
             if (i >= left && i < left + w && k >= top && k < top + h) {
                 const std::uint32_t pixel = bits[(celY + k - top) * image->GetWidth() + celX + i - left];
                 hit = (pixel >> 24) != 0;
@@ -211,15 +215,17 @@ Fw::TRect<int> Capture_Obj::GetRect()
         const Position p = mCapturedObject->GetPos();
         const int w = mCaptureSprite->GetCelWidth();
         const int h = mCaptureSprite->GetCelHeight();
-        return { static_cast<int>(p.x) - w / 2, static_cast<int>(p.y) - h / 2, w, h };
+        return { ClampToInt(std::int64_t { TruncateToInt(p.x) } - w / 2),
+            ClampToInt(std::int64_t { TruncateToInt(p.y) } - h / 2), w, h };
     }
     const Vector3 p = GetCapturePos();
     const auto* props = mCaptureScene->Find<Tesk::SGxUserProps>("CaptureControl");
     if (props == nullptr) {
-        return { static_cast<int>(p.x), static_cast<int>(p.y), 0, 0 };
+        return { TruncateToInt(p.x), TruncateToInt(p.y), 0, 0 };
     }
     const Fw::TPoint<int> size = props->props.Get<Fw::TPoint<int>>("GameObjectSize", { 0, 0 });
-    return { static_cast<int>(p.x) - size.mX / 2, static_cast<int>(p.y) - size.mY / 2, size.mX, size.mY };
+    return { ClampToInt(std::int64_t { TruncateToInt(p.x) } - size.mX / 2),
+        ClampToInt(std::int64_t { TruncateToInt(p.y) } - size.mY / 2), size.mX, size.mY };
 }
 
 void Capture_Obj::OnSelect()

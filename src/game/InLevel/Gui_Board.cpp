@@ -191,6 +191,8 @@ void Gui_Board::OnGuiButton(const std::string& name)
 
 void Gui_Board::ShowInGameMenu(bool show)
 {
+    if (mManager == nullptr)
+        return;
     if (show) {
         if (!IsPaused()) {
             Tesk::EmitGlobal(GameEvent_SetDeselect { 0.0f, "" });
@@ -200,13 +202,13 @@ void Gui_Board::ShowInGameMenu(bool show)
             PauseTheRest(true);
             Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
         }
-        if (mInGameMenu != nullptr && mManager != nullptr && !mInGameMenu->IsConfirmationOpen())
+        if (mInGameMenu != nullptr && !mInGameMenu->IsConfirmationOpen())
             mInGameMenu->Show(mManager);
         return;
     }
     if (!IsPaused())
         return;
-    if (mInGameMenu != nullptr && mManager != nullptr)
+    if (mInGameMenu != nullptr)
         mInGameMenu->Hide(mManager);
     PauseTheRest(false);
     Pauseable::Pause(false);

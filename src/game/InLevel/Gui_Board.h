@@ -121,7 +121,7 @@ public:
     // board action; unknown names do nothing.
     void OnGuiButton(const std::string& name) override;
     // Opens (true) or closes (false) the in-game menu. Opening while open and closing while closed
-    // change nothing.
+    // change nothing; so does either while the HUD is on no widget manager.
     virtual void ShowInGameMenu(bool show);
     void OnStrategyGuideClosed() override;
 

@@ -1,18 +1,21 @@
 #include "game/InLevel/VirtualButton.h"
 
 #include "game/InLevel/WidgetResources.h"
+#include "game/Misc/NumberAttributes.h"
 #include "velk/_tesk/archive/IOArchive.h"
-#include "velk/_tesk/archive/ValueText.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/render/Graphics.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 const Tesk::Color kVirtualOverlayText { 255, 255, 0, 190 };
 const Tesk::Color kVirtualOverlayFill { 255, 255, 0, 100 };
+// The farthest centre and the longest side of a button: its owners are at most 2048 x 1536.
+constexpr int kMaxButtonSide = 2048;
+constexpr NumberRange kCentre { -kMaxButtonSide, kMaxButtonSide };
+constexpr NumberRange kSide { 1, kMaxButtonSide };
 
 } // namespace
 
@@ -25,11 +28,10 @@ VirtualButton::VirtualButton(const std::string& name, const std::string& command
 
 void VirtualButton::ReadAttributes(VFS::IOArchive& element)
 {
+    // A damaged rectangle is reported and the default kept: one of absurd size would lie over the
+    // whole of its owner and take every click, so that the owner could not even be closed.
     std::int32_t rect[4] = { 100, 100, 100, 100 };
-    std::string text;
-    std::int32_t read[4] = {};
-    if (element.SerializeAttribString("rect", text) && VFS::ReadWholeValue(text, read))
-        std::copy(read, read + 4, rect);
+    ReadNumbers(element, "rect", { kCentre, kCentre, kSide, kSide }, rect);
     SetBounds(rect[0] - rect[2] / 2, rect[1] - rect[3] / 2, rect[2], rect[3]);
     Load(element);
     element.LeaveSection();

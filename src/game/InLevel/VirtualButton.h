@@ -28,8 +28,8 @@ public:
     VirtualButton(const std::string& name, const std::string& command, VirtualButtonParent* owner);
 
     // Reads the button's element, which the owner has entered, and leaves it: "rect" (centre x,
-    // centre y, width, height in the owner's coordinates; 100, 100, 100, 100 when missing or not
-    // four integers) and the named entries.
+    // centre y, width, height in the owner's coordinates; 100, 100, 100, 100 when missing, and
+    // when not four whole numbers in range, which is reported) and the named entries.
     virtual void ReadAttributes(VFS::IOArchive& element);
     // Binds the entries to the owner's scene; again whenever the owner rebuilds it.
     void BindNode(Tesk::SGxNode* node);

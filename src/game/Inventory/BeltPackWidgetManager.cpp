@@ -304,8 +304,8 @@ bool BeltPackWidgetManager::MouseHook(int x, int y, int button, int clicks, int)
         (*carrying)->TakeSlot(-1);
         return true;
     }
-    // Without a location hook the packs handle their clicks themselves.
-    return mNextHook != nullptr && mNextHook->MouseHook(x, y, button, clicks, kBeltPacks);
+    // Without a location hook the click is taken here.
+    return mNextHook == nullptr || mNextHook->MouseHook(x, y, button, clicks, kBeltPacks);
 }
 
 bool BeltPackWidgetManager::IsHoverBlocked(const Fw::Widget*) const

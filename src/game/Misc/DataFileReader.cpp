@@ -48,7 +48,9 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
             + (mWhenBroken.empty() ? std::string("what came after the cut is missing") : mWhenBroken);
     if (!fault.empty()) {
         mFailed = true;
-        GameErrors::ReportError('"' + ShownPath(mPath) + "\": " + fault, false);
+        mFault = '"' + ShownPath(mPath) + "\": " + fault;
+        if (!mFaultToCaller)
+            GameErrors::ReportError(mFault, false);
     }
     return false;
 }

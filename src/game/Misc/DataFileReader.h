@@ -29,6 +29,12 @@ public:
     bool NextStart(Fw::XMLElement& element);
     // True when the reading ended at a fault before the end of the file.
     bool HasFailed() const { return mFailed; }
+    // Once reading ended: what stopped it before the file's end (a syntax error, a cut), with the
+    // file's path and the line; empty when the file was read whole.
+    const std::string& GetFault() const { return mFault; }
+    // The caller reports the fault itself (GetFault), together with what it means for the game, so
+    // that the player is told once: the reader then reports nothing of it.
+    void LeaveFaultToCaller() { mFaultToCaller = true; }
 
     // True when the file held no element at all (an empty or malformed file), once reading ended.
     bool WasEmpty() const { return mStarts == 0; }
@@ -51,6 +57,8 @@ private:
     Fw::XMLParser mParser;
     std::string mPath;
     std::string mWhenBroken;
+    std::string mFault;
     int mStarts = 0;
     bool mFailed = false;
+    bool mFaultToCaller = false;
 };

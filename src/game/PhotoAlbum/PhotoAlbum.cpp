@@ -7,11 +7,11 @@
 #include "game/Hints/SceneFile.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/PhotoAlbum/PhotoCamera.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/NativeFs.h"
 #include "velk/_tesk/archive/LoaderXml.h"
-#include "velk/_tesk/archive/ValueText.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/render/Graphics.h"
@@ -26,12 +26,18 @@ constexpr int kAlbumHeight = 768;
 const Tesk::Color kAlbumFadeStart(0, 0, 0, 0);
 const Tesk::Color kAlbumFadeTarget(0, 0, 0, 150);
 
-// A rectangle attribute: four integers.
+// The farthest centre and the longest side of the album's rectangles. A strip of absurd size
+// would show no photo, or lie over the whole album.
+constexpr int kMaxAlbumSide = 2048;
+constexpr NumberRange kCentre { -kMaxAlbumSide, kMaxAlbumSide };
+constexpr NumberRange kSide { 1, kMaxAlbumSide };
+
+// A rectangle attribute: four whole numbers (centre x, centre y, width, height); false when it is
+// missing, or reported and false when it is damaged, rect then unchanged.
 bool ReadRect(VFS::IOArchive& file, const char* name, Fw::TRect<int>& rect)
 {
-    std::string text;
-    std::int32_t values[4] = {};
-    if (!file.SerializeAttribString(name, text) || !VFS::ReadWholeValue(text, values))
+    int values[4] = { rect.mX, rect.mY, rect.mWidth, rect.mHeight };
+    if (!ReadNumbers(file, name, { kCentre, kCentre, kSide, kSide }, values))
         return false;
     rect = { values[0], values[1], values[2], values[3] };
     return true;
@@ -122,12 +128,12 @@ void PhotoAlbum::Read()
         VFS::SectionScope strip(file, "PhotoStripe");
         if (strip) {
             ReadRect(file, "rect", mStripRect);
-            Fw::TRect<int> click;
-            if (ReadRect(file, "click_rect", click))
-                sClickRect = { click.mX - click.mWidth / 2, click.mY - click.mHeight / 2, click.mWidth,
-                    click.mHeight };
-            else
-                sClickRect = { 0, 0, mStripRect.mWidth, mStripRect.mHeight };
+            // Without a click rectangle the whole strip takes clicks.
+            Fw::TRect<int> click { mStripRect.mWidth / 2, mStripRect.mHeight / 2, mStripRect.mWidth,
+                mStripRect.mHeight };
+            ReadRect(file, "click_rect", click);
+            sClickRect
+                = { click.mX - click.mWidth / 2, click.mY - click.mHeight / 2, click.mWidth, click.mHeight };
             ReadNumber(file, "click_rate", sClickRate);
             ReadNumber(file, "sensitivity", mStrip.mSensitivity);
             ReadNumber(file, "max_accelerate", mStrip.mMaxAccelerate);
@@ -177,8 +183,7 @@ void PhotoAlbum::FillStrip()
     // The files are read afresh: a number the camera wrote again shows its new picture.
     mStrip.Clear();
     for (int n = 1; n <= mSettings.mMaxPhotos; ++n) {
-        // The numbering ends at the first number without a thumbnail file; a thumbnail that
-        // does not load is left out.
+        // The numbering ends at the first number without a thumbnail file.
         if (!Plat::Access(mSettings.ThumbPath(n), 0))
             break;
         if (std::shared_ptr<PhotoAlbumItem> item = MakeItem(n))
@@ -191,12 +196,20 @@ std::shared_ptr<PhotoAlbumItem> PhotoAlbum::MakeItem(int n)
     ImageLoader* images = ImageLoader::Get();
     if (n <= 0 || images == nullptr || mSettings.GetFolder().empty())
         return nullptr;
-    Fw::ImagePtr thumbnail = images->LoadImage(mSettings.ThumbPath(n), false);
-    if (!thumbnail || thumbnail->GetWidth() <= 0 || thumbnail->GetHeight() <= 0)
-        return nullptr;
+    const auto load = [images](const std::string& path) {
+        Fw::ImagePtr image = images->LoadImage(path, false);
+        return image && image->GetWidth() > 0 && image->GetHeight() > 0 ? image : nullptr;
+    };
+    // A thumbnail that does not load (the image loader reports it) keeps its place in the strip,
+    // so that every frame shows and opens its own number: its photo stands in for it, and when
+    // that does not load either the frame stays empty.
+    Fw::ImagePtr thumbnail = load(mSettings.ThumbPath(n));
+    if (!thumbnail)
+        thumbnail = load(mSettings.PhotoPath(n));
     if (!mFilmTile)
         mFilmTile = images->LoadImage(std::string(PhotoSettings::kFolder) + "film_tile", false);
-    return std::make_shared<PhotoAlbumItem>(&mStrip, n, thumbnail, mFilmTile, mSelectScene);
+    return std::make_shared<PhotoAlbumItem>(&mStrip, n, thumbnail,
+        Fw::TPoint<int>(mSettings.mThumbWidth, mSettings.mThumbHeight), mFilmTile, mSelectScene);
 }
 
 void PhotoAlbum::OpenPhoto(int n)

@@ -53,7 +53,7 @@ public:
     void OnEvent(Game_Update& event) override;
 
     void FillStrip();
-    // The item of photo n, null when its thumbnail does not load.
+    // The item of photo n; null only without a photo folder or an image loader.
     std::shared_ptr<PhotoAlbumItem> MakeItem(int n);
     void OpenPhoto(int n);
     // The location's camera forgets its largest number (after a photo was deleted).

@@ -9,17 +9,18 @@
 
 #include <algorithm>
 
-PhotoAlbumItem::PhotoAlbumItem(
-    PhotoStripe* strip, int number, Fw::ImagePtr thumbnail, Fw::ImagePtr frame, Tesk::SGxPositionPtr select)
+PhotoAlbumItem::PhotoAlbumItem(PhotoStripe* strip, int number, Fw::ImagePtr thumbnail,
+    Fw::TPoint<int> thumbSize, Fw::ImagePtr frame, Tesk::SGxPositionPtr select)
     : Tesk::SGxWidget<Fw::Widget>(-1)
     , mStrip(strip)
     , mThumbnail(std::move(thumbnail))
+    , mThumbSize(thumbSize)
     , mFrame(std::move(frame))
     , mSelect(std::move(select))
 {
     SetNumber(number);
-    const int w = std::max(mThumbnail ? mThumbnail->GetWidth() : 0, mFrame ? mFrame->GetWidth() : 0);
-    const int h = std::max(mThumbnail ? mThumbnail->GetHeight() : 0, mFrame ? mFrame->GetHeight() : 0);
+    const int w = std::max(mThumbSize.mX, mFrame ? mFrame->GetWidth() : 0);
+    const int h = std::max(mThumbSize.mY, mFrame ? mFrame->GetHeight() : 0);
     SetBounds(0, 0, w, h);
 }
 
@@ -70,16 +71,21 @@ void PhotoAlbumItem::Draw(Graphics& g)
 {
     const int cx = mWidth / 2;
     const int cy = mHeight / 2;
-    if (mThumbnail)
-        g.DrawImage(mThumbnail.get(), cx, cy, true);
+    const int left = cx - mThumbSize.mX / 2;
+    const int top = cy - mThumbSize.mY / 2;
+    if (mThumbnail) {
+        if (mThumbnail->GetWidth() == mThumbSize.mX && mThumbnail->GetHeight() == mThumbSize.mY)
+            g.DrawImage(mThumbnail.get(), left, top);
+        else
+            g.DrawImageStretched(mThumbnail.get(), left, top, mThumbSize.mX, mThumbSize.mY);
+    }
     if (!mNumberText.empty()) {
         if (Fw::Font* font = FindWidgetFont("FONT_PHOTO_ALBUM")) {
             const Tesk::Color previous = g.ExchangeColor(Tesk::Color::White);
             g.SetFont(font);
             const int width = font->StringWidth(mNumberText.data(), int(mNumberText.size()), 0);
-            const int thumbHeight = mThumbnail ? mThumbnail->GetHeight() : 0;
             DrawString(g, mNumberText.c_str(), int(mNumberText.size()), float(cx - width / 2),
-                float(cy + thumbHeight / 2 - font->mHeight / 2));
+                float(cy + mThumbSize.mY / 2 - font->mHeight / 2));
             g.SetColor(previous);
         }
     }
@@ -87,10 +93,9 @@ void PhotoAlbumItem::Draw(Graphics& g)
         if (mSelect) {
             mSelect->position = Vector3(float(cx), float(cy), 0);
             DrawNodeTree(g, mSelect.get());
-        } else if (mThumbnail) {
+        } else {
             const Tesk::Color previous = g.ExchangeColor(Tesk::Color(255, 255, 255, 120));
-            g.FillRect(cx - mThumbnail->GetWidth() / 2, cy - mThumbnail->GetHeight() / 2,
-                mThumbnail->GetWidth(), mThumbnail->GetHeight());
+            g.FillRect(left, top, mThumbSize.mX, mThumbSize.mY);
             g.SetColor(previous);
         }
     }

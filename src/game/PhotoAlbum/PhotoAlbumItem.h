@@ -14,9 +14,13 @@ class PhotoStripe;
 // release deletes it. Main thread only.
 class PhotoAlbumItem : public Tesk::SGxWidget<Fw::Widget> {
 public:
-    // frame and select may be null. The item is as large as the larger of thumbnail and frame.
-    PhotoAlbumItem(PhotoStripe* strip, int number, Fw::ImagePtr thumbnail, Fw::ImagePtr frame,
-        Tesk::SGxPositionPtr select);
+    // thumbnail, frame and select may be null. The thumbnail is drawn over the thumbnail size
+    // (width x height), whatever its own size: one written at another size, or a photo standing
+    // in for a thumbnail that does not load, fills the same place. Without one the place stays
+    // empty but the item keeps it, its number and its click. The item is as large as the larger of
+    // thumbnail size and frame.
+    PhotoAlbumItem(PhotoStripe* strip, int number, Fw::ImagePtr thumbnail, Fw::TPoint<int> thumbSize,
+        Fw::ImagePtr frame, Tesk::SGxPositionPtr select);
 
     int GetNumber() const { return mNumber; }
     void SetNumber(int number);
@@ -40,6 +44,7 @@ private:
     int mNumber;
     std::string mNumberText;
     Fw::ImagePtr mThumbnail;
+    Fw::TPoint<int> mThumbSize;
     Fw::ImagePtr mFrame;
     Tesk::SGxPositionPtr mSelect;
     float mHeldTime = 0;

@@ -1,5 +1,6 @@
 #include "game/PhotoAlbum/PhotoCamera.h"
 
+#include "game/App/AppTitles.h"
 #include "game/App/ImageLoader.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Hints/VisualMode.h"
@@ -11,6 +12,7 @@
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/_tesk/scene/SGxNode.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/image/AppImageFactories.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -27,6 +29,13 @@ void NotePhoto(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << text << '\n';
+}
+
+// A box through the application, whose box path does not count the time it waits as play.
+void TellPlayer(const std::string& text)
+{
+    if (Fw::AppBase* app = Fw::AppBase::Instance())
+        app->ShowMessageBox(text, GetAppTitle(), Plat::MsgButtons::Ok);
 }
 
 bool IsReadable(const std::string& path)
@@ -196,6 +205,7 @@ void PhotoCamera::ForgetLastPhotoNumber()
 
 void PhotoCamera::Capture()
 {
+    mShownNumber = 0;
     mCapturedPicture = RenderScene();
     mScene = nullptr;
     if (!mCapturedPicture)
@@ -207,6 +217,7 @@ void PhotoCamera::Capture()
     // The picture is read back at the next update, when the device has drawn it: the frame that
     // renders it does not also wait for it.
     mPendingNumber = ReserveNumber();
+    mShownNumber = mPendingNumber;
 }
 
 Fw::ImagePtr PhotoCamera::RenderScene()
@@ -255,8 +266,7 @@ void PhotoCamera::StoreCapture(int number)
     job.thumb.width = mSettings->mThumbWidth;
     job.thumb.height = mSettings->mThumbHeight;
     if (job.photo.pixels.empty()) {
-        NotePhoto("Photo " + std::to_string(number) + " is not stored: its picture cannot be read");
-        mUsedNumbers.erase(number);
+        NotStored(number, "its picture cannot be read");
         return;
     }
     mWriter.Queue(std::move(job));
@@ -269,8 +279,23 @@ void PhotoCamera::ReadWriterResults()
             NotePhoto("Photo " + std::to_string(result.number) + " stored");
             continue;
         }
-        NotePhoto("The photo file " + result.failedPath + " cannot be written; photo "
-            + std::to_string(result.number) + " is not stored");
-        mUsedNumbers.erase(result.number);
+        NotStored(result.number,
+            "the file " + ShownPath(result.failedPath) + " cannot be written (is the disk full?)");
     }
+}
+
+void PhotoCamera::NotStored(int number, const std::string& why)
+{
+    NotePhoto("Photo " + std::to_string(number) + " is not stored: " + why);
+    mUsedNumbers.erase(number);
+    // The photo on the screen is not in the album: it goes without flying there.
+    if (number == mShownNumber) {
+        if (mState != kIdle && mState != kFlash) {
+            mState = kIdle;
+            mTimer = 0;
+            mCapturedPicture.reset();
+        }
+        mShownNumber = 0;
+    }
+    TellPlayer("Your photo could not be saved: " + why + ". It is not in the album.");
 }

@@ -47,8 +47,9 @@ public:
     // While a photo is shown: starts its flight away at once (true). False in every other state.
     bool Dismiss();
     // dt in seconds. Also hears back from the writer: a number whose files could not be written is
-    // logged and free again. The update after a capture only reads the picture back and hands it
-    // to the writer.
+    // logged and free again, the player is told in a box, and the photo, while it is still on the
+    // screen, goes at once instead of flying to the album. The update after a capture only reads
+    // the picture back and hands it to the writer.
     void Update(float dt);
     void Draw(Graphics& g);
     bool HasPhoto(const std::string& name) const;
@@ -83,6 +84,9 @@ private:
     int ReserveNumber();
     void StoreCapture(int number);
     void ReadWriterResults();
+    // Photo number could not be stored (why says what failed): logged, its number freed, the
+    // player told, and the photo, while on the screen, taken away without its flight.
+    void NotStored(int number, const std::string& why);
 
     std::set<int> mUsedNumbers;
     int mState = kIdle;
@@ -95,5 +99,6 @@ private:
     std::vector<std::string> mTakenNames;
     Fw::ImagePtr mPreparedPicture;
     int mPendingNumber = 0; // captured, to be read back at the next update
+    int mShownNumber = 0; // the number of the captured picture; 0 when it is not stored
     PhotoWriter mWriter;
 };

@@ -4,6 +4,7 @@
 #include "game/App/ImageLoader.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/PhotoAlbum/PhotoFiles.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileServices.h"
@@ -150,7 +151,7 @@ void PhotoSettings::Read()
     while (reader.NextStart(element)) {
         const std::string section = element.mSection.GetPath();
         if (section.empty() && element.mValue == "Photo")
-            ReadPhoto(element);
+            ReadPhoto(element, reader.GetLine());
         else if (section == "Photo" && element.mValue == "Effects")
             ReadEffects(element);
         else if (section == "Photo/Effects" && element.mValue == "Image")
@@ -158,20 +159,16 @@ void PhotoSettings::Read()
     }
 }
 
-void PhotoSettings::ReadPhoto(const Fw::XMLElement& element)
+void PhotoSettings::ReadPhoto(const Fw::XMLElement& element, int line)
 {
-    int size[2] = {};
-    if (ReadInts(element, "thumb_size", size, 2)) {
-        // A thumbnail is at least one pixel and never larger than the photo it shows.
-        const int w = std::clamp(size[0], 1, kPhotoWidth);
-        const int h = std::clamp(size[1], 1, kPhotoHeight);
-        if (w != size[0] || h != size[1])
-            ReportSetting("thumb_size " + element.GetAttribute("thumb_size") + " is out of range; "
-                + std::to_string(w) + "x" + std::to_string(h) + " is used");
-        mThumbWidth = w;
-        mThumbHeight = h;
-    } else if (Present(element, "thumb_size")) {
-        ReportBadValue(element, "thumb_size", "two whole numbers");
+    // A thumbnail is at least one pixel and never larger than the photo it shows. A damaged size
+    // keeps the default: thumbnails of another size would not fit the album's film frames.
+    int size[2] = { mThumbWidth, mThumbHeight };
+    if (Present(element, "thumb_size")
+        && ReadNumbers({ std::string(kFolder) + kFileName, line, element.mValue }, "thumb_size",
+            element.GetAttribute("thumb_size"), { { 1, kPhotoWidth }, { 1, kPhotoHeight } }, size)) {
+        mThumbWidth = size[0];
+        mThumbHeight = size[1];
     }
     // A damaged maximum keeps the default: a small one would make the camera start again at
     // number 1 over the player's photos, a large one would make every scan of the folder long.

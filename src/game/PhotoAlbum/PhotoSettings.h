@@ -81,7 +81,8 @@ public:
 
 private:
     void Read();
-    void ReadPhoto(const Fw::XMLElement& element);
+    // line: the element's line in the file, for reports.
+    void ReadPhoto(const Fw::XMLElement& element, int line);
     void ReadEffects(const Fw::XMLElement& element);
     void ReadImage(const Fw::XMLElement& element);
 

@@ -1,5 +1,6 @@
 #include "game/PhotoAlbum/PhotoWriter.h"
 
+#include "platform/CrashSignals.h"
 #include "platform/NativeFs.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -101,6 +102,7 @@ std::string PhotoWriter::Write(Job& job)
     // behind the running ones (measured: the photo's encoding took twice its processor time
     // there), and the short job bears that better. Both only read the photo's pixels.
     std::future<bool> thumbWritten = std::async(std::launch::async, [&job] {
+        const Plat::ThreadCrashStack crashStack;
         if (job.thumb.pixels.empty())
             MakeThumbnail(job.photo, job.thumb);
         return WriteTemporary(job.thumb);
@@ -126,6 +128,7 @@ std::string PhotoWriter::Write(Job& job)
 
 void PhotoWriter::Run()
 {
+    const Plat::ThreadCrashStack crashStack;
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         mWake.wait(lock, [this] { return mStop || !mJobs.empty(); });

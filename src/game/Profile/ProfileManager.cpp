@@ -1,5 +1,6 @@
 #include "game/Profile/ProfileManager.h"
 
+#include "game/App/GameErrors.h"
 #include "game/Profile/AtomicFile.h"
 #include "game/Profile/PlayTimeClock.h"
 #include "game/Profile/ProfileFile.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -76,14 +78,37 @@ std::string MoveAside(const std::string& path)
             continue;
         }
         if (std::rename(Plat::NativePath(path).c_str(), Plat::NativePath(target).c_str()) == 0) {
-            Log("Profiles: " + path + " was moved aside to " + target);
+            Log("Profiles: " + ShownPath(path) + " was moved aside to " + ShownPath(target));
             return Plat::NativePath(target);
         }
-        Log("Profiles: " + path + " could not be moved aside");
+        Log("Profiles: " + ShownPath(path) + " could not be moved aside");
         return std::string();
     }
-    Log("Profiles: " + path + " stays: too many copies set aside already");
+    Log("Profiles: " + ShownPath(path) + " stays: too many copies set aside already");
     return std::string();
+}
+
+// The ids 0..kMaxId whose player file lies set aside in the folder ("<id>.xml.bad", ".bad1", ...).
+std::vector<bool> SetAsideIds(const std::string& folder)
+{
+    std::vector<bool> ids(ProfileManager::kMaxId + 1, false);
+    std::error_code error;
+    std::filesystem::directory_iterator entry(Plat::NativePath(folder), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::size_t dot = name.find(".xml.bad");
+        const std::string number = name.substr(0, dot);
+        const std::string copy = dot == std::string::npos ? std::string() : name.substr(dot + 8);
+        const auto digits = [](const std::string& text) {
+            return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (dot == std::string::npos || number.empty() || number.size() > 4 || !digits(number)
+            || !digits(copy)) {
+            continue;
+        }
+        ids[static_cast<std::size_t>(std::stoi(number))] = true;
+    }
+    return ids;
 }
 
 } // namespace
@@ -93,21 +118,24 @@ bool ProfileIndexEntry::Serialize(VFS::IOArchive& archive)
     if (archive.IsLoading()) {
         Name.clear();
         Id = -1;
+        PathText.clear();
         if (archive.Attrib("Name")) {
             VFS::SerializeValue(archive.GetValueStream(), Name);
         }
-        std::string path;
         if (archive.Attrib("Path")) {
-            VFS::SerializeValue(archive.GetValueStream(), path);
+            VFS::SerializeValue(archive.GetValueStream(), PathText);
         }
         std::int32_t id = -1;
-        if (VFS::ReadWholeValue(path, id) && id >= 0 && id <= ProfileManager::kMaxId) {
+        if (VFS::ReadWholeValue(PathText, id) && id >= 0 && id <= ProfileManager::kMaxId) {
             Id = id;
         }
-        // An unusable entry is dropped later; the entries after it are still read.
+        // An unusable entry is left out later; the entries after it are still read.
         return true;
     }
-    if (archive.SerializeKey("Name", Name, "") && Id != -1) {
+    const bool named = archive.SerializeKey("Name", Name, "");
+    if (Id == -1) {
+        archive.SerializeKey("Path", PathText, "");
+    } else if (named) {
         archive.SerializeKey("Path", Id, -1);
     }
     return true;
@@ -165,9 +193,16 @@ bool ProfileManager::SerializeIndex(VFS::IOArchive& archive)
     if (!VFS::SerializeTag(archive, "CurrentName", CurrentName)) {
         return false;
     }
-    if (!CurrentName.empty()) {
-        VFS::SerializeRecordList(archive, IndexEntries, "Name", "Profiles");
+    if (CurrentName.empty()) {
+        return true;
     }
+    if (archive.IsLoading() || mLeftOutEntries.empty()) {
+        VFS::SerializeRecordList(archive, IndexEntries, "Name", "Profiles");
+        return true;
+    }
+    std::vector<ProfileIndexEntry> entries = IndexEntries;
+    entries.insert(entries.end(), mLeftOutEntries.begin(), mLeftOutEntries.end());
+    VFS::SerializeRecordList(archive, entries, "Name", "Profiles");
     return true;
 }
 
@@ -217,18 +252,9 @@ void ProfileManager::LoadAllProfiles()
     }
     mIndexParsed = false;
     const int result = LoadProfileIndex();
+    mLeftOutEntries.clear();
     if (result == 1) {
-        // Entries without a name or a usable id are dropped, and so are later entries that share a
-        // name or an id with an earlier one: each player has one file of its own.
-        std::vector<ProfileIndexEntry> entries;
-        for (const ProfileIndexEntry& entry : IndexEntries) {
-            const bool duplicate = std::any_of(entries.begin(), entries.end(),
-                [&entry](const ProfileIndexEntry& e) { return e.Name == entry.Name || e.Id == entry.Id; });
-            if (!entry.Name.empty() && entry.Id != -1 && !duplicate) {
-                entries.push_back(entry);
-            }
-        }
-        IndexEntries = std::move(entries);
+        SortOutIndexEntries();
         Profiles.assign(IndexEntries.size(), ProfileRecord());
         std::vector<std::string> corrupted;
         std::string movedTo;
@@ -302,6 +328,45 @@ void ProfileManager::LoadAllProfiles()
     }
 }
 
+void ProfileManager::SortOutIndexEntries()
+{
+    // Each player has one file of its own: a later entry with the name or the number of an earlier
+    // one is left out as well.
+    std::vector<ProfileIndexEntry> usable;
+    int position = 0;
+    for (ProfileIndexEntry& entry : IndexEntries) {
+        ++position;
+        const auto earlier = [&usable](auto same) { return std::any_of(usable.begin(), usable.end(), same); };
+        std::string why;
+        if (entry.Name.empty()) {
+            why = "it has no Name";
+        } else if (entry.Id == -1) {
+            why = "its Path is no player file number (0 to " + std::to_string(kMaxId) + ")";
+        } else if (earlier([&entry](const ProfileIndexEntry& e) { return e.Name == entry.Name; })) {
+            why = "an earlier entry has its Name";
+        } else if (earlier([&entry](const ProfileIndexEntry& e) { return e.Id == entry.Id; })) {
+            why = "an earlier entry has its Path";
+        }
+        if (why.empty()) {
+            usable.push_back(entry);
+            continue;
+        }
+        // Short enough for one log line: the log keeps 256 characters of a message.
+        const std::string text = IndexPath.substr(IndexPath.find_last_of("/\\") + 1) + ": player entry "
+            + std::to_string(position) + " (Name=\"" + entry.Name + "\" Path=\"" + entry.PathText
+            + "\") is left out and kept as it is: " + why;
+        // Told once, whatever its place: the index is saved and read again whenever the player
+        // switches players, and the entries left out then follow the usable ones.
+        if (mReportedEntries.insert(entry.Name + '\n' + entry.PathText + '\n' + why).second) {
+            Log("Profiles: " + text);
+            GameErrors::ReportError(text, false);
+        }
+        entry.Id = -1;
+        mLeftOutEntries.push_back(entry);
+    }
+    IndexEntries = std::move(usable);
+}
+
 void ProfileManager::RecoverPlayers()
 {
     for (std::int32_t id = 0; id <= kMaxId; ++id) {
@@ -313,8 +378,8 @@ void ProfileManager::RecoverPlayers()
         if (ReadProfileFile(path, record) && !record.Name.empty() && record.Name != kDefaultName
             && std::none_of(Profiles.begin(), Profiles.end(),
                 [&record](const ProfileRecord& other) { return other.Name == record.Name; })) {
-            Log("Profiles: " + record.Name + " found again in " + path);
-            IndexEntries.push_back({ record.Name, id });
+            Log("Profiles: " + record.Name + " found again in " + ShownPath(path));
+            IndexEntries.push_back({ record.Name, id, {} });
             Profiles.push_back(std::move(record));
         }
     }
@@ -333,10 +398,13 @@ void ProfileManager::ReportSaveFailure(const std::string& error)
 
 std::int32_t ProfileManager::NewId(const std::vector<bool>& taken) const
 {
-    // The smallest id that no entry uses and whose file does not exist: a file left by another
-    // version's index or by a player whose entry was lost is never overwritten.
+    // The smallest id that no entry uses and that has neither a file nor a file set aside: a file
+    // left by another version's index or by a player whose entry was lost is never overwritten, and
+    // the folder "<id>/" of a player whose file was set aside (its photos) stays that player's.
+    const std::vector<bool> setAside = SetAsideIds(mUserDir);
     for (std::int32_t id = 0; id <= kMaxId; ++id) {
-        if (!taken[static_cast<std::size_t>(id)] && !FileExists(PlayerPath(id))) {
+        const auto at = static_cast<std::size_t>(id);
+        if (!taken[at] && !setAside[at] && !FileExists(PlayerPath(id))) {
             return id;
         }
     }
@@ -368,7 +436,7 @@ bool ProfileManager::SaveIndex()
             return false;
         }
         taken[static_cast<std::size_t>(id)] = true;
-        IndexEntries.push_back({ record.Name, id });
+        IndexEntries.push_back({ record.Name, id, {} });
     }
     auto text = std::make_shared<std::ostringstream>();
     bool closed = false;

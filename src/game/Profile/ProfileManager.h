@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ namespace VFS {
 class IOArchive;
 } // namespace VFS
 
-// One line of the profile index: a player's name and the number of its file "<Id>.xml".
+// One line of the profile index: a player's name and the number of its file "<Id>.xml". PathText
+// is the Path attribute as read: an entry left out (no usable number) is written back with it.
 struct ProfileIndexEntry {
     std::string Name;
     std::int32_t Id = -1;
+    std::string PathText;
 
     bool Serialize(VFS::IOArchive& archive);
 };
@@ -28,8 +31,9 @@ struct ProfileIndexEntry {
 //
 // Files are replaced atomically (written to a temporary file and renamed); a player file or an
 // index that cannot be read is moved aside with the suffix ".bad" and kept, never deleted, and the
-// player is told where it went. After a damaged index the players whose own files are intact are
-// offered again.
+// player is told where it went. A new player never takes the number of a file set aside, so the
+// folder of that number (the player's photos) is kept with it. After a damaged index the players
+// whose own files are intact are offered again.
 //
 // Threads: the main thread does all selection, creation, deletion and saving. The location-loading
 // thread reads and writes the current record while it builds the in-level screen; saving is switched
@@ -87,6 +91,11 @@ public:
     std::vector<ProfileIndexEntry> IndexEntries;
 
 private:
+    // Keeps the index's usable entries in IndexEntries. Each other one (no name, a Path that is no
+    // player file number of this folder, or a name or number an earlier entry has) is reported once
+    // (log, error list and box) and kept aside, to be written back unchanged after the usable ones: it is
+    // never followed, and the player's record is not lost with it.
+    void SortOutIndexEntries();
     bool SerializeIndex(VFS::IOArchive& archive);
     bool SaveIndex();
     std::string PlayerPath(std::int32_t id) const;
@@ -103,6 +112,8 @@ private:
 
     std::string mUserDir;
     SettingsApplier mApplier;
+    std::vector<ProfileIndexEntry> mLeftOutEntries;
+    std::set<std::string> mReportedEntries; // the left-out entries told so far
     bool mIndexParsed = false;
     bool mSaveFailureShown = false;
 };

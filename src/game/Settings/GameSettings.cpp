@@ -105,12 +105,15 @@ public:
     }
 
     // Red, green, blue, alpha, comma-separated, each 0..255; channels not given are 0. An empty
-    // or absent attribute keeps the colour.
-    void Colour(const char* name, Tesk::Color& field) const
+    // or absent attribute keeps the colour, unless absentIsClear: then it is 0, 0, 0, 0.
+    void Colour(const char* name, Tesk::Color& field, bool absentIsClear = false) const
     {
         const std::string& text = mElement.GetAttribute(name);
-        if (text.empty())
+        if (text.empty()) {
+            if (absentIsClear)
+                field = Tesk::Color(0, 0, 0, 0);
             return;
+        }
         int channels[4] = {};
         const int count = ParseIntList(text, channels, 4);
         if (const std::string problem = CheckItems<int>(text, count); !problem.empty())
@@ -151,7 +154,7 @@ void ReadSettingsElement(const DataFileReader& file, const Fw::XMLElement& eleme
     read.Times("TipTime", s.TipTime);
     read.Times("TipTimeStep", s.TipTimeStep);
     read.Float("CircleSpeed", s.CircleSpeed, false);
-    read.Colour("PuzzleFadeColor", s.PuzzleFadeColor);
+    read.Colour("PuzzleFadeColor", s.PuzzleFadeColor, true);
     read.Float("PanaramaCoefficient", s.PanaramaCoefficient, false);
     read.Float("ShowDialogTime", s.ShowDialogTime, true);
     read.Colour("DefaultDialogTextColor", s.DefaultDialogTextColor);

@@ -5,6 +5,7 @@
 #include "game/Misc/DataFileReader.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ std::string Quoted(const std::string& text)
 int GameStructure::Load(const std::string& folder)
 {
     Clear();
+    mFault.clear();
     ReadExtraContent();
     ReadSettings(folder + "Settings.xml");
     ReadSteps(folder + "GameStructure.xml", folder);
@@ -98,8 +100,10 @@ void GameStructure::ReadExtraContent()
 void GameStructure::ReadSteps(const std::string& path, const std::string& folder)
 {
     DataFileReader file(path);
+    file.LeaveFaultToCaller();
     if (!file.Open()) {
         file.Report("not found: the game has no steps");
+        mFault = Quoted(ShownPath(path)) + ": not found";
         return;
     }
     Fw::XMLElement element;
@@ -139,6 +143,7 @@ void GameStructure::ReadSteps(const std::string& path, const std::string& folder
         }
         mSteps.push_back(std::move(step));
     }
+    mFault = file.GetFault();
     if (mSteps.empty())
         file.Report("holds no step of the game");
 }

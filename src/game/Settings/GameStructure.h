@@ -41,6 +41,9 @@ public:
     const std::string& GetExtraContentPath() const { return mExtraContentPath; }
     bool HasExtraContent() const { return mExtraContent; }
     const std::vector<GameStructureStep>& GetSteps() const { return mSteps; }
+    // After Load: what kept "GameStructure.xml" from being read whole (missing, a syntax error, cut
+    // short), with its path and line; empty when it was read to its end.
+    const std::string& GetFault() const { return mFault; }
     const std::list<LocationInfo>& GetLocations() const { return mLocations; }
 
     // Writes the settings, the extra content, the steps and the locations with their levels to
@@ -56,4 +59,5 @@ private:
     bool mExtraContent = false;
     std::string mStrategyGuidePath;
     std::string mExtraContentPath;
+    std::string mFault;
 };

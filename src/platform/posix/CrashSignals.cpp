@@ -208,12 +208,12 @@ void SystemVersion(char* out, std::size_t size)
     out[used] = '\0';
 }
 
-bool RunWithInput(const char* program, const char* argument, const char* input, std::size_t size)
+bool RunWithInput(const char* const* arguments, const char* input, std::size_t size)
 {
     int pipes[2];
     if (pipe2(pipes, O_CLOEXEC) != 0)
         return false;
-    char* const argv[] = { const_cast<char*>(program), const_cast<char*>(argument), nullptr };
+    char* const* argv = const_cast<char* const*>(arguments);
     // vfork, not fork: fork takes the allocator's locks for the child, and a fault inside the allocator
     // (a damaged heap, or a signal that arrived there) holds one of them, so fork would wait forever.
     // The child only redirects its input and runs the helper. The address sanitizer brings an allocator
@@ -230,7 +230,7 @@ bool RunWithInput(const char* program, const char* argument, const char* input, 
     }
     if (child == 0) {
         dup2(pipes[0], STDIN_FILENO);
-        execve(program, argv, environ);
+        execve(argv[0], argv, environ);
         _exit(127);
     }
     close(pipes[0]);

@@ -1,4 +1,5 @@
 #include "platform/AudioOutput.h"
+#include "platform/CrashSignals.h"
 
 #include <SDL.h>
 
@@ -27,9 +28,11 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // Audio thread.
+    // Audio thread, which SDL starts: the thread's crash stack is made at its first call and goes
+    // when SDL ends the thread.
     static void SDLCALL Pull(void* user, Uint8* stream, int bytes)
     {
+        thread_local const ThreadCrashStack crashStack;
         auto* renderer = static_cast<AudioRenderer*>(user);
         renderer->Render(reinterpret_cast<std::int16_t*>(stream), bytes / (kAudioChannels * 2));
     }

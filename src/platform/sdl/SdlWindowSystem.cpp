@@ -3,7 +3,9 @@
 #include "platform/VirtualKeys.h"
 #include "platform/WindowSystem.h"
 #include "platform/gl/GlDevice.h"
+#include "platform/sdl/MainWindowRect.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/X11DisplayLoss.h"
 
 #include <SDL.h>
 
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace Plat {
 namespace {
@@ -89,6 +92,8 @@ public:
         mVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!mVideo)
             mError = SDL_GetError();
+        else if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            WatchX11Display();
         // Only windows of this system have an SDL window behind them.
         SetGlWindowResolver([](Window* window) {
             auto* sdl = dynamic_cast<SdlWindow*>(window);
@@ -127,25 +132,18 @@ public:
             return nullptr;
         SetGlWindowAttributes();
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-        int x = spec.x;
-        int y = spec.y;
-        int width = spec.width;
-        int height = spec.height;
+        std::optional<WinRect> screen;
         if (spec.fullScreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            // Made at the screen's size from the start: on a desktop without a window manager
-            // nobody resizes the window, and SDL would report the screen's size for a window that
-            // kept the size it was made with.
-            SDL_Rect screen { 0, 0, width, height };
-            SDL_GetDisplayBounds(0, &screen);
-            x = screen.x;
-            y = screen.y;
-            width = screen.w;
-            height = screen.h;
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(0, &bounds) == 0)
+                screen = WinRect { bounds.x, bounds.y, bounds.w, bounds.h };
         } else if (spec.maximiseBox) {
             flags |= SDL_WINDOW_RESIZABLE;
         }
-        SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), x, y, width, height, flags);
+        const WinRect rect = MainWindowRect(spec, screen);
+        SDL_Window* window
+            = SDL_CreateWindow(spec.title.c_str(), rect.x, rect.y, rect.width, rect.height, flags);
         if (!window) {
             mError = SDL_GetError();
             return nullptr;

@@ -113,6 +113,32 @@ TEST_F(GameAppErrorsTest, WithoutAnApplicationTheTextOnlyGoesToTheLog)
     EXPECT_NE(log.Content().find("no app yet"), std::string::npos);
 }
 
+// A damaged picture may be loaded again and again, on the loading threads as on the main thread:
+// it is reported once a run, and again in the next.
+TEST_F(GameAppErrorsTest, ADamagedImageIsReportedOnceARunFromAnyThread)
+{
+    {
+        GameApp app;
+        auto report = [] {
+            for (int i = 0; i < 20; ++i) {
+                GameApp::ReportDamagedImage("a.jpg", "a.jpg is damaged");
+                GameApp::ReportDamagedImage("b.png", "b.png is damaged");
+            }
+        };
+        std::thread loader(report);
+        report();
+        loader.join();
+        const std::string list = ErrorList();
+        EXPECT_TRUE(
+            list == "a.jpg is damaged\nb.png is damaged" || list == "b.png is damaged\na.jpg is damaged")
+            << list;
+        EXPECT_EQ(boxes.Boxes().size(), 2u);
+    }
+    GameApp app;
+    GameApp::ReportDamagedImage("a.jpg", "a.jpg is damaged");
+    EXPECT_EQ(ErrorList(), "a.jpg is damaged");
+}
+
 TEST_F(GameAppErrorsTest, ReportsFromTwoThreadsKeepEachTextWhole)
 {
     GameApp app;

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,7 @@ public:
     using GameApp::DrawAfterWidgets;
     using GameApp::DrawBeforeWidgets;
     using GameApp::mAspectCorrection;
+    using GameApp::MaySkipRepeatedFrames;
     using GameApp::mCutSceneBoard;
     using GameApp::mGameBoard;
     using GameApp::mSceneGroup;
@@ -62,12 +64,20 @@ public:
 
 class GameAppTest : public ::testing::Test {
 protected:
-    // A running level with its HUD.
+    ~GameAppTest() override
+    {
+        if (hud.mParent != nullptr)
+            app.GetWidgetManager()->RemoveChild(&hud);
+    }
+
+    // A running level with its HUD on the screen.
     RecordingBoard& StartLevel()
     {
         auto* board = new RecordingBoard(events);
         board->mHud = &hud;
         app.mGameBoard = board;
+        if (hud.mParent == nullptr)
+            app.GetWidgetManager()->AddChild(&hud);
         return *board;
     }
 
@@ -185,7 +195,7 @@ TEST_F(GameAppTest, TheQuitConfirmationSavesPausesAndCloses)
 
     app.CloseQuitDialog();
     EXPECT_EQ(app.GetQuitDialog(), nullptr);
-    EXPECT_EQ(app.GetWidgetManager()->FirstChild(), nullptr) << "off the screen";
+    EXPECT_EQ(app.GetWidgetManager()->LastChild(), &hud) << "off the screen, the level's HUD on top again";
     EXPECT_FALSE(app.IsFocusPaused());
 }
 
@@ -256,6 +266,26 @@ TEST_F(GameAppTest, EachDrawingTicksTheAnimaClock)
         app.DrawBeforeWidgets(g);
         EXPECT_NE(GetAnimaClock(), before) << frame;
     }
+}
+
+// Frame shots read the back buffer in the middle of a frame: while the game takes them it draws
+// every frame, also one that repeats the frame on the screen.
+TEST(GameAppFrameShotsTest, FrameShotsTurnTheSkippingOfRepeatedFramesOff)
+{
+    TestSupport::ScopedLog log;
+    const struct {
+        const char* shots; // QUORVIN_FRAME_SHOTS, null: unset
+        bool skipping;
+    } cases[] = { { nullptr, true }, { "", true }, { "folder", false } };
+    for (const auto& c : cases) {
+        if (c.shots == nullptr)
+            unsetenv("QUORVIN_FRAME_SHOTS");
+        else
+            setenv("QUORVIN_FRAME_SHOTS", *c.shots ? (log.Dir().Str() + "/" + c.shots).c_str() : "", 1);
+        const GameAppTestApp app;
+        EXPECT_EQ(app.MaySkipRepeatedFrames(), c.skipping) << (c.shots ? c.shots : "unset");
+    }
+    unsetenv("QUORVIN_FRAME_SHOTS");
 }
 
 TEST(GameAppLifeTest, ScreensGoOffScreenWhileTheApplicationIsStillPublished)

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <string>
 #include <vector>
 
@@ -379,6 +378,35 @@ TEST_F(DialogManagerTest, AClickSkipsTheSpeech)
     EXPECT_TRUE(manager.IsSkippable());
     manager.MouseUp(5, 5, 0, 1);
     EXPECT_FALSE(manager.HasDialog(true));
+}
+
+// A dialog started as one to be heard out is never skippable, also at its last speech and also
+// when it waited in the queue before it started; any other is skippable from its last speech on.
+TEST_F(DialogManagerTest, ADialogToBeHeardOutIsNeverSkippable)
+{
+    const struct {
+        bool dontSkip;
+        bool queued;
+    } cases[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.dontSkip ? "to be heard out" : "skippable") + (c.queued ? ", queued" : ""));
+        const std::string path = Dialog("talk" + std::to_string(++n) + ".xml", 2);
+        screen.mayShow = !c.queued;
+        int result = 0;
+        manager.StartDialog(path, c.dontSkip, result);
+        screen.mayShow = true;
+        if (c.queued) {
+            EXPECT_EQ(result, DialogManager::esdrQueued);
+            Frame();
+        }
+        ASSERT_EQ(manager.GetCurrentDialogName(), path);
+        EXPECT_FALSE(manager.IsSkippable()) << "two speeches to come";
+        manager.EndDialogs(false);
+        EXPECT_EQ(manager.IsSkippable(), !c.dontSkip) << "at the last speech";
+        manager.EndDialogs(true);
+    }
 }
 
 // Requests that name no file inside the game are refused with a report; a flood of requests is

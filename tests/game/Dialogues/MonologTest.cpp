@@ -76,8 +76,9 @@ int BoxAlpha(const Monolog& speech)
 // Frames of 1/32 s, a time that adds up without rounding.
 constexpr float kFrame = 1.0f / 32;
 
-// One speech: 0.5 s to appear, 1 + 2 s of two texts, 0.5 s to leave. The clock gains the frame's
-// time on every update, the texts take their turns, and every key is reported.
+// One speech: 0.5 s to appear, 1 + 2 s of two texts, 0.5 s to leave, on its own clock, which gains
+// the frame's time on one update and twice it on the next: a third less time of the game. The texts
+// take their turns, and every key is reported.
 TEST(MonologTest, AppearsTalksThroughItsTextsAndLeavesOnTime)
 {
     FinishedTexts finished;
@@ -86,11 +87,12 @@ TEST(MonologTest, AppearsTalksThroughItsTextsAndLeavesOnTime)
     speech.SetTimes(0.5f, 3);
     speech.SetState(Monolog::Appearing);
     ASSERT_NE(speech.GetCharacterNode(), nullptr);
+    const int frames[] = { 1, 3, 4, 6 };
     for (int frame = 1; frame <= 4; ++frame) {
         ASSERT_TRUE(speech.Update(kFrame));
-        EXPECT_EQ(speech.GetClock(), frame * double(kFrame)) << "frame " << frame;
+        EXPECT_EQ(speech.GetClock(), frames[frame - 1] * double(kFrame)) << "frame " << frame;
     }
-    for (int frame = 5; frame <= 12; ++frame)
+    for (int frame = 5; frame <= 8; ++frame)
         speech.Update(kFrame);
     EXPECT_EQ(speech.GetState(), Monolog::Appearing);
     EXPECT_EQ(BoxAlpha(speech), 191); // 0.375 / 0.5 of the way
@@ -99,30 +101,30 @@ TEST(MonologTest, AppearsTalksThroughItsTextsAndLeavesOnTime)
     EXPECT_FLOAT_EQ(position->position.x, 75);
     EXPECT_EQ(speech.GetCharacterNode()->Find<Tesk::SGxVisibility>("")->visibility, 1) << "made visible";
 
-    int frame = 12;
+    int frame = 8;
     while (speech.GetState() == Monolog::Appearing) {
         speech.Update(kFrame);
         ++frame;
     }
-    EXPECT_EQ(frame, 16) << "talking after 0.5 s";
+    EXPECT_EQ(frame, 11) << "talking after 0.5 s of its clock";
     EXPECT_EQ(speech.GetCurrentTextIndex(), 0);
     while (speech.GetCurrentTextIndex() == 0) {
         speech.Update(kFrame);
         ++frame;
     }
-    EXPECT_EQ(frame, 48) << "the second text after the first's second";
+    EXPECT_EQ(frame, 32) << "the second text after the first's second";
     EXPECT_EQ(finished.keys, std::vector<std::string>({ "FIRST" }));
     EXPECT_EQ(BoxAlpha(speech), 255);
     while (speech.GetState() == Monolog::Talking) {
         speech.Update(kFrame);
         ++frame;
     }
-    EXPECT_EQ(frame, 112) << "leaving after three seconds of talk";
+    EXPECT_EQ(frame, 75) << "leaving after three seconds of talk";
     while (speech.Update(kFrame)) {
         ++frame;
         EXPECT_EQ(speech.GetState(), Monolog::Leaving);
     }
-    EXPECT_EQ(frame + 1, 128) << "finished after 0.5 s of leaving";
+    EXPECT_EQ(frame + 1, 86) << "finished after 0.5 s of leaving";
     EXPECT_EQ(finished.keys, std::vector<std::string>({ "FIRST", "SECOND" }));
 }
 
@@ -133,7 +135,7 @@ TEST(MonologTest, ASkipWhileAppearingLeavesFromTheMirroredPoint)
     Monolog speech(Speaker("a", { Text("ONLY", 2) }, 1), "", "", TestResources());
     speech.SetTimes(1, 2);
     speech.SetState(Monolog::Appearing);
-    for (int frame = 0; frame < 15; ++frame)
+    for (int frame = 0; frame < 10; ++frame)
         speech.Update(0.02f);
     EXPECT_EQ(BoxAlpha(speech), int(std::nearbyint(0.3 * 255)));
     speech.Leave(true);
@@ -144,7 +146,7 @@ TEST(MonologTest, ASkipWhileAppearingLeavesFromTheMirroredPoint)
     int frames = 0;
     while (speech.Update(0.02f))
         ++frames;
-    EXPECT_EQ(frames, 14) << "0.3 s of leaving left";
+    EXPECT_EQ(frames, 9) << "0.3 s of leaving left on its clock";
 }
 
 // Without a transition a speech talks on its first update and, one update after its talk time,
@@ -157,7 +159,7 @@ TEST(MonologTest, NoTransitionShowsAndGoesAtOnce)
     speech.Update(0);
     EXPECT_EQ(speech.GetState(), Monolog::Talking);
     EXPECT_EQ(BoxAlpha(speech), 255);
-    for (int frame = 0; frame < 4; ++frame)
+    for (int frame = 0; frame < 3; ++frame)
         speech.Update(kFrame);
     EXPECT_EQ(speech.GetState(), Monolog::Leaving);
     EXPECT_EQ(BoxAlpha(speech), 0);

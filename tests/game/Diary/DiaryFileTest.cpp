@@ -162,17 +162,72 @@ TEST_F(DiaryFileTest, HotSpotsAnswerThePointerShiftedByTheContentOffset)
     EXPECT_EQ(owner.shown, (std::vector<std::string> { "locations/!Diary/pics/lamp.png" }));
 }
 
-TEST_F(DiaryFileTest, AbsurdSizesAreReportedWithTheirValueAndTheDefaultsKept)
+// Numbers that are none or out of range are reported with the file, the line and the value, and
+// keep their defaults; a hot spot with such a rectangle is left out, and a bookmark whose command
+// is neither a word nor a page of the book is named.
+TEST_F(DiaryFileTest, DamagedNumbersAreReportedWithTheirPlaceAndTheDefaultsKept)
 {
-    Write(R"(<Diary rect="512 384 -800 600"><Pages rect="512 384 99999999 500" double_page_img="">
-<Page name="a" obj_path="pages/one"><Obj id="lamp" rect="60 60 4 4"/></Page>
-</Pages></Diary>)");
-    Diary& d = Build();
-    EXPECT_EQ(Reported("locations/!Diary/Diary.xml: Diary rect \"512 384 -800 600\" is out of range"), 1);
-    EXPECT_EQ(Reported("locations/!Diary/Diary.xml: Pages rect \"512 384 99999999 500\" is out of range"), 1);
-    EXPECT_EQ(d.GetRect().mX, 100);
-    EXPECT_EQ(d.GetPagesArea(), Fw::TRect<int>(10, 10, 10, 10));
-    ASSERT_EQ(d.GetPages().size(), 1u);
+    struct Case {
+        const char* diary; // attributes of Diary
+        const char* pages; // attributes of Pages
+        const char* bookmark; // attributes of the bookmark "one"
+        const char* report;
+        Fw::TRect<int> book;
+        Fw::TRect<int> area;
+        Fw::TRect<int> bookmarkRect;
+        std::size_t spots; // 0: the hot spot "lamp" lies outside the default pages area (reported)
+    };
+    const Case cases[] = {
+        { R"(rect="512 384 -800 600")", R"(rect="512 384 800 500")", R"(command="Next" rect="900 700 60 40")",
+            "Diary.xml (line 1): Diary rect \"512 384 -800 600\": item 3 -800 is not within 1..2048; the "
+            "default 562,434,924,668 is kept",
+            { 100, 100, 2048, 1536 }, { 12, 34, 800, 500 }, { 770, 580, 60, 40 }, 1 },
+        { "", R"(rect="abc -1")", R"(command="Next" rect="900 700 60 40")",
+            "Diary.xml (line 2): Pages rect \"abc -1\": is not 4 whole numbers; the default 115,115,10,10 is "
+            "kept",
+            { 100, 100, 2048, 1536 }, { 10, 10, 10, 10 }, { 770, 580, 60, 40 }, 0 },
+        { "", R"(rect="512 384 99999999 500")", R"(command="Next" rect="900 700 60 40")",
+            "Pages rect \"512 384 99999999 500\": item 3 99999999 is not within 1..2048",
+            { 100, 100, 2048, 1536 }, { 10, 10, 10, 10 }, { 770, 580, 60, 40 }, 0 },
+        { "", R"(rect="512 384 800 500")", R"(command="1e9" rect="900 700 60 40")",
+            "Diary.xml (line 5): BookMark \"one\" command \"1e9\": the value \"1e9\" is not a whole "
+            "number; it is neither Next, Prev, Begin, End, Close nor a page of the book: the bookmark does "
+            "nothing",
+            { 100, 100, 2048, 1536 }, { 12, 34, 800, 500 }, { 770, 580, 60, 40 }, 1 },
+        { "", R"(rect="512 384 800 500")", R"(command="7" rect="900 700 60 40")",
+            "BookMark \"one\" command \"7\": the value 7 is not within 0..1", { 100, 100, 2048, 1536 },
+            { 12, 34, 800, 500 }, { 770, 580, 60, 40 }, 1 },
+        { "", R"(rect="512 384 800 500")", R"(command="Close" rect="512 384 1e9 1e9")",
+            "Diary.xml (line 5): BookMark rect \"512 384 1e9 1e9\": item 3 \"1e9\" is not a whole number; "
+            "the "
+            "default 100,100,100,100 is kept",
+            { 100, 100, 2048, 1536 }, { 12, 34, 800, 500 }, { -50, -50, 100, 100 }, 1 },
+        { "", R"(rect="512 384 800 500" double_page_img_pos="x")", R"(command="Next" rect="900 700 60 40")",
+            "Pages double_page_img_pos \"x\": is not 2 whole numbers", { 100, 100, 2048, 1536 },
+            { 12, 34, 800, 500 }, { 770, 580, 60, 40 }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        Write(std::string("<Diary ") + c.diary + ">\n<Pages double_page_img=\"\" " + c.pages
+            + ">\n<Page name=\"a\" obj_path=\"pages/one\"><Obj id=\"lamp\" rect=\"60 60 4 4\"/>\n"
+              "<Obj id=\"bad\" rect=\"1 2\"/></Page></Pages>\n<BookMark name=\"one\" "
+            + c.bookmark + "/></Diary>");
+        const std::size_t before = boxes.Boxes().size();
+        Diary& d = Build();
+        EXPECT_EQ(Reported(c.report), 1);
+        EXPECT_EQ(d.GetRect(), c.book);
+        EXPECT_EQ(d.GetPagesArea(), c.area);
+        ASSERT_EQ(d.GetBookmarks().size(), 1u);
+        EXPECT_EQ(d.GetBookmarks()[0]->GetRect(), c.bookmarkRect);
+        ASSERT_EQ(d.GetPages().size(), 1u);
+        EXPECT_EQ(d.GetPages()[0]->mObjects.size(), c.spots);
+        // The damage of the case, the missing picture and the hot spot "bad".
+        EXPECT_EQ(boxes.Boxes().size(), before + 3 + (c.spots == 0 ? 1 : 0));
+        EXPECT_EQ(
+            Reported(
+                "Diary.xml (line 4): Obj rect \"1 2\": is not 4 whole numbers; the hot spot is left out"),
+            int(&c - cases) + 1);
+    }
 }
 
 TEST_F(DiaryFileTest, BadContentIsReportedOnceNamingTheFileAndSkipped)

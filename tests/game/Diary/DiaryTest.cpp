@@ -218,6 +218,27 @@ TEST_F(DiaryTest, AnEmptyBookShowsNothingAndOnlyCloses)
     EXPECT_FALSE(d.IsShown());
 }
 
+// A damaged file never leaves the player in a book that does not close: a bookmark of absurd size
+// (which would lie over the whole book and take every click) keeps its default size.
+TEST_F(DiaryTest, ADamagedBookStillClosesOnAClickBesideIt)
+{
+    log.Dir().Write("locations/!Diary/Diary.xml",
+        R"(<Diary rect="512 384 1024 768"><Pages rect="abc -1"><Page name="p1" obj_path="pages/one"/></Pages>)"
+        R"(<BookMark name="one" command="1e9" rect="512 384 1e9 1e9"/></Diary>)");
+    Diary& d = Build({ "p1" });
+    Open();
+    EXPECT_EQ(Reported("Pages rect \"abc -1\""), 1);
+    EXPECT_EQ(Reported("BookMark \"one\" command \"1e9\""), 1);
+    EXPECT_EQ(Reported("BookMark rect \"512 384 1e9 1e9\""), 1);
+    manager.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    int x = 0;
+    int y = 0;
+    Fw::Widget* clicked = manager.GetWidgetAt(40, 40, x, y);
+    ASSERT_EQ(clicked, &d);
+    clicked->MouseUp(x, y, 0, 1);
+    EXPECT_FALSE(d.IsShown());
+}
+
 TEST_F(DiaryTest, ClosingHandsTheFadeToTheParentAndReopeningSharesNothingWithIt)
 {
     Diary& d = Build({ "p1" });

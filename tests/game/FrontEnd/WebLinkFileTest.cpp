@@ -112,6 +112,39 @@ TEST_F(WebLinkFileTest, ALogoOfTwoFramesShowsItsRightHalfUnderThePointer)
     EXPECT_EQ(launcher.Launches().size(), 1u);
 }
 
+// A position or frame count that is not a number in range is reported, naming the file, line and
+// value, and keeps its default: the logo is still there.
+TEST_F(WebLinkFileTest, ADamagedPositionOrFrameCountIsReportedAndKeepsItsDefault)
+{
+    world.work.WritePng("logo.png", 300, 50, 0xFF336699u);
+    struct Case {
+        const char* attributes;
+        Fw::TRect<int> rect;
+        const char* report;
+    };
+    const Case cases[] = {
+        { R"(ImagePos="abc,1e9" LogoFramesCount="2")", { -1, -1, 150, 50 },
+            R"(WebLink0.xml (line 1): Website ImagePos "abc,1e9": item 1 "abc" is not a whole number; )"
+            R"(the default -1,-1 is kept)" },
+        { R"(ImagePos="10,99999" LogoFramesCount="2")", { -1, -1, 150, 50 },
+            R"(Website ImagePos "10,99999": item 2 99999 is not within -2048..2048)" },
+        { R"(ImagePos="10,20" LogoFramesCount="-1")", { 10, 20, 300, 50 },
+            R"(Website LogoFramesCount "-1": the value -1 is not within 1..2; the default 1 is kept)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        world.work.Write("publisher/WebLink0.xml",
+            Website(std::string("Image=\"logo.png\" FileURL=\"publisher/site.url\" ") + c.attributes));
+        const auto links = LoadWebLinks();
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_EQ(links[0]->GetRect(), c.rect);
+        Debug::FlushTrace();
+        Debug::FlushLog();
+        const std::string log = world.work.log.Content();
+        EXPECT_NE(log.find(c.report), std::string::npos) << log;
+    }
+}
+
 TEST_F(WebLinkFileTest, BadLinkFilesGiveNoClickOrNoLink)
 {
     world.work.Write("publisher/script.url", "[InternetShortcut]\nURL=javascript:alert(1)\n");

@@ -195,6 +195,32 @@ TEST_F(LevelHintsTest, BeltPackItemsAreFoundInTheirSlotsWithTheirPacksSlotWidth)
     EXPECT_FALSE(object->asked.targets);
 }
 
+// A belt pack laid out beyond the int range by its content: the item's point takes the nearest
+// int, far right and far up, as level building does with positions.
+TEST_F(LevelHintsTest, ABeltPackSlotBeyondTheIntRangeGivesThePointTheNearestInt)
+{
+    AddLighthouseItem("rope", 1);
+    Tesk::BeltPackGeometry far;
+    far.offsetX = 2000000000;
+    far.offsetY = -2000000000;
+    Tesk::BeltPackWidget pack { nullptr, 0, far };
+    pack.SetBounds(2000000000, -2000000000, 120, 60);
+    Record("lighthouse").LiveBeltPackItems = { { 0, 0, 1 } };
+    pack.SetLocation("lighthouse");
+    pack.Advance(1);
+    board.mBeltPacks.push_back(&pack);
+    ASSERT_GT(pack.GetSlotPosition(0).x, 2e9f);
+    object->makers = { [] { return ItemPoint("den.well", "BeltPack.rope", 10); } };
+    HintPointDeque points;
+    HintQuery filter;
+    level.CollectHintPoints(points, filter);
+    ASSERT_EQ(points.size(), 1u);
+    HintPointPtr rope;
+    ASSERT_TRUE(points.front()->GetSecond(rope));
+    EXPECT_GT(rope->GetX(), 2e9f);
+    EXPECT_LT(rope->GetY(), -2e9f);
+}
+
 TEST_F(LevelHintsTest, TipsTurnThroughTheCandidatesAtOnePlaceAndSkipOtherPlacesUntilTheyLead)
 {
     // Two candidates at one place, one of lower priority elsewhere.

@@ -1,6 +1,7 @@
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
 #include "game/App/MemoryImageFactories.h"
+#include "game/Dialogues/DialogManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
@@ -9,6 +10,8 @@
 #include "game/InLevel/Game_Board.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "support/WorkingDirectory.h"
+#include "velk/core/Debug.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +164,27 @@ TEST_F(LevelUpdateTest, ABeginDialogCountsAsPlayedOnlyWhenItsFileCanPlay)
         EXPECT_EQ(dialogs.paths, (std::vector<std::string> { "dialog_begin.xml" })) << "asked for once";
         EXPECT_EQ(level->mBeginDialogPending, c.stillPending);
     }
+}
+
+// The level looks into its begin dialog's file before asking for it; the dialog manager reads it
+// again to play it. A fault of the file is written to the log once, by the read that plays it.
+TEST_F(LevelUpdateTest, AFaultOfTheBeginDialogFileIsLoggedOnce)
+{
+    log.Dir().Write("farm/barn/Dialogs/dialog_begin.xml",
+        R"(<Dialog><Character id="a" path="a.xml"/><Speaker id="a"><Text te)");
+    std::unique_ptr<Level_Board> level = Build(barn);
+    location.active = level.get();
+    Step(*level, 0.25f);
+    ASSERT_EQ(dialogs.paths, (std::vector<std::string> { "dialog_begin.xml" }));
+    // The manager takes only paths inside the game's folder.
+    const TestSupport::WorkingDirectory game(log.Dir().Str());
+    app.GetDialogManager().HandleDialogEvent(
+        GameEvent_Dialog("farm/barn/Dialogs/dialog_begin.xml", 0.0f, false, false));
+    Debug::FlushLog();
+    const std::string content = log.Content();
+    const std::string fault = "barn/Dialogs/dialog_begin.xml\": ";
+    EXPECT_NE(content.find(fault), std::string::npos) << content;
+    EXPECT_EQ(content.find(fault), content.rfind(fault)) << content;
 }
 
 TEST_F(LevelUpdateTest, TheTutorialQuestionComesAfterOneAndAHalfSecondsOfTheActiveLevel)

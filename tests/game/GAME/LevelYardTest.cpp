@@ -134,15 +134,15 @@ TEST_F(LevelYardTest, BuiltOnALoadingThreadDrawnAndClicked)
 
     // A click on the rope's pixels finds the rope (done, it leaves the level); one beside it is a
     // misclick of the yard.
-    Click(screen, 936, 490);
+    Click(screen, 960, 470);
     const auto rope = yard->FindGameObject("yard.rope");
     EXPECT_TRUE(rope == yard->GetObjects().end() || (*rope)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);
-    Click(screen, 310, 470); // opens the misclick window
-    Click(screen, 310, 470); // counted
+    Click(screen, 600, 460); // opens the misclick window
+    Click(screen, 600, 460); // counted
     EXPECT_EQ(yard->GetSelectionManager().GetHoveredIfEnabled(), nullptr);
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 1);
-    Click(screen, 678, 300); // the oar is found: a hit starts the count again
+    Click(screen, 300, 478); // the oar is found: a hit starts the count again
     const auto oar = yard->FindGameObject("yard.oar");
     EXPECT_TRUE(oar == yard->GetObjects().end() || (*oar)->IsDone());
     EXPECT_EQ(yard->mMisclick.GetClickCount(), 0);

@@ -19,6 +19,9 @@
 #include "game/Profile/LevelRecord.h"
 #include "game/Settings/GameSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/FakeSoundManager.h"
+#include "support/GameResourceManager.h"
+#include "support/RateDefinitions.h"
 #include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
@@ -53,6 +56,12 @@ public:
     bool hookTakes = false;
     Level_Board* active = nullptr;
     std::vector<std::string> jumps;
+};
+
+// The application, whose resource manager a test sets.
+class LevelTestApp : public GameApp {
+public:
+    using GameApp::SetResourceManager;
 };
 
 // Everything the level sends that these tests look at, in order.
@@ -162,7 +171,7 @@ protected:
     MemoryImageFactories images;
     VFS::MP files { false }; // particle definitions are read through it
     Plat::FakeMessageBox boxes;
-    GameApp app;
+    LevelTestApp app;
     // The player whose level records the level writes.
     ProfileManagerHolder profiles { "Profiles.xml" };
     LocationInfo info { 0 };
@@ -276,6 +285,32 @@ TEST_F(Level_BoardTest, QuickMisclicksTakeTheCursorAndDisableTheBackToLevelPanel
     EXPECT_EQ(level->mMisclick.GetClickCount(), 0);
     screen.RemoveChild(level.get());
     board.mZadvizhka = nullptr;
+}
+
+// A penalty shows its effect while it runs; when the penalty ends the effect stops emitting and
+// dies out.
+TEST_F(Level_BoardTest, TheMisclickEffectDiesOutWhenThePenaltyEnds)
+{
+    TestSupport::RateDefinitions definitions({ { "PS_MISCLICK", 50.0f } }, -1.0f); // emits until told
+    PSystemResourceSource* const previous = SetPSystemResourceSource(&definitions);
+    std::unique_ptr<Level_Board> level = Build(pier);
+    Fw::WidgetManager screen(nullptr);
+    screen.AddChild(level.get());
+    for (int i = 0; i < 6; ++i)
+        Click(*level, 100, 100);
+    ASSERT_TRUE(level->mMisclick.IsRunning());
+    level->Update(0.02f);
+    const Tesk::SGxPSysPtr effect = level->mMisclickEffect;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->finished);
+
+    for (int steps = 0; level->mMisclick.IsRunning() && steps < 1000; ++steps)
+        level->Update(0.02f);
+    EXPECT_FALSE(level->mMisclick.IsRunning());
+    EXPECT_TRUE(effect->finished);
+    EXPECT_EQ(level->mMisclickEffect, nullptr);
+    screen.RemoveChild(level.get());
+    SetPSystemResourceSource(previous);
 }
 
 TEST_F(Level_BoardTest, TheActiveLevelSendsItsBeginDialogOnce)
@@ -404,6 +439,60 @@ TEST_F(Level_BoardTest, SkipsPuzzleModeAndDifficultyFollowTheirRecords)
     EXPECT_TRUE(level->mSkipped);
     EXPECT_EQ(journal.lines, (std::vector<std::string> { "dialog skipped.xml" }));
     EXPECT_TRUE(level->mClicksEnabled); // only a popup loses its clicks
+}
+
+// The skip button shows its charge: its hover picture, cut to the share filled, over its normal
+// picture. A popup's button has the skip pictures, a level's those of the menu button.
+TEST_F(Level_BoardTest, TheSkipButtonShowsItsChargeWithItsHoverPicture)
+{
+    TestSupport::FakeSoundManager sounds;
+    const std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&sounds);
+    std::string images;
+    for (const char* id :
+        { "IMAGE_BUTTON_MENU", "IMAGE_BUTTON_MENU_HOVER", "IMAGE_BUTTON_MENU_ON", "IMAGE_BUTTON_SKIP_PUZZLE",
+            "IMAGE_BUTTON_SKIP_PUZZLE_FILLED", "IMAGE_BUTTON_SKIP_PUZZLE_FILLED_ON" }) {
+        log.Dir().Write(std::string(id) + ".png", TestSupport::SolidPngBytes(80, 40, 0xFF406080));
+        images += "<Image id=\"" + std::string(id) + "\" path=\"" + id + ".png\"/>";
+    }
+    const std::string manifest = log.Dir().Write("buttons.xml",
+        "<ResourceManifest><Resources id=\"Buttons\"><SetDefaults path=\"" + log.Dir().Str() + "/\"/>"
+            + images + "</Resources></ResourceManifest>");
+    ASSERT_TRUE(resources->ParseResourcesFile(manifest)) << resources->GetErrorText();
+    ASSERT_TRUE(resources->LoadResources("Buttons")) << resources->GetErrorText();
+    app.SetResourceManager(resources.get());
+
+    const struct {
+        const LocationLevelEntry& entry;
+        const char* overlay;
+    } cases[] = { { pier, "IMAGE_BUTTON_MENU_HOVER" }, { chest, "IMAGE_BUTTON_SKIP_PUZZLE_FILLED" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.Path);
+        std::unique_ptr<Level_Board> level = Build(c.entry);
+        CFillingButton* skip = level->GetSkipButton();
+        ASSERT_NE(skip, nullptr);
+        const Fw::ImagePtr overlay = resources->GetImage(c.overlay);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(skip->mOverlay, overlay);
+
+        skip->SetFill(skip->GetFillTime() / 4);
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            skip->DrawButton(g);
+        }
+        const auto drawn = std::find_if(render.calls.begin(), render.calls.end(),
+            [&overlay](
+                const TestSupport::RecordingRender::Call& call) { return call.image == overlay.get(); });
+        ASSERT_NE(drawn, render.calls.end()) << "no charge drawn";
+        float left = 1e9f;
+        float right = -1e9f;
+        for (std::size_t i = 0; i < drawn->vertices.size(); ++i) {
+            left = std::min(left, drawn->Target(i).x);
+            right = std::max(right, drawn->Target(i).x);
+        }
+        EXPECT_NEAR(right - left, 20.0f, 0.01f) << "a quarter of the picture, from its left edge";
+    }
+    app.SetResourceManager(nullptr);
 }
 
 TEST_F(Level_BoardTest, APopupGetsItsButtonsAndFrame)

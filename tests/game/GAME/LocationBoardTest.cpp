@@ -4,6 +4,7 @@
 #include "game/GAME/LocationBoard.h"
 
 #include "game/App/GameApp.h"
+#include "game/App/MemoryImageFactories.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/Level_Board.h"
@@ -19,6 +20,8 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/FakeSoundManager.h"
+#include "support/GameEventLog.h"
+#include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/vfs/VfsMp.h"
@@ -493,6 +496,44 @@ TEST_F(LocationHudTest, TheBeltPacksDoNotHoverUnderTheLensOrWithAFullHand)
     EXPECT_FALSE(location.IsHoverBlocked(&hud));
     hand.Deselect();
     EXPECT_FALSE(location.IsHoverBlocked(packs));
+}
+
+// The camera's notice: a level that comes to want a photo lights the HUD's photo button, and the
+// player who takes that photo with the button puts the notice out. Once the photo has been shown,
+// the level runs its reaction to it.
+TEST_F(LocationHudTest, TakingTheWantedPhotoPutsOutTheCamerasNotice)
+{
+    log.Dir().Write("locations/loc/a/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="chest" type="ClickObj">
+    <Collision><CollisionRect rect="100,100,100,100"/></Collision>
+    <State name="shut"/>
+    <State name="open"><SetPhoto name="portrait.png"/></State>
+  </GameObject>
+</GameObjects>
+<Photos><Photo name="portrait.png" path="photos/portrait.png"><Dialog path="portrait_taken.xml"/></Photo></Photos>)");
+    log.Dir().Write("locations/!Photo/photos/portrait.png", TestSupport::SolidPngBytes(40, 30, 0xFF806040));
+    const MemoryImageFactories images;
+    TestSupport::Log heard;
+    const TestSupport::Hear<GameEvent_Button> buttons(heard);
+    LocationBoard& location = PlayWithHud();
+    Gui_Board photoHud(board.get());
+    board->mHud = &photoHud;
+    heard.clear();
+
+    ASSERT_NE(Chest(), nullptr);
+    Chest()->SetStateByName("open");
+    EXPECT_EQ(heard, TestSupport::Log { "Button photo need" });
+    EXPECT_EQ(location.GetCurrentLevel()->GetWantedPhoto(), "portrait.png");
+
+    photoHud.OnGuiButton("photo");
+    EXPECT_EQ(heard, (TestSupport::Log { "Button photo need", "Button photo no_need" }));
+    EXPECT_EQ(location.GetCamera().GetState(), PhotoCamera::kFlash) << "the prepared photo is taken";
+    EXPECT_TRUE(location.GetCamera().HasPhoto("portrait.png"));
+
+    Run(location, 3.5f);
+    EXPECT_EQ(journal.Count("portrait_taken.xml"), 1);
+    EXPECT_EQ(location.GetCurrentLevel()->GetWantedPhoto(), "");
+    board->mHud = &hud;
 }
 
 TEST_F(LocationBoardTest, TheLoadingThreadBuildsTheLocationAtItsEntryLevel)

@@ -4,6 +4,8 @@
 #include "game/Profile/LevelRecord.h"
 
 #include <atomic>
+#include <climits>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -211,6 +213,32 @@ TEST_F(Capture_ObjTest, HitTestExaminesTheSevenBySevenWindowAfterTheSixBySixPreT
     }
     EXPECT_TRUE(net.HitTest(static_cast<float>(left), static_cast<float>(top - 2)));
     EXPECT_FALSE(net.HitTest(static_cast<float>(left), static_cast<float>(top - 3)));
+}
+
+// A caught object moved beyond the int range (or to no number at all) by content: the net's
+// rectangle and hit test take the nearest int, as level building does.
+TEST_F(Capture_ObjTest, ACaughtObjectFarOutsideTheScreenGivesAClampedRect)
+{
+    Capture_Obj& net = Get<Capture_Obj>("net");
+    GameObjectPro& key = Get<GameObjectPro>("key");
+    CatchKey();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float x, y;
+        Fw::TRect<int> rect;
+    } cases[] = {
+        { 1e20f, -1e20f, { INT_MAX - 10, INT_MIN, 20, 20 } },
+        { nan, nan, { -10, -10, 20, 20 } },
+        { 3e9f, 100.0f, { INT_MAX - 10, 90, 20, 20 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        key.SetPos(c.x, c.y, key.GetPos().z);
+        net.UpdateFade(0);
+        EXPECT_EQ(net.GetRect(), c.rect);
+        EXPECT_FALSE(net.HitTest(100.0f, 100.0f));
+        EXPECT_TRUE(net.HitTest(c.x, c.y)) << "the net is where the key is";
+    }
 }
 
 // The location-loading thread builds capture objects, each joining the program-wide decaptures as

@@ -345,12 +345,12 @@ TEST_F(Gui_BoardHudTest, OpaquePicturePixelsAndPlainButtonsTakeThePointerAndTheH
     EXPECT_FALSE(hud->IsOpaqueAt(300, 100)) << "clear pixels let the pointer through";
     EXPECT_TRUE(hud->IsOpaqueAt(500, 100));
     EXPECT_FALSE(hud->IsOpaqueAt(700, 400));
-    hud->ShowInGameMenu(true);
-    EXPECT_TRUE(hud->IsOpaqueAt(700, 400));
-    hud->ShowInGameMenu(false);
 
     InLevelTest::ScreenManager manager;
     manager.AddChild(hud.get());
+    hud->ShowInGameMenu(true);
+    EXPECT_TRUE(hud->IsOpaqueAt(700, 400));
+    hud->ShowInGameMenu(false);
     manager.MouseDown(100, 100, Fw::ClickLeft);
     manager.MouseUp(100, 100, Fw::ClickLeft);
     EXPECT_EQ(hook.kinds, std::vector<int> { 1 });

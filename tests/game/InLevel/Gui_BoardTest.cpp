@@ -2,6 +2,7 @@
 
 #include "game/GAME/GameEvents.h"
 #include "velk/core/Events.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,10 @@ TEST(Gui_BoardTest, TheProgressTextTakesOnlyTwoNumbers)
 }
 
 // A HUD that records the board actions it is asked for.
+// A HUD on a widget manager of its own, as the board puts it on the screen's.
 struct BoardRecordingHud : Gui_Board {
+    BoardRecordingHud() { screen.AddChild(this); }
+    ~BoardRecordingHud() override { screen.RemoveChild(this); }
     void RequestHint() override { actions.push_back("hint"); }
     void BeginExit(int mode) override { actions.push_back("exit " + std::to_string(mode)); }
     void TakePhoto() override { actions.push_back("photo"); }
@@ -87,6 +91,7 @@ struct BoardRecordingHud : Gui_Board {
     void OpenStrategyGuide() override { actions.push_back("sg"); }
 
     std::vector<std::string> actions;
+    Fw::WidgetManager screen { nullptr };
 };
 
 struct PauseRecorder : Tesk::Subscriber<GameEvent_OnPause> {
@@ -144,6 +149,28 @@ TEST(Gui_BoardTest, TheMenuOpensAndClosesOnce)
     EXPECT_EQ(recorder.pauses, (std::vector<bool> { true, false }));
     hud.ButtonDepress(99);
     EXPECT_TRUE(hud.actions.empty());
+}
+
+// A HUD that is on no widget manager (not yet put on the screen, or taken off it) opens no menu
+// and pauses nothing.
+TEST(Gui_BoardTest, WithoutAWidgetManagerTheMenuNeitherOpensNorCloses)
+{
+    PauseRecorder recorder;
+    BoardRecordingHud hud;
+    hud.screen.RemoveChild(&hud);
+    hud.OnGuiButton("menu");
+    hud.ShowInGameMenu(true);
+    EXPECT_FALSE(hud.IsPaused());
+    EXPECT_TRUE(recorder.pauses.empty());
+    hud.screen.AddChild(&hud);
+    hud.ShowInGameMenu(true);
+    hud.screen.RemoveChild(&hud);
+    hud.ShowInGameMenu(false);
+    EXPECT_TRUE(hud.IsPaused()) << "taken off the screen, the open menu stays open";
+    hud.screen.AddChild(&hud);
+    hud.ShowInGameMenu(false);
+    EXPECT_FALSE(hud.IsPaused());
+    EXPECT_EQ(recorder.pauses, (std::vector<bool> { true, false }));
 }
 
 TEST(Gui_BoardTest, LeavingUndoesThePauseWithoutResumingTheDialogs)

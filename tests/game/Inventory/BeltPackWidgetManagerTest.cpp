@@ -417,6 +417,11 @@ TEST_F(BeltPackWidgetManagerTest, ClicksAndHoverGoThroughTheManagerToTheLocation
     EXPECT_TRUE(manager->IsHoverBlocked(&pack));
     pack.MouseEnter();
     EXPECT_FALSE(pack.GetImpl().mouseInside);
+
+    // Without a location to ask, the manager takes the click itself.
+    BeltPackWidgetManager alone;
+    alone.SetupBeltPacks(nullptr, "lighthouse");
+    EXPECT_TRUE(alone.MouseHook(110, 700, 0, 1, HookInterface::kBeltPacks));
 }
 
 // The key rests in the first pack, the gear (two units) in the second.

@@ -8,6 +8,7 @@
 #include "support/DeviceFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/LogicalScreen.h"
+#include "support/RecordingRender.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
 #include "velk/framework/image/MemoryImage.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -37,6 +39,8 @@ protected:
         space.work.Write(PhotoAlbum::kFile,
             R"(<PhotoAlbum><PhotoStripe rect="512,384,824,216" click_rect="100,75,180,130"/>)"
             R"(<Button rect="900,80,60,60"/></PhotoAlbum>)");
+        settings.mThumbWidth = 200;
+        settings.mThumbHeight = 150;
     }
     std::string Folder() const { return space.work.Folder() + "5/"; }
     // Photo n with its thumbnail (200 x 150), both marked with mark.
@@ -225,17 +229,93 @@ TEST_F(PhotoAlbumTest, EachOpeningReadsThePhotosAfresh)
     EXPECT_EQ(Marks(), (std::vector<int> { 11, 20, 30 }));
 }
 
-TEST_F(PhotoAlbumTest, BadFilesAreLeftOut)
+// Every thumbnail file keeps its place in the strip, so that each frame shows and opens its own
+// photo: one that does not load is reported and its photo stands in for it (or, when the photo
+// does not load either, the frame stays empty), and one of another size is drawn at the
+// thumbnail size. Files that are no photo's are left out.
+TEST_F(PhotoAlbumTest, EveryThumbnailKeepsItsPlaceWhateverIsWrongWithIt)
 {
     WritePhoto(1, 10);
-    space.work.Write("5/thumbs/photo_2.png", "not a picture");
-    space.work.Write("5/photo_2.png", "not a picture");
+    WritePhoto(2, 20);
+    space.work.Write("5/thumbs/photo_2.png", "cut by hand");
     WritePhoto(3, 30, 120); // a thumbnail of another size
+    space.work.Write("5/thumbs/photo_4.png", "not a picture");
+    space.work.Write("5/photo_4.png", "not a picture");
+    WritePhoto(5, 50);
     space.work.WritePng("5/thumbs/photo_-1.png", 200, 150, Marked(1));
     space.work.WritePng("5/thumbs/photo_99999999999.png", 200, 150, Marked(1));
     Open();
-    EXPECT_EQ(Numbers(), (std::vector<int> { 1, 3 }));
-    EXPECT_EQ(album->GetStrip().GetItems()[1]->mWidth, 120);
+    EXPECT_EQ(Numbers(), (std::vector<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(Marks(), (std::vector<int> { 10, 20, 30, -1, 50 }));
+    const auto& items = album->GetStrip().GetItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->GetRect(), Fw::TRect<int>(int(i) * 200, 0, 200, 150)) << "item " << i + 1;
+    const auto shown = boxes.Boxes();
+    for (const char* file : { "thumbs/photo_2.png", "thumbs/photo_4.png", "5/photo_4.png" }) {
+        const auto named = [file](const Plat::FakeMessageBox::Box& box) {
+            return box.text.find(file) != std::string::npos;
+        };
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), named), 1) << file;
+    }
+
+    // The thumbnail of another size and the photo standing in are drawn over the thumbnail size.
+    for (std::size_t i : { std::size_t(1), std::size_t(2) }) {
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            items[i]->Draw(g);
+        }
+        ASSERT_FALSE(render.calls.empty());
+        const auto& drawn = render.calls.front();
+        EXPECT_EQ(drawn.image, items[i]->GetThumbnail().get());
+        EXPECT_FLOAT_EQ(drawn.Target(2).x - drawn.Target(0).x, 200) << "item " << i + 1;
+        EXPECT_FLOAT_EQ(drawn.Target(2).y - drawn.Target(0).y, 150) << "item " << i + 1;
+    }
+
+    // A click on the second frame opens photo 2.
+    items[1]->MouseDown(50, 50, 0, 1);
+    items[1]->MouseUp(50, 50, 0, 1);
+    ASSERT_TRUE(album->IsParentOf(&album->GetFullView()));
+    auto* picture = dynamic_cast<Fw::MemoryImage*>(album->GetFullView().GetPicture().get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(int(picture->GetBits()[0] >> 16 & 0xFF), 20);
+}
+
+// A damaged rectangle of the album file is reported with its file, line and value, and the
+// default is kept: the strip is there and the album can be closed.
+TEST_F(PhotoAlbumTest, DamagedRectanglesAreReportedAndKeepTheirDefaults)
+{
+    struct Case {
+        const char* stripe;
+        const char* button;
+        Fw::TRect<int> strip;
+        Fw::TRect<int> click;
+        Fw::TRect<int> close;
+        const char* report;
+    };
+    const Case cases[] = {
+        { R"(rect="512,384,1e9,-1")", R"(rect="900,80,60,60")", { 100, 276, 824, 216 }, { 0, 0, 824, 216 },
+            { 870, 50, 60, 60 }, "photo_album.xml (line 1): PhotoStripe rect \"512,384,1e9,-1\": item 3" },
+        { R"(rect="512,384,600,-1")", R"(rect="900,80,60,60")", { 100, 276, 824, 216 }, { 0, 0, 824, 216 },
+            { 870, 50, 60, 60 }, "item 4 -1 is not within 1..2048" },
+        { R"(rect="512,384,600,200" click_rect="abc")", R"(rect="900,80,60,60")", { 212, 284, 600, 200 },
+            { 0, 0, 600, 200 }, { 870, 50, 60, 60 }, "PhotoStripe click_rect \"abc\"" },
+        { R"(rect="512,384,600,200")", R"(rect="512,384,1e9,1e9")", { 212, 284, 600, 200 },
+            { 0, 0, 600, 200 }, { 50, 50, 100, 100 }, "Button rect \"512,384,1e9,1e9\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        space.work.Write(PhotoAlbum::kFile,
+            std::string("<PhotoAlbum><PhotoStripe ") + c.stripe + "/><Button " + c.button
+                + "/></PhotoAlbum>");
+        const std::size_t before = boxes.Boxes().size();
+        Open();
+        EXPECT_EQ(album->GetStrip().GetRect(), c.strip);
+        EXPECT_EQ(PhotoAlbum::sClickRect, c.click);
+        EXPECT_EQ(album->GetCloseButton().GetRect(), c.close);
+        ASSERT_EQ(boxes.Boxes().size(), before + 1);
+        EXPECT_NE(boxes.Boxes().back().text.find(c.report), std::string::npos) << boxes.Boxes().back().text;
+    }
 }
 
 TEST_F(PhotoAlbumTest, TheSlideSoundsLevelIsAFractionOfItsTopStep)
@@ -254,7 +334,8 @@ TEST_F(PhotoAlbumTest, TheSlideSoundsLevelIsAFractionOfItsTopStep)
     }
 }
 
-// The album opened over an empty screen with three photos, drawn by the OpenGL device and read back.
+// The album opened over an empty screen with three photos, drawn by the OpenGL device and read back;
+// the third thumbnail, narrower than the others, fills its frame as they do.
 TEST_F(PhotoAlbumTest, AnAlbumWithThreePhotosMatchesItsPicture)
 {
     TestSupport::TestDisplayHost host;

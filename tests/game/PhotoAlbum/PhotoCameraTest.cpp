@@ -9,6 +9,7 @@
 #include "support/DeviceFixtures.h"
 #include "support/OffscreenVideo.h"
 #include "support/RecordingRender.h"
+#include "velk/core/PathUtils.h"
 #include "velk/_tesk/scene/SGxSprite.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
@@ -269,6 +270,35 @@ TEST_F(PhotoCameraTest, APreparedPhotoFlashesIsRememberedAndWritesNoFile)
     EXPECT_EQ(camera.GetTakenNames(), std::vector<std::string> { "portrait.png" });
 }
 
+// A photo that cannot be stored (a full disk, say) does not fly to the album as if it were taken:
+// it goes from the screen, the player is told in a box, and the log names the file.
+TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsNotFlownToTheAlbumAndThePlayerIsTold)
+{
+    Present({ 1 });
+    fs::remove_all(Folder() + "thumbs");
+    std::ofstream(Folder() + "thumbs") << "in the way";
+    PhotoSettings settings(Folder());
+    camera.Load(&settings);
+    camera.Shoot(scene.get(), nullptr);
+    camera.Update(camera.mFlashTime);
+    camera.Update(camera.mWhiteTime);
+    ASSERT_EQ(camera.GetState(), PhotoCamera::kShown);
+    camera.GetWriter().Wait();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    camera.Update(0.01f);
+    EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle) << "no flight to the album";
+    EXPECT_EQ(camera.GetCapturedPicture(), nullptr);
+    EXPECT_FALSE(camera.Dismiss());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("Your photo could not be saved: the file "
+                  + ShownPath(settings.ThumbPath(1)) + " cannot be written (is the disk full?)"),
+        std::string::npos)
+        << boxes.Boxes()[0].text;
+    EXPECT_NE(space.Log().find("Photo 1 is not stored: the file " + ShownPath(settings.ThumbPath(1))
+                  + " cannot be written"),
+        std::string::npos);
+}
+
 TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsLoggedAndItsNumberStaysFree)
 {
     Present({ 1 });
@@ -287,7 +317,9 @@ TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsLoggedAndItsNumberStaysFree)
     for (const auto& entry : fs::directory_iterator(Folder()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
     const std::string log = space.Log();
-    EXPECT_NE(log.find("The photo file " + settings.ThumbPath(1) + " cannot be written"), std::string::npos);
+    EXPECT_NE(log.find("Photo 1 is not stored: the file " + ShownPath(settings.ThumbPath(1))
+                  + " cannot be written"),
+        std::string::npos);
 
     fs::remove(Folder() + "thumbs");
     TakeScenePhoto(camera, scene.get());

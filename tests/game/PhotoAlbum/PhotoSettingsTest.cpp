@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,7 @@ TEST_F(PhotoSettingsTest, ValuesAreTakenOnlyAsNumbersOfTheirExactCountAndOthersA
         ASSERT_EQ(Reports(), before + c.reports);
         for (int i = before; i < Reports(); ++i)
             EXPECT_NE(
-                boxes.Boxes()[std::size_t(i)].text.find("locations/!Photo/Photo.xml: "), std::string::npos);
+                boxes.Boxes()[std::size_t(i)].text.find("locations/!Photo/Photo.xml"), std::string::npos);
     }
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_NE(boxes.Boxes().back().text.find("angle \"half\" is not a whole number"), std::string::npos)
@@ -122,15 +123,19 @@ TEST_F(PhotoSettingsTest, AFileCutShortKeepsWhatCameBeforeAndIsLogged)
         << space.Log();
 }
 
-TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheSizeClampedOrTheDefaultMaximumKept)
+// A thumbnail size out of range keeps the default: thumbnails written at a clamped size would
+// not fit the album's frames.
+TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheDefaultsKept)
 {
     struct Case {
         std::string photo;
         int thumbWidth, thumbHeight, maxPhotos;
     };
     const Case cases[] = {
-        { R"(thumb_size="0,0")", 1, 1, 50 },
-        { R"(thumb_size="4000,3000")", 1024, 768, 50 },
+        { R"(thumb_size="0,0")", 256, 192, 50 },
+        { R"(thumb_size="4000,3000")", 256, 192, 50 },
+        { R"(thumb_size="1e9,1e9")", 256, 192, 50 },
+        { R"(thumb_size="1024,769")", 256, 192, 50 },
         { R"(max_photos="0")", 256, 192, 50 },
         { R"(max_photos="-1")", 256, 192, 50 },
         { R"(max_photos="100000")", 256, 192, 50 },
@@ -145,7 +150,15 @@ TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheSizeClampedOrTheDefaul
         EXPECT_EQ(settings.mMaxPhotos, c.maxPhotos);
         ASSERT_EQ(Reports(), before + 1);
         EXPECT_NE(boxes.Boxes().back().text.find("locations/!Photo/Photo.xml"), std::string::npos);
+        if (c.photo.starts_with("thumb_size")) {
+            EXPECT_NE(boxes.Boxes().back().text.find("(line 1): Photo thumb_size"), std::string::npos)
+                << boxes.Boxes().back().text;
+        }
     }
+    WriteFile(R"(thumb_size="1024,768")", "");
+    const PhotoSettings largest("photos/");
+    EXPECT_EQ(largest.mThumbWidth, 1024) << "as large as the photo is in range";
+    EXPECT_EQ(largest.mThumbHeight, 768);
 }
 
 TEST_F(PhotoSettingsTest, HalfWayThroughItsFlightThePictureIsSmallerTurnedAndHalfFaded)
@@ -229,6 +242,41 @@ TEST_F(PhotoSettingsTest, EachKindLandsOnItsOwnDestination)
         }
         EXPECT_NEAR(cx, c.x, 0.01) << c.kind;
         EXPECT_NEAR(cy, c.y, 0.01) << c.kind;
+    }
+}
+
+// At the start of its flight each kind is drawn at its own size: an album photo at scale, a diary
+// photo at scale_diary_photo, a plain diary picture at scale_diary_image.
+TEST_F(PhotoSettingsTest, EachKindStartsItsFlightAtItsOwnSize)
+{
+    WriteFile("", R"(scale="0.5,0.25" scale_diary_photo="0.3,0.6" scale_diary_image="0.2,0.4")");
+    const PhotoSettings settings("photos/");
+    Fw::ImagePtr picture(new Fw::MemoryImage);
+    picture->Create(100, 80);
+    const struct {
+        int kind;
+        float width, height;
+    } cases[] = {
+        { PhotoSettings::kAlbumPhoto, 50, 20 },
+        { PhotoSettings::kDiaryPhoto, 30, 48 },
+        { PhotoSettings::kDiaryImage, 20, 32 },
+    };
+    for (const auto& c : cases) {
+        TestSupport::RecordingRender render;
+        {
+            Graphics g(&render);
+            settings.DrawPicture(g, picture.get(), c.kind, 0.0f);
+        }
+        ASSERT_EQ(render.calls.size(), 1u) << c.kind;
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (std::size_t i = 0; i < 4; ++i) {
+            left = std::min(left, render.calls[0].Target(i).x);
+            right = std::max(right, render.calls[0].Target(i).x);
+            top = std::min(top, render.calls[0].Target(i).y);
+            bottom = std::max(bottom, render.calls[0].Target(i).y);
+        }
+        EXPECT_NEAR(right - left, c.width, 0.01) << c.kind;
+        EXPECT_NEAR(bottom - top, c.height, 0.01) << c.kind;
     }
 }
 

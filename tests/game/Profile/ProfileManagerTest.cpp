@@ -217,20 +217,121 @@ TEST_F(ProfileManagerTest, InvalidIndexes)
         EXPECT_EQ(Read("0.xml"), "old player");
         EXPECT_TRUE(fs::exists(dir + "Profiles.xml.bad1"));
     }
-    // Entries outside the folder or with unusable ids are dropped; the others load.
+}
+
+// Entries outside the folder, with unusable ids or with a name or id that an earlier entry has are
+// left out, each named in the log with the index file and the reason; the others load. The entries
+// left out are written back unchanged, after the usable ones, whenever the index is saved.
+TEST_F(ProfileManagerTest, UnusableIndexEntriesAreReportedLeftOutAndKept)
+{
     {
         auto holder = Start();
-        holder->Get().CreateProfile("Z", true);
-        holder->Get().SaveProfiles(true);
+        for (const char* name : { "Y", "Z" }) {
+            holder->Get().CreateProfile(name, true);
+            holder->Get().SaveProfiles(true);
+        }
     }
+    const std::string unusable = "        <Name Name=\"../evil\" Path=\"../../etc/passwd\" />\n"
+                                 "        <Name Name=\"big\" Path=\"99999999\" />\n"
+                                 "        <Name Name=\"neg\" Path=\"-3\" />\n"
+                                 "        <Name Path=\"1\" />\n";
+    const std::string taken = "        <Name Name=\"Z\" Path=\"0\" />\n"
+                              "        <Name Name=\"twin\" Path=\"1\" />\n";
     Write("Profiles.xml",
         Index("Z",
-            "    <Profiles size=\"5\">\n        <Name Name=\"../evil\" Path=\"../../etc/passwd\" />\n"
-            "        <Name Name=\"big\" Path=\"99999999\" />\n        <Name Name=\"neg\" Path=\"-3\" />\n"
-            "        <Name Path=\"1\" />\n        <Name Name=\"Z\" Path=\"2\" />\n    </Profiles>\n"));
+            "    <Profiles size=\"8\">\n        <Name Name=\"Y\" Path=\"0\" />\n" + unusable
+                + "        <Name Name=\"Z\" Path=\"1\" />\n" + taken + "    </Profiles>\n"));
+    {
+        auto holder = Start();
+        EXPECT_EQ(Names(), std::vector<std::string>({ "Y", "Z" }));
+        EXPECT_EQ(boxes.Boxes().size(), 0u);
+        Debug::FlushLog();
+        const struct {
+            const char* entry;
+            const char* why;
+        } told[] = {
+            { "2 (Name=\"../evil\" Path=\"../../etc/passwd\")",
+                "its Path is no player file number (0 to 9999)" },
+            { "3 (Name=\"big\" Path=\"99999999\")", "its Path is no player file number (0 to 9999)" },
+            { "4 (Name=\"neg\" Path=\"-3\")", "its Path is no player file number (0 to 9999)" },
+            { "5 (Name=\"\" Path=\"1\")", "it has no Name" },
+            { "7 (Name=\"Z\" Path=\"0\")", "an earlier entry has its Name" },
+            { "8 (Name=\"twin\" Path=\"1\")", "an earlier entry has its Path" },
+        };
+        for (const auto& t : told) {
+            const std::string line = std::string("Profiles: Profiles.xml: player entry ") + t.entry
+                + " is left out and kept as it is: " + t.why + "\n";
+            EXPECT_NE(log.Content().find(line), std::string::npos) << line << "\nin\n" << log.Content();
+        }
+        // Switching players reads the index again: the entries are not told again.
+        const std::size_t logged = log.Content().size();
+        holder->Get().SwitchToProfile("Y");
+        Debug::FlushLog();
+        EXPECT_EQ(log.Content().find("is left out", logged), std::string::npos)
+            << log.Content().substr(logged);
+        holder->Get().CreateProfile("New", true);
+        EXPECT_TRUE(holder->Get().SaveProfiles(true));
+    }
+    const std::string kept
+        = "    <Profiles size=\"9\">\n        <Name Name=\"Y\" Path=\"0\" />\n"
+          "        <Name Name=\"Z\" Path=\"1\" />\n        <Name Name=\"New\" Path=\"2\" />\n"
+        + unusable + taken + "    </Profiles>\n";
+    EXPECT_EQ(Read("Profiles.xml"), Index("New", kept));
+    // The next start leaves them out again and keeps them again.
     auto holder = Start();
-    EXPECT_EQ(Names(), std::vector<std::string>({ "Z" }));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Names(), std::vector<std::string>({ "Y", "Z", "New" }));
+    EXPECT_TRUE(holder->Get().SaveProfiles(true));
+    EXPECT_EQ(Read("Profiles.xml"), Index("New", kept));
+}
+
+// A player whose file is damaged (cut short, or one byte changed) has it set aside; the new player
+// the box asks for gets a number of its own, and the set-aside player's folder (its photos) stays.
+TEST_F(ProfileManagerTest, ANewPlayerNeverTakesTheFolderOfAFileSetAside)
+{
+    const struct {
+        const char* name;
+        std::string (*damage)(std::string);
+    } cases[] = {
+        { "cut short", [](std::string text) { return text.substr(0, text.size() / 2); } },
+        { "one byte changed",
+            [](std::string text) {
+                text[text.find("<Mute>0") + 6] = '1';
+                return text;
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir + "0");
+        for (const char* file : { "Profiles.xml", "0.xml", "0.xml.bad", "1.xml" })
+            fs::remove(dir + file);
+        {
+            auto holder = Start();
+            holder->Get().CreateProfile("Anna", true);
+            holder->Get().SaveProfiles(true);
+        }
+        fs::create_directories(dir + "0/thumbs");
+        Write("0/photo_1.png", "Anna's photo");
+        Write("0/thumbs/photo_1.png", "Anna's thumbnail");
+        const std::string anna = Read("0.xml");
+        Write("0.xml", c.damage(anna));
+        const std::size_t before = boxes.Boxes().size();
+        auto holder = Start();
+        ASSERT_EQ(boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(Read("0.xml.bad"), c.damage(anna));
+        holder->Get().CreateProfile("Ben", true);
+        EXPECT_TRUE(holder->Get().SaveProfiles(true));
+        EXPECT_EQ(holder->Get().GetProfileFolder("Ben"), VFS::AddSlash(VFS::Normalize(dir, "")) + "1/");
+        EXPECT_FALSE(fs::exists(dir + "0.xml"));
+        EXPECT_EQ(Read("0.xml.bad"), c.damage(anna));
+        EXPECT_EQ(Read("0/photo_1.png"), "Anna's photo");
+        EXPECT_EQ(Read("0/thumbs/photo_1.png"), "Anna's thumbnail");
+    }
+    // A later copy set aside (the first was cleared away by hand) keeps the number as well.
+    fs::rename(dir + "0.xml.bad", dir + "0.xml.bad3");
+    auto holder = Start();
+    holder->Get().CreateProfile("Cleo", true);
+    EXPECT_TRUE(holder->Get().SaveProfiles(true));
+    EXPECT_EQ(holder->Get().GetProfileFolder("Cleo"), VFS::AddSlash(VFS::Normalize(dir, "")) + "2/");
 }
 
 TEST_F(ProfileManagerTest, IndexShortOrWithoutPlayers)

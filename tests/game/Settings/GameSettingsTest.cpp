@@ -112,9 +112,9 @@ TEST_F(GameSettingsTest, AttributesOfTheSettingsElement)
             "ShowDialogTime \"-3\" is out of range" },
         { R"(FadeInPeriod="1)" + std::string(60, '0') + R"(")",
             [](auto& s) { EXPECT_EQ(s.FadeInPeriod, 0.0f); }, "is out of range" },
-        // An absent fade colour keeps its default; so does an empty one.
-        { R"(HintRadius="2")", [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 200)); }, "" },
-        { R"(PuzzleFadeColor="")", [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 200)); },
+        // An absent or empty fade colour is no colour at all: 0, 0, 0, 0.
+        { R"(HintRadius="2")", [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 0)); }, "" },
+        { R"(PuzzleFadeColor="")", [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 0)); },
             "" },
         { R"(PuzzleFadeColor="10, 20, 30, 40, 50")",
             [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(10, 20, 30, 40)); }, "" },

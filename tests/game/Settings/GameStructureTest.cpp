@@ -186,7 +186,8 @@ TEST_F(GameStructureTest, TwoStepsOfOneNameEndTheGame)
 }
 
 // Files missing, empty, broken or with elements out of place: logged with the file's path, the
-// rest is read, and nothing ends the game.
+// rest is read, and nothing ends the game. A file that was not read to its end tells its caller
+// why (GetFault), with its path and line.
 TEST_F(GameStructureTest, BadFiles)
 {
     WriteLocation("one");
@@ -195,17 +196,24 @@ TEST_F(GameStructureTest, BadFiles)
         const char* structure; // nullptr: no file
         int steps;
         const char* logged;
+        const char* fault; // how GetFault begins; empty: the file was read to its end
     } cases[] = {
-        { "missing", nullptr, 0, "\"./locations/GameStructure.xml\": not found: the game has no steps" },
-        { "empty", "", 0, "\"./locations/GameStructure.xml\": holds no step of the game" },
+        { "missing", nullptr, 0, "\"./locations/GameStructure.xml\": not found: the game has no steps",
+            "\"./locations/GameStructure.xml\": not found" },
+        { "empty", "", 0, "\"./locations/GameStructure.xml\": holds no step of the game", "" },
         { "another root", R"(<Game><Location path="one"/></Game>)", 0,
-            "element Game (line 1): unknown element" },
+            "element Game (line 1): unknown element", "" },
         { "unknown step", "<GameStructure>\n<Level path=\"one\"/></GameStructure>", 0,
-            "element GameStructure/Level (line 2): unknown element" },
+            "element GameStructure/Level (line 2): unknown element", "" },
         { "no path", R"(<GameStructure><Location/><Location path="one"/></GameStructure>)", 1,
-            "a step without \"path\" is skipped" },
+            "a step without \"path\" is skipped", "" },
         { "broken", "<GameStructure><Location path=\"one\"/>\n\n<Parallax path=\"PX\"</GameStructure>", 1,
-            "not well-formed XML at line 3" },
+            "not well-formed XML at line 3",
+            "\"./locations/GameStructure.xml\": not well-formed XML at line 3 (" },
+        { "cut short", "<GameStructure>\n<Location path=\"one\"/>\n", 1,
+            "ends at line 3 inside the element GameStructure",
+            "\"./locations/GameStructure.xml\": ends at line 3 inside the element GameStructure: the file is "
+            "cut short" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +225,8 @@ TEST_F(GameStructureTest, BadFiles)
         EXPECT_EQ(structure.Load(kFolder), c.steps);
         const std::string logged = Log().substr(logStart);
         EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        EXPECT_EQ(structure.GetFault().substr(0, std::string(c.fault).size()), c.fault);
+        EXPECT_EQ(structure.GetFault().empty(), *c.fault == '\0') << structure.GetFault();
     }
     EXPECT_TRUE(boxes.Boxes().empty());
     // Settings.xml is missing throughout: each load says so and the settings stay.

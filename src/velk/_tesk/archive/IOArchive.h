@@ -174,6 +174,9 @@ public:
 
     // The name of the current section.
     virtual const char* GetSectionName() const = 0;
+    // The line of the current section's element in the input, for reports; 0 when the archive
+    // does not know it.
+    virtual int GetSectionLine() const { return 0; }
     // True when the current section does not exist in the input.
     virtual bool IsSectionMissing() const = 0;
     // Loading: descends into the next child section of that name; saving: creates it.

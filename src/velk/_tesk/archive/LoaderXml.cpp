@@ -5,6 +5,7 @@
 #include "velk/_tesk/archive/XmlInstructions.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 
 #include <tinyxml.h>
@@ -62,7 +63,7 @@ void LoaderXml::Fail(const std::string& what, bool log)
 {
     mDocument.reset();
     mFrames[0].cursor = nullptr;
-    mError = "XML file \"" + GetName() + "\": " + what;
+    mError = "XML file \"" + ShownPath(GetName()) + "\": " + what;
     if (log) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << mError << "\n";
@@ -176,6 +177,17 @@ bool LoaderXml::IsSectionMissing() const
     const Frame& top = mFrames[mTop];
     const bool transient = top.kind == Kind::Attribute || top.kind == Kind::Tag;
     return (transient ? mFrames[mTop - 1] : top).node == nullptr;
+}
+
+int LoaderXml::GetSectionLine() const
+{
+    if (mOverflow > 0) {
+        return 0;
+    }
+    const Frame& top = mFrames[mTop];
+    const bool transient = top.kind == Kind::Attribute || top.kind == Kind::Tag;
+    const Frame& section = transient ? mFrames[mTop - 1] : top;
+    return section.kind == Kind::Section && section.node != nullptr ? section.node->Row() : 0;
 }
 
 bool LoaderXml::EnterSection(const char* name)

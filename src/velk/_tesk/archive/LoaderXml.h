@@ -60,6 +60,9 @@ public:
     bool HasError() const;
     // Why the last Open failed, naming the file; empty after a successful Open.
     const std::string& GetErrorText() const { return mError; }
+    // The line of the current section's element in the file; 0 at the root and in a missing
+    // section.
+    int GetSectionLine() const override;
 
     const char* GetSectionName() const override { return mSectionName; }
     // True when the current section has no element (also at the root).

@@ -4,6 +4,7 @@
 #include "velk/_tesk/archive/ValueText.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Geometry.h"
+#include "velk/core/PathUtils.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -186,8 +187,8 @@ void ReadTyped(Tesk::AnyProperties& props, VFS::IOArchive& archive)
                 text += "...";
             }
             Debug::TraceScope trace(__FILE__, __LINE__);
-            Debug::GetTraceStream() << "XML file \"" << archive.GetName() << "\": <" << section << ">/<"
-                                    << name << ">: " << type << " value \"" << text
+            Debug::GetTraceStream() << "XML file \"" << ShownPath(archive.GetName()) << "\": <" << section
+                                    << ">/<" << name << ">: " << type << " value \"" << text
                                     << "\" does not parse; skipped\n";
         }
     }

@@ -6,6 +6,7 @@
 #include "velk/_tesk/input/KbdBinds.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <cstdint>
 #include <utility>
@@ -21,7 +22,7 @@ AppProps* gAppProps = nullptr;
 void Log(const VFS::IOArchive& archive, const std::string& what)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "XML file \"" << archive.GetName() << "\": " << what << "\n";
+    Debug::GetTraceStream() << "XML file \"" << ShownPath(archive.GetName()) << "\": " << what << "\n";
 }
 
 // The text of an attribute of the current section; empty when absent.
@@ -165,7 +166,7 @@ AppProps::BaseFile AppProps::LoadAll(const std::string& localizedDir)
         }
         {
             Debug::TraceScope trace(__FILE__, __LINE__);
-            Debug::GetTraceStream() << "Properties file \"" << path << "\"\n";
+            Debug::GetTraceStream() << "Properties file \"" << ShownPath(path) << "\"\n";
         }
         // A file that is no readable XML is logged by the loader and changes nothing.
         VFS::LoaderXml loader(stream, path);
@@ -174,7 +175,8 @@ AppProps::BaseFile AppProps::LoadAll(const std::string& localizedDir)
             Serialize(loader);
         } else {
             Debug::TraceScope trace(__FILE__, __LINE__);
-            Debug::GetTraceStream() << "Properties file \"" << path << "\" skipped: it is no readable XML\n";
+            Debug::GetTraceStream() << "Properties file \"" << ShownPath(path)
+                                    << "\" skipped: it is no readable XML\n";
         }
         if (&path == &paths[0]) {
             base = readable ? BaseFile::Read : BaseFile::Unreadable;

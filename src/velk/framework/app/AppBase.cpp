@@ -64,6 +64,7 @@ AppBase::AppBase(std::unique_ptr<WidgetManager> manager)
 
 AppBase::~AppBase()
 {
+    Plat::SetDisplayLostHandler(nullptr);
     AppBase::Shutdown();
     Debug::SetReportHook(mPreviousReportHook);
     WaitForLoadingThread();
@@ -87,11 +88,24 @@ AppBase* AppBase::Instance()
     return gApp.load();
 }
 
+void AppBase::EndForLostDisplay(const std::string& cause)
+{
+    Note("The display was lost (" + cause + "): the game saves and ends with exit code "
+        + std::to_string(Plat::kExitDisplayLost));
+    OnDisplayLost();
+    Debug::FlushTrace();
+    Debug::FlushLog();
+}
+
 bool AppBase::Init(int argc, const char* const* argv)
 {
     // The window system comes up before the audio device's thread runs: bringing up SDL's video
     // registers SDL hints, which that thread reads without a lock.
     Plat::GetWindowSystem();
+    Plat::SetDisplayLostHandler([](const std::string& cause) {
+        if (AppBase* app = Instance())
+            app->EndForLostDisplay(cause);
+    });
     // Sounds play through the program's audio device; the silent manager stands in when the
     // properties ask for no sound or no device opens.
     if (!mSoundManager) {

@@ -91,6 +91,11 @@ public:
     // on the main thread (once) sets shutting down, OnShutdown, and waits for the cursor thread.
     virtual void Shutdown();
 
+    // The display was lost under the program (the platform's display-lost handler, on the main
+    // thread): logs the cause, lets the game save what it saves at its end (OnDisplayLost) and
+    // flushes the log. The platform then ends the process with its display-lost exit code.
+    void EndForLostDisplay(const std::string& cause);
+
     // Queues the widget for deletion after the current step (see RunDeferredDeletions); takes
     // ownership.
     virtual void DeferDeleteWidget(Widget* widget);
@@ -242,6 +247,9 @@ protected:
     // On the main thread, at the first fixed step after the loading thread finished.
     virtual void OnLoadingDone() { }
     virtual void OnShutdown() { }
+    // The display was lost under the program: saves what OnShutdown saves, touching neither the
+    // window system nor the device (the connection to them is dead). The process ends after it.
+    virtual void OnDisplayLost() { }
     virtual void OnMainLoopEnded() { }
     virtual void DrawBeforeWidgets(Graphics&) { }
     virtual void DrawAfterWidgets(Graphics&) { }

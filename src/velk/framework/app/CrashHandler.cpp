@@ -168,8 +168,10 @@ void BuildCrashReport(const Plat::CrashContext& context, const char* cause)
         app->HideForCrash();
         Plat::ArmCrashWatchdog(0);
     }
+    // With the application object, the box program also puts the report on the clipboard.
+    const char* const box[] = { gBoxProgram, stored ? gReportPath : "", gHasApp ? "copy" : nullptr, nullptr };
     if (gBoxProgram[0])
-        Plat::RunWithInput(gBoxProgram, stored ? gReportPath : "", gReport, text.Size());
+        Plat::RunWithInput(box, gReport, text.Size());
 }
 
 } // namespace Fw

@@ -9,7 +9,9 @@
 // exception escapes (std::terminate), a report is written to "crash.txt" in the crash folder and
 // to the standard error stream, then shown in a "Fatal Error!" box by a fresh process (the crash
 // box program), and the process ends with the fault. The box program names the symbols (mangled
-// names, a map file in the working directory) and writes its fuller report over "crash.txt".
+// names, a map file in the working directory) and writes its fuller report over "crash.txt"; once
+// the application object exists, it also keeps the report (before the map file's names) on the
+// clipboard while its box shows.
 //
 // Start-up installs the handler first and tells it the folder, the box program and the
 // application object as they come to exist; each setter may be called again.

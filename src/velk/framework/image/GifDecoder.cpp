@@ -336,6 +336,8 @@ bool DecodeGIF(const std::uint8_t* data, std::size_t size, Fw::Image& image, std
     RowWriter out(pixels, width, height, (flags & 0x40) != 0);
     DecodeLzw(in, palette, out);
     image.UnlockBits();
+    if (!out.Full())
+        error = "the picture data ends before the picture is complete";
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/core/Debug.h"
 #include "velk/core/IntClamp.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -119,10 +121,16 @@ constexpr Format Formats[] = {
     { ".ogv", nullptr },
 };
 
-void LogLoadFailure(const std::string& file, const std::string& reason)
+std::atomic<DamageReporter> gDamageReporter { nullptr };
+
+void ReportDamage(const std::string& file, const std::string& text)
 {
+    if (DamageReporter reporter = gDamageReporter.load()) {
+        reporter(file, text);
+        return;
+    }
     Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "Can't load image \"" << file << "\": " << reason << "\n";
+    Debug::GetTraceStream() << text << "\n";
 }
 
 std::uint32_t GreyLevel(std::uint32_t pixel)
@@ -179,11 +187,21 @@ bool LoadImageByExtension(
         }
         if (file)
             PakFClose(file);
+        const std::string shown = ShownPath(fileName);
         if (!ok)
-            LogLoadFailure(fileName, reason);
+            ReportDamage(fileName, "Can't load image \"" + shown + "\": " + reason);
+        else if (!reason.empty())
+            ReportDamage(fileName,
+                "The image \"" + shown + "\" is damaged (" + reason
+                    + "): only the part that could be read is drawn");
         return ok;
     }
     return false;
+}
+
+void SetDamageReporter(DamageReporter reporter)
+{
+    gDamageReporter.store(reporter);
 }
 
 bool LoadImageWithAlpha(

@@ -49,10 +49,18 @@ bool LoadImageWithAlpha(
 
 // Tries basePath + each known extension in order (".jpg", ".jp2", ".png", ".gif", ".ogv"), or only
 // extension when it is not empty (compared without case). The first file that opens decides:
-// its decoder's result is the result. resultFlags gets ResultFlagVideo for a video. A decoder
-// failure is written to the log with the file's name and the reason.
+// its decoder's result is the result. resultFlags gets ResultFlagVideo for a video. A file that
+// cannot be decoded, and one that decodes only in part (a JPEG or GIF cut short: what was read is
+// kept and drawn, the rest stays as the decoder left it), is reported as damaged with the file's
+// name and the reason.
 bool LoadImageByExtension(
     Fw::Image& image, const std::string& extension, int& resultFlags, const std::string& basePath);
+
+// Where damaged image files are reported: file is the path that was opened, text the whole report
+// naming it. The game passes them to its error report; with none set (or null), a report is a line
+// in the log. Called on the thread that loads the image.
+using DamageReporter = void (*)(const std::string& file, const std::string& text);
+void SetDamageReporter(DamageReporter reporter);
 
 // Stamps source's grey levels (blue channel) into destination's alpha at offset (x, y), rounded
 // to the nearest integer (halves to even); source pixels that fall outside are skipped.

@@ -11,8 +11,10 @@ struct PakFile;
 
 // The decoders of the image-file module. Each fills any Fw::Image through Create, LockBits and
 // UnlockBits with 32-bit 0xAARRGGBB pixels (not premultiplied, rows top to bottom) and answers
-// false for a file it cannot decode, with the reason in error. Files are read whole through the
-// Pak file layer and decoded from memory; no decoder closes its file.
+// false for a file it cannot decode, with the reason in error. A decoder that keeps a picture it
+// could read only in part answers true with what is wrong in error; error is empty for a whole
+// one. Files are read whole through the Pak file layer and decoded from memory; no decoder closes
+// its file.
 //
 // The library-backed decoders (PNG, JPEG) recover from library errors with the libraries' long
 // jump; the jumps land in functions that hold no object with a destructor.
@@ -41,7 +43,8 @@ bool WritePNG(const std::string& path, Fw::Image& image);
 // thread may call it.
 bool WritePNGPixels(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
-// Baseline and progressive JPEG, grey, colour or CMYK. A file cut short decodes as far as it goes.
+// Baseline and progressive JPEG, grey, colour or CMYK. A file cut short or with corrupt data decodes
+// as far as it goes (the library fills the rest with grey), and error names the first fault.
 bool DecodeJPEG(const std::uint8_t* data, std::size_t size, Fw::Image& image, std::string& error);
 bool LoadJPEG(PakFile* file, Fw::Image& image, std::string* error = nullptr);
 
@@ -51,7 +54,8 @@ bool DecodeJP2(const std::uint8_t* data, std::size_t size, Fw::Image& image, std
 bool LoadJP2(PakFile* file, Fw::Image& image, std::string* error = nullptr);
 
 // The first picture of a GIF file. Bad or short picture data ends decoding where it is; the rest
-// of the picture stays transparent black, as do pixels whose index lies past the colour table.
+// of the picture stays transparent black (and error says so), as do pixels whose index lies past
+// the colour table.
 bool DecodeGIF(const std::uint8_t* data, std::size_t size, Fw::Image& image, std::string& error);
 bool LoadGIF(PakFile* file, Fw::Image& image, std::string* error = nullptr);
 

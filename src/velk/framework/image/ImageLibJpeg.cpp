@@ -21,6 +21,7 @@ struct JpegErrorManager {
     jpeg_error_mgr base; // first, so the library's pointer to it is a pointer to the whole
     std::jmp_buf recovery;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX]; // the first warning, empty when there was none
 };
 
 void OnErrorExit(j_common_ptr info)
@@ -30,9 +31,14 @@ void OnErrorExit(j_common_ptr info)
     std::longjmp(manager->recovery, 1);
 }
 
-// Warnings (a file cut short, corrupt data the library steps over) do not stop a load and are
-// not shown.
-void OnOutputMessage(j_common_ptr) { }
+// Warnings (a file cut short, corrupt data the library steps over) do not stop a load; the first
+// is kept, so that the picture can be reported as damaged.
+void OnOutputMessage(j_common_ptr info)
+{
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (manager->warning[0] == '\0')
+        (*info->err->format_message)(info, manager->warning);
+}
 
 std::uint8_t Scale255(unsigned a, unsigned b)
 {
@@ -47,12 +53,15 @@ public:
         mError.base.error_exit = OnErrorExit;
         mError.base.output_message = OnOutputMessage;
         mError.message[0] = '\0';
+        mError.warning[0] = '\0';
     }
     ~JpegReader() { jpeg_destroy_decompress(&mInfo); }
     JpegReader(const JpegReader&) = delete;
     JpegReader& operator=(const JpegReader&) = delete;
 
     const char* Message() const { return mError.message[0] ? mError.message : "damaged JPEG data"; }
+    // The first warning; empty when the data read whole.
+    const char* Warning() const { return mError.warning; }
     JDIMENSION Width() const { return mInfo.image_width; }
     JDIMENSION Height() const { return mInfo.image_height; }
 
@@ -148,8 +157,7 @@ bool DecodeJPEG(const std::uint8_t* data, std::size_t size, Fw::Image& image, st
     }
     bool ok = reader.ReadRows(pixels);
     image.UnlockBits();
-    if (!ok)
-        error = reader.Message();
+    error = ok ? reader.Warning() : reader.Message();
     return ok;
 }
 

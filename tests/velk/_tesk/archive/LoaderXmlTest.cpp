@@ -106,6 +106,24 @@ TEST(LoaderXmlTest, AttributesMatchExactlyAndValueRereadsThem)
     EXPECT_FALSE(l.IsSectionMissing()); // an attribute frame sits above the section
 }
 
+// Reports name the line of the element whose attribute was wrong.
+TEST(LoaderXmlTest, TheSectionLineIsTheLineOfItsElement)
+{
+    Document doc(kLevel);
+    VFS::LoaderXml& l = doc.loader;
+    EXPECT_EQ(l.GetSectionLine(), 0) << "the root";
+    ASSERT_TRUE(l.EnterSection("Level"));
+    EXPECT_EQ(l.GetSectionLine(), 3);
+    ASSERT_TRUE(l.EnterSection("C"));
+    ASSERT_TRUE(l.EnterSection("E"));
+    EXPECT_EQ(l.GetSectionLine(), 7);
+    l.LeaveSection();
+    l.Attrib("none");
+    EXPECT_EQ(l.GetSectionLine(), 7) << "C, under the attribute's frame";
+    EXPECT_FALSE(l.EnterSection("X"));
+    EXPECT_EQ(l.GetSectionLine(), 0) << "a missing section";
+}
+
 TEST(LoaderXmlTest, TagsAreReadInDocumentOrderWhateverTheirNames)
 {
     Document doc(kLevel);
@@ -233,6 +251,10 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
         EXPECT_FALSE(l.EnterNextChild()) << c.name;
         l.LeaveSection();
     }
+    // A name written with backslashes is shown with forward slashes, as every path is.
+    Document backslashed("<a>", "data\\sub\\unclosed.xml");
+    EXPECT_NE(backslashed.loader.GetErrorText().find("\"data/sub/unclosed.xml\""), std::string::npos)
+        << backslashed.loader.GetErrorText();
     Debug::FlushLog();
     const std::string logged = log.Content();
     for (const Case& c : cases) {

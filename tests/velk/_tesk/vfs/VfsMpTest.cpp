@@ -30,27 +30,23 @@ std::string ReadFile(const fs::path& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-// The log of this test program, kept in a folder of its own for the whole run, so that tests can
-// read what the file system reported.
-class LogFile : public ::testing::Environment {
+// The log of this test program, open in a folder of its own for the whole run (the program's main
+// opens it there), so that tests can read what the file system reported.
+class LogFile {
 public:
-    void SetUp() override { OpenLogUser((sDir.Path() / "vfs").string()); }
-
     // What was logged since the last call.
     static std::string Take()
     {
         Debug::FlushLog();
-        const std::string all = ReadFile(sDir.Path() / "vfs.log");
+        const std::string all = ReadFile(Plat::NativePath(Debug::GetLogPath()));
         std::string fresh = all.substr(std::min(sSeen, all.size()));
         sSeen = all.size();
         return fresh;
     }
 
 private:
-    static inline TempDir sDir;
     static inline std::size_t sSeen = 0;
 };
-const auto* const gLogFile = ::testing::AddGlobalTestEnvironment(new LogFile);
 
 // The whole content of a stream, or "<none>" for an empty pointer.
 std::string Slurp(const VFS::IStreamPtr& stream)

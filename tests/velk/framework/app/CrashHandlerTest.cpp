@@ -1,6 +1,9 @@
 // The crash handler in a real crashing process: each case forks a child that installs the handler
 // and then faults; the parent checks how the child ended, its crash.txt and its standard error.
 #include "velk/framework/app/CrashHandler.h"
+#include "game/PhotoAlbum/PhotoWriter.h"
+#include "platform/AudioOutput.h"
+#include "sqwrap/CallWatchdog.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/core/Threads.h"
@@ -9,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,6 +25,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 // Exported from the test program (as quorvin exports its own functions), so that the report finds
 // its mangled name.
@@ -150,6 +156,86 @@ public:
     void LoadingThreadBody() override { Recurse(0); }
 };
 
+// A handler that takes no alternate stack: it runs, and overflows, on the stack of the thread that
+// the signal was sent to.
+QUORVIN_FAULT_ON_PURPOSE void RecurseOnSignal(int)
+{
+    Recurse(0);
+}
+
+// The threads of this process.
+std::vector<pid_t> Threads()
+{
+    std::vector<pid_t> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.push_back(pid_t(std::stol(entry.path().filename().string())));
+    std::sort(threads.begin(), threads.end());
+    return threads;
+}
+
+// The threads started since before was taken, oldest first, once there are count of them.
+std::vector<pid_t> NewThreads(const std::vector<pid_t>& before, std::size_t count)
+{
+    for (;;) {
+        std::vector<pid_t> started;
+        for (const pid_t thread : Threads())
+            if (!std::binary_search(before.begin(), before.end(), thread))
+                started.push_back(thread);
+        if (started.size() >= count)
+            return started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Waits until the thread waits inside the system call of that number (x86-64 numbering), where
+// its body has long begun: a thread only just started may not have made its crash stack yet.
+void WaitInSystemCall(pid_t thread, long number)
+{
+    const std::string file = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+    while (std::atol(ReadFile(file).c_str()) != number)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Overflows the stack of one thread of this process, wherever it is at the moment, and waits for
+// the end.
+[[noreturn]] void OverflowThread(pid_t thread)
+{
+    struct sigaction action { };
+    action.sa_handler = RecurseOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, nullptr);
+    syscall(SYS_tgkill, getpid(), thread, SIGUSR1);
+    for (;;)
+        pause();
+}
+
+// A photo and its thumbnail whose files are pipes nobody reads: the photo writer's thread and its
+// thumbnail task both wait inside their writes, where the overflow reaches them; the index picks
+// the thread, 0 the writer's own, 1 the task.
+[[noreturn]] void OverflowPhotoWriterThread(const std::string& folder, std::size_t index)
+{
+    PhotoWriter::Job job;
+    for (PhotoWriter::Picture* picture : { &job.thumb, &job.photo }) {
+        picture->path = folder + (picture == &job.thumb ? "/thumb.png" : "/photo.png");
+        picture->pixels.assign(4, 0xFF808080u);
+        picture->width = 2;
+        picture->height = 2;
+        mkfifo((picture->path + ".part").c_str(), 0644);
+    }
+    const std::vector<pid_t> before = Threads();
+    static PhotoWriter writer;
+    writer.Queue(std::move(job));
+    const pid_t thread = NewThreads(before, 2)[index];
+    WaitInSystemCall(thread, SYS_openat);
+    OverflowThread(thread);
+}
+
+// An audio output whose renderer overflows the stack of the audio thread on its first pull.
+class OverflowingRenderer : public Plat::AudioRenderer {
+public:
+    void Render(std::int16_t*, int) override { Recurse(0); }
+};
+
 // The module of the frame that ends an uncaught exception; the sanitizers' runtimes intercept the
 // throw and own that frame, so their builds do not check it.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
@@ -205,24 +291,47 @@ TEST(CrashHandlerTest, FaultsEndTheProcessWithTheirReport)
 }
 
 // Each thread has its own alternate signal stack: without one, an overflow on a worker thread
-// would end the process before the handler could write anything.
+// would end the process before the handler could write anything. Every kind of thread the game
+// starts is overflowed in turn.
 TEST(CrashHandlerTest, StackOverflowOnAThreadTheEngineStartsIsReported)
 {
     const struct {
         const char* name;
-        std::function<void()> crash;
+        std::function<void(const std::string& folder)> crash;
     } cases[] = {
         { "a worker thread",
-            [] {
+            [](const std::string&) {
                 Tesk::JoinedThread<OverflowingWorker> worker;
                 worker.Start();
                 for (;;)
                     pause();
             } },
         { "the start-up loading thread",
-            [] {
+            [](const std::string&) {
                 OverflowingApp app;
                 app.StartLoadingThread();
+                for (;;)
+                    pause();
+            } },
+        { "the photo writer's thread",
+            [](const std::string& folder) { OverflowPhotoWriterThread(folder, 0); } },
+        { "the photo writer's thumbnail task",
+            [](const std::string& folder) { OverflowPhotoWriterThread(folder, 1); } },
+        { "the script watchdog",
+            [](const std::string&) {
+                const std::vector<pid_t> before = Threads();
+                static Sqwrap::CallWatchdog watchdog(std::chrono::hours(1), std::chrono::hours(2));
+                const pid_t thread = NewThreads(before, 1)[0];
+                WaitInSystemCall(thread, SYS_futex);
+                OverflowThread(thread);
+            } },
+        { "the audio thread",
+            [](const std::string&) {
+                static OverflowingRenderer renderer;
+                std::string error;
+                static std::unique_ptr<Plat::AudioOutput> output = Plat::OpenAudioOutput(renderer, error);
+                if (!output)
+                    _exit(91);
                 for (;;)
                     pause();
             } },
@@ -230,7 +339,8 @@ TEST(CrashHandlerTest, StackOverflowOnAThreadTheEngineStartsIsReported)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::TempDir dir;
-        const Outcome outcome = RunChild(dir, c.crash);
+        const std::string folder = dir.Str();
+        const Outcome outcome = RunChild(dir, [&] { c.crash(folder); });
         ASSERT_TRUE(outcome.ended);
         ASSERT_TRUE(WIFSIGNALED(outcome.status)) << outcome.status << "\n" << outcome.errors;
         EXPECT_EQ(WTERMSIG(outcome.status), SIGSEGV);
@@ -276,6 +386,29 @@ TEST(CrashHandlerTest, ApplicationIsHiddenAndGivesTheRunBlock)
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_TRUE(Has(outcome.report, "\r\n\r\nProduct: Crash Test\r\nVersion:  v1.0\r\nTime Loaded: "));
     EXPECT_TRUE(Has(outcome.report, "\r\nFullscreen: No\r\nPrimary ThreadId: "));
+}
+
+// The box program puts the report on the clipboard only once the application object exists.
+TEST(CrashHandlerTest, TheBoxProgramCopiesTheReportOnceTheApplicationExists)
+{
+    for (const bool withApp : { false, true }) {
+        SCOPED_TRACE(withApp ? "with the application object" : "before the application object");
+        TestSupport::TempDir dir;
+        const std::string box = (dir.Path() / "box.sh").string();
+        const std::string arguments = (dir.Path() / "arguments").string();
+        dir.Write("box.sh", "#!/bin/sh\necho \"$#$2\" > '" + arguments + "'\ncat > /dev/null\n");
+        std::filesystem::permissions(box, std::filesystem::perms::owner_all);
+        MarkingApp app([] {});
+        const Outcome outcome = RunChild(
+            dir,
+            [box] {
+                Fw::SetCrashBoxProgram(box);
+                NullWrite();
+            },
+            withApp ? &app : nullptr);
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(ReadFile(arguments), withApp ? "2copy\n" : "1\n");
+    }
 }
 
 // A fault that comes while the faulting thread is inside the allocator (a damaged heap, or a signal

@@ -53,6 +53,7 @@ TEST(GifDecoderTest, DecodesPixelsThroughGlobalAndLocalTables)
         Decoded d;
         Decode(gif.Bytes(), d);
         ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_EQ(d.error, "") << "a whole picture";
         ASSERT_EQ(12, d.image.GetWidth());
         ASSERT_EQ(7, d.image.GetHeight());
         for (int y = 0; y < 7; ++y)
@@ -183,6 +184,7 @@ TEST(GifDecoderTest, DataThatStopsEarlyLeavesTheRestTransparent)
         Decode(bytes, d);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(0u, d.At(15, 15));
+        EXPECT_EQ(d.error, "the picture data ends before the picture is complete");
     }
     // The full-table case, with enough colours to fill 4096 entries long before the end.
     std::vector<std::uint32_t> table;

@@ -108,6 +108,10 @@ TEST(ImageLibJpegTest, FileCutShortDecodesAsFarAsItGoes)
     EXPECT_EQ(64, d.image.GetWidth());
     EXPECT_EQ(64, d.image.GetHeight());
     EXPECT_TRUE(Near(0xFFC01020, d.At(3, 2)));
+    EXPECT_EQ(d.error, "Premature end of JPEG file") << "a picture read in part says so";
+    DecodeJpeg(whole, d);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.error, "") << "the whole file";
 }
 
 TEST(ImageLibJpegTest, BadFilesFailWithTheLibrarysMessage)

@@ -43,6 +43,18 @@ std::string SolidJpeg(std::uint32_t rgb)
     return TestSupport::WriteJpegBytes(samples, 16, 16, 3, JCS_RGB);
 }
 
+// 64 x 64 of noise, so that most of the file is picture data.
+std::string NoisyJpeg()
+{
+    std::vector<std::uint8_t> samples;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 64 * 64 * 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        samples.push_back(std::uint8_t(seed >> 16));
+    }
+    return TestSupport::WriteJpegBytes(samples, 64, 64, 3, JCS_RGB);
+}
+
 std::string SolidGif(std::uint32_t rgb)
 {
     return TestSupport::GifBuilder(2, 2, { rgb, 0 })
@@ -117,6 +129,47 @@ TEST_F(ImageLibTest, DamagedFirstFileFailsTheLoadAndIsLogged)
     EXPECT_NE(
         std::string::npos, text.find("Can't load image \"" + Path("images/rock.jpg") + "\": Not a JPEG file"))
         << text;
+}
+
+// Damaged files go to the reporter the game sets, with the file's name; a JPEG or GIF cut short is
+// still loaded as far as it reads (drawn with the rest grey or clear), a PNG cut short is not.
+TEST_F(ImageLibTest, DamagedFilesGoToTheDamageReporterWithTheirNames)
+{
+    static std::vector<std::pair<std::string, std::string>> reports;
+    reports.clear();
+    ImageLib::SetDamageReporter(
+        [](const std::string& file, const std::string& text) { reports.emplace_back(file, text); });
+    const std::string jpeg = NoisyJpeg();
+    const std::string png = SolidTestPng(8, 8, 0xFF00FF00);
+    const std::string gif = SolidGif(0x0000FF);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        const char* report; // empty: none
+    };
+    const Case cases[] = {
+        { "yard.jpg", jpeg, true, "" },
+        { "cut.jpg", jpeg.substr(0, jpeg.size() * 4 / 10), true, "is damaged (Premature end of JPEG file)" },
+        { "cut.png", png.substr(0, png.size() / 2), false, "Can't load image" },
+        { "cut.gif", gif.substr(0, gif.size() - 4), true, "is damaged (the picture data ends" },
+        { "zero.png", "", false, "Can't load image" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        Put(std::string("images/") + c.name, c.bytes);
+        EXPECT_EQ(Load(std::string("images/") + c.name, false), c.loads);
+        if (std::string(c.report).empty()) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, Path(std::string("images/") + c.name));
+        EXPECT_NE(reports[0].second.find(reports[0].first), std::string::npos) << reports[0].second;
+        EXPECT_NE(reports[0].second.find(c.report), std::string::npos) << reports[0].second;
+    }
+    ImageLib::SetDamageReporter(nullptr);
 }
 
 TEST_F(ImageLibTest, AlphaImageLookup)

@@ -1,0 +1,27 @@
+#include "support/ProgramLog.h"
+
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace TestSupport {
+
+ProgramLog::ProgramLog(const std::string& program, bool keepFolder)
+{
+    // The run's first write opens the log in the user-data folder when application paths are
+    // published: publish the temporary folder as that for the moment of the write.
+    AppPaths paths;
+    paths.userDataDir = mDir.Str() + "/";
+    AppPaths* const previous = GetAppPaths();
+    SetAppPaths(&paths);
+    Debug::WriteLog(program + ": the log of this run\n");
+    SetAppPaths(previous);
+    if (!keepFolder) {
+        std::error_code ec;
+        std::filesystem::remove_all(mDir.Path(), ec);
+    }
+}
+
+} // namespace TestSupport
