@@ -24,6 +24,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
@@ -83,11 +84,15 @@ GameApp::GameApp()
     mDialogManager = std::make_unique<GameDialog::DialogManager>();
     mDialogManager->SetBounds(0, 0, 1024, 768);
     Tesk::Generator<GameEvent_MM>::Instance().Subscribe(this, 0);
+    // Faults the engine finds in scene, animation and particle files reach the player's error
+    // report as the game's own do.
+    Tesk::SetContentErrorReport([](const std::string& text) { GameErrors::ReportError(text, false); });
     ImageLib::SetDamageReporter(&GameErrors::ReportDamagedImage);
 }
 
 GameApp::~GameApp()
 {
+    Tesk::SetContentErrorReport(nullptr);
     WaitForLoadingThread();
     GetWidgetManager()->RemoveAllChildren(false, false);
     mNoticeBoard.reset();

@@ -335,6 +335,7 @@ private:
     std::mutex mErrorMutex;
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;
+    std::set<std::string> mReportedErrors; // the content errors of this run, each reported once
     std::set<std::string> mDamagedImages; // the image files reported as damaged
     bool mFocusPaused = false;
     Tesk::DrawSortVisitor mDrawSorter;

@@ -11,19 +11,22 @@
 
 void GameErrors::ReportError(const std::string& text, bool quit)
 {
-    // The log holds every report, also those the player no longer sees in a box.
-    {
+    GameApp* app = GameApp::Instance();
+    bool showBox = false;
+    bool repeated = false;
+    if (app != nullptr) {
+        // A fault met again (the same file read a second time, a location entered anew) is
+        // reported once in a run: the player is not asked about it again.
+        std::lock_guard<std::mutex> lock(app->mErrorMutex);
+        repeated = !app->mReportedErrors.insert(text).second;
+        if (!repeated) {
+            app->WriteErrorList(text);
+            showBox = app->mShowErrorBoxes;
+        }
+    }
+    if (!repeated) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << "Content error: " << text << '\n';
-    }
-    GameApp* app = GameApp::Instance();
-    if (app == nullptr)
-        return;
-    bool showBox = false;
-    {
-        std::lock_guard<std::mutex> lock(app->mErrorMutex);
-        app->WriteErrorList(text);
-        showBox = app->mShowErrorBoxes;
     }
     // The box waits for the player without the lock, so another thread's report is not held up
     // behind it (nor a box that the main thread must show).
@@ -35,7 +38,7 @@ void GameErrors::ReportError(const std::string& text, bool quit)
             app->mShowErrorBoxes = false;
         }
     }
-    if (quit) {
+    if (quit && app != nullptr) {
         // A game that cannot go on ends as one that could not start: with the failure exit code.
         app->mStartUpFailed = true;
         app->Quit();

@@ -9,9 +9,8 @@ public:
     // Reports a content error (a bad attribute, an unknown name in a level file): the text goes to
     // the log and, through the running application, to "error_list.txt" in the user-data folder and, until
     // the player answers anything but OK once, into an OK/Cancel box that asks whether to go on
-    // showing errors; with quit the game then ends with the start-up failure's exit code. Without
-    // an application the text only goes to the log. Any thread: the list is written one report at
-    // a time.
+    // showing errors; with quit the game then ends with the start-up failure's exit code. Any thread: the
+    // list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
     // Reports an image file that does not decode whole (the image loader's damage report): once
     // per file and application run, since a picture may be loaded again and again.

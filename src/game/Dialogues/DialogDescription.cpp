@@ -189,6 +189,12 @@ bool LoadDialogDescription(
             return false;
         }
     }
+    // A dialog read only in part would play its first speeches and count as played.
+    if (file.HasFailed()) {
+        if (error != nullptr)
+            *error = "the file cannot be read to its end (line " + std::to_string(file.GetLine()) + ")";
+        return false;
+    }
     return true;
 }
 

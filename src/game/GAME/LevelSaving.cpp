@@ -83,6 +83,12 @@ void Level_Board::SaveLevelState(bool compact)
             record.PSys.push_back(static_cast<std::int32_t>(i));
         }
     }
+    // Systems that the level's file did not give it this time (it is damaged) stay finished.
+    for (const std::int32_t index : mFinishedPSys) {
+        if (index >= static_cast<std::int32_t>(mParticleSystems.size())) {
+            record.PSys.push_back(index);
+        }
+    }
     if (mVisualMode) {
         record.GEs_VisualMode.push_back(mVisualMode->GetStateCommand(GameEvent_VisualMode::set_flags));
         record.GEs_VisualMode.push_back(mVisualMode->GetStateCommand(GameEvent_VisualMode::set_animation));
@@ -104,7 +110,6 @@ void Level_Board::SaveLevelState(bool compact)
     // A level whose puzzle file did not load keeps the positions saved before, for the day it
     // loads again.
     if (mPuzzle) {
-        record.PuzzleLogic.clear();
         mPuzzle->SaveState();
     }
     mSaving = false;

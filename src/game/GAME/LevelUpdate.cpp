@@ -5,7 +5,6 @@
 #include "game/GAME/Level_Board.h"
 
 #include "game/App/GameApp.h"
-#include "game/Dialogues/DialogDescription.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/Hint.h"
@@ -14,9 +13,9 @@
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
-#include "game/Misc/DataFileReader.h"
 #include "game/Puzzles/CPuzzleLogic.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -41,28 +40,16 @@ template <class Record, class Act> void RunQueue(std::vector<Record>& queue, flo
         queue.end());
 }
 
-// True when the dialog file reads whole with something to say, or when there is none: only then
-// does the begin dialog count as played. Its texts are looked up as the dialog manager looks them up.
-bool BeginDialogPlays(const std::string& path)
-{
-    if (!Fw::XMLParser().OpenFile(path))
-        return true;
-    GameApp* app = GameApp::Instance();
-    const std::shared_ptr<const StringTable> strings
-        = app != nullptr ? app->GetDialogManager().GetStringTable() : nullptr;
-    GameDialog::DialogDescription description;
-    // The dialog manager reads the file again to play it and reports its faults then.
-    const DataFileReader::Quiet quiet;
-    if (!GameDialog::LoadDialogDescription(description, strings.get(), path))
-        return false;
-    GameDialog::TrimDialogDescription(description);
-    return !description.speakers.empty();
-}
-
 bool DialogShowing()
 {
     const GameApp* app = GameApp::Instance();
     return app != nullptr && app->HasDialog(true);
+}
+
+bool DialogOnScreen(const std::string& path)
+{
+    GameApp* app = GameApp::Instance();
+    return app != nullptr && app->GetDialogManager().GetCurrentDialogName() == ShownPath(path);
 }
 
 } // namespace
@@ -84,12 +71,22 @@ void Level_Board::OnEvent(Game_Update& event)
 
 void Level_Board::UpdateActiveLevel(float dt)
 {
+    const std::string openingDialog = mSettings.directory + "Dialogs/dialog_begin.xml";
+    // The opening dialog counts as played once it has been on the screen and has gone: a player
+    // who leaves during it, or whose file cannot be read, gets it when the level comes back.
+    if (mBeginDialogPending && mBeginDialogAsked) {
+        const bool onScreen = DialogOnScreen(openingDialog);
+        mBeginDialogPending = onScreen || !mOpeningDialogSeen;
+        mOpeningDialogSeen = mOpeningDialogSeen || onScreen;
+    }
     if (!DialogShowing()) {
         if (mBeginDialogPending && !mBeginDialogAsked) {
             mBeginDialogAsked = true;
-            const std::string path = mSettings.directory + "Dialogs/dialog_begin.xml";
-            mBeginDialogPending = !BeginDialogPlays(path);
-            Send(GameEvent_Dialog(path, 0.0f, false, false));
+            // A level without an opening dialog has had it.
+            if (!Fw::XMLParser().OpenFile(openingDialog)) {
+                mBeginDialogPending = false;
+            }
+            Send(GameEvent_Dialog(openingDialog, 0.0f, false, false));
         } else if (!mLocation->mTutorialDone && !mLocation->IsTutorialCloseDialogShown()) {
             mLocation->mTutorialTimer += dt;
             if (mLocation->mTutorialTimer >= kTutorialQuestionDelay) {

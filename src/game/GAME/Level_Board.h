@@ -297,6 +297,7 @@ public:
     // without one, clears it; one whose file is damaged is asked for again in the next session.
     bool mBeginDialogPending = true;
     bool mBeginDialogAsked = false; // this session
+    bool mOpeningDialogSeen = false; // the opening dialog has been on the screen this session
     bool mSkipped = false;
     bool mPuzzleMode = false;
     bool mSkipButtonWanted = false;

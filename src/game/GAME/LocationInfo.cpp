@@ -179,6 +179,7 @@ void LocationInfo::LoadStringTable(const std::string& fileName)
         if (parser.HasFailed())
             problem += " (line " + std::to_string(parser.GetCurrentLineNum()) + ": " + parser.GetErrorText()
                 + ")";
-        DataFileReader::ReportFile(fileName, problem + ": the texts before the fault are kept");
+        GameErrors::ReportError(
+            '"' + ShownPath(fileName) + "\": " + problem + ": the texts before the fault are kept", false);
     }
 }

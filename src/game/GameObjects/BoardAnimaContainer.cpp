@@ -52,11 +52,35 @@ Tesk::AnimaControlPtr BoardAnimaContainer::BindAnimations(const std::shared_ptr<
     return BindToBoardAnima(*animas, *mAnima);
 }
 
+namespace {
+
+// The snapshot members of from into to.
+void CopySnapshot(const GameObjectRecord& from, GameObjectRecord& to)
+{
+    to.CP_Save = true;
+    to.CP_r = from.CP_r;
+    to.CP_g = from.CP_g;
+    to.CP_b = from.CP_b;
+    to.CP_a = from.CP_a;
+    to.CP_x = from.CP_x;
+    to.CP_y = from.CP_y;
+    to.CP_z = from.CP_z;
+    to.CP_scale_x = from.CP_scale_x;
+    to.CP_scale_y = from.CP_scale_y;
+}
+
+} // namespace
+
 bool BoardAnimaContainer::SaveSnapshot(GameObjectRecord& record)
 {
     if (!mAnima->GetInfo().needSaveParams) {
         record.CP_Save = false;
         return false;
+    }
+    // An anima without its picture has no place of its own: the saved one is written back.
+    if (!mAnima->GetNode() && mHeldSnapshot) {
+        CopySnapshot(*mHeldSnapshot, record);
+        return true;
     }
     mAnima->GetPos(record.CP_x, record.CP_y, record.CP_z);
     if (const Tesk::SGx2dScreenScale* scale = mAnima->GetScaleNode(false)) {
@@ -76,6 +100,11 @@ bool BoardAnimaContainer::SaveSnapshot(GameObjectRecord& record)
 void BoardAnimaContainer::RestoreSnapshot(const GameObjectRecord& record)
 {
     if (!mAnima->GetInfo().needSaveParams) {
+        return;
+    }
+    if (!mAnima->GetNode()) {
+        if (record.CP_Save)
+            mHeldSnapshot = record;
         return;
     }
     mAnima->SetPos(record.CP_x, record.CP_y, record.CP_z);

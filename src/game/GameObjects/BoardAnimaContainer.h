@@ -2,6 +2,9 @@
 
 #include "game/GameObjects/Object_Container.h"
 #include "game/ME/BoardAnima.h"
+#include "game/Profile/GameObjectRecord.h"
+
+#include <optional>
 
 // The visual of an object shown by a board anima of its level: hit on the opaque pixels of the
 // current cel, and a colour, position and scale snapshot when the anima's description asks for it
@@ -29,4 +32,6 @@ public:
 
 private:
     BoardAnimaPtr mAnima;
+    // The saved snapshot of an anima without its picture, written back by every save.
+    std::optional<GameObjectRecord> mHeldSnapshot;
 };

@@ -165,6 +165,8 @@ public:
     // The right flag of a linked object: once all links are right the object wakes into state 0,
     // at once or, with a links delay, on the first update after it has run out.
     void OnSetRight(const GameEvent_setRight& event);
+    // True when one of the object's animations has the id.
+    bool HasAnima(const std::string& id) const;
     // The last step of LoadState, and again once a level built late has made the visual: the saved
     // animas are replayed onto the object's animas, then the visual takes back its snapshot.
     void RestoreAnimas();
@@ -253,6 +255,8 @@ private:
     bool mDone = false;
     GameObjectProperties* mHeldMouseLeave = nullptr;
     GameObjectRecord mRestored; // the record LoadState took, for RestoreAnimas
+    // Saved animation states of ids that no animation of the object has: written back as they were.
+    std::vector<AnimaStateRecord> mHeldAnimas;
 };
 
 // Connects the links of every object of a location's levels, each level's objects in creation

@@ -103,6 +103,11 @@ void GameObject::SaveState(GameObjectRecord& record) const
             record.Animas.push_back(entry);
         }
     }
+    for (const AnimaStateRecord& held : mHeldAnimas) {
+        if (!HasAnima(held.id)) {
+            record.Animas.push_back(held);
+        }
+    }
     if (mVisual) {
         mVisual->SaveSnapshot(record);
     }
@@ -124,9 +129,23 @@ void GameObject::SaveState(GameObjectRecord& record) const
     }
 }
 
+bool GameObject::HasAnima(const std::string& id) const
+{
+    return std::any_of(
+        mAnimas.begin(), mAnimas.end(), [&id](const GameAnimaPtr& anima) { return anima->GetId() == id; });
+}
+
 void GameObject::LoadState(const GameObjectRecord& record)
 {
     mRestored = record;
+    // The saved state of an animation the object lacks now (its file could not be read) is kept
+    // for the day the file is mended.
+    mHeldAnimas.clear();
+    for (const AnimaStateRecord& entry : record.Animas) {
+        if (!HasAnima(entry.id)) {
+            mHeldAnimas.push_back(entry);
+        }
+    }
     mSounds->RestoreLists(LoadSounds(record.DelayedSounds), LoadSounds(record.LoopedSounds));
     LoadSavedState(record);
     RemoveUsedEntries(mInfo.appliedObjs, record.AppliedObjs);

@@ -283,10 +283,17 @@ void JigsawPuzzle_Obj::Arrive(const Vector& reached)
 void JigsawPuzzle_Obj::SaveState(GameObjectRecord& record) const
 {
     GameObjectPro::SaveState(record);
-    const Position at = const_cast<JigsawPuzzle_Obj*>(this)->GetPos();
-    record.CP_x = at.x;
-    record.CP_y = at.y;
-    record.CP_z = at.z;
+    // A piece without its picture (a damaged file) has no place of its own: the saved one stays.
+    if (GetVisual().node == nullptr && mRestoredPosition) {
+        record.CP_x = mRestored.x;
+        record.CP_y = mRestored.y;
+        record.CP_z = mRestored.z;
+    } else {
+        const Position at = const_cast<JigsawPuzzle_Obj*>(this)->GetPos();
+        record.CP_x = at.x;
+        record.CP_y = at.y;
+        record.CP_z = at.z;
+    }
     record.CP_Save = true;
     for (const GameObjectInfo::Neighbour& neighbour : mInfo.neighbours) {
         NeighbourRecord saved;

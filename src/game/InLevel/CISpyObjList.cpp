@@ -228,7 +228,7 @@ void CISpyObjList::Build()
 
 void CISpyObjList::Save()
 {
-    if (mLevel == nullptr) {
+    if (mLevel == nullptr || mUnreadable) {
         return;
     }
     LevelRecord& record = GetCurrentProfileForWrite().Progress.GetLevelRecord(

@@ -92,7 +92,8 @@ public:
     CISpyObjList& operator=(const CISpyObjList&) = delete;
 
     // Reads levelDirectory + "ISpy.xml" for the level (not owned; it outlives the list). False when
-    // the file cannot be opened: the list then stays empty.
+    // the file cannot be opened or read to its end: the list then stays empty, and a list whose
+    // file could not be read to its end leaves the saved rows as they are.
     bool Load(Level_Board* level, const std::string& levelDirectory);
     // Orders the groups (higher "Priority" first, equal ones at random), binds their objects,
     // drops finished groups, brings back the rows saved in the profile and fills the free cells.
@@ -135,6 +136,7 @@ public:
     std::int32_t foundCount = 0;
     std::int32_t totalCount = 0;
     std::string backToLevel; // the BackToLevel element's level, empty when none
+    bool mUnreadable = false; // the file stopped at a fault: the saved rows are kept
     Fw::TPoint<int> mStartPos { 130, 683 }; // top left of the grid
     std::int32_t mCellWidth = 280;
     std::int32_t mRowCount = 3;

@@ -10,7 +10,8 @@ bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
     if (const StringTable* strings = level->GetSettings().strings) {
         mStrings = *strings;
     }
-    DataFileReader reader(levelDirectory + "ISpy.xml");
+    DataFileReader reader(levelDirectory + "ISpy.xml",
+        "the level's search cannot be played until the file is mended; the objects found so far stay found");
     if (!reader.Open()) {
         return false;
     }
@@ -20,6 +21,14 @@ bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
         ReadElement(reader, element, prefix);
     }
     ClampGrid(reader.GetPath());
+    if (reader.HasFailed()) {
+        // A search on part of its groups would end without the others, and its saved rows would be
+        // lost: the list stays empty and keeps the saved rows for the mended file.
+        mGroups.clear();
+        totalCount = 0;
+        mUnreadable = true;
+        return false;
+    }
     return true;
 }
 

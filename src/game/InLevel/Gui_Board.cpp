@@ -75,7 +75,10 @@ void Gui_Board::InitHintMeter(int locationIndex)
         percent = std::min(GetCurrentProfile().Progress.HintPercent, 100u);
     }
     const float fillTime = HintFillTime(GameSettings::Current(), difficulty, locationIndex);
-    SetHintMeter({ fillTime * float(percent) / 100.0f, fillTime });
+    // A fill time of 0 or less (damaged settings) counts as one second, as in HintShare, so that
+    // the saved share comes out as it went in.
+    const float shareTime = fillTime > 0.0f ? fillTime : 1.0f;
+    SetHintMeter({ shareTime * float(percent) / 100.0f, fillTime });
 }
 
 HintMeter Gui_Board::GetHintMeter() const

@@ -40,25 +40,28 @@ int OrientationOf(const std::string& text)
 }
 
 // The saved contents become the working list. Entries saved with their item ids follow the ids, so
-// a reordered item file restores the right items; an id the file no longer holds is reported and
-// its entry dropped. Saves without ids are read by index.
+// a reordered item file restores the right items. An entry whose item the file does not hold now
+// (a damaged or shortened file) is held aside, reported, and written back by every save, so that it
+// returns once the file is mended. Saves without ids are read by index.
 void RestoreWorkingList(LocationRecord& record)
 {
     record.LiveBeltPackItems.clear();
+    record.HeldBeltPackItems.clear();
+    record.HeldBeltPackItemIds.clear();
     const bool haveIds = record.BeltPackItemIds.size() == record.BeltPackItems.size();
+    std::string held;
     for (std::size_t i = 0; i < record.BeltPackItems.size(); ++i) {
         BeltPackItemEntry entry = record.BeltPackItems[i];
-        if (haveIds && !record.BeltPackItemIds[i].empty()) {
-            entry.item = FindBeltPackItemIndex(record.BeltPackItemIds[i]);
-            if (entry.item == -1) {
-                GameErrors::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
-                        + record.BeltPackItemIds[i] + "' is no longer in the item file and is dropped",
-                    false);
-                continue;
-            }
-        }
-        if (entry.item < 0 || entry.item >= static_cast<int>(GetBeltPackItems().size()))
+        const std::string id = haveIds ? record.BeltPackItemIds[i] : std::string();
+        if (!id.empty())
+            entry.item = FindBeltPackItemIndex(id);
+        if (entry.item < 0 || entry.item >= static_cast<int>(GetBeltPackItems().size())) {
+            record.HeldBeltPackItems.push_back(record.BeltPackItems[i]);
+            record.HeldBeltPackItemIds.push_back(id);
+            held += (held.empty() ? "'" : ", '")
+                + (id.empty() ? std::to_string(record.BeltPackItems[i].item) : id) + "'";
             continue;
+        }
         if (entry.count < 1 || entry.count > BeltPackItemEntry::kMaxCount) {
             const std::int32_t mended = std::clamp(entry.count, 0, BeltPackItemEntry::kMaxCount);
             GameErrors::ReportError("Belt pack of location '" + record.Name + "': the saved item '"
@@ -71,6 +74,11 @@ void RestoreWorkingList(LocationRecord& record)
         }
         record.LiveBeltPackItems.push_back(entry);
     }
+    if (!held.empty())
+        GameErrors::ReportError("Belt pack of location '" + record.Name + "': the saved items " + held
+                + " are not in the item file: they stay in the saved game, out of the pack, until the file "
+                  "holds them again",
+            false);
 }
 
 } // namespace
@@ -165,9 +173,12 @@ void BeltPackWidgetManager::SetupBeltPacks(HookInterface* locationHook, const st
 
 void BeltPackWidgetManager::RestoreNodeChanges(LocationRecord& record)
 {
+    record.HeldBPINodeChanges.clear();
     for (const BeltPackNodeChange& change : record.BPINodeChanges) {
-        if (change.BPItemID < 0 || change.BPItemID >= static_cast<int>(GetBeltPackItems().size()))
+        if (change.BPItemID < 0 || change.BPItemID >= static_cast<int>(GetBeltPackItems().size())) {
+            record.HeldBPINodeChanges.push_back(change);
             continue;
+        }
         if (change.BPNumber < 0 || change.BPNumber >= static_cast<int>(mPacks.size()))
             continue;
         const BeltPackItemNodePtr& node = GetBeltPackItem(change.BPItemID).node;
@@ -215,6 +226,12 @@ void BeltPackWidgetManager::SaveState()
         autoHide.push_back(pack->IsAutoHide() ? 1 : 0);
         pack->SaveState();
     }
+    record.BeltPackItems.insert(
+        record.BeltPackItems.end(), record.HeldBeltPackItems.begin(), record.HeldBeltPackItems.end());
+    record.BeltPackItemIds.insert(
+        record.BeltPackItemIds.end(), record.HeldBeltPackItemIds.begin(), record.HeldBeltPackItemIds.end());
+    record.BPINodeChanges.insert(
+        record.BPINodeChanges.end(), record.HeldBPINodeChanges.begin(), record.HeldBPINodeChanges.end());
 }
 
 BeltPackItemNodePtr BeltPackWidgetManager::GetTakenItem() const

@@ -1,13 +1,12 @@
 #include "game/Misc/DataFileReader.h"
 
+#include "game/App/GameErrors.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
 #include <algorithm>
 
 namespace {
-
-thread_local bool tQuiet = false;
 
 std::string ElementPath(const Fw::XMLElement& element)
 {
@@ -17,19 +16,9 @@ std::string ElementPath(const Fw::XMLElement& element)
 
 } // namespace
 
-DataFileReader::Quiet::Quiet()
-    : mWasQuiet(tQuiet)
-{
-    tQuiet = true;
-}
-
-DataFileReader::Quiet::~Quiet()
-{
-    tQuiet = mWasQuiet;
-}
-
-DataFileReader::DataFileReader(std::string path)
+DataFileReader::DataFileReader(std::string path, std::string whenBroken)
     : mPath(std::move(path))
+    , mWhenBroken(std::move(whenBroken))
 {
 }
 
@@ -46,24 +35,28 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
             return true;
         }
     }
+    if (mFailed)
+        return false;
     std::string fault;
     if (mParser.HasFailed())
         fault = "not well-formed XML at line " + std::to_string(mParser.GetCurrentLineNum()) + " ("
-            + mParser.GetErrorText() + "): the rest of the file is ignored";
+            + mParser.GetErrorText()
+            + "): " + (mWhenBroken.empty() ? std::string("the rest of the file is ignored") : mWhenBroken);
     else if (mParser.GetSection().GetDepth() > 0)
         fault = "ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
-            + mParser.GetSection().GetPath() + ": the file is cut short, what came after the cut is missing";
-    if (!fault.empty() && mFault.empty()) {
-        Report(fault);
+            + mParser.GetSection().GetPath() + ": the file is cut short, "
+            + (mWhenBroken.empty() ? std::string("what came after the cut is missing") : mWhenBroken);
+    if (!fault.empty()) {
+        mFailed = true;
         mFault = '"' + ShownPath(mPath) + "\": " + fault;
+        if (!mFaultToCaller)
+            GameErrors::ReportError(mFault, false);
     }
     return false;
 }
 
 void DataFileReader::ReportFile(const std::string& path, std::string_view text)
 {
-    if (tQuiet)
-        return;
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << '"' << ShownPath(path) << "\": " << text << '\n';
 }

@@ -8,40 +8,36 @@
 
 // Walks one of the game's XML data files (settings, game structure, location descriptions) with
 // the streaming parser and writes what is wrong with it to the log, every line starting with the
-// file's path, so that a content author finds the file and the element at once. The readers decide
-// what to take; this class only delivers the start tags and reports.
+// file's path, so that a content author finds the file and the element at once. A file that cannot
+// be read to its end (not well-formed, cut short) goes to the game's error report as well, and the
+// reader says so to its caller (HasFailed), which must not take the part it read for the whole. The
+// readers decide what to take; this class only delivers the start tags and reports.
 class DataFileReader {
 public:
-    // While one lives, the readers of its thread write nothing to the log: for a look into a file
-    // ahead of the read that uses it, which reports what is wrong, so that each fault is written
-    // once.
-    class Quiet {
-    public:
-        Quiet();
-        ~Quiet();
-        Quiet(const Quiet&) = delete;
-        Quiet& operator=(const Quiet&) = delete;
-
-    private:
-        bool mWasQuiet;
-    };
-
-    explicit DataFileReader(std::string path);
+    // whenBroken says in the error report what the game does without the part of the file that
+    // could not be read; empty: that part is ignored.
+    explicit DataFileReader(std::string path, std::string whenBroken = std::string());
 
     // Opens the file through the file system; false when it cannot be opened. The caller reports
     // a missing file, because only it knows whether the file is optional.
     bool Open();
 
     // The next start tag (an empty element counts as one), or false at the end of the file. A
-    // syntax error ends the reading with a log line naming its line; what came before it stands.
-    // A file that ends inside an element (cut short between two elements) is logged as well.
+    // syntax error ends the reading with an error report naming its line; what came before it is
+    // delivered. A file that ends inside an element (cut short between two elements) is reported
+    // as well.
     bool NextStart(Fw::XMLElement& element);
+    // True when the reading ended at a fault before the end of the file.
+    bool HasFailed() const { return mFailed; }
+    // Once reading ended: what stopped it before the file's end (a syntax error, a cut), with the
+    // file's path and the line; empty when the file was read whole.
+    const std::string& GetFault() const { return mFault; }
+    // The caller reports the fault itself (GetFault), together with what it means for the game, so
+    // that the player is told once: the reader then reports nothing of it.
+    void LeaveFaultToCaller() { mFaultToCaller = true; }
 
     // True when the file held no element at all (an empty or malformed file), once reading ended.
     bool WasEmpty() const { return mStarts == 0; }
-    // Once reading ended: what stopped it before the file's end (a syntax error, a cut), as the log
-    // line says it, with the file's path and the line; empty when the file was read whole.
-    const std::string& GetFault() const { return mFault; }
 
     // "<path>: <text>" in the log.
     void Report(std::string_view text) const { ReportFile(mPath, text); }
@@ -60,6 +56,9 @@ public:
 private:
     Fw::XMLParser mParser;
     std::string mPath;
+    std::string mWhenBroken;
     std::string mFault;
     int mStarts = 0;
+    bool mFailed = false;
+    bool mFaultToCaller = false;
 };

@@ -94,4 +94,10 @@ public:
     // restores the right items. Older saves have none and are read by index.
     std::vector<std::string> BeltPackItemIds;
     std::vector<BeltPackNodeChange> BPINodeChanges;
+    // Transient; the saved entries (with their ids) and node changes of items that the item file
+    // does not hold now (it is damaged or lost them): every save writes them back unchanged, so that
+    // the items return once the file holds them again.
+    std::vector<BeltPackItemEntry> HeldBeltPackItems;
+    std::vector<std::string> HeldBeltPackItemIds;
+    std::vector<BeltPackNodeChange> HeldBPINodeChanges;
 };

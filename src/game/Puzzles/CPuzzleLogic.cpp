@@ -310,9 +310,10 @@ void CPuzzleLogic::RestoreState()
     const std::vector<VFS::GridPoint>& saved = record.PuzzleLogic;
     const bool whole = saved.empty() || IsWholeRestore(saved);
     if (!whole) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << ShownPath(mFileName)
-                                << ": the saved cell positions do not fit the puzzle: it starts afresh\n";
+        mKeepSaved = true;
+        Report("the " + std::to_string(saved.size()) + " saved cell positions do not fit the puzzle of "
+            + std::to_string(mCells.size())
+            + " cells: it starts afresh, and the saved positions are kept for the day the file fits them");
     }
     for (std::size_t i = 0; whole && i < saved.size(); ++i) {
         const SCellPos pos { saved[i].Y, saved[i].X };
@@ -366,8 +367,12 @@ void CPuzzleLogic::SaveState()
     if (GetProfileManager() == nullptr || mLevel == nullptr) {
         return;
     }
+    if (mKeepSaved) {
+        return;
+    }
     LevelRecord& record = GetCurrentProfileForWrite().Progress.GetLevelRecord(
         mLevel->GetSettings().locationName, mLevel->GetName());
+    record.PuzzleLogic.clear();
     if (!mChanged) {
         return;
     }

@@ -79,12 +79,14 @@ public:
     void BindCellObjects();
     // Subscribes the puzzle and places the cells as the current profile saved them. Saved
     // positions that do not give every cell its own grid position (a cell the file puts on none
-    // may stay on none) are passed by, logged: the cells stay where the file starts them. A puzzle
+    // may stay on none) are passed by, reported: the cells stay where the file starts them, and
+    // the saved positions stay in the record until a mended file fits them. A puzzle
     // that the record marks as skipped (solved or skipped before) is finished: it never reports
     // itself solved again.
     void RestoreState();
-    // Appends the cells' grid positions to the level's record (X the cell's y, Y its x) when a
-    // restore or a swap changed them; otherwise writes nothing.
+    // Writes the cells' grid positions into the level's record (X the cell's y, Y its x) when a
+    // restore or a swap changed them, otherwise empties them; saved positions that did not fit the
+    // puzzle are left as they are.
     void SaveState();
 
     // One step of the level's update, dt seconds: the first-update reset, the skip flight, the
@@ -157,6 +159,7 @@ private:
     bool mSolvedCheck = false;
     bool mSkipMode = false;
     bool mChanged = false;
+    bool mKeepSaved = false; // the saved positions do not fit this puzzle: they are not written over
     bool mFirstUpdatePending = true;
     std::vector<int> mSelection; // cell indices: 0, 1 or 2, the cell picked up first at the front
     float mFlyVelocity = 500.0f; // level units per second

@@ -100,6 +100,7 @@ void GameStructure::ReadExtraContent()
 void GameStructure::ReadSteps(const std::string& path, const std::string& folder)
 {
     DataFileReader file(path);
+    file.LeaveFaultToCaller();
     if (!file.Open()) {
         file.Report("not found: the game has no steps");
         mFault = Quoted(ShownPath(path)) + ": not found";

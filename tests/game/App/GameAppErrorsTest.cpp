@@ -2,6 +2,7 @@
 #include "game/App/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,25 @@ TEST_F(GameAppErrorsTest, ReportsGoToTheListSeparatedByLineBreaksAndIntoBoxes)
     EXPECT_EQ(shown[0].caption, "Error Test");
     EXPECT_EQ(shown[0].buttons, Plat::MsgButtons::OkCancel);
     EXPECT_FALSE(app.IsShuttingDown());
+}
+
+TEST_F(GameAppErrorsTest, AFaultMetAgainIsReportedOnceAndEveryReportIsLogged)
+{
+    GameApp app;
+    GameApp::ReportError("\"yard/ISpy.xml\": cut short", false);
+    GameApp::ReportError("\"yard/ISpy.xml\": cut short", false); // the file read again
+    GameApp::ReportError("\"yard/Puzzle.xml\": cut short", false);
+    // The engine's own content faults come the same way.
+    Tesk::LogContentError("anims/flight.xml: no frames");
+
+    EXPECT_EQ(ErrorList(),
+        "\"yard/ISpy.xml\": cut short\n\"yard/Puzzle.xml\": cut short\nanims/flight.xml: no frames");
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    const std::string logged = log.Content();
+    EXPECT_NE(logged.find("Content error: \"yard/Puzzle.xml\": cut short"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Content error: anims/flight.xml: no frames"), std::string::npos) << logged;
 }
 
 TEST_F(GameAppErrorsTest, ANewRunReplacesTheListOnItsFirstReport)
@@ -123,9 +143,10 @@ TEST_F(GameAppErrorsTest, ReportsFromTwoThreadsKeepEachTextWhole)
 {
     GameApp app;
     constexpr int kEach = 50;
+    // Each text differs from the others (a text made again is reported once).
     auto report = [](char tag) {
         for (int i = 0; i < kEach; ++i) {
-            GameApp::ReportError(std::string(20, tag), false);
+            GameApp::ReportError(std::string(20, tag) + " #" + std::to_string(100 + i) + ".", false);
         }
     };
     std::thread loader(report, 'a');
@@ -138,7 +159,10 @@ TEST_F(GameAppErrorsTest, ReportsFromTwoThreadsKeepEachTextWhole)
     for (;;) {
         const std::size_t end = list.find('\n', start);
         const std::string line = list.substr(start, end == std::string::npos ? end : end - start);
-        EXPECT_TRUE(line == std::string(20, 'a') || line == std::string(20, 'b')) << line;
+        EXPECT_TRUE(
+            line.starts_with(std::string(20, 'a') + " #") || line.starts_with(std::string(20, 'b') + " #"))
+            << line;
+        EXPECT_EQ(line.size(), 26u) << line;
         ++lines;
         if (end == std::string::npos) {
             break;

@@ -168,13 +168,13 @@ TEST_F(DialogDescriptionTest, InvalidElementsFailTheDialog)
     EXPECT_NE(error.find("does not open"), std::string::npos) << error;
 }
 
-TEST_F(DialogDescriptionTest, AnXmlErrorKeepsWhatWasReadBeforeAndIsLoggedWithItsLine)
+TEST_F(DialogDescriptionTest, AnXmlErrorFailsTheLoadAndIsLoggedWithItsLine)
 {
     const std::string path = work.Write("broken.xml",
         "<Dialog><Character id=\"a\"/><Speaker id=\"a\"><Text text=\"HELLO\"/></Speaker>\n"
         "<Speaker id=\"a\"><Text text=\"HELLO\"/></Speaker>\n<Speaker id=\"a\" <<< </Dialog>");
-    ASSERT_TRUE(LoadDialogDescription(description, &strings, path, &error)) << error;
-    EXPECT_EQ(description.speakers.size(), 2u);
+    EXPECT_FALSE(LoadDialogDescription(description, &strings, path, &error));
+    EXPECT_EQ(error, "the file cannot be read to its end (line 3)");
     EXPECT_EQ(description.name, path);
     Debug::FlushTrace();
     Debug::FlushLog();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -585,11 +586,15 @@ TEST_F(BoardSettingsTest, BadFilesAreReportedWithoutACrash)
         Load(c.xml);
         EXPECT_EQ(objects.size(), c.objects);
         const std::vector<std::string> errors = Errors();
+        const std::string error = settings.directory + "gameobjects.xml" + c.error;
         if (c.error.empty()) {
             EXPECT_EQ(errors.size(), before);
+        } else if (std::find(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(before), error)
+            != errors.begin() + static_cast<std::ptrdiff_t>(before)) {
+            EXPECT_EQ(errors.size(), before) << "a fault met again in the run is reported once";
         } else {
             ASSERT_EQ(errors.size(), before + 1);
-            EXPECT_EQ(errors.back(), settings.directory + "gameobjects.xml" + c.error);
+            EXPECT_EQ(errors.back(), error);
         }
     }
 }

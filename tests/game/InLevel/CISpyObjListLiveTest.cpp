@@ -270,7 +270,7 @@ TEST_F(CISpyObjListLiveTest, MissingDefinitionsMakeNoEffectsAndAreReportedInDeve
     for (const auto& box : boxes.Boxes()) {
         reports += box.text.find("Can't find ParticleSystem  PS_ISPY") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(reports, 3); // the burst, then the trail on each frame
+    EXPECT_EQ(reports, 2); // the burst's and the trail's, each once and not on every frame
 }
 
 } // namespace

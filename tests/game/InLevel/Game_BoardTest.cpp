@@ -500,15 +500,13 @@ TEST_F(Game_BoardTest, ADiaryWithoutItsFileIsNotOpenedAndTheButtonSaysItIsUnavai
         TestBoard board(log);
         ASSERT_TRUE(Init(board));
         screen.AddChild(&board);
-        const int before = Reported("Diary.xml");
-        const int unavailable = Reported("The diary is unavailable: locations/!Diary/Diary.xml");
         board.ToggleDiary();
         ASSERT_NE(board.mDiary, nullptr);
         EXPECT_FALSE(board.mDiary->IsShown());
         EXPECT_EQ(board.mDiary->mParent, nullptr);
         EXPECT_TRUE(board.IsLevelInFront());
-        EXPECT_EQ(Reported("The diary is unavailable: locations/!Diary/Diary.xml"), unavailable + 1);
-        EXPECT_EQ(Reported("Diary.xml"), before + 1);
+        // Said once in the run, whichever fault came first.
+        EXPECT_EQ(Reported("The diary is unavailable: locations/!Diary/Diary.xml"), 1);
         screen.RemoveChild(&board);
     }
 }

@@ -387,7 +387,8 @@ TEST_F(BeltPackWidgetManagerTest, SavedItemsFollowTheirIdsAndOlderSavesTheirIndi
     EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:gearx1", "0:keyx1" }));
     manager.reset();
 
-    // A save without ids is read by index; an id the file lost is reported and dropped.
+    // A save without ids is read by index. An id the file lost is reported and stays out of the
+    // pack, but in the saved game, for the mended file.
     record.BeltPackItemIds.clear();
     manager = MakeManager();
     EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:keyx1", "0:gearx1" }));
@@ -395,7 +396,11 @@ TEST_F(BeltPackWidgetManagerTest, SavedItemsFollowTheirIdsAndOlderSavesTheirIndi
     record.BeltPackItemIds = { "gear", "sextant" };
     manager = MakeManager();
     EXPECT_EQ(Held("lighthouse"), (std::vector<std::string> { "0:gearx1" }));
-    EXPECT_NE(Log().find("the saved item 'sextant' is no longer in the item file"), std::string::npos);
+    EXPECT_NE(Log().find("the saved items 'sextant' are not in the item file: they stay in the saved game"),
+        std::string::npos);
+    manager->SaveState();
+    EXPECT_EQ(record.BeltPackItemIds, (std::vector<std::string> { "gear", "sextant" }));
+    EXPECT_EQ(record.BeltPackItems.size(), 2u);
 }
 
 TEST_F(BeltPackWidgetManagerTest, ClicksAndHoverGoThroughTheManagerToTheLocation)

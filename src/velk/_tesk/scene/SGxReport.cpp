@@ -3,7 +3,31 @@
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 
+#include <atomic>
+
 namespace Tesk {
+
+namespace {
+
+std::atomic<ContentErrorReport> gContentErrorReport { nullptr };
+
+// The message to the application's error report, or to the log.
+void Report(const std::string& message)
+{
+    if (const ContentErrorReport report = gContentErrorReport.load()) {
+        report(message);
+        return;
+    }
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << message << "\n";
+}
+
+} // namespace
+
+ContentErrorReport SetContentErrorReport(ContentErrorReport report)
+{
+    return gContentErrorReport.exchange(report);
+}
 
 void ReportContentAssert(
     const char* expression, bool* siteFlag, const char* file, int line, const std::string& message)
@@ -11,13 +35,13 @@ void ReportContentAssert(
     if (siteFlag && *siteFlag) {
         return;
     }
-    Debug::TraceScope trace(file, line);
-    Debug::GetTraceStream() << message << "\n";
     if (Velk::gDeveloperMode.load()) {
+        Debug::TraceScope trace(file, line);
+        Debug::GetTraceStream() << message << "\n";
         Debug::AssertFailed(expression, siteFlag);
         return;
     }
-    Debug::GetTraceStream() << "Assertion: " << expression << "\n";
+    Report(message + "\nAssertion: " + expression);
     if (siteFlag) {
         *siteFlag = true;
     }
@@ -25,8 +49,7 @@ void ReportContentAssert(
 
 void LogContentError(const std::string& message)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << message << "\n";
+    Report(message);
 }
 
 } // namespace Tesk

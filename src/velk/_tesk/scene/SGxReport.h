@@ -4,7 +4,8 @@
 
 // Reports of faults in content (scene files, animation files, scene trees built from them).
 // A content fault must not end a player's game: outside developer mode the report is a log line
-// and the program goes on; in developer mode the assertion report box lets the developer stop.
+// (or the application's error report) and the program goes on; in developer mode the assertion report box
+// lets the developer stop.
 
 namespace Tesk {
 
@@ -15,7 +16,13 @@ namespace Tesk {
 void ReportContentAssert(
     const char* expression, bool* siteFlag, const char* file, int line, const std::string& message);
 
-// A content error that is handled where it is found: one line in the log.
+// A content error that is handled where it is found: one line in the log, or the application's
+// error report when one is set.
 void LogContentError(const std::string& message);
+
+// Where content errors and content assertions outside developer mode go: the application's error
+// report (which logs them too). Null: only the log. Returns the previous report. Any thread.
+using ContentErrorReport = void (*)(const std::string& message);
+ContentErrorReport SetContentErrorReport(ContentErrorReport report);
 
 } // namespace Tesk
