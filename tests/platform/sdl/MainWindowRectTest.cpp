@@ -17,7 +17,7 @@ TEST(MainWindowRectTest, AFullScreenWindowCoversTheScreenAndAWindowedOneKeepsIts
         std::optional<WinRect> screen;
         WinRect made;
     };
-    // The spec asks for 1024 x 768 at (40, 30).
+    // The window asked for: 1024 x 768 at (40, 30).
     const Case cases[] = {
         { "full screen on a larger screen", true, WinRect { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 } },
         { "full screen on a smaller screen", true, WinRect { 0, 0, 800, 600 }, { 0, 0, 800, 600 } },
