@@ -206,6 +206,7 @@ TEST_F(DiaryFileTest, DamagedNumbersAreReportedWithTheirPlaceAndTheDefaultsKept)
             "Pages double_page_img_pos \"x\": is not 2 whole numbers", { 100, 100, 2048, 1536 },
             { 12, 34, 800, 500 }, { 770, 580, 60, 40 }, 1 },
     };
+    bool lampOutsideTold = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         Write(std::string("<Diary ") + c.diary + ">\n<Pages double_page_img=\"\" " + c.pages
@@ -221,12 +222,15 @@ TEST_F(DiaryFileTest, DamagedNumbersAreReportedWithTheirPlaceAndTheDefaultsKept)
         EXPECT_EQ(d.GetBookmarks()[0]->GetRect(), c.bookmarkRect);
         ASSERT_EQ(d.GetPages().size(), 1u);
         EXPECT_EQ(d.GetPages()[0]->mObjects.size(), c.spots);
-        // The damage of the case, the missing picture and the hot spot "bad".
-        EXPECT_EQ(boxes.Boxes().size(), before + 3 + (c.spots == 0 ? 1 : 0));
+        // The damage of the case; the missing picture and the hot spot "bad" the first time only, since a
+        // fault met again is reported once in a run.
+        EXPECT_EQ(boxes.Boxes().size(),
+            before + (&c == cases ? 3 : 1) + (c.spots == 0 && !lampOutsideTold ? 1 : 0));
+        lampOutsideTold = lampOutsideTold || c.spots == 0;
         EXPECT_EQ(
             Reported(
                 "Diary.xml (line 4): Obj rect \"1 2\": is not 4 whole numbers; the hot spot is left out"),
-            int(&c - cases) + 1);
+            1);
     }
 }
 

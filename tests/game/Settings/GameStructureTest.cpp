@@ -195,7 +195,7 @@ TEST_F(GameStructureTest, BadFiles)
         const char* name;
         const char* structure; // nullptr: no file
         int steps;
-        const char* logged;
+        const char* logged; // empty for a fault: the game reports that itself, with what follows
         const char* fault; // how GetFault begins; empty: the file was read to its end
     } cases[] = {
         { "missing", nullptr, 0, "\"./locations/GameStructure.xml\": not found: the game has no steps",
@@ -207,11 +207,9 @@ TEST_F(GameStructureTest, BadFiles)
             "element GameStructure/Level (line 2): unknown element", "" },
         { "no path", R"(<GameStructure><Location/><Location path="one"/></GameStructure>)", 1,
             "a step without \"path\" is skipped", "" },
-        { "broken", "<GameStructure><Location path=\"one\"/>\n\n<Parallax path=\"PX\"</GameStructure>", 1,
-            "not well-formed XML at line 3",
+        { "broken", "<GameStructure><Location path=\"one\"/>\n\n<Parallax path=\"PX\"</GameStructure>", 1, "",
             "\"./locations/GameStructure.xml\": not well-formed XML at line 3 (" },
-        { "cut short", "<GameStructure>\n<Location path=\"one\"/>\n", 1,
-            "ends at line 3 inside the element GameStructure",
+        { "cut short", "<GameStructure>\n<Location path=\"one\"/>\n", 1, "",
             "\"./locations/GameStructure.xml\": ends at line 3 inside the element GameStructure: the file is "
             "cut short" },
     };
