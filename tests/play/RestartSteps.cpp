@@ -18,13 +18,14 @@ constexpr int kPagesX = 112, kPagesY = 124, kPagesW = 800, kPagesH = 520;
 // Beside the book: a click there closes the diary.
 constexpr Point kBesideTheBook { 40, 40 };
 
-// How many of the yard's finds no longer lie where the player first saw them.
+// How many of the yard's finds no longer lie where the player first saw them. A find is small and
+// tinted to its ground, so taking it changes only part of its spot; one still lying there changes none.
 int FindsGone(const ScreenPicture& arrival, const ScreenPicture& screen)
 {
     int gone = 0;
     for (const std::string& find : SpyObjects("yard")) {
         const Point at = PicturePos("yard", find);
-        gone += ChangedShare(arrival, screen, at.x - 6, at.y - 6, 12, 12) > 0.3 ? 1 : 0;
+        gone += ChangedShare(arrival, screen, at.x - 6, at.y - 6, 12, 12) > 0.15 ? 1 : 0;
     }
     return gone;
 }

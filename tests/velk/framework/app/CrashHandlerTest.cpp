@@ -338,6 +338,14 @@ TEST(CrashHandlerTest, StackOverflowOnAThreadTheEngineStartsIsReported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_THREAD__)
+        // The photo threads and the watchdog are made to overflow from a signal that reaches them
+        // inside a blocking call (a write, a wait); ThreadSanitizer holds such a signal back until the
+        // call returns, which it never does.
+        if (std::string(c.name).find("photo writer") != std::string::npos
+            || std::string(c.name) == "the script watchdog")
+            continue;
+#endif
         TestSupport::TempDir dir;
         const std::string folder = dir.Str();
         const Outcome outcome = RunChild(dir, [&] { c.crash(folder); });
