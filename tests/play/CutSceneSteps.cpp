@@ -43,18 +43,9 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
 {
     ASSERT_TRUE(WaitFor([&] { return IntroShown(game.Screen()); }, kPatienceMs)) << "no intro after Play\n"
                                                                                  << game.Log();
-    // The intro fades in: it is looked at once its sky has come up to full light, which a game
-    // slowed by a busy machine shows as a sky that stays the same while the lighthouse drifts on (as
-    // far as the check below lets it: a slow fade changes little between two nearer looks).
-    ScreenPicture first = game.Screen();
-    WaitFor(
-        [&] {
-            const ScreenPicture before = first;
-            first = game.ScreenWhen(Above(ChangeFrom(before, 550, 250, 250, 200), 0.05), kPatienceMs / 3);
-            return ChangedShare(before, first, 0, 330, 300, 50) < 0.01;
-        },
-        kPatienceMs);
-    play.Keep(first, "intro");
+    // The intro fades in: it is looked at once its sky has come up to full light.
+    game.StillScreen(0, 330, 300, 50);
+    const ScreenPicture first = play.Step(game, "intro");
     // The sky stands still while the cliffs with the lighthouse and the sea in front drift by.
     const Measure lighthouse = ChangeFrom(first, 550, 250, 250, 200);
     const Measure sea = ChangeFrom(first, 200, 640, 824, 120);
