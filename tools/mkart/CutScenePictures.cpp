@@ -175,21 +175,4 @@ bool DrawEndingLamp(const std::string& path)
     return canvas.WritePng(path);
 }
 
-bool DrawSkipHover(const std::string& path, int height)
-{
-    ArtCanvas canvas(400, height);
-    canvas.RoundedRectPath(0.5, 0.5, 399, height - 1, height / 2.0 - 1);
-    canvas.SetColour(LampGlow, 0.85);
-    cairo_fill(canvas.Cr());
-    return canvas.WritePng(path);
-}
-
-bool DrawSkipBorder(const std::string& path)
-{
-    // Clear: the cut-scenes draw the strip across the middle of every frame, where any light of it
-    // shows as a line over the dark scenes and the black between them.
-    ArtCanvas canvas(1024, 2);
-    return canvas.WritePng(path);
-}
-
 } // namespace Mkart

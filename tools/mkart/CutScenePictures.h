@@ -21,10 +21,5 @@ bool DrawEndingSea(const std::string& path);
 // The closing scene's lamp: the lit lamp seen close, its beam in 8 cels of one turn, 8 x 256 x 256
 // with alpha.
 bool DrawEndingLamp(const std::string& path);
-// The skip panel of the cut-scenes: the highlight under a hovered skip button, 400 wide and height
-// high, with alpha.
-bool DrawSkipHover(const std::string& path, int height);
-// The skip panel's strip across the screen, 1024 x 2, left clear in the demo.
-bool DrawSkipBorder(const std::string& path);
 
 } // namespace Mkart

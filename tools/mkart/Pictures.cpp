@@ -13,9 +13,12 @@
 #include "ItemPictures.h"
 #include "LensJigsawPictures.h"
 #include "MainMenuPictures.h"
+#include "NoticeBoardPictures.h"
 #include "PhotoPictures.h"
 #include "PopupPictures.h"
 #include "ScenePictures.h"
+#include "SkipPlaquePictures.h"
+#include "StudyClockPictures.h"
 #include "TaskPagePictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
@@ -29,9 +32,8 @@ namespace {
 using namespace Palette;
 
 // The loading screen: the lighthouse on its cliff at dusk, the lamp lit, its beam over the sea.
-bool DrawLoadingBackground(const std::string& path)
+void PaintLoadingBackground(ArtCanvas& canvas)
 {
-    ArtCanvas canvas(1024, 768);
     cairo_t* cr = canvas.Cr();
     Random random(1801);
     const double horizon = 470;
@@ -139,11 +141,24 @@ bool DrawLoadingBackground(const std::string& path)
     cairo_pattern_destroy(beam);
 
     canvas.CentredText("The Keeper's Clock", 380, 360, "DejaVu Serif", true, 60, LampYellow, 0.7);
+}
+
+bool DrawLoadingBackground(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    PaintLoadingBackground(canvas);
     return canvas.WriteJpeg(path, 88);
 }
 
-// The height of the bars that carry a caption in the body font.
-constexpr int kCaptionBarHeight = 32;
+// The picture of the cut-scene a location shows while it loads: the loading screen's lighthouse,
+// with the skip plaque lit where the loading bar lies over it.
+bool DrawLocationLoadingPicture(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    PaintLoadingBackground(canvas);
+    PaintLitSkipPlaque(canvas);
+    return canvas.WriteJpeg(path, 88);
+}
 
 // The fill of a loading bar of that height: warm lamp light with a highlight along its top.
 bool DrawProgressBar(const std::string& path, int height)
@@ -391,10 +406,6 @@ std::vector<Picture> Listed()
         { "images/loading/background.jpg", "loading screen: the lighthouse at dusk", DrawLoadingBackground },
         { "images/loading/progress.png", "loading bar fill",
             [](const std::string& path) { return DrawProgressBar(path, 20); } },
-        // The location's loading bar, which is also the cut-scenes' skip button: tall enough for
-        // its caption (the body font) inside it.
-        { "images/loading/bar.png", "the location's loading bar and the cut-scenes' skip button",
-            [](const std::string& path) { return DrawProgressBar(path, kCaptionBarHeight); } },
         { "images/loading/progress_back.png", "loading bar frame", DrawProgressBack },
         { "images/menu/circle_big.png", "large brass ring of the key object", DrawCircleBig },
         { "images/menu/circle_small.png", "small brass ring of the key object", DrawCircleSmall },
@@ -513,13 +524,18 @@ std::vector<Picture> Listed()
         { "pxs/PX_intro/sea.png", "intro: the sea in front", DrawIntroSea },
         { "pxs/PX_ending/sea.jpg", "ending: the sea at night, the lighthouse lit", DrawEndingSea },
         { "pxs/PX_ending/lamp.png", "ending: the lamp turning, 8 cels", DrawEndingLamp },
-        { "images/loading/bar_hover.png", "cut-scenes: the hovered skip button",
-            [](const std::string& path) { return DrawSkipHover(path, kCaptionBarHeight); } },
-        { "images/loading/back_border.png", "cut-scenes: the skip panel's strip", DrawSkipBorder },
+        { "pxs/PX_loading/back.jpg", "a location loading: the lighthouse at dusk",
+            DrawLocationLoadingPicture },
     };
     for (Picture& picture : YardPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : StudyGlowPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : StudyClockPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : SkipPlaquePictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : NoticeBoardPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : TextBoxPictures())
         pictures.push_back(std::move(picture));

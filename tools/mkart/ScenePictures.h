@@ -47,7 +47,8 @@ bool DrawDrawerOpen(const std::string& path);
 // with the log books, the ship in a bottle, a spyglass and the charts, larger than in the study,
 // and the free place on the middle board where the lens half lies.
 bool DrawShelfInside(const std::string& path);
-// The clock's face in its wooden case as its close-up shows it, 640 x 520, opaque.
+// The clock's face in its wooden case as its close-up shows it, 640 x 520, opaque: the bezel round
+// the square well the nine tiles of its dial lie in.
 bool DrawClockFace(const std::string& path);
 // The workbench as its close-up shows it, 640 x 560, opaque: the bench top, the felt cloth the
 // lens is fitted together on, and the keeper's tools round it.

@@ -2,6 +2,7 @@
 
 #include "ArtCanvas.h"
 #include "Shading.h"
+#include "StudyClockPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +188,8 @@ void Portrait(ArtCanvas& canvas)
     }
 }
 
-// The tall case clock against the wall (centred on 640, 200 where the level clicks it).
+// The tall case clock against the wall (centred on 640, 200 where the level clicks it), stopped;
+// its pendulum is an object of the level, hung in the dark window below the dial.
 void TallClock(ArtCanvas& canvas, Random& random)
 {
     cairo_t* cr = canvas.Cr();
@@ -198,37 +200,7 @@ void TallClock(ArtCanvas& canvas, Random& random)
     canvas.RoundedRectPath(614, 236, 52, 116, 20);
     canvas.SetColour(Scaled(WoodDark, 0.5));
     cairo_fill(cr);
-    canvas.SetColour(Brass);
-    cairo_arc(cr, 640, 180, 40, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_t* dial = cairo_pattern_create_radial(630, 170, 4, 640, 180, 36);
-    AddStop(dial, 0, Paper);
-    AddStop(dial, 1, Scaled(Paper, 0.8));
-    cairo_arc(cr, 640, 180, 35, 0, 2 * M_PI);
-    FillWith(cr, dial);
-    canvas.SetColour(Ink);
-    for (int hour = 0; hour < 12; ++hour) {
-        const double a = hour * M_PI / 6;
-        cairo_move_to(cr, 640 + 28 * std::sin(a), 180 - 28 * std::cos(a));
-        cairo_line_to(cr, 640 + 33 * std::sin(a), 180 - 33 * std::cos(a));
-    }
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, 640, 180);
-    cairo_line_to(cr, 640 + 16 * std::sin(4.3), 180 - 16 * std::cos(4.3));
-    cairo_move_to(cr, 640, 180);
-    cairo_line_to(cr, 640 + 26 * std::sin(0.9), 180 - 26 * std::cos(0.9));
-    cairo_stroke(cr);
-    canvas.SetColour(Brass, 0.9);
-    cairo_move_to(cr, 640, 240);
-    cairo_line_to(cr, 640, 330);
-    cairo_stroke(cr);
-    cairo_arc(cr, 640, 332, 13, 0, 2 * M_PI);
-    cairo_fill(cr);
-    canvas.SetColour(LampGlow, 0.7);
-    cairo_arc(cr, 636, 328, 4, 0, 2 * M_PI);
-    cairo_fill(cr);
+    PaintTallClockDial(canvas, 640, 180, kStoppedHours);
 }
 
 // The shelf on the right (centred on 760, 300), its doors shut, bottles and books on top.
@@ -590,76 +562,44 @@ bool DrawClockFace(const std::string& path)
     AddStop(step, 0, Scaled(Brass, 0.45));
     AddStop(step, 1, Mix(Brass, LampGlow, 0.5));
     FillWith(cr, step);
-    // The enamel dial, aged towards its rim.
-    cairo_pattern_t* face = cairo_pattern_create_radial(cx - 60, cy - 60, 10, cx, cy, r);
-    AddStop(face, 0, Paper);
-    AddStop(face, 0.8, Scaled(Paper, 0.92));
-    AddStop(face, 1, Mix(Scaled(Paper, 0.78), LampAmber, 0.12));
+    // Inside the bezel the dial's bed: the paper dial itself lies cut into the puzzle's nine tiles,
+    // which rest in the square well in the middle, so that a tile lifted off shows only the dark
+    // seat it lies in, never another dial.
+    cairo_pattern_t* well = cairo_pattern_create_radial(cx - 60, cy - 60, 10, cx, cy, r);
+    AddStop(well, 0, Scaled(Brass, 0.55));
+    AddStop(well, 1, Scaled(Brass, 0.3));
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    FillWith(cr, face);
-    // The minute track: two rings and a tick for every minute.
-    canvas.SetColour(Ink, 0.85);
-    cairo_set_line_width(cr, 1.5);
-    for (const double ring : { r - 10, r - 24 }) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, ring, 0, 2 * M_PI);
+    FillWith(cr, well);
+    constexpr double kBed = 390, kSeat = kBed / 3;
+    const double left = cx - kBed / 2, top = cy - kBed / 2;
+    cairo_rectangle(cr, left - 3, top - 3, kBed + 6, kBed + 6);
+    canvas.SetColour(Ink, 0.9);
+    cairo_fill(cr);
+    cairo_pattern_t* seat = cairo_pattern_create_linear(left, top, left + kBed, top + kBed);
+    AddStop(seat, 0, Scaled(WoodDark, 0.35));
+    AddStop(seat, 1, Scaled(WoodDark, 0.6));
+    cairo_rectangle(cr, left, top, kBed, kBed);
+    FillWith(cr, seat);
+    // The shadow the well's upper and left walls cast into it, and the lines between the seats.
+    canvas.SetColour(Ink, 0.6);
+    cairo_set_line_width(cr, 10);
+    cairo_move_to(cr, left + 5, top + kBed);
+    cairo_line_to(cr, left + 5, top + 5);
+    cairo_line_to(cr, left + kBed, top + 5);
+    cairo_stroke(cr);
+    canvas.SetColour(Brass, 0.35);
+    cairo_set_line_width(cr, 2);
+    for (int line = 1; line < 3; ++line) {
+        cairo_move_to(cr, left + line * kSeat, top);
+        cairo_line_to(cr, left + line * kSeat, top + kBed);
+        cairo_move_to(cr, left, top + line * kSeat);
+        cairo_line_to(cr, left + kBed, top + line * kSeat);
     }
     cairo_stroke(cr);
-    for (int minute = 0; minute < 60; ++minute) {
-        const double a = minute * M_PI / 30;
-        const double inner = minute % 5 == 0 ? r - 30 : r - 24;
-        cairo_set_line_width(cr, minute % 5 == 0 ? 4 : 1.5);
-        cairo_move_to(cr, cx + inner * std::sin(a), cy - inner * std::cos(a));
-        cairo_line_to(cr, cx + (r - 10) * std::sin(a), cy - (r - 10) * std::cos(a));
-        cairo_stroke(cr);
-    }
-    // Roman numerals, upright, round the track.
-    static const char* const kNumerals[]
-        = { "XII", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI" };
-    canvas.SelectFace("DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 30);
-    for (int hour = 0; hour < 12; ++hour) {
-        const double a = hour * M_PI / 6, at = r - 58;
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, kNumerals[hour], &extents);
-        cairo_move_to(
-            cr, cx + at * std::sin(a) - extents.x_advance / 2, cy - at * std::cos(a) + extents.height / 2);
-        cairo_show_text(cr, kNumerals[hour]);
-    }
-    canvas.CentredText("The Keeper", cx, cy + 78, "DejaVu Serif", false, 16, Scaled(Ink, 1.4), 0);
-    // The hands stopped at the hour the keeper vanished: blued steel, with their shadows.
-    const auto hands = [&](double dx, double dy) {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, 10);
-        cairo_move_to(cr, cx + dx, cy + dy);
-        cairo_line_to(cr, cx + dx + 100 * std::sin(4.3), cy + dy - 100 * std::cos(4.3));
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 6);
-        cairo_move_to(cr, cx + dx, cy + dy);
-        cairo_line_to(cr, cx + dx + 160 * std::sin(0.9), cy + dy - 160 * std::cos(0.9));
-        cairo_stroke(cr);
-    };
-    canvas.SetColour(Ink, 0.25);
-    hands(4, 5);
-    canvas.SetColour(Mix(Ink, SeaDeep, 0.6));
-    hands(0, 0);
+    // The arbor the hands turn on, standing up in the middle seat.
     canvas.SetColour(Brass);
-    cairo_arc(cr, cx, cy, 12, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
     cairo_fill(cr);
-    canvas.SetColour(LampGlow, 0.8);
-    cairo_arc(cr, cx - 3, cy - 3, 4, 0, 2 * M_PI);
-    cairo_fill(cr);
-    // The glass over the dial catching the light at its upper left.
-    cairo_save(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_clip(cr);
-    cairo_move_to(cr, cx - r, cy - 40);
-    cairo_curve_to(cr, cx - r * 0.6, cy - r * 0.9, cx - 20, cy - r, cx + 60, cy - r);
-    cairo_line_to(cr, cx - r, cy - r);
-    cairo_close_path(cr);
-    canvas.SetColour(Paper, 0.18);
-    cairo_fill(cr);
-    cairo_restore(cr);
     return canvas.WritePng(path);
 }
 

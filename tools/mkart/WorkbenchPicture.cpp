@@ -46,7 +46,8 @@ void BenchTop(ArtCanvas& canvas, Random& random)
     cairo_pattern_destroy(light);
 }
 
-// The square of green felt the lens is laid out on, with its chalked circle.
+// The square of green felt the lens is laid out on, with its chalked circle just round the rim of
+// the mended lens (radius 112), so that the lens put together fills it.
 void FeltCloth(ArtCanvas& canvas)
 {
     cairo_t* cr = canvas.Cr();
@@ -63,7 +64,7 @@ void FeltCloth(ArtCanvas& canvas)
     FillWith(cr, felt);
     const double dashes[] = { 6, 5 };
     cairo_set_dash(cr, dashes, 2, 0);
-    cairo_arc(cr, 0, 0, 128, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 115, 0, 2 * M_PI);
     canvas.SetColour(Paper, 0.3);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
