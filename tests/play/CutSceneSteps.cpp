@@ -9,10 +9,18 @@ namespace PlayTest {
 
 namespace {
 
-// The skip button's centre: the cut-scenes' default, which the demo keeps.
-constexpr Point kSkipButton { 513, 555 };
-// The letterbox bars cover 224 pixels at the top and at the bottom.
-constexpr int kBar = 224;
+// The mean of blue over red in a rectangle: the night sea and sky are blue, black is not.
+double BlueOverRed(const ScreenPicture& screen, int x, int y, int w, int h)
+{
+    double sum = 0;
+    for (int row = y; row < y + h; ++row) {
+        for (int column = x; column < x + w; ++column) {
+            const std::uint32_t pixel = screen.At(column, row);
+            sum += int(pixel & 0xff) - int(pixel >> 16 & 0xff);
+        }
+    }
+    return sum / (double(w) * h);
+}
 
 // The intro's sky at dusk: warm light along the horizon behind the cliffs.
 bool IntroShown(const ScreenPicture& screen)
@@ -23,18 +31,24 @@ bool IntroShown(const ScreenPicture& screen)
     return int(dusk >> 16 & 0xff) > 120 && int(dusk >> 16 & 0xff) > int(dusk & 0xff);
 }
 
-// Black bars above and below (away from the captions and the hint on them), the scene between.
-bool LetterboxShown(const ScreenPicture& screen)
+// The sea at night over the whole screen: its blue sky near the top and its blue sea near the
+// bottom, where black bars would lie over a picture in a band.
+bool EndingShown(const ScreenPicture& screen)
 {
-    return !screen.pixels.empty() && Brightness(screen, 0, 20, 250, kBar - 40) < 3
-        && Brightness(screen, 300, kScreenHeight - 20, kScreenWidth - 300, 20) < 3
-        && Brightness(screen, 0, kBar + 10, kScreenWidth, kScreenHeight - 2 * kBar - 20) > 8;
+    return !screen.pixels.empty() && BlueOverRed(screen, 0, 150, 250, 60) > 15
+        && BlueOverRed(screen, 0, 560, 100, 140) > 15;
 }
 
-// A moving caption shows on the bottom bar.
+// A moving caption shows over the sea: white letters among its blue swell.
 bool CaptionShown(const ScreenPicture& screen)
 {
-    return !screen.pixels.empty() && Brightness(screen, 112, 575, 800, 40) > 6;
+    return !screen.pixels.empty() && BrightPixels(screen, 112, 585, 800, 40, 200) > 40;
+}
+
+// The skip button's face: the plaque's brass, lit under the pointer.
+Measure SkipFace(Point skip)
+{
+    return BrightnessOf(skip.x - 80, skip.y - 6, 160, 12);
 }
 
 } // namespace
@@ -54,38 +68,41 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_LT(ChangedShare(first, later, 0, 330, 300, 50), 0.01) << "the sky moves";
     EXPECT_GT(lighthouse(later), 0.05) << "the lighthouse stands still";
     EXPECT_GT(sea(later), 0.05) << "the sea stands still";
-    // Once its time to skip (4 s) has passed, the skip button shows: its black label on the lamp-
-    // yellow bar, readable on the shoreline under it. Under the pointer it lights up; should it not
-    // light, the player moves the pointer on it again.
-    const Measure skipLight = BrightnessOf(kSkipButton.x - 150, kSkipButton.y - 6, 300, 12);
+    // Once its time to skip (4 s) has passed, the skip button shows in the lower right corner: its
+    // black label on a small brass plaque, clear of the captions in the middle. Under the pointer
+    // it lights up; should it not light, the player moves the pointer on it again.
+    const Point skip = PropertyPoint("PX_SkipPos");
+    EXPECT_GT(skip.x, 700) << "the skip button is not in the lower right corner";
+    EXPECT_GT(skip.y, 650) << "the skip button is not in the lower right corner";
+    const Measure skipLight = SkipFace(skip);
     game.Move({ 512, 150 });
     const ScreenPicture shown = play.Step(game, "intro-skip-shown", Above(skipLight, 100));
-    EXPECT_GT(skipLight(shown), 100) << "the skip label lies on the shoreline without its button";
+    EXPECT_GT(skipLight(shown), 100) << "the skip label lies on the sea without its button";
     const double unlit = skipLight(shown);
     for (int nudge = 0; nudge < 3 && !Above(skipLight, unlit + 10)(game.Screen()); ++nudge) {
-        game.Move({ kSkipButton.x + nudge % 2, kSkipButton.y });
+        game.Move({ skip.x + nudge % 2, skip.y });
         game.ScreenWhen(Above(skipLight, unlit + 10), kPatienceMs / 3);
     }
     const ScreenPicture hovered = play.Step(game, "intro-skip-button");
     EXPECT_GT(skipLight(hovered), unlit + 10) << "the skip button is not lit";
-    game.Click(kSkipButton);
+    game.Click(skip);
     Rest(600);
     play.Step(game, "intro-fading");
 }
 
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
 {
-    ASSERT_TRUE(game.ClickUntil({ 512, 473 }, LetterboxShown)) // "Click to continue"
-        << "no closing cut-scene after the lamp room\n"
+    ASSERT_TRUE(game.ClickUntil({ 512, 473 }, EndingShown)) // "Click to continue"
+        << "no closing cut-scene over the whole screen after the lamp room\n"
         << game.Log();
-    play.Step(game, "ending-letterbox");
+    play.Step(game, "ending-sea");
     ASSERT_TRUE(WaitFor([&] { return CaptionShown(game.Screen()); }, kPatienceMs)) << "no caption";
-    // The skip button shows on the black bar once its time (3 s) has passed: the black label on
-    // its lamp-yellow bar.
-    const Measure skipButton = BrightnessOf(kSkipButton.x - 150, kSkipButton.y - 6, 300, 12);
+    // The skip button shows in its corner once its time (3 s) has passed: the black label on its
+    // brass plaque.
+    const Measure skipButton = SkipFace(PropertyPoint("PX_SkipPos"));
     const ScreenPicture caption = play.Step(game, "ending-caption", Above(skipButton, 100));
-    EXPECT_TRUE(LetterboxShown(caption));
-    EXPECT_GT(skipButton(caption), 100) << "the skip label is black on the black bar";
+    EXPECT_TRUE(EndingShown(caption)) << "the sea at night does not fill the screen";
+    EXPECT_GT(skipButton(caption), 100) << "the skip label has no button under it";
     // Watched to its end: the captions run on, the screen fades to black and the game goes on to
     // the main menu by itself.
     const Measure runOn = ChangeFrom(caption, 112, 575, 800, 40);

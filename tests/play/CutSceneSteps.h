@@ -8,12 +8,12 @@
 namespace PlayTest {
 
 // Right after the first Play: the intro's layers of sky, clouds, cliffs and sea drift at their
-// own speeds under its captions; once its time to skip has passed, the skip button lights under
-// the pointer, and a click on it leads on to the lighthouse's yard.
+// own speeds under its captions; once its time to skip has passed, the skip button shows in the
+// lower right corner and lights under the pointer, and a click on it leads on to the lighthouse's yard.
 void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game);
 
-// After the lamp room's end, a click on its end screen: the letterbox bars close in over the sea at night
-// with the lamp turning, the captions tell the end; watched to its end, the cut-scene fades out and
+// After the lamp room's end, a click on its end screen: the sea at night comes up over the whole
+// screen with the lamp turning, the captions tell the end; watched to its end, the cut-scene fades out and
 // the game goes back to the main menu, every step done.
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game);
 

@@ -42,7 +42,7 @@ struct Area {
     int x, y, w, h;
 };
 constexpr Area kMenuTitle { 296, 40, 432, 48 };
-constexpr Area kBoard { 700, 584, 318, 180 };
+constexpr Area kBoard { 700, 578, 312, 180 };
 
 // The in-game menu's buttons and the options' controls, where the game places them.
 constexpr Point kOptions { 512, 434 };
@@ -53,18 +53,6 @@ constexpr int kMusicPlateY = 285;
 // The thumb's centre runs between these places of the plate (the properties' defaults).
 constexpr int kSliderLeft = 183;
 constexpr int kSliderRight = 280;
-
-// The pixels of the area brighter than limit (the mean of the three channels).
-int BrightPixels(const ScreenPicture& screen, int x0, int y0, int w, int h, int limit)
-{
-    int count = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const std::uint32_t pixel = screen.At(x, y);
-            count += int((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3 > limit ? 1 : 0;
-        }
-    return count;
-}
 
 Point ThumbAt(float value)
 {
@@ -108,6 +96,13 @@ ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game)
     game.StillScreen(362, 310, 300, 180);
     const ScreenPicture menu = play.Step(game, "in-game-menu");
     EXPECT_GT(opened(menu), 0.3) << "no in-game menu";
+    // The level and every button of the HUD on its left darken behind the menu alike.
+    for (const char* id : { "task_list", "diary", "flash_light" }) {
+        const Point button = HudButton(id);
+        EXPECT_LT(Brightness(menu, button.x - 24, button.y - 24, 48, 48),
+            Brightness(level, button.x - 24, button.y - 24, 48, 48) * 0.6)
+            << "the HUD's " << id << " button stays bright behind the in-game menu";
+    }
     return menu;
 }
 

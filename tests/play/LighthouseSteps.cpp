@@ -514,6 +514,14 @@ void FinishTheClocksDial(
     const ScreenPicture given = play.Step(game, "gear-given");
     EXPECT_GT(gear(given), 0.2) << "no gear in the pack";
     EXPECT_GT(closed(given), 0.3) << "the clock's popup did not close";
+    // Mended, the study's clock goes again: its dial shows another time than the hour it stopped
+    // at, and its pendulum swings.
+    const Point dialPos = AnimaPos("study", "clock_going");
+    EXPECT_GT(ChangeAround(study, dialPos, 40, 40)(given), 0.08)
+        << "the study's clock shows the hour it stopped at";
+    const Point bob = AnimaPos("study", "pendulum");
+    const Measure swing = ChangeAround(given, { bob.x, bob.y + 90 }, 60, 30);
+    EXPECT_GT(swing(game.ScreenWhen(Above(swing, 0.05))), 0.05) << "the study clock's pendulum hangs still";
 }
 
 void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)

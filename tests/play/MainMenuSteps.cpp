@@ -364,10 +364,20 @@ void SeeTheLampRoomSlide(PlayRecord& play, const GameOnDesktop& game)
 
 void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game)
 {
-    // The bar is centred on (513, 555) and empties from the left: its right end shows longest.
-    const Measure bar = BrightnessOf(640, 550, 60, 10);
-    const ScreenPicture loading = play.Step(game, "location-loading", Above(bar, 120));
-    EXPECT_GT(bar(loading), 120) << "no loading bar";
+    // The location loads under a picture of the lighthouse at dusk; its bar is the brass plaque in
+    // the lower right corner with a black caption on it (the loading's, then the skip button's).
+    const Point bar = PropertyPoint("PX_SkipPos");
+    const Measure face = BrightnessOf(bar.x - 90, bar.y - 12, 180, 24);
+    const Measure dusk = BrightnessOf(0, 380, 600, 80);
+    const auto letters = [bar](const ScreenPicture& screen) {
+        return 180 * 24 - BrightPixels(screen, bar.x - 90, bar.y - 12, 180, 24, 60);
+    };
+    const ScreenPicture loading = play.Step(game, "location-loading", [&](const ScreenPicture& screen) {
+        return dusk(screen) > 60 && face(screen) > 100 && letters(screen) > 20;
+    });
+    EXPECT_GT(dusk(loading), 60) << "no picture while the location loads";
+    EXPECT_GT(face(loading), 100) << "no loading bar";
+    EXPECT_GT(letters(loading), 20) << "no caption on the loading bar";
 }
 
 void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
@@ -416,6 +426,16 @@ void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool qui
     const ScreenPicture asked
         = play.Step(game, quit ? "quit-asked-again" : "quit-asked", Above(question, 0.2));
     EXPECT_GT(question(asked), 0.2) << "Exit did not ask";
+    // The question dims the menu as every other dialog of the menu does: the title and "not you?"
+    // beside the box darken with the rest.
+    const Point notYou = MainMenuButton("NotYou");
+    const double title = Brightness(menu, 300, 40, 430, 50);
+    const double notYouLit = Brightness(menu, notYou.x - 40, notYou.y - 10, 80, 20);
+    const ScreenPicture dimmed = game.ScreenWhen(
+        [&](const ScreenPicture& screen) { return Brightness(screen, 300, 40, 430, 50) < title * 0.4; });
+    EXPECT_LT(Brightness(dimmed, 300, 40, 430, 50), title * 0.4) << "the quit question does not dim the menu";
+    EXPECT_LT(Brightness(dimmed, notYou.x - 40, notYou.y - 10, 80, 20), notYouLit * 0.5)
+        << "\"not you?\" stays bright under the quit question";
     game.Click(quit ? kQuitOk : kQuitCancel);
     if (quit)
         return;

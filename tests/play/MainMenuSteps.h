@@ -61,7 +61,8 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
     const std::string& takenName, const std::string& name);
 
-// After Play in the main menu: the location loads under its bar, the caption inside it.
+// After Play in the main menu: the location loads under a picture of the lighthouse and its bar,
+// the caption inside it.
 void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game);
 
 // In the main menu: the slideshow comes to the lamp room, whose lamp stands lit on its pedestal.

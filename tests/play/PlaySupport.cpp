@@ -106,6 +106,17 @@ int Brightness(const ScreenPicture& screen, int x, int y, int w, int h)
     return count == 0 ? 0 : int(sum / count);
 }
 
+int BrightPixels(const ScreenPicture& screen, int x0, int y0, int w, int h, int limit)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const std::uint32_t pixel = screen.At(x, y);
+            count += int((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3 > limit ? 1 : 0;
+        }
+    return count;
+}
+
 Measure ChangeFrom(const ScreenPicture& before, int x, int y, int w, int h, int tolerance)
 {
     return [before, x, y, w, h, tolerance](

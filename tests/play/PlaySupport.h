@@ -64,6 +64,9 @@ Point InContainer(const std::string& level, const std::string& container, const 
 // The mean brightness (0 to 255) of a rectangle.
 int Brightness(const ScreenPicture& screen, int x, int y, int w, int h);
 
+// The pixels of the area brighter than limit (the mean of the three channels).
+int BrightPixels(const ScreenPicture& screen, int x0, int y0, int w, int h, int limit);
+
 // The hidden objects of a level, in file order.
 std::vector<std::string> SpyObjects(const std::string& level);
 
