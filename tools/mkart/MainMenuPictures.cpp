@@ -155,7 +155,7 @@ std::vector<Picture> MainMenuPictures()
         { "mainmenu/pics/sign_glow.png", "main menu: the lamp light round a sign", DrawMenuSignGlow },
         { "images/publisher/link_logo.png", "the publisher's link logo, 2 frames", DrawLinkLogo },
         { "mainmenu/slides/yard.jpg", "main-menu slide: the yard", DrawYard },
-        { "mainmenu/slides/study.jpg", "main-menu slide: the keeper's study", DrawStudy },
+        { "mainmenu/slides/study.jpg", "main-menu slide: the keeper's study", DrawStudyWithPendulum },
         { "mainmenu/slides/cellar.jpg", "main-menu slide: the cellar", DrawCellar },
         { "mainmenu/slides/lamp_room.jpg", "main-menu slide: the lamp room, its lamp lit",
             DrawLampRoomWithLamp },

@@ -37,6 +37,9 @@ bool DrawMakerLogo(const std::string& path);
 // the tall clock, the shelf, the workbench, the stairs up and the trapdoor down, each where the
 // study's level clicks it.
 bool DrawStudy(const std::string& path);
+// The same with the clock's pendulum hanging in its window, as the main menu's slide shows it (the
+// level hangs its pendulum as an object of its own).
+bool DrawStudyWithPendulum(const std::string& path);
 // The hover glow of a thing of the study that is part of its picture (a hot spot w x h turned by
 // angle degrees): a soft rim of lamp light around the spot, clear in the middle, centred in its
 // picture as the level centres it on the spot.

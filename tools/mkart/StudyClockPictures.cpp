@@ -29,18 +29,7 @@ bool DrawGoingDial(const std::string& path)
 bool DrawPendulum(const std::string& path)
 {
     ArtCanvas canvas(kPendulumWidth, kPendulumHeight);
-    cairo_t* cr = canvas.Cr();
-    const double x = kPendulumWidth / 2.0, pivot = kPendulumHeight / 2.0;
-    canvas.SetColour(Brass, 0.9);
-    cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, x, pivot);
-    cairo_line_to(cr, x, pivot + kRod);
-    cairo_stroke(cr);
-    cairo_arc(cr, x, pivot + kRod + 2, kBob, 0, 2 * M_PI);
-    cairo_fill(cr);
-    canvas.SetColour(LampGlow, 0.7);
-    cairo_arc(cr, x - 4, pivot + kRod - 2, 4, 0, 2 * M_PI);
-    cairo_fill(cr);
+    PaintPendulum(canvas, kPendulumWidth / 2.0, kPendulumHeight / 2.0);
     return canvas.WritePng(path);
 }
 
@@ -73,6 +62,21 @@ void PaintTallClockDial(ArtCanvas& canvas, double cx, double cy, double hours)
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, cx + 26 * std::sin(minuteAngle), cy - 26 * std::cos(minuteAngle));
     cairo_stroke(cr);
+}
+
+void PaintPendulum(ArtCanvas& canvas, double pivotX, double pivotY)
+{
+    cairo_t* cr = canvas.Cr();
+    canvas.SetColour(Brass, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, pivotX, pivotY);
+    cairo_line_to(cr, pivotX, pivotY + kRod);
+    cairo_stroke(cr);
+    cairo_arc(cr, pivotX, pivotY + kRod + 2, kBob, 0, 2 * M_PI);
+    cairo_fill(cr);
+    canvas.SetColour(LampGlow, 0.7);
+    cairo_arc(cr, pivotX - 4, pivotY + kRod - 2, 4, 0, 2 * M_PI);
+    cairo_fill(cr);
 }
 
 std::vector<Picture> StudyClockPictures()

@@ -13,6 +13,9 @@ class ArtCanvas;
 // minute hand following the fraction).
 void PaintTallClockDial(ArtCanvas& canvas, double cx, double cy, double hours);
 
+// The clock's pendulum hanging still from its pivot at (pivotX, pivotY).
+void PaintPendulum(ArtCanvas& canvas, double pivotX, double pivotY);
+
 // The hour the keeper's clock stopped at, as the study shows it until the clock is mended.
 inline constexpr double kStoppedHours = 8 + 8.0 / 60;
 

@@ -397,9 +397,11 @@ void Vignette(ArtCanvas& canvas)
 
 } // namespace
 
-bool DrawStudy(const std::string& path)
+namespace {
+
+// The study as both its pictures show it.
+void PaintStudy(ArtCanvas& canvas)
 {
-    ArtCanvas canvas(1024, 768);
     Random random(2207);
     StudyRoom(canvas, random);
     SeaWindow(canvas);
@@ -409,6 +411,22 @@ bool DrawStudy(const std::string& path)
     Desk(canvas, random);
     BenchStairsTrapdoor(canvas, random);
     Vignette(canvas);
+}
+
+} // namespace
+
+bool DrawStudy(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    PaintStudy(canvas);
+    return canvas.WriteJpeg(path, 90);
+}
+
+bool DrawStudyWithPendulum(const std::string& path)
+{
+    ArtCanvas canvas(1024, 768);
+    PaintStudy(canvas);
+    PaintPendulum(canvas, 640, 240);
     return canvas.WriteJpeg(path, 90);
 }
 
