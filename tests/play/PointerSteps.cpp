@@ -137,15 +137,15 @@ void ThePointerShowsOverAWay(
     EXPECT_GT(followed(moved), 0.08) << "no pointer is seen over the way at " << way.x << "," << way.y;
 }
 
-void TheTooltipLiesOnTop(PlayRecord& play, const GameOnDesktop& game, Point at, const ScreenPicture& under,
+void TheTooltipCoversTheHud(PlayRecord& play, const GameOnDesktop& game, Point at, const ScreenPicture& under,
     const std::string& step)
 {
     // The tooltip's first line stands 8 pixels right of the pointer with its baseline 44 below it;
     // just below the baseline lies its plate, where the letters hardly reach. The bright pixels of
-    // the screen before (the HUD's lamp, a dialog's box) are watched there.
+    // the screen before (the HUD's lamp) are watched there.
     std::vector<Point> bright;
     for (int y = at.y + 46; y < at.y + 49; ++y)
-        for (int x = at.x + 8; x < at.x + 68; ++x) {
+        for (int x = at.x + 8; x < at.x + 80; ++x) {
             const std::uint32_t c = under.At(x, y);
             if (((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3 > 150)
                 bright.push_back({ x, y });
@@ -163,7 +163,23 @@ void TheTooltipLiesOnTop(PlayRecord& play, const GameOnDesktop& game, Point at, 
     game.Move(at);
     const ScreenPicture shown = play.Step(game, step, Above(covered, 0.9));
     EXPECT_GT(covered(shown), 0.9) << "the tooltip at " << at.x << "," << at.y
-                                   << " does not lie over what is drawn there";
+                                   << " does not lie over the HUD";
+}
+
+void TheTooltipShowsOverTheBox(PlayRecord& play, const GameOnDesktop& game, Point at,
+    const ScreenPicture& under, const std::string& step)
+{
+    // The letters of the tooltip's first line, 8 pixels right of the pointer and up to its
+    // baseline 44 below it, in the tooltip's colour where the box showed none.
+    const int x = at.x + 8;
+    const int y = at.y + 44 - 12;
+    const auto letters = [&](const ScreenPicture& screen) {
+        return TooltipPixels(screen, x, y, 72, 12) - TooltipPixels(under, x, y, 72, 12);
+    };
+    game.Move(at);
+    const ScreenPicture shown
+        = play.Step(game, step, [&](const ScreenPicture& screen) { return letters(screen) > 30; });
+    EXPECT_GT(letters(shown), 30) << "the tooltip at " << at.x << "," << at.y << " is not seen over the box";
 }
 
 void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, Point at)

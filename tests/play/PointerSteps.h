@@ -23,11 +23,16 @@ void TheProgramsPointerShows(const GameOnDesktop& game, Point at, int number);
 void ThePointerShowsOverAWay(
     PlayRecord& play, const GameOnDesktop& game, Point way, const std::string& picture);
 
-// The pointer onto `at`, a thing whose tooltip shows: the tooltip's dark plate lies over whatever
-// bright thing the screen `under` (taken before, with the pointer elsewhere) shows where the first
-// letters of the tooltip stand: the HUD's buttons, a dialog's box.
-void TheTooltipLiesOnTop(PlayRecord& play, const GameOnDesktop& game, Point at, const ScreenPicture& under,
+// The pointer onto `at`, a thing whose tooltip reaches over the HUD: the tooltip's dark plate lies
+// over the bright HUD button that the screen `under` (taken before, with the pointer elsewhere)
+// shows where the first letters of the tooltip stand.
+void TheTooltipCoversTheHud(PlayRecord& play, const GameOnDesktop& game, Point at, const ScreenPicture& under,
     const std::string& step);
+
+// The pointer onto `at`, a thing whose tooltip reaches into a dialog's box: the tooltip's letters
+// show there in full colour, over the box that the screen `under` shows.
+void TheTooltipShowsOverTheBox(PlayRecord& play, const GameOnDesktop& game, Point at,
+    const ScreenPicture& under, const std::string& step);
 
 // The pointer onto a thing to use of a level at `at`: it glows, and once the pointer has rested
 // there its tooltip shows under the pointer in the demo's tooltip colour; nothing is clicked.
