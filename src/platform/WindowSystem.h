@@ -97,6 +97,11 @@ enum class CursorShape {
     Wait
 };
 
+// A cursor of the program's own picture, made by WindowSystem::MakeCursor; it lives as long as the
+// window system.
+using CursorPicture = int;
+inline constexpr CursorPicture kNoCursorPicture = 0;
+
 struct WindowSpec {
     std::string title;
     bool fullScreen = false; // covers the desktop at its own mode
@@ -161,6 +166,11 @@ public:
     // Keeps the cursor inside the client rectangle; null lets it go.
     virtual void ClipCursor(Window* window, const WinRect* rect) = 0;
     virtual void SetCursor(CursorShape shape) = 0;
+    // A cursor made from width × height ARGB pixels (top row first) whose hot spot is (hotX, hotY):
+    // its id for ShowCursorPicture, or kNoCursorPicture when it cannot be made.
+    virtual CursorPicture MakeCursor(const std::uint32_t* argb, int width, int height, int hotX, int hotY)
+        = 0;
+    virtual void ShowCursorPicture(CursorPicture picture) = 0;
 
     virtual void SetScreenSaverAllowed(bool allowed) = 0;
     virtual IdleInfo QueryIdle() = 0;

@@ -54,6 +54,8 @@ public:
         return at;
     }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
+    // The pointer's picture as the desktop shows it now.
+    TestSupport::PointerPicture PointerShown() const { return mDesktop.Pointer(); }
     // The left button pressed at from, the pointer carried to `to` in a few moves, and released
     // there; each step waits until the game has followed it.
     void Drag(Point from, Point to) const;

@@ -1,5 +1,7 @@
 #include "LighthouseSteps.h"
 
+#include "PointerSteps.h"
+
 #include "support/ScopedLog.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,8 @@ ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game)
     game.StillScreen(key.x - 40, key.y - 40, 80, 80);
     const ScreenPicture yard = play.Step(game, "back-in-the-yard");
     EXPECT_GT(left(yard), 0.3) << "the study did not lead back to the yard";
+    // The key's tooltip reaches over the hint button; it lies on top, readable.
+    TheTooltipCoversTheHud(play, game, key, yard, "key-tooltip-over-the-hint");
     game.Click(key);
     const Measure packed = ChangeAround(yard, PackSlot(0), 50, 50);
     const ScreenPicture taken = play.Step(game, "key-in-pack", Above(packed, 0.1));
@@ -362,6 +366,11 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     Rest(1000);
     const Measure popup = ChangeFrom(study, 192, 104, 640, 560);
     EXPECT_LT(popup(game.Screen()), 0.2) << "the bench opened without the lens";
+    // The keeper's word on the empty bench shows in its box; pointed at near its right end, where
+    // the bench's tooltip reaches into the box, the tooltip shows over it.
+    game.Move({ bench.x, bench.y - 200 });
+    const ScreenPicture box = play.Step(game, "bench-box");
+    TheTooltipShowsOverTheBox(play, game, { bench.x + 90, bench.y - 52 }, box, "bench-tooltip-over-the-box");
     game.Click(PackSlot(1));
     play.Step(game, "lens-carried", Above(ChangeAround(study, PackSlot(1), 50, 50), 0.1));
     game.Click(bench);

@@ -1,9 +1,14 @@
 #include "PointerSteps.h"
 
+#include "velk/framework/image/ImageLibDecoders.h"
+#include "velk/framework/image/MemoryImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace PlayTest {
 namespace {
@@ -31,19 +36,150 @@ int TooltipPixels(const ScreenPicture& screen, int x, int y, int w, int h)
     return count;
 }
 
+// A picture of the staged demo, its pixels 0xAARRGGBB; empty when it cannot be read.
+ScreenPicture StagedPicture(const std::string& file)
+{
+    std::ifstream in(QUORVIN_BINARY_DIR "/data/demo-staged/" + file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Fw::MemoryImage image;
+    std::string error;
+    ScreenPicture picture;
+    if (!ImageLib::DecodePNG(bytes.data(), bytes.size(), image, error))
+        return picture;
+    const std::uint32_t* bits = image.LockBits(true);
+    if (bits == nullptr)
+        return picture;
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    picture.pixels.assign(bits, bits + std::size_t(picture.width) * std::size_t(picture.height));
+    return picture;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (const int shift : { 16, 8, 0 })
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// The share of the picture's opaque pixels that the screen shows in their colour with the picture's
+// top left corner at (x, y).
+double OpaqueMatch(const ScreenPicture& screen, const ScreenPicture& picture, int x, int y)
+{
+    int opaque = 0;
+    int matched = 0;
+    for (int row = 0; row < picture.height; ++row)
+        for (int column = 0; column < picture.width; ++column) {
+            const std::uint32_t p = picture.At(column, row);
+            if (p >> 24 != 0xFF)
+                continue;
+            ++opaque;
+            const int sx = x + column;
+            const int sy = y + row;
+            if (sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height
+                && Near(screen.At(sx, sy), p, 40))
+                ++matched;
+        }
+    return opaque == 0 ? 0.0 : matched / double(opaque);
+}
+
 } // namespace
 
-void ThePointerShowsOverAWay(PlayRecord& play, const GameOnDesktop& game, Point way)
+void TheProgramsPointerShows(const GameOnDesktop& game, Point at, int number)
 {
+    const std::string file = "main/cursors/" + std::to_string(number) + ".png";
+    const ScreenPicture picture = StagedPicture(file);
+    ASSERT_GT(picture.width, 0) << "no picture " << file;
+    game.Move(at);
+    TestSupport::PointerPicture shown;
+    const bool same = WaitFor(
+        [&] {
+            shown = game.PointerShown();
+            return shown.width == picture.width && shown.height == picture.height
+                && OpaqueMatch(shown, picture, 0, 0) > 0.95;
+        },
+        kPatienceMs);
+    EXPECT_TRUE(same) << "at " << at.x << "," << at.y << " the pointer is " << shown.width << " x "
+                      << shown.height << ", not the program's " << file;
+    EXPECT_EQ(shown.hotX, picture.width / 2) << file;
+    EXPECT_EQ(shown.hotY, picture.height / 2) << file;
+}
+
+void ThePointerShowsOverAWay(
+    PlayRecord& play, const GameOnDesktop& game, Point way, const std::string& picture)
+{
+    const std::string file = "images/cursors/" + picture + ".png";
+    const ScreenPicture arrow = StagedPicture(file);
+    ASSERT_GT(arrow.width, 0) << "no picture " << file;
     game.Move(way);
     Rest(800);
-    const ScreenPicture over = play.Step(game, "pointer-over-a-way");
+    // The game draws its pointer picture round the pointer's place.
+    const auto drawn = [&](const ScreenPicture& screen) {
+        return OpaqueMatch(screen, arrow, way.x - arrow.width / 2, way.y - arrow.height / 2);
+    };
+    const ScreenPicture over = play.Step(game, "pointer-over-a-way-" + picture,
+        [&](const ScreenPicture& screen) { return drawn(screen) > 0.8; });
+    EXPECT_GT(drawn(over), 0.8) << "the pointer over the way at " << way.x << "," << way.y << " is not "
+                                << file;
+    // Nothing of the desktop's own pointer shows over it.
+    const TestSupport::PointerPicture system = game.PointerShown();
+    EXPECT_TRUE(std::all_of(system.pixels.begin(), system.pixels.end(), [](std::uint32_t p) {
+        return p >> 24 == 0;
+    })) << "the desktop's pointer shows over the game's";
     // The pointer's picture is 48 pixels wide, drawn round the pointer: moved by 12 pixels, most of
     // the square round the first place changes.
     game.Move({ way.x + 12, way.y + 12 });
     const Measure followed = ChangeAround(over, way, 48, 48);
-    const ScreenPicture moved = play.Step(game, "pointer-moved-over-the-way", Above(followed, 0.08));
+    const ScreenPicture moved
+        = play.Step(game, "pointer-moved-over-the-way-" + picture, Above(followed, 0.08));
     EXPECT_GT(followed(moved), 0.08) << "no pointer is seen over the way at " << way.x << "," << way.y;
+}
+
+void TheTooltipCoversTheHud(PlayRecord& play, const GameOnDesktop& game, Point at, const ScreenPicture& under,
+    const std::string& step)
+{
+    // The tooltip's first line stands 8 pixels right of the pointer with its baseline 44 below it;
+    // just below the baseline lies its plate, where the letters hardly reach. The bright pixels of
+    // the screen before (the HUD's lamp) are watched there.
+    std::vector<Point> bright;
+    for (int y = at.y + 46; y < at.y + 49; ++y)
+        for (int x = at.x + 8; x < at.x + 80; ++x) {
+            const std::uint32_t c = under.At(x, y);
+            if (((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3 > 150)
+                bright.push_back({ x, y });
+        }
+    ASSERT_GE(bright.size(), 20u) << "nothing bright lies under the tooltip's place at " << at.x << ","
+                                  << at.y;
+    const auto covered = [&](const ScreenPicture& screen) {
+        int dark = 0;
+        for (const Point& p : bright) {
+            const std::uint32_t c = screen.At(p.x, p.y);
+            dark += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3 < 100 ? 1 : 0;
+        }
+        return dark / double(bright.size());
+    };
+    game.Move(at);
+    const ScreenPicture shown = play.Step(game, step, Above(covered, 0.9));
+    EXPECT_GT(covered(shown), 0.9) << "the tooltip at " << at.x << "," << at.y
+                                   << " does not lie over the HUD";
+}
+
+void TheTooltipShowsOverTheBox(PlayRecord& play, const GameOnDesktop& game, Point at,
+    const ScreenPicture& under, const std::string& step)
+{
+    // The letters of the tooltip's first line, 8 pixels right of the pointer and up to its
+    // baseline 44 below it, in the tooltip's colour where the box showed none.
+    const int x = at.x + 8;
+    const int y = at.y + 44 - 12;
+    const auto letters = [&](const ScreenPicture& screen) {
+        return TooltipPixels(screen, x, y, 72, 12) - TooltipPixels(under, x, y, 72, 12);
+    };
+    game.Move(at);
+    const ScreenPicture shown
+        = play.Step(game, step, [&](const ScreenPicture& screen) { return letters(screen) > 30; });
+    EXPECT_GT(letters(shown), 30) << "the tooltip at " << at.x << "," << at.y << " is not seen over the box";
 }
 
 void AFindGlowsAndShowsItsTooltip(PlayRecord& play, const GameOnDesktop& game, Point at)

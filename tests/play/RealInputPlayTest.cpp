@@ -62,6 +62,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         Rest(2500);
         EXPECT_GT(Loudest(audio, unheard, SizeOf(audio)), 0) << "no sound with the focus";
         const ScreenPicture menu = play.Step(game, "main-menu");
+        // The program's own pointer stands for the desktop's over the menu.
+        TheProgramsPointerShows(game, { 60, 400 }, 130);
         NameTheFirstPlayer(play, game, desktop, home,
             "Ren\xC3\xA9"
             "e");
@@ -85,6 +87,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(list(before), 0.2) << "no list";
         // The tasks the yard gives: the search and the key.
         LookAtTheTasks(play, game, "yard-tasks");
+        // The way into the lighthouse, still blocked, points in and up.
+        ThePointerShowsOverAWay(play, game, ObjectCentre("yard", "door_blocked"), "jump_up");
         ClickHastilyOnTheSand(play, game);
         before = game.Screen();
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
@@ -146,6 +150,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const std::uintmax_t inTheStudy = SizeOf(audio);
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(led(study), 0.3) << "the door did not lead on";
+        // Over a thing to click, the program's own hand.
+        TheProgramsPointerShows(game, ObjectCentre("study", "portrait"), 131);
         firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
         DeleteAPhotoInTheAlbum(play, game, home);
@@ -182,7 +188,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         halfSet = SetHalfTheClocksDial(play, game, dial);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
-        ThePointerShowsOverAWay(play, game, ObjectCentre("study", "trapdoor"));
+        ThePointerShowsOverAWay(play, game, ObjectCentre("study", "trapdoor"), "jump_down");
         game.Click(ObjectCentre("study", "trapdoor"));
         const Point key = ObjectCentre("cellar", "floating_key");
         const Measure cellarLight = BrightnessOf(0, 60, kScreenWidth, 580);
@@ -259,6 +265,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.ScreenWhen(Above(ChangeFrom(study, 0, 60, kScreenWidth, 580), 0.3));
         game.StillScreen(lamp.x - 100, lamp.y - 100, 200, 200);
         const ScreenPicture lampRoom = play.Step(game, "lamp-room");
+        // The way back down to the study points down.
+        ThePointerShowsOverAWay(play, game, ObjectCentre("lamp_room", "stairs"), "jump_down");
         MendAndLightTheLamp(play, game, lampRoom);
         EXPECT_LE(LongestSilence(audio, back, SizeOf(audio)), 2.0) << "the places fell silent";
         const ScreenPicture oiled = game.Screen();

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -370,6 +371,35 @@ ScreenPicture VirtualDesktop::Shot() const
     XWindowAttributes attributes {};
     XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
     return ShotOf(0, 0, attributes.width, attributes.height);
+}
+
+PointerPicture VirtualDesktop::Pointer() const
+{
+    PointerPicture picture;
+    ::Display* display = Connection();
+    if (display == nullptr)
+        return picture;
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    if (cursor == nullptr)
+        return picture;
+    picture.width = cursor->width;
+    picture.height = cursor->height;
+    picture.hotX = cursor->xhot;
+    picture.hotY = cursor->yhot;
+    picture.pixels.reserve(std::size_t(cursor->width) * cursor->height);
+    // Each pixel arrives as premultiplied ARGB in an unsigned long.
+    for (std::size_t i = 0; i < std::size_t(cursor->width) * cursor->height; ++i) {
+        const auto premultiplied = std::uint32_t(cursor->pixels[i]);
+        const std::uint32_t alpha = premultiplied >> 24;
+        std::uint32_t pixel = premultiplied & 0xff000000u;
+        for (const int shift : { 16, 8, 0 }) {
+            const std::uint32_t channel = premultiplied >> shift & 0xffu;
+            pixel |= (alpha == 0 ? 0 : std::min(255u, channel * 255 / alpha)) << shift;
+        }
+        picture.pixels.push_back(pixel);
+    }
+    XFree(cursor);
+    return picture;
 }
 
 ScreenPicture VirtualDesktop::ShotOf(int x, int y, int w, int h) const

@@ -25,6 +25,11 @@ struct ScreenPicture {
     bool Save(const std::string& path) const;
 };
 
+struct PointerPicture : ScreenPicture {
+    int hotX = 0;
+    int hotY = 0;
+};
+
 // The share of pixels of the rectangle whose colour differs by more than tolerance in a channel.
 double ChangedShare(
     const ScreenPicture& a, const ScreenPicture& b, int x, int y, int w, int h, int tolerance = 24);
@@ -93,6 +98,10 @@ public:
     // The w x h rectangle of the screen from (x, y) as it is now, black where it lies beyond the
     // screen; an empty picture when it cannot be read.
     ScreenPicture ShotOf(int x, int y, int w, int h) const;
+    // The pointer's picture as the X server shows it now (the screen's shots leave it out), its
+    // pixels with their alpha not multiplied in; hotX, hotY is where it points. An empty picture
+    // when it cannot be read.
+    PointerPicture Pointer() const;
 
 private:
     ProgramRun RunXdotool(const std::vector<std::string>& args) const;

@@ -238,35 +238,141 @@ bool DrawAim(const std::string& path)
         LampGlow, 3);
 }
 
+// An arched doorway standing open, dark within: a way to another place.
+bool DrawDoorway(const std::string& path)
+{
+    ArtCanvas canvas(kSize, kSize);
+    cairo_t* cr = canvas.Cr();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const auto arch = [cr](double halfWidth, double bottom) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, kMid - halfWidth, bottom);
+        cairo_line_to(cr, kMid - halfWidth, kMid - 4);
+        cairo_arc(cr, kMid, kMid - 4, halfWidth, M_PI, 2 * M_PI);
+        cairo_line_to(cr, kMid + halfWidth, bottom);
+        cairo_close_path(cr);
+    };
+    arch(14, kMid + 20);
+    canvas.SetColour(Ink, 0.9);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke_preserve(cr);
+    canvas.SetColour(WoodLight);
+    cairo_fill(cr);
+    arch(8, kMid + 20);
+    canvas.SetColour(SeaDeep);
+    cairo_fill(cr);
+    return canvas.WritePng(path);
+}
+
+// The ordinary pointer: an arrow whose tip is the middle of the picture, leaning up to the left.
+bool DrawPointer(const std::string& path)
+{
+    return DrawOutlined(
+        path,
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, kMid, kMid);
+            cairo_line_to(cr, kMid, kMid + 19);
+            cairo_line_to(cr, kMid + 5, kMid + 14);
+            cairo_line_to(cr, kMid + 9, kMid + 22);
+            cairo_line_to(cr, kMid + 13, kMid + 20);
+            cairo_line_to(cr, kMid + 9, kMid + 12);
+            cairo_line_to(cr, kMid + 15, kMid + 12);
+            cairo_close_path(cr);
+        },
+        Paper);
+}
+
+// A hand whose raised forefinger points at the middle of the picture.
+bool DrawHand(const std::string& path)
+{
+    return DrawOutlined(
+        path,
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, kMid - 3, kMid + 2);
+            cairo_arc(cr, kMid, kMid + 2, 3, M_PI, 2 * M_PI);
+            cairo_line_to(cr, kMid + 3, kMid + 10);
+            cairo_line_to(cr, kMid + 13, kMid + 11);
+            cairo_curve_to(cr, kMid + 16, kMid + 12, kMid + 16, kMid + 18, kMid + 14, kMid + 21);
+            cairo_line_to(cr, kMid + 11, kMid + 23);
+            cairo_line_to(cr, kMid - 2, kMid + 23);
+            cairo_line_to(cr, kMid - 8, kMid + 16);
+            cairo_line_to(cr, kMid - 9, kMid + 12);
+            cairo_curve_to(cr, kMid - 9, kMid + 10, kMid - 6, kMid + 10, kMid - 3, kMid + 13);
+            cairo_close_path(cr);
+        },
+        Paper);
+}
+
+// A closed hand round the middle of the picture: something is being carried.
+bool DrawDraggingHand(const std::string& path)
+{
+    return DrawOutlined(
+        path,
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, kMid - 11, kMid - 4);
+            cairo_curve_to(cr, kMid - 11, kMid - 10, kMid + 11, kMid - 10, kMid + 11, kMid - 4);
+            cairo_line_to(cr, kMid + 12, kMid + 6);
+            cairo_curve_to(cr, kMid + 12, kMid + 12, kMid + 6, kMid + 14, kMid, kMid + 14);
+            cairo_curve_to(cr, kMid - 8, kMid + 14, kMid - 12, kMid + 10, kMid - 12, kMid + 4);
+            cairo_close_path(cr);
+        },
+        Paper);
+}
+
 } // namespace
 
 void AppendCursorPictures(std::vector<Picture>& pictures)
 {
-    const auto add = [&pictures](const char* name, const char* description,
-                         std::function<bool(const std::string&)> draw) {
-        pictures.push_back({ std::string("images/cursors/") + name + ".png",
-            std::string("pointer: ") + description, std::move(draw) });
+    struct Cursor {
+        std::string name;
+        std::string description;
+        std::function<bool(const std::string&)> draw;
     };
-    add("free", "a ring, over a thing to point at", DrawFree);
-    add("jump", "an arrow forward, over a way to another place",
-        [](const std::string& path) { return DrawArrow(path, -M_PI / 2); });
-    add("puzzle", "a magnifying glass, over a close-up", DrawZoom);
-    add("quest", "a question mark", DrawQuest);
-    add("character", "a speech bubble, over someone to talk to", DrawCharacter);
-    add("container", "an open chest, over a thing that opens", DrawContainer);
-    add("jump_ispy", "two chevrons up, over the list panel", DrawJumpISpy);
+    std::vector<Cursor> cursors {
+        { "free", "a ring, over a thing to point at", DrawFree },
+        { "jump", "a doorway, over a way to another place", DrawDoorway },
+        { "puzzle", "a magnifying glass, over a close-up", DrawZoom },
+        { "quest", "a question mark", DrawQuest },
+        { "character", "a speech bubble, over someone to talk to", DrawCharacter },
+        { "container", "an open chest, over a thing that opens", DrawContainer },
+        { "jump_ispy", "two chevrons up, over the list panel", DrawJumpISpy },
+    };
     // The ways in eight directions, clockwise from up.
     const char* const directions[]
         = { "up", "right_up", "right", "right_down", "down", "left_down", "left", "left_up" };
     for (int i = 0; i < 8; ++i) {
         const double angle = -M_PI / 2 + i * M_PI / 4;
-        add((std::string("jump_") + directions[i]).c_str(), "an arrow, over a way in that direction",
-            [angle](const std::string& path) { return DrawArrow(path, angle); });
+        cursors.push_back({ std::string("jump_") + directions[i], "an arrow, over a way in that direction",
+            [angle](const std::string& path) { return DrawArrow(path, angle); } });
     }
-    add("pen", "a quill", DrawPen);
-    add("glowe", "a sparkle", DrawGlow);
-    add("diary_obj_over", "an open book, over a thing the diary shows", DrawDiary);
-    add("aim", "cross hairs", DrawAim);
+    cursors.push_back({ "pen", "a quill", DrawPen });
+    cursors.push_back({ "glowe", "a sparkle", DrawGlow });
+    cursors.push_back({ "diary_obj_over", "an open book, over a thing the diary shows", DrawDiary });
+    cursors.push_back({ "aim", "cross hairs", DrawAim });
+    for (const Cursor& cursor : cursors)
+        pictures.push_back(
+            { "images/cursors/" + cursor.name + ".png", "pointer: " + cursor.description, cursor.draw });
+
+    // The program's own cursors, by resource number: 130 + the cursor type. The pointer, the hand
+    // and the dragging hand stand for the desktop's; the others repeat the level cursors of types
+    // 12 to 19, 21, 23 and 25 for players who turn the game's drawn cursors off.
+    const auto program = [&pictures](int number, const std::string& description,
+                             std::function<bool(const std::string&)> draw) {
+        pictures.push_back({ "main/cursors/" + std::to_string(number) + ".png",
+            "the program's pointer: " + description, std::move(draw) });
+    };
+    program(130, "an arrow", DrawPointer);
+    program(131, "a pointing hand, over a thing to click", DrawHand);
+    program(132, "a closed hand, carrying", DrawDraggingHand);
+    for (int type = 12; type <= 19; ++type)
+        program(
+            130 + type, cursors[std::size_t(type - 12)].description, cursors[std::size_t(type - 12)].draw);
+    for (const int type : { 21, 23, 25 })
+        program(
+            130 + type, cursors[std::size_t(type - 12)].description, cursors[std::size_t(type - 12)].draw);
 }
 
 } // namespace Mkart

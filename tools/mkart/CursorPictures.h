@@ -9,7 +9,8 @@
 // Dark outlines under light fills keep them readable on any scene.
 namespace Mkart {
 
-// Appends the cursor pictures (images/cursors/<name>.png) to the picture list.
+// Appends the cursor pictures (images/cursors/<name>.png) and the program's own cursors
+// (main/cursors/<130 + cursor type>.png) to the picture list.
 void AppendCursorPictures(std::vector<Picture>& pictures);
 
 } // namespace Mkart

@@ -320,9 +320,11 @@ void GameApp::DrawBeforeWidgets(Graphics& g)
     mDrawSorter.Reset();
 }
 
-void GameApp::DrawAfterWidgets(Graphics&)
+void GameApp::DrawAfterWidgets(Graphics& g)
 {
     mTimeSinceDraw = 0.0f;
+    if (mGameBoard != nullptr && mCutSceneBoard == nullptr && mQuitDialog == nullptr)
+        mGameBoard->DrawTooltipsOnTop(g);
     if (mShots.IsOn())
         TakeFrameShots();
 }

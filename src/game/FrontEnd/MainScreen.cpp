@@ -190,6 +190,16 @@ MainScreen::MainScreen()
         mSlideshow = new Mesh2GridManager;
         mSlideshow->SetSlides(mPaths.slides, false);
     }
+    SetButtonsDisabled(true);
+}
+
+void MainScreen::SetButtonsDisabled(bool disabled)
+{
+    for (const SGxObjButtonPtr& button : mButtons)
+        button->SetDisabled(disabled);
+    for (Fw::Widget* fallback : { mFallbackPlay.get(), mFallbackExit.get() })
+        if (fallback != nullptr)
+            fallback->SetDisabled(disabled);
 }
 
 MainScreen::~MainScreen()
@@ -368,6 +378,8 @@ void MainScreen::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
 {
     SGxWidget::DrawTree(flags, g);
     if (mFadeTime == mFadeDuration) {
+        if (!mButtonsEnabled)
+            SetButtonsDisabled(false);
         mButtonsEnabled = true;
         return;
     }

@@ -156,6 +156,10 @@ private:
     Tesk::SGxNodePtr LoadLayer(const std::string& name, bool localized) const;
     // Reports the menu file's fault (once) and adds the plain buttons.
     void AddFallbackButtons(const std::string& fault);
+    // The menu's buttons rest (no light, no sound, no click) while the menu fades in and takes no
+    // clicks, so that the player sees when Play can be pressed; a button under the resting pointer
+    // lights as soon as they wake.
+    void SetButtonsDisabled(bool disabled);
     // Puts a dialog of the menu over the overlay.
     void OpenDialog(Fw::Widget* dialog);
     // Takes the dialog (when open) off the menu, hands it to the deferred deletion and clears the

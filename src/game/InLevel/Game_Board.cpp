@@ -385,12 +385,20 @@ void Game_Board::DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g)
 {
     SGxWidget<Fw::Widget>::DrawTree(flags, g);
     DrawISpyListOverPanel(g);
-    if (mLocationBoard != nullptr && !mLocationBoard->IsPaused() && !IsDialogUnderMouse())
-        DrawTooltips(g);
     if (Velk::gDeveloperMode.load())
         DrawDeveloperOverlays(g);
     DrawVeils(g);
     mCompleteWidget.DrawOverlay(g);
+}
+
+void Game_Board::DrawTooltipsOnTop(Graphics& g)
+{
+    if (!mAttached || mLocationBoard == nullptr || mLocationBoard->IsPaused() || IsDialogUnderMouse())
+        return;
+    const bool veiled = mStartVeilTime < mStartVeilLength || mExitFadeTime >= 0.0f;
+    if (veiled || mCompleteWidget.IsShown())
+        return;
+    DrawTooltips(g);
 }
 
 void Game_Board::DrawISpyListOverPanel(Graphics& g)

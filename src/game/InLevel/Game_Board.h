@@ -69,9 +69,14 @@ public:
     void OnDetachedFromManager(Fw::WidgetManager* manager) override;
     // units: one fixed step in units of 10 ms.
     void Advance(float units) override;
-    // The children, the hidden-object list over the back-to-level panel, the tooltips, the
-    // developer overlays, the start and exit veils and the completion overlay, in that order.
+    // The children, the hidden-object list over the back-to-level panel, the developer overlays,
+    // the start and exit veils and the completion overlay, in that order.
     void DrawTree(Fw::ModeFlagsRecord& flags, Graphics& g) override;
+    // The tooltips, drawn by the application after every widget: a tooltip lies over the HUD and
+    // over the text boxes of dialogs, never under them. Nothing while the board is detached or
+    // paused, while a dialog's text box is under the pointer, or while a veil or the completion
+    // overlay covers the board.
+    void DrawTooltipsOnTop(Graphics& g);
     // Its own bounds, and the same rectangle for the location and the HUD.
     void SetBounds(int x, int y, int w, int h) override;
     void Resize(int x, int y, int w, int h) { SetBounds(x, y, w, h); }

@@ -79,6 +79,14 @@ void FakeWindowSystem::WarpCursor(Window*, int clientX, int clientY)
     requests.push_back("warp " + std::to_string(clientX) + "," + std::to_string(clientY));
 }
 
+CursorPicture FakeWindowSystem::MakeCursor(const std::uint32_t*, int width, int height, int hotX, int hotY)
+{
+    if (failMakeCursor)
+        return kNoCursorPicture;
+    madeCursors.push_back({ width, height, hotX, hotY });
+    return CursorPicture(madeCursors.size());
+}
+
 void FakeWindowSystem::ClipCursor(Window*, const WinRect* rect)
 {
     if (!rect) {

@@ -56,7 +56,17 @@ public:
     Window* WindowUnderCursor() override { return underCursor; }
     void WarpCursor(Window*, int clientX, int clientY) override;
     void ClipCursor(Window*, const WinRect* rect) override;
-    void SetCursor(CursorShape shape) override { cursorShape = shape; }
+    void SetCursor(CursorShape shape) override
+    {
+        cursorShape = shape;
+        cursorPicture = kNoCursorPicture;
+    }
+    CursorPicture MakeCursor(const std::uint32_t* argb, int width, int height, int hotX, int hotY) override;
+    void ShowCursorPicture(CursorPicture picture) override
+    {
+        cursorShape = CursorShape::None;
+        cursorPicture = picture;
+    }
     void SetScreenSaverAllowed(bool allowed) override { screenSaverAllowed = allowed; }
     IdleInfo QueryIdle() override { return idle; }
     void SetClipboardText(const std::string& utf8) override { clipboard = utf8; }
@@ -82,6 +92,17 @@ public:
     WinRect cursor;
     bool captured = false;
     CursorShape cursorShape = CursorShape::Arrow;
+    // The picture shown in place of a shape; kNoCursorPicture while a shape shows.
+    CursorPicture cursorPicture = kNoCursorPicture;
+    struct MadeCursor {
+        int width = 0;
+        int height = 0;
+        int hotX = 0;
+        int hotY = 0;
+    };
+    // Every cursor made, the first with id 1; failMakeCursor refuses them all.
+    std::vector<MadeCursor> madeCursors;
+    bool failMakeCursor = false;
     bool screenSaverAllowed = false;
     IdleInfo idle;
     std::string clipboard;

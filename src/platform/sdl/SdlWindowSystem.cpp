@@ -107,6 +107,8 @@ public:
         for (SDL_Cursor* cursor : mCursors)
             if (cursor)
                 SDL_FreeCursor(cursor);
+        for (SDL_Cursor* cursor : mPictureCursors)
+            SDL_FreeCursor(cursor);
         if (mVideo)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -320,6 +322,31 @@ public:
                 = shape == CursorShape::Drag ? MakeDragCursor() : SDL_CreateSystemCursor(SystemCursor(shape));
         if (cursor)
             SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    CursorPicture MakeCursor(const std::uint32_t* argb, int width, int height, int hotX, int hotY) override
+    {
+        if (!mVideo || argb == nullptr || width <= 0 || height <= 0)
+            return kNoCursorPicture;
+        // SDL reads the pixels while it makes the cursor and keeps a copy of its own.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface == nullptr)
+            return kNoCursorPicture;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+        if (cursor == nullptr)
+            return kNoCursorPicture;
+        mPictureCursors.push_back(cursor);
+        return CursorPicture(mPictureCursors.size());
+    }
+
+    void ShowCursorPicture(CursorPicture picture) override
+    {
+        if (picture <= kNoCursorPicture || std::size_t(picture) > mPictureCursors.size())
+            return;
+        SDL_SetCursor(mPictureCursors[std::size_t(picture) - 1]);
         SDL_ShowCursor(SDL_ENABLE);
     }
 
@@ -553,6 +580,7 @@ private:
     std::deque<std::unique_ptr<SdlWindow>> mWindows;
     std::deque<WinMessage> mPending;
     std::array<SDL_Cursor*, std::size_t(CursorShape::Wait) + 1> mCursors {};
+    std::vector<SDL_Cursor*> mPictureCursors; // CursorPicture n is element n - 1
     InstanceLock mInstance;
 };
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -141,9 +142,15 @@ TEST_F(MainScreenTest, ClicksWaitForTheFadeInAndPlayWithADifficultyFadesOut)
     EXPECT_EQ(menu.GetState(), MainScreen::StateFadingIn);
     menu.ButtonDepress(MainScreen::CommandPlay);
     EXPECT_EQ(menu.GetState(), MainScreen::StateFadingIn) << "a click during the fade-in does nothing";
+    const auto resting = [&] {
+        return std::count_if(menu.GetButtons().begin(), menu.GetButtons().end(),
+            [](const SGxObjButtonPtr& button) { return button->mDisabled; });
+    };
+    EXPECT_EQ(resting(), 4) << "the buttons show no light and take no click while the menu fades in";
     Frames(30);
     EXPECT_EQ(menu.GetState(), MainScreen::StateIdle);
     EXPECT_TRUE(menu.ButtonsEnabled());
+    EXPECT_EQ(resting(), 0) << "the buttons wake with the menu";
 
     menu.ButtonDepress(MainScreen::CommandPlay);
     EXPECT_EQ(menu.GetState(), MainScreen::StateFadingOut);

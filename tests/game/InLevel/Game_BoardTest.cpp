@@ -524,6 +524,22 @@ TEST_F(Game_BoardTest, TooltipLinesAreSpacedAndKeptOnScreen)
         EXPECT_FLOAT_EQ(font.drawn[i].y, 24.0f + 24.0f * static_cast<float>(i))
             << "one line spacing down at least";
     }
+    // Under the black text, a light plate from above the first line's top to below the last
+    // line's bottom, five pixels round.
+    ASSERT_FALSE(render.calls.empty());
+    const TestSupport::RecordingRender::Call& plate = render.calls.front();
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (std::size_t i = 0; i < plate.vertices.size(); ++i) {
+        left = std::min(left, plate.Target(i).x);
+        right = std::max(right, plate.Target(i).x);
+        top = std::min(top, plate.Target(i).y);
+        bottom = std::max(bottom, plate.Target(i).y);
+        EXPECT_GE(plate.Color(i) & 0xFF, 0xC0u) << "a light plate under dark text";
+    }
+    EXPECT_FLOAT_EQ(left, 984.0f - 5.0f);
+    EXPECT_FLOAT_EQ(right, 1024.0f + 5.0f);
+    EXPECT_FLOAT_EQ(top, 24.0f - 16.0f - 5.0f);
+    EXPECT_FLOAT_EQ(bottom, 24.0f + 48.0f + 4.0f + 5.0f);
 }
 
 TEST_F(Game_BoardTest, TheBeltPackDeveloperWidgetShowsOnlyInDeveloperMode)

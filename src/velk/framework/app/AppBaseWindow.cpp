@@ -28,6 +28,8 @@ constexpr std::uint32_t kRetryGapMs = 1000;
 constexpr std::uint32_t kRetrySleepMs = 100;
 // The program's icon, searched in main.pak first.
 constexpr const char* kIconFile = "IDI_MAIN_ICON";
+// The program's own cursor pictures, searched in main.pak first.
+constexpr const char* kCursorFolder = "cursors/";
 
 void NoteWindow(const std::string& text)
 {
@@ -81,6 +83,7 @@ bool AppBase::InitWindow(int argc, const char* const* argv)
     }
 
     mCursorTable = MakeCursorTable();
+    LoadProgramCursors(mCursorTable, kCursorFolder);
     OnCursorsLoaded();
     mWidgetManager->SetMouseMapping({ 0, 0, mWidth, mHeight }, { 0, 0, mWidth, mHeight });
     if (!CreateAppWindow())
@@ -398,10 +401,11 @@ void AppBase::ApplyCursor()
         return;
     }
     mDisplay->SetCursorImage(nullptr);
-    Plat::CursorShape shape = mCursorTable[std::size_t(type)];
+    CursorEntry entry = mCursorTable[std::size_t(type)];
     // A custom type has no system cursor: without its picture the pointer would vanish.
-    if (shape == Plat::CursorShape::None && type >= kCursorCustom && type < kCursorTypes) {
-        shape = Plat::CursorShape::Arrow;
+    if (entry.shape == Plat::CursorShape::None && entry.picture == Plat::kNoCursorPicture
+        && type >= kCursorCustom && type < kCursorTypes) {
+        entry = mCursorTable[0];
         if (!image && !mMissingCursorsNoted.test(std::size_t(type))) {
             mMissingCursorsNoted.set(std::size_t(type));
             Debug::TraceScope trace(__FILE__, __LINE__);
@@ -409,7 +413,10 @@ void AppBase::ApplyCursor()
                                     << " has no picture: the arrow shows\n";
         }
     }
-    ws.SetCursor(shape);
+    if (entry.picture != Plat::kNoCursorPicture)
+        ws.ShowCursorPicture(entry.picture);
+    else
+        ws.SetCursor(entry.shape);
 }
 
 std::string AppBase::CursorName(int type) const

@@ -1,6 +1,7 @@
 #include "velk/framework/app/CursorTypes.h"
 
 #include "velk/core/TextUtils.h"
+#include "velk/framework/image/ImageLib.h"
 
 #include <charconv>
 
@@ -42,12 +43,31 @@ int ParseCursorType(std::string_view text)
 
 CursorTable MakeCursorTable()
 {
-    CursorTable table;
-    table.fill(Plat::CursorShape::None);
+    CursorTable table {};
     for (int i = 0; i < int(std::size(kSystemShapes)); ++i)
-        table[std::size_t(i)] = kSystemShapes[i];
-    table[kCursorTypes] = Plat::CursorShape::Arrow;
+        table[std::size_t(i)].shape = kSystemShapes[i];
+    table[kCursorTypes].shape = Plat::CursorShape::Arrow;
     return table;
+}
+
+void LoadProgramCursors(CursorTable& table, const std::string& folder)
+{
+    for (int type = 0; type < kCursorTypes; ++type) {
+        ImageLib::ImageBits picture;
+        int flags = 0;
+        const std::string base = folder + std::to_string(kFirstCursorResource + type);
+        if (!ImageLib::LoadImageByExtension(picture, ".png", flags, base))
+            continue;
+        const std::uint32_t* pixels = picture.LockBits(true);
+        if (pixels == nullptr)
+            continue;
+        const int width = picture.GetWidth();
+        const int height = picture.GetHeight();
+        const Plat::CursorPicture made
+            = Plat::GetWindowSystem().MakeCursor(pixels, width, height, width / 2, height / 2);
+        if (made != Plat::kNoCursorPicture)
+            table[std::size_t(type)].picture = made;
+    }
 }
 
 } // namespace Fw

@@ -3,6 +3,7 @@
 #include "platform/WindowSystem.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace Fw {
@@ -16,8 +17,21 @@ inline constexpr int kCursorCustom = 12;
 // an empty text or a name not in the table.
 int ParseCursorType(std::string_view text);
 
+// What a cursor type shows without a custom image: a system cursor, or, when the program carries a
+// cursor picture of its own for the type, that picture.
+struct CursorEntry {
+    Plat::CursorShape shape = Plat::CursorShape::None;
+    Plat::CursorPicture picture = Plat::kNoCursorPicture;
+};
+
 // The system cursor of every type, plus the arrow at index 32. Types from 11 on show none.
-using CursorTable = std::array<Plat::CursorShape, kCursorTypes + 1>;
+using CursorTable = std::array<CursorEntry, kCursorTypes + 1>;
 CursorTable MakeCursorTable();
+
+// The program's own cursor pictures: the picture "<folder><130 + type>.png" (searched in main.pak
+// first), where there is one, becomes the cursor of that type (0..31). A picture points with its
+// middle, as the game's custom cursor images do.
+inline constexpr int kFirstCursorResource = 130;
+void LoadProgramCursors(CursorTable& table, const std::string& folder);
 
 } // namespace Fw

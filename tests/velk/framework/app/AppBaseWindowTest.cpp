@@ -1,4 +1,6 @@
+#include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
+#include "support/TempDir.h"
 #include "support/WindowedApp.h"
 
 #include "platform/VirtualKeys.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -291,6 +294,54 @@ TEST(AppBaseWindowTest, ApplyCursor)
     d.app.SetCursorImage(32, nullptr); // ignored
     d.app.SetCursorType(40); // out of the table: the arrow
     EXPECT_EQ(d.windows.cursorShape, CursorShape::Arrow);
+}
+
+// The program's own cursor pictures (cursors/<130 + type>.png beside it) stand for the system
+// cursors of their types, pointing with their middle; types without one keep the system's, and a
+// custom type with neither image nor picture shows the program's pointer.
+TEST(AppBaseWindowTest, TheProgramsCursorPicturesStandForTheSystemCursors)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::TempDir folder;
+    folder.Write("cursors/130.png", TestSupport::SolidPngBytes(48, 48, 0xFF102030));
+    folder.Write("cursors/131.png", TestSupport::SolidPngBytes(32, 40, 0xFF405060));
+    folder.Write("cursors/142.png", TestSupport::SolidPngBytes(48, 48, 0xFF708090));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    FakeDesktop d;
+    const bool ready = d.Init();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(ready);
+    ASSERT_EQ(d.windows.madeCursors.size(), 3u);
+    EXPECT_EQ(d.windows.madeCursors[0].hotX, 24);
+    EXPECT_EQ(d.windows.madeCursors[1].hotX, 16);
+    EXPECT_EQ(d.windows.madeCursors[1].hotY, 20);
+
+    const struct {
+        int type;
+        Plat::CursorPicture picture;
+        CursorShape shape;
+    } cases[] = {
+        { 0, 1, CursorShape::None },
+        { 1, 2, CursorShape::None },
+        { 2, Plat::kNoCursorPicture, CursorShape::Drag },
+        { 3, Plat::kNoCursorPicture, CursorShape::IBeam },
+        { 12, 3, CursorShape::None },
+        { 13, 1, CursorShape::None }, // no picture of its own: the program's pointer
+        { 11, Plat::kNoCursorPicture, CursorShape::None },
+    };
+    for (const auto& c : cases) {
+        d.app.SetCursorType(c.type);
+        EXPECT_EQ(d.windows.cursorPicture, c.picture) << c.type;
+        EXPECT_EQ(d.windows.cursorShape, c.shape) << c.type;
+    }
+
+    const Fw::ImagePtr image = new Fw::MemoryImage();
+    d.app.SetCursorImage(12, image);
+    d.app.SetCustomCursorsEnabled(true);
+    d.app.SetCursorType(12);
+    EXPECT_EQ(d.app.GetDisplay()->GetCursorImage(), image) << "a custom image still wins";
+    EXPECT_EQ(d.windows.cursorPicture, Plat::kNoCursorPicture);
 }
 
 // A custom type whose picture is missing shows the arrow, never nothing, and the log names the

@@ -32,13 +32,15 @@ TEST(CursorTypesTest, ParseCursorType)
 TEST(CursorTypesTest, TableHoldsTheSystemShapes)
 {
     const Fw::CursorTable table = Fw::MakeCursorTable();
-    EXPECT_EQ(table[0], Plat::CursorShape::Arrow);
-    EXPECT_EQ(table[1], Plat::CursorShape::Hand);
-    EXPECT_EQ(table[2], Plat::CursorShape::Drag);
-    EXPECT_EQ(table[10], Plat::CursorShape::Wait);
+    EXPECT_EQ(table[0].shape, Plat::CursorShape::Arrow);
+    EXPECT_EQ(table[1].shape, Plat::CursorShape::Hand);
+    EXPECT_EQ(table[2].shape, Plat::CursorShape::Drag);
+    EXPECT_EQ(table[10].shape, Plat::CursorShape::Wait);
     for (int type = 11; type < Fw::kCursorTypes; ++type)
-        EXPECT_EQ(table[std::size_t(type)], Plat::CursorShape::None) << type;
-    EXPECT_EQ(table[Fw::kCursorTypes], Plat::CursorShape::Arrow);
+        EXPECT_EQ(table[std::size_t(type)].shape, Plat::CursorShape::None) << type;
+    EXPECT_EQ(table[Fw::kCursorTypes].shape, Plat::CursorShape::Arrow);
+    for (const Fw::CursorEntry& entry : table)
+        EXPECT_EQ(entry.picture, Plat::kNoCursorPicture);
 }
 
 } // namespace
