@@ -2,7 +2,7 @@
 
 #include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/IOArchive.h"
-#include "velk/_tesk/particles/ParticleNumberKeys.h"
+#include "velk/_tesk/scene/NumberKeys.h"
 #include "velk/_tesk/particles/ValueRange.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"

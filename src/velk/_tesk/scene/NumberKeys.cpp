@@ -1,4 +1,4 @@
-#include "velk/_tesk/particles/ParticleNumberKeys.h"
+#include "velk/_tesk/scene/NumberKeys.h"
 
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/PathUtils.h"
@@ -49,10 +49,11 @@ std::string Shown(double value)
     return text;
 }
 
-// Whether the key, when the archive loads it and it is there, holds count numbers within
-// low..high; a key that does not is reported, naming keptText as the value kept.
+// Whether the key, when the archive loads it and it is there, holds count numbers (or, with
+// fewer, at least one and at most count) within low..high; a key that does not is reported, naming
+// keptText as the value kept.
 bool Fits(VFS::IOArchive& archive, const char* name, int count, double low, double high, bool whole,
-    const std::string& keptText)
+    const std::string& keptText, bool fewer = false)
 {
     std::string text;
     if (!archive.IsLoading() || !archive.SerializeAttribString(name, text))
@@ -60,11 +61,12 @@ bool Fits(VFS::IOArchive& archive, const char* name, int count, double low, doub
     const std::vector<std::string_view> items = Items(text);
     const char* kind = whole ? "whole" : "decimal";
     std::string fault;
-    if (int(items.size()) != count) {
-        fault = "is not " + std::to_string(count) + " " + kind + (count == 1 ? " number" : " numbers");
+    if (fewer ? items.empty() || int(items.size()) > count : int(items.size()) != count) {
+        fault = "is not " + std::string(fewer ? "up to " : "") + std::to_string(count) + " " + kind
+            + (count == 1 ? " number" : " numbers");
     } else {
-        for (int i = 0; i < count && fault.empty(); ++i) {
-            const std::string which = count == 1 ? "the value" : "item " + std::to_string(i + 1);
+        for (int i = 0; i < int(items.size()) && fault.empty(); ++i) {
+            const std::string which = items.size() == 1 ? "the value" : "item " + std::to_string(i + 1);
             double value = 0;
             if (!Parse(items[std::size_t(i)], value, whole))
                 fault
@@ -110,6 +112,17 @@ void ColorKey(VFS::IOArchive& archive, const char* name, Color& value, const Col
         archive.SerializeKey(name, value, fileDefault);
     else
         value = fileDefault;
+}
+
+void RangeKey(VFS::IOArchive& archive, const char* name, float (&range)[2], float defaultLow,
+    float defaultHigh, float low, float high)
+{
+    if (Fits(archive, name, 2, low, high, false, Shown(defaultLow) + ", " + Shown(defaultHigh), true)) {
+        archive.SerializeRange(name, range, defaultLow, defaultHigh);
+    } else {
+        range[0] = defaultLow;
+        range[1] = defaultHigh;
+    }
 }
 
 } // namespace Tesk
