@@ -162,7 +162,8 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                     current = created ? objects.back().get() : nullptr;
                 } else if (name == "Anima") {
                     AnimaInfo& anima = animas.emplace_back();
-                    anima.ReadAttributes(element, directory);
+                    anima.ReadAttributes(
+                        element, directory, { parser.GetFileName(), parser.GetCurrentLineNum(), "Anima" });
                     QualifyName(anima.name, levelName);
                     QualifyName(anima.parent, levelName);
                 } else if (name == "PSystem") {
