@@ -4,6 +4,7 @@
 #include "game/GAME/LevelSceneInfos.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/Settings/GameSettings.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/resources/ResourceManager.h"
@@ -33,12 +34,13 @@ bool LookUp(const StringTable* table, const std::string& key, std::string& text)
     return true;
 }
 
-DialogPoint ReadPoint(const Fw::XMLElement& element, const char* name)
-{
-    float xy[2] = { 0, 0 };
-    ParseFloatList(element.GetAttribute(name), xy, 2);
-    return { xy[0], xy[1] };
-}
+// Screen positions may lie a little outside the screen, for speakers that come in from aside.
+constexpr DecimalRange kPosition { -4096, 4096 };
+// Times in seconds; wrap widths in pixels.
+constexpr DecimalRange kSeconds { 0, 3600 };
+constexpr DecimalRange kWidth { 0, 4096 };
+// Channels are clamped to 0..255 as they are used; a value far beyond is a damaged one.
+constexpr DecimalRange kChannelValue { -65536, 65536 };
 
 Tesk::Color Clamped(const int rgba[4])
 {
@@ -58,6 +60,34 @@ struct DialogReader {
     std::shared_ptr<StringTable> dialogStrings = DialogStrings();
     GameSettings settings = GameSettings::Current();
     std::string error;
+    // The element being read, for reports of its attributes.
+    AttributePlace place;
+
+    // Whether the attribute is there and its comma list, as its reader takes it, holds numbers only,
+    // each within range; a list that does not is reported, and the reader keeps what it had.
+    bool Checked(
+        const Fw::XMLElement& element, const char* name, int maxCount, DecimalRange range, bool whole)
+    {
+        return element.mAttributes.count(name) != 0
+            && CheckListNumbers(
+                place, name, element.GetAttribute(name), maxCount, range, whole, "the value before is kept");
+    }
+
+    // A list of one value sets only x; a damaged one gives 0,0.
+    DialogPoint ReadPoint(const Fw::XMLElement& element, const char* name)
+    {
+        float xy[2] = { 0, 0 };
+        if (Checked(element, name, 2, kPosition, false))
+            ParseFloatList(element.GetAttribute(name), xy, 2);
+        return { xy[0], xy[1] };
+    }
+
+    // Channels a short list leaves out keep their values; a damaged list keeps all four.
+    void ReadColor(const Fw::XMLElement& element, const char* name, int (&rgba)[4])
+    {
+        if (Checked(element, name, 4, kChannelValue, true))
+            ParseIntList(element.GetAttribute(name), rgba, 4);
+    }
 
     bool Fail(const std::string& text)
     {
@@ -97,13 +127,14 @@ struct DialogReader {
         speaker.endPosition = ReadPoint(element, "pos_end");
         // One scratch for the three colours: a short list keeps the channels of the colour before.
         int rgba[4] = { 0, 0, 0, 255 };
-        ParseIntList(element.GetAttribute("color_start"), rgba, 4);
+        ReadColor(element, "color_start", rgba);
         speaker.startColor = Clamped(rgba);
-        ParseIntList(element.GetAttribute("color_talk"), rgba, 4);
+        ReadColor(element, "color_talk", rgba);
         speaker.talkColor = Clamped(rgba);
-        ParseIntList(element.GetAttribute("color_end"), rgba, 4);
+        ReadColor(element, "color_end", rgba);
         speaker.endColor = Clamped(rgba);
-        ParseFloatList(element.GetAttribute("time_transition"), &speaker.transitionTime, 1);
+        if (Checked(element, "time_transition", 1, kSeconds, false))
+            ParseFloatList(element.GetAttribute("time_transition"), &speaker.transitionTime, 1);
         speaker.transitionTime = std::max(0.0f, speaker.transitionTime);
         speaker.borderType = element.GetAttribute("dialog_border_type") == "Congratulation" ? 1 : 0;
         description.speakers.push_back(std::move(speaker));
@@ -128,8 +159,13 @@ struct DialogReader {
         text.time = std::max(0.0f, text.time);
         if (text.time <= 0)
             return Fail("the Text \"" + text.key + "\" has no time above 0");
+        if (text.time > kSeconds.high)
+            return Fail("the Text \"" + text.key + "\" has a time beyond "
+                + std::to_string(int(kSeconds.high)) + " seconds");
         text.position = ReadPoint(element, "pos");
-        TryParseFloat(element.GetAttribute("WindowWidth"), text.windowWidth);
+        if (element.mAttributes.count("WindowWidth") != 0
+            && Checked(element, "WindowWidth", 1, kWidth, false))
+            TryParseFloat(element.GetAttribute("WindowWidth"), text.windowWidth);
         text.picture = element.GetAttribute("image");
         text.particles = element.mAttributes.count("particles") != 0;
         text.anchor = RelativeWinPos(element.GetAttribute("RelativeWinPos"));
@@ -138,7 +174,7 @@ struct DialogReader {
         // Channels a short list leaves out keep those of the default text colour.
         const Tesk::Color& fallback = settings.DefaultDialogTextColor;
         int rgba[4] = { fallback.r, fallback.g, fallback.b, fallback.a };
-        ParseIntList(element.GetAttribute("color"), rgba, 4);
+        ReadColor(element, "color", rgba);
         text.color = Tesk::Color(rgba[0], rgba[1], rgba[2], rgba[3]);
         description.speakers.back().texts.push_back(std::move(text));
         return true;
@@ -183,6 +219,7 @@ bool LoadDialogDescription(
     DialogReader reader(description, strings);
     Fw::XMLElement element;
     while (file.NextStart(element)) {
+        reader.place = { path, file.GetLine(), element.mValue };
         if (!reader.Read(element)) {
             if (error != nullptr)
                 *error = reader.error + " (line " + std::to_string(file.GetLine()) + ")";

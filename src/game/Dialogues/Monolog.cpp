@@ -56,8 +56,10 @@ Monolog::Monolog(const DialogSpeaker& speaker, const std::string& sceneFile, con
     mOverlay->AddChild(mHighlightParticles);
     if (!sceneFile.empty() && resources.loadScene) {
         if (Tesk::SGxNodePtr scene = resources.loadScene(sceneFile); !scene) {
-            NoteMissingDialogResource(
-                sceneFile, "the scene file does not load: \"" + mSpeaker.id + "\" is not shown");
+            // The file is there in the dialog's content: one that does not load is a content error.
+            GameErrors::ReportError("Dialog \"" + sceneFile + "\": the scene file does not load: \""
+                    + mSpeaker.id + "\" is not shown",
+                false);
         } else {
             mCharacter = new Tesk::SGxColor(new Tesk::SGxPosition(scene, 0, 0, 0), Tesk::Color::White);
             if (auto* position = mCharacter->Find<Tesk::SGxPosition>(mNodePath)) {

@@ -8,6 +8,7 @@
 #include "game/FrontEnd/WebLinkFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/Hints/SceneFile.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -102,6 +103,35 @@ int MainScreen::CommandOf(const std::string& id)
     return CommandNone;
 }
 
+namespace {
+
+// A number list of the menu file: how many items it has and whether they are whole.
+struct MenuNumbers {
+    const char* name;
+    int count;
+    bool whole;
+};
+
+// The element's attributes without the number lists that hold an item that is no number or lies
+// far out of range: each such list is reported, and its reader keeps the default.
+std::map<std::string, std::string> CheckedAttributes(
+    const Fw::XMLParser& parser, const Fw::XMLElement& element, std::initializer_list<MenuNumbers> lists)
+{
+    constexpr DecimalRange kFar { -1.0e6f, 1.0e6f };
+    std::map<std::string, std::string> attributes = element.mAttributes;
+    const AttributePlace place { parser.GetFileName(), parser.GetCurrentLineNum(), element.mValue };
+    for (const MenuNumbers& list : lists) {
+        const auto found = attributes.find(list.name);
+        if (found != attributes.end()
+            && !CheckListNumbers(
+                place, list.name, found->second, list.count, kFar, list.whole, "the default is kept"))
+            attributes.erase(found);
+    }
+    return attributes;
+}
+
+} // namespace
+
 bool MainScreen::LoadMainMenuFile(const std::string& path, MainScreenPaths& paths)
 {
     Fw::XMLParser parser;
@@ -121,10 +151,13 @@ bool MainScreen::LoadMainMenuFile(const std::string& path, MainScreenPaths& path
             paths.FrontPath = element.GetAttribute("FrontPath");
         } else if (section == "MainScreen" && name == "Button") {
             paths.buttons.emplace_back();
-            paths.buttons.back().Read(element.mAttributes);
+            paths.buttons.back().Read(CheckedAttributes(parser, element,
+                { { "rect", 4, true }, { "text_ori", 1, true }, { "color", 4, true }, { "color2", 4, true },
+                    { "offset_pos", 2, false } }));
         } else if (section == "MainScreen" && name == "VEInfo") {
             paths.slides.emplace_back();
-            paths.slides.back().Read(element.mAttributes);
+            paths.slides.back().Read(CheckedAttributes(parser, element,
+                { { "pos", 2, true }, { "show_time", 1, false }, { "changing_time", 1, false } }));
         } else if (name == "Animation" && !paths.buttons.empty()) {
             if (std::vector<AnimationAction>* list = ActionList(paths.buttons.back(), section)) {
                 AnimationAction action;

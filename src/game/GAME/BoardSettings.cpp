@@ -4,6 +4,7 @@
 #include "game/App/GameErrors.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/Misc/XmlFileFault.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
@@ -162,7 +163,8 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                     current = created ? objects.back().get() : nullptr;
                 } else if (name == "Anima") {
                     AnimaInfo& anima = animas.emplace_back();
-                    anima.ReadAttributes(element, directory);
+                    anima.ReadAttributes(
+                        element, directory, { parser.GetFileName(), parser.GetCurrentLineNum(), "Anima" });
                     QualifyName(anima.name, levelName);
                     QualifyName(anima.parent, levelName);
                 } else if (name == "PSystem") {
@@ -218,15 +220,23 @@ void BoardSettings::ReadRoot(const Fw::XMLElement& element)
     y = 0;
     w = kScreenWidth;
     h = kScreenHeight;
+    // Lists with an item that is no number or lies far out of range are reported and keep the defaults.
+    constexpr DecimalRange kFar { -1.0e6f, 1.0e6f };
+    const AttributePlace place { directory + "gameobjects.xml", 0, element.mValue };
+    const auto fits = [&](const char* name, int count, bool whole) {
+        const std::string& text = element.GetAttribute(name);
+        return !text.empty()
+            && CheckListNumbers(place, name, text, count, kFar, whole, "the default is kept");
+    };
     const std::string& pos = element.GetAttribute("pos");
-    if (!pos.empty()) {
+    if (fits("pos", 2, false)) {
         float values[2] = { posX, posY };
         ParseFloatList(pos, values, 2);
         posX = values[0];
         posY = values[1];
     }
     const std::string& rect = element.GetAttribute("rect");
-    if (!rect.empty()) {
+    if (fits("rect", 4, true)) {
         ReadCentreRect(rect, x, y, w, h);
     }
     const std::string& depth = element.GetAttribute("z");
@@ -235,7 +245,8 @@ void BoardSettings::ReadRoot(const Fw::XMLElement& element)
     }
     hide_task_list_progress = element.GetAttribute("hide_task_list_progress") == "true";
     cursor_id = GetCursorIdByName(element.GetAttribute("cursor_id"));
-    ParseFloatList(element.GetAttribute("skip_puzzle_fill_up_time"), skip_puzzle_fill_up_time, 2);
+    if (fits("skip_puzzle_fill_up_time", 2, false))
+        ParseFloatList(element.GetAttribute("skip_puzzle_fill_up_time"), skip_puzzle_fill_up_time, 2);
     disable_apply_blinking = element.GetAttribute("disable_apply_blinking") == "true";
 }
 

@@ -5,6 +5,7 @@
 #include "game/GameObjects/GameObjectKinds.h"
 #include "game/GameObjects/Key_Obj.h"
 #include "game/Misc/GameHelpers.h"
+#include "game/Misc/NumberAttributes.h"
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -73,6 +74,12 @@ void BoardSettings::ReadCollisionShape(const Fw::XMLElement& element, GameObject
             GameErrors::ReportError(file + info.name + ": Collision -> rect is wrong", true);
             return;
         }
+        // Whole numbers within the board's reach: "1e9" reads as 1 otherwise.
+        constexpr DecimalRange kReach { -1.0e6f, 1.0e6f };
+        if (!CheckListNumbers({ directory + "gameobjects.xml", 0, info.name + " CollisionRect" }, "rect",
+                text, 4, kReach, true, "the rectangle is left out")) {
+            return;
+        }
         info.collision->AddRect(rect[0], rect[1], rect[2], rect[3], Angle(element));
     } else if (element.mValue == "CollisionEllipse") {
         int center[3] = {};
@@ -126,7 +133,7 @@ bool BoardSettings::ReadGameObjectElement(const Fw::XMLElement& element, const s
     if (section == "GameObjects/GameObject") {
         if (name == "Anima") {
             AnimaInfo anima;
-            anima.ReadAttributes(element, directory);
+            anima.ReadAttributes(element, directory, { directory + "gameobjects.xml", 0, "Anima" });
             anima.name = owner;
             QualifyName(anima.parent, levelName);
             if (std::any_of(

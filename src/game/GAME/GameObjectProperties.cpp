@@ -3,6 +3,7 @@
 #include "game/App/GameErrors.h"
 #include "game/GAME/GameObjectPropertiesReading.h"
 #include "game/Misc/GameHelpers.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 
 #include <unordered_map>
@@ -27,7 +28,12 @@ template <class E, class Reading> E ReadNamedObject(const Reading& in, const cha
 float GameObjectProperties::Reading::Float(const std::string& name, float fallback) const
 {
     float value = fallback;
-    TryStringToFloat(Get(name), value);
+    const std::string& text = Get(name);
+    if (!text.empty() && !TryStringToFloat(text, value))
+        GameErrors::ReportError(ShownPath(levelDir + "gameobjects.xml") + ": " + ownerName + ": "
+                + element.mValue + " " + name + " \"" + text
+                + "\" is not a decimal number: the default is kept",
+            false);
     return value;
 }
 

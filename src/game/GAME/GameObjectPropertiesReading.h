@@ -15,7 +15,8 @@ struct GameObjectProperties::Reading {
     // The attribute's text; empty when the element has no such attribute.
     const std::string& Get(const std::string& name) const { return element.GetAttribute(name); }
     bool Has(const std::string& name) const { return element.mAttributes.count(name) != 0; }
-    // The float of a strict decimal text, or fallback for an empty or unreadable text.
+    // The float of a strict decimal text, or fallback for an empty or unreadable text; an unreadable
+    // one is reported with the level's object file.
     float Float(const std::string& name, float fallback) const;
     // The strict integer of the text; 0 for an empty or unreadable text.
     int Int(const std::string& name) const;

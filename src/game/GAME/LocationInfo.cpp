@@ -29,8 +29,10 @@ float ReadSeconds(const DataFileReader& file, const Fw::XMLElement& element, con
     const std::string& text = element.GetAttribute(name);
     float value = 0;
     if (!TryStringToFloat(text, value) || !std::isfinite(value) || value < 0) {
-        file.Report(element,
-            std::string(name) + " \"" + text + "\" is no number of seconds: the game setting is taken");
+        GameErrors::ReportError(ShownPath(file.GetPath()) + " (line " + std::to_string(file.GetLine())
+                + "): " + element.mValue + " " + name + " \"" + text
+                + "\" is no number of seconds: the game setting is taken",
+            false);
         return fallback;
     }
     return value;

@@ -21,6 +21,19 @@ void ReadFloat(const Fw::XMLElement& element, const char* name, float& out)
     TryStringToFloat(element.GetAttribute(name), out);
 }
 
+// Beyond this a position, distance, speed or rectangle of a board file is a damaged one.
+constexpr DecimalRange kFar { -1.0e6f, 1.0e6f };
+
+// Whether the attribute is there and its list holds up to count numbers within kFar; one that does
+// not is reported.
+bool ListFits(
+    const Fw::XMLElement& element, const AttributePlace& place, const char* name, int count, bool whole)
+{
+    return Has(element, name)
+        && CheckListNumbers(
+            place, name, element.GetAttribute(name), count, kFar, whole, "the default is kept");
+}
+
 int ReadInt(const Fw::XMLElement& element, const char* name, int keep)
 {
     return StringToIntDefault(element.GetAttribute(name), keep);
@@ -28,7 +41,8 @@ int ReadInt(const Fw::XMLElement& element, const char* name, int keep)
 
 } // namespace
 
-void AnimaInfo::ReadAttributes(const Fw::XMLElement& element, const std::string& levelFolder)
+void AnimaInfo::ReadAttributes(
+    const Fw::XMLElement& element, const std::string& levelFolder, const AttributePlace& place)
 {
     needSaveParams = Has(element, "NeedSaveParams");
     invisible = Has(element, "invis");
@@ -37,17 +51,21 @@ void AnimaInfo::ReadAttributes(const Fw::XMLElement& element, const std::string&
     parent = element.GetAttribute("parent");
     localPos = Has(element, "local_pos");
     float pos[3] = { x, y, z };
-    ParseFloatList(element.GetAttribute("pos"), pos, 3);
+    if (ListFits(element, place, "pos", 3, false))
+        ParseFloatList(element.GetAttribute("pos"), pos, 3);
     x = pos[0];
     y = pos[1];
     z = pos[2];
-    ParseFloatList(element.GetAttribute("tiledist"), tiledist, 2);
+    if (ListFits(element, place, "tiledist", 2, false))
+        ParseFloatList(element.GetAttribute("tiledist"), tiledist, 2);
     rows = std::max(ReadInt(element, "rows", 0), 1);
     cols = std::max(ReadInt(element, "cols", 0), 1);
     ReadFloat(element, "fps", fps);
     ReadFloat(element, "scale", scale);
-    ParseFloatList(element.GetAttribute("speed"), speed, 2);
-    ParseIntList(element.GetAttribute("rect"), rect, 4);
+    if (ListFits(element, place, "speed", 2, false))
+        ParseFloatList(element.GetAttribute("speed"), speed, 2);
+    if (ListFits(element, place, "rect", 4, true))
+        ParseIntList(element.GetAttribute("rect"), rect, 4);
 
     const std::string& blendName = element.GetAttribute("blend");
     blend = blendName == "add" ? kBlendAdd : blendName == "mul" ? kBlendMul : kBlendNormal;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Misc/NumberAttributes.h"
+
 #include <string>
 
 namespace Fw {
@@ -16,7 +18,10 @@ struct AnimaInfo {
 
     // Fills the record from the element. The path is folder + "path". Numbers that do not parse
     // keep the defaults; rows and cols are at least 1; the animation mode is read only for fps > 0.
-    void ReadAttributes(const Fw::XMLElement& element, const std::string& folder);
+    // A list of numbers (pos, tiledist, speed, rect) with an item that is no number or far out of
+    // range is reported as found at place, and keeps its default.
+    void ReadAttributes(
+        const Fw::XMLElement& element, const std::string& folder, const AttributePlace& place);
 
     bool needSaveParams = false;
     std::string name;

@@ -1,8 +1,11 @@
 #include "game/InLevel/CISpyObjList.h"
 
+#include "game/App/GameErrors.h"
+
 #include "game/GAME/Level_Board.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
+#include "velk/core/PathUtils.h"
 
 bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
 {
@@ -45,7 +48,12 @@ void CISpyObjList::ReadElement(
         group.name = element.GetAttribute("name");
         group.text = mStrings.Get(group.name);
         group.imperative = element.GetAttribute("Imperative") == "True";
-        group.priority = StringToIntDefault(element.GetAttribute("Priority"), 0);
+        const std::string& priority = element.GetAttribute("Priority");
+        if (!priority.empty() && !TryParseInt(priority, group.priority))
+            GameErrors::ReportError(ShownPath(reader.GetPath()) + " (line " + std::to_string(reader.GetLine())
+                    + "): Group \"" + group.name + "\" Priority \"" + priority
+                    + "\" is not a whole number: 0 is taken",
+                false);
     } else if (section == "GameObjects" && name == "BackToLevel") {
         backToLevel = element.GetAttribute("LevelName");
     } else if (section == "GameObjects/Group" && name == "Object") {

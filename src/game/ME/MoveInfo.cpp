@@ -132,7 +132,7 @@ bool MoveInfo::Load(const std::string& boardFolder)
             PartInfo& part = *parts.back();
             if (name == "Anima") {
                 AnimaInfo anima;
-                anima.ReadAttributes(element, {});
+                anima.ReadAttributes(element, {}, { reader.GetPath(), reader.GetLine(), "Anima" });
                 anima.folder = folder;
                 part.animas.push_back(anima);
             } else if (name == "SGxObj") {

@@ -39,5 +39,24 @@ bool ReadNumbers(const AttributePlace& place, const char* attribute, const std::
 bool ReadNumbers(VFS::IOArchive& file, const char* attribute, std::initializer_list<NumberRange> ranges,
     int* out, const std::string& fallback = {});
 
+// The values one decimal item may take, both ends included.
+struct DecimalRange {
+    float low;
+    float high;
+};
+
+// As ReadNumbers, for decimal numbers (times, positions, sizes that may have a fraction): each item
+// an optional sign and decimal digits with at most one '.', no exponent.
+bool ReadDecimals(const AttributePlace& place, const char* attribute, const std::string& text,
+    std::initializer_list<DecimalRange> ranges, float* out, const std::string& fallback = {});
+
+// Checks the items that the game's comma-list readers take from text, the value of attribute: up to
+// maxCount items (a shorter list is allowed), each a number within range, a whole one when whole
+// is set. True when each is; otherwise the value is reported as above, ending with fallback, and
+// the reader keeps what it had instead of reading the list.
+bool CheckListNumbers(const AttributePlace& place, const char* attribute, const std::string& text,
+    int maxCount, DecimalRange range, bool whole, const std::string& fallback);
+
 // values[0..count) separated by commas: "512,384,824,216".
 std::string NumbersText(const int* values, int count);
+std::string NumbersText(const float* values, int count);

@@ -1,7 +1,10 @@
 #include "game/Dialogues/DialogDescription.h"
 
+#include "game/App/GameApp.h"
 #include "game/Settings/GameSettings.h"
+#include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
+#include "support/ScopedLog.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/core/Debug.h"
 
@@ -143,6 +146,52 @@ TEST_F(DialogDescriptionTest, TextAttributesTable)
     }
 }
 
+// A number that is not one, or lies far out of its range, is reported with the file, the line and
+// the attribute; the dialog plays with the value it had.
+TEST_F(DialogDescriptionTest, DamagedNumbersAreReportedAndTheValueBeforeKept)
+{
+    TestSupport::ScopedLog log;
+    Plat::FakeMessageBox boxes;
+    GameApp app;
+    const struct {
+        const char* attributes; // of the Speaker
+        const char* report;
+    } cases[] = {
+        { "pos_start=\"abc,700\"", "Speaker pos_start \"abc,700\": item 1 \"abc\" is not a decimal number" },
+        { "pos_talk=\"3,1e9\"", "Speaker pos_talk \"3,1e9\": item 2 \"1e9\" is not a decimal number" },
+        { "pos_end=\"5,99999\"", "Speaker pos_end \"5,99999\": item 2 99999 is not within -4096..4096" },
+        { "color_start=\"abc,255,255,0\"",
+            "Speaker color_start \"abc,255,255,0\": item 1 \"abc\" is not a whole number" },
+        { "color_talk=\"1,2,3,1e9\"",
+            "Speaker color_talk \"1,2,3,1e9\": item 4 \"1e9\" is not a whole number" },
+        { "time_transition=\"-\"", "Speaker time_transition \"-\": the value \"-\" is not a decimal number" },
+        { "time_transition=\"1e9\"",
+            "Speaker time_transition \"1e9\": the value \"1e9\" is not a decimal number" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Load(std::string("<Speaker id=\"ferryman\" ") + c.attributes
+            + "><Text text=\"HELLO\" WindowWidth=\"1e9\"/></Speaker>"))
+            << error;
+        const DialogSpeaker& speaker = description.speakers.at(0);
+        EXPECT_EQ(speaker.startPosition.x, 0);
+        EXPECT_EQ(speaker.talkPosition.y, 0);
+        EXPECT_EQ(speaker.endPosition.y, 0);
+        EXPECT_EQ(speaker.startColor, Tesk::Color(0, 0, 0, 255));
+        EXPECT_EQ(speaker.transitionTime, 0);
+        EXPECT_EQ(description.speakers.at(0).texts.at(0).windowWidth, 0);
+    }
+    // Each report names the file and the line, once.
+    const std::string said = TestSupport::ReadFile(log.Dir().Str() + "/error_list.txt");
+    for (const auto& c : cases) {
+        const std::string report
+            = std::string("dialog.xml (line 2): ") + c.report + "; the value before is kept";
+        EXPECT_NE(said.find(report), std::string::npos) << report << " in\n" << said;
+        EXPECT_EQ(said.find(report), said.rfind(report)) << report;
+    }
+    EXPECT_NE(said.find("dialog.xml (line 2): Text WindowWidth \"1e9\""), std::string::npos) << said;
+}
+
 // Each of these fails the whole dialog, and the error says why.
 TEST_F(DialogDescriptionTest, InvalidElementsFailTheDialog)
 {
@@ -153,6 +202,7 @@ TEST_F(DialogDescriptionTest, InvalidElementsFailTheDialog)
         { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"soon\"/></Speaker>", "no time above 0" },
         { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"0\"/></Speaker>", "no time above 0" },
         { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"-1\"/></Speaker>", "no time above 0" },
+        { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"99999\"/></Speaker>", "time beyond 3600" },
         { "<Speaker id=\"ferryman\"><Text time=\"1\"/></Speaker>", "no text key" },
         { "<Speaker id=\"ferryman\"><Text text=\"NOBODY_SAID\"/></Speaker>", "NOBODY_SAID" },
         { "<Speaker id=\"keeper\"><Text text=\"HELLO\"/></Speaker>", "keeper" },

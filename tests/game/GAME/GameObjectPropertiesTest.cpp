@@ -106,6 +106,9 @@ TEST_F(ReadActionTest, EveryElementReportsItsErrorsWithTheOwnerInFront)
     Read(kEveryAction);
     const std::vector<std::string> expected {
         "cellar.cellar: SetHintState -> name is empty",
+        "./locations/loc/cellar/gameobjects.xml: cellar.cellar: TaskList delay \"soon\" is not a decimal "
+        "number: the "
+        "default is kept",
         "cellar.cellar: TaskList -> id is empty",
         "cellar.cellar: SetState -> bad type of 'offset'",
         "cellar.cellar: You have to input 'state_name' or 'offset' ('offset' != 0)",

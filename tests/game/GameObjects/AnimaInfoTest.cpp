@@ -27,7 +27,7 @@ Fw::XMLElement Element(const std::map<std::string, std::string>& attributes)
 AnimaInfo Read(const std::map<std::string, std::string>& attributes)
 {
     AnimaInfo info;
-    info.ReadAttributes(Element(attributes), "levels/yard/");
+    info.ReadAttributes(Element(attributes), "levels/yard/", { "levels/yard/gameobjects.xml", 3, "Anima" });
     return info;
 }
 
@@ -58,6 +58,20 @@ TEST(AnimaInfoTest, AttributeTable)
                 EXPECT_EQ(a.cols, 3);
             } },
         { { { "blend", "add" } }, [](const AnimaInfo& a) { EXPECT_EQ(a.blend, AnimaInfo::kBlendAdd); } },
+        // A list with a word or a number far out of range keeps its default whole.
+        { { { "pos", "abc,384" }, { "speed", "3,1e9" } },
+            [](const AnimaInfo& a) {
+                EXPECT_FLOAT_EQ(a.x, 0.0f);
+                EXPECT_FLOAT_EQ(a.y, 0.0f);
+                EXPECT_FLOAT_EQ(a.speed[0], 0.0f);
+                EXPECT_FLOAT_EQ(a.speed[1], 0.0f);
+            } },
+        { { { "rect", "1,2,3,1e9" }, { "pos", "5,6" } },
+            [](const AnimaInfo& a) {
+                EXPECT_EQ(a.rect[3], 0);
+                EXPECT_FLOAT_EQ(a.x, 5.0f);
+                EXPECT_FLOAT_EQ(a.y, 6.0f);
+            } },
         { { { "blend", "mul" } }, [](const AnimaInfo& a) { EXPECT_EQ(a.blend, AnimaInfo::kBlendMul); } },
         { { { "blend", "ADD" } }, [](const AnimaInfo& a) { EXPECT_EQ(a.blend, AnimaInfo::kBlendNormal); } },
         { { { "fps", "0" }, { "animation", "LOOPED" } },
@@ -112,9 +126,9 @@ TEST(AnimaInfoTest, AnEmptyNameKeepsTheOneGiven)
 {
     AnimaInfo info;
     info.name = "yard.gull";
-    info.ReadAttributes(Element({ { "name", "" } }), "");
+    info.ReadAttributes(Element({ { "name", "" } }), "", {});
     EXPECT_EQ(info.name, "yard.gull");
-    info.ReadAttributes(Element({ { "name", "lamp" } }), "");
+    info.ReadAttributes(Element({ { "name", "lamp" } }), "", {});
     EXPECT_EQ(info.name, "lamp");
 }
 

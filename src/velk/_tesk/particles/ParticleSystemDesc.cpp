@@ -2,6 +2,7 @@
 
 #include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/IOArchive.h"
+#include "velk/_tesk/scene/NumberKeys.h"
 #include "velk/_tesk/particles/ValueRange.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
@@ -10,11 +11,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 using Tesk::emitter_definition;
 using Tesk::particle_definition;
 
 namespace {
+
+// Beyond what any number of a particle file can mean (pixels, seconds, degrees, rates): a value
+// this far out is a damaged one.
+constexpr float kFar = 1.0e6f;
+constexpr int kMostParticles = 1000000;
+// Angles are wrapped into their range however far away they are: any finite number is one.
+constexpr float kAnyAngle = std::numeric_limits<float>::max();
 
 // The range an angle of the file is wrapped into, in degrees.
 enum class AngleWrap { None, Signed, Positive };
@@ -54,14 +63,14 @@ void AngleKey(VFS::IOArchive& archive, const char* name, float& radians, AngleWr
 {
     if (archive.IsLoading()) {
         float degrees = 0;
-        archive.SerializeKey(name, degrees, 0.0f);
+        Tesk::NumberKey(archive, name, degrees, 0.0f, -kAnyAngle, kAnyAngle);
         radians = WrapDegrees(degrees, wrap) * Tesk::kDegreesToRadians;
         if (negated)
             radians = -radians;
         return;
     }
     float degrees = (negated ? -radians : radians) / Tesk::kDegreesToRadians;
-    archive.SerializeKey(name, degrees, 0.0f);
+    Tesk::NumberKey(archive, name, degrees, 0.0f, -kAnyAngle, kAnyAngle);
 }
 
 // An enumeration key, read and written by name.
@@ -178,8 +187,8 @@ void force_field_desc::Serialize(VFS::IOArchive& archive)
     } else if (Region != Fw::TRect<int>() && archive.Attrib("Region")) {
         VFS::SerializeValue(archive.GetValueStream(), region);
     }
-    archive.SerializeKey("Force", Force, 0.0f);
-    archive.SerializeKey("ForceMutation", ForceMutation, 0.0f);
+    Tesk::NumberKey(archive, "Force", Force, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ForceMutation", ForceMutation, 0.0f, -kFar, kFar);
     AngleKey(archive, "ForceDirection", ForceDirection, AngleWrap::Signed);
     AngleKey(archive, "ForceDirectionMutation", ForceDirectionMutation, AngleWrap::Signed);
 }
@@ -188,61 +197,61 @@ void force_field_desc::Serialize(VFS::IOArchive& archive)
 
 void ParticleSystemDesc::SerializeParams(VFS::IOArchive& archive)
 {
-    archive.SerializeKey("StartTimeShift", StartTimeShift, 0.0f);
+    Tesk::NumberKey(archive, "StartTimeShift", StartTimeShift, 0.0f, -kFar, kFar);
     archive.SerializeKey("ReverseDrawOrder", ReverseDrawOrder, false);
     archive.SerializeAttribString("EmitterType", EmitterType);
-    archive.SerializeKey("EmitterInnerSize", EmitterInnerSize, 0.0f);
-    archive.SerializeKey("EmitterOuterSize", EmitterOuterSize, 0.0f);
-    archive.SerializeKey("EmitterMinOverMax", EmitterMinOverMax, 0.0f);
+    Tesk::NumberKey(archive, "EmitterInnerSize", EmitterInnerSize, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "EmitterOuterSize", EmitterOuterSize, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "EmitterMinOverMax", EmitterMinOverMax, 0.0f, -kFar, kFar);
     archive.SerializeKey("ImageId", ImageId, std::string());
     archive.SerializeKey("GetEmitterColor", GetEmitterColor, false);
-    archive.SerializeKey("EmitTime", EmitTime, 1.0f);
+    Tesk::NumberKey(archive, "EmitTime", EmitTime, 1.0f, -kFar, kFar);
     archive.SerializeKey("EmitterMask", EmitterMask, std::string());
-    archive.SerializeKey("Rate", Rate, 75.0f);
-    archive.SerializeKey("ParticleLifeTime", ParticleLifeTime, 1.0f);
-    archive.SerializeKey("ParticleLifeTimeMutation", ParticleLifeTimeMutation, 0.0f);
-    archive.SerializeKey("VelocityDependentRate", VelocityDependentRate, 0.0f);
-    archive.SerializeKey("SquareDependentRate", SquareDependentRate, 0.0f);
-    archive.SerializeKey("MinParticles", MinParticles, 0);
-    archive.SerializeKey("MaxParticles", MaxParticles, 0);
-    archive.SerializeKey("Size", Size, 1.0f);
-    archive.SerializeKey("SizeMutation", SizeMutation, 0.0f);
-    archive.SerializeKey("GrowScale", GrowScale, 1.0f);
-    archive.SerializeKey("GrowScaleMutation", GrowScaleMutation, 0.0f);
-    archive.SerializeKey("StartColor", StartColor, Tesk::Color(255, 255, 255, 255));
-    archive.SerializeKey("EndColor", EndColor, StartColor);
-    archive.SerializeKey("ColorMutation", ColorMutation, Tesk::Color(0, 0, 0, 0));
-    archive.SerializeKey("MiddlePointMutation", MiddlePointMutation, 0.0f);
-    archive.SerializeKey("MiddlePoint", MiddlePoint, 0.5f);
-    archive.SerializeKey("MiddleColor", MiddleColor, LerpColor(StartColor, EndColor, MiddlePoint));
+    Tesk::NumberKey(archive, "Rate", Rate, 75.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ParticleLifeTime", ParticleLifeTime, 1.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ParticleLifeTimeMutation", ParticleLifeTimeMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "VelocityDependentRate", VelocityDependentRate, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "SquareDependentRate", SquareDependentRate, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "MinParticles", MinParticles, 0, -1, kMostParticles);
+    Tesk::NumberKey(archive, "MaxParticles", MaxParticles, 0, -1, kMostParticles);
+    Tesk::NumberKey(archive, "Size", Size, 1.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "SizeMutation", SizeMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "GrowScale", GrowScale, 1.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "GrowScaleMutation", GrowScaleMutation, 0.0f, -kFar, kFar);
+    Tesk::ColorKey(archive, "StartColor", StartColor, Tesk::Color(255, 255, 255, 255));
+    Tesk::ColorKey(archive, "EndColor", EndColor, StartColor);
+    Tesk::ColorKey(archive, "ColorMutation", ColorMutation, Tesk::Color(0, 0, 0, 0));
+    Tesk::NumberKey(archive, "MiddlePointMutation", MiddlePointMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "MiddlePoint", MiddlePoint, 0.5f, -kFar, kFar);
+    Tesk::ColorKey(archive, "MiddleColor", MiddleColor, LerpColor(StartColor, EndColor, MiddlePoint));
     if (MiddlePoint + MiddlePointMutation <= 0)
         MiddlePoint = 0.5f;
-    archive.SerializeKey("Speed", Speed, 1.0f);
-    archive.SerializeKey("SpeedMutation", SpeedMutation, 0.0f);
-    archive.SerializeKey("DivergenceAmplX", DivergenceAmplX, 0.0f);
-    archive.SerializeKey("DivergenceAmplY", DivergenceAmplY, 0.0f);
-    archive.SerializeKey("DivergenceAmplXMutation", DivergenceAmplXMutation, 0.0f);
-    archive.SerializeKey("DivergenceAmplYMutation", DivergenceAmplYMutation, 0.0f);
-    archive.SerializeKey("DivergencePeriodX", DivergencePeriodX, 0.0f);
-    archive.SerializeKey("DivergencePeriodY", DivergencePeriodY, 0.0f);
-    archive.SerializeKey("DivergencePeriodXMutation", DivergencePeriodXMutation, 0.0f);
-    archive.SerializeKey("DivergencePeriodYMutation", DivergencePeriodYMutation, 0.0f);
-    archive.SerializeKey("DivergencePhaseX", DivergencePhaseX, 0.0f);
-    archive.SerializeKey("DivergencePhaseY", DivergencePhaseY, 0.0f);
-    archive.SerializeKey("DivergencePhaseXMutation", DivergencePhaseXMutation, 0.0f);
-    archive.SerializeKey("DivergencePhaseYMutation", DivergencePhaseYMutation, 0.0f);
-    archive.SerializeKey("ChaosAmplX", ChaosAmplX, 0.0f);
-    archive.SerializeKey("ChaosAmplY", ChaosAmplY, 0.0f);
-    archive.SerializeKey("ChaosAmplXMutation", ChaosAmplXMutation, 0.0f);
-    archive.SerializeKey("ChaosAmplYMutation", ChaosAmplYMutation, 0.0f);
-    archive.SerializeKey("ChaosPeriod", ChaosPeriod, 0.0f);
-    archive.SerializeKey("ChaosPeriodMutation", ChaosPeriodMutation, 0.0f);
-    archive.SerializeKey("Fps", Fps, 0.0f);
-    archive.SerializeKey("FpsMutation", FpsMutation, 0.0f);
-    archive.SerializeKey("NormalAcc", NormalAcc, 0.0f);
-    archive.SerializeKey("NormalAccMutation", NormalAccMutation, 0.0f);
-    archive.SerializeKey("TangAcc", TangAcc, 0.0f);
-    archive.SerializeKey("TangAccMutation", TangAccMutation, 0.0f);
+    Tesk::NumberKey(archive, "Speed", Speed, 1.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "SpeedMutation", SpeedMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergenceAmplX", DivergenceAmplX, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergenceAmplY", DivergenceAmplY, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergenceAmplXMutation", DivergenceAmplXMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergenceAmplYMutation", DivergenceAmplYMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePeriodX", DivergencePeriodX, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePeriodY", DivergencePeriodY, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePeriodXMutation", DivergencePeriodXMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePeriodYMutation", DivergencePeriodYMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePhaseX", DivergencePhaseX, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePhaseY", DivergencePhaseY, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePhaseXMutation", DivergencePhaseXMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "DivergencePhaseYMutation", DivergencePhaseYMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ChaosAmplX", ChaosAmplX, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ChaosAmplY", ChaosAmplY, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ChaosAmplXMutation", ChaosAmplXMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ChaosAmplYMutation", ChaosAmplYMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ChaosPeriod", ChaosPeriod, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "ChaosPeriodMutation", ChaosPeriodMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "Fps", Fps, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "FpsMutation", FpsMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "NormalAcc", NormalAcc, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "NormalAccMutation", NormalAccMutation, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "TangAcc", TangAcc, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "TangAccMutation", TangAccMutation, 0.0f, -kFar, kFar);
     archive.SerializeKey("SpeedOriented", SpeedOriented, false);
     archive.SerializeKey("DieOnOffscreen", DieOnOffscreen, true);
     EnumKey(archive, "BlendMode", BlendMode, emitter_definition::blend_normal, ParseBlendMode, BlendModeName);
@@ -250,8 +259,8 @@ void ParticleSystemDesc::SerializeParams(VFS::IOArchive& archive)
         ParseMotionInheritance, MotionInheritanceName);
     EnumKey(archive, "AnimationMode", AnimationMode, particle_definition::anim_stretch, ParseAnimationMode,
         AnimationModeName);
-    archive.SerializeKey("Gravity", Gravity, 0.0f);
-    archive.SerializeKey("AirResistance", AirResistance, 0.0f);
+    Tesk::NumberKey(archive, "Gravity", Gravity, 0.0f, -kFar, kFar);
+    Tesk::NumberKey(archive, "AirResistance", AirResistance, 0.0f, -kFar, kFar);
     AngleKey(archive, "Direction", Direction, AngleWrap::Signed);
     AngleKey(archive, "DirectionSpreadAngle", DirectionSpreadAngle, AngleWrap::Positive);
     AngleKey(archive, "PhaseSpreadAngle", PhaseSpreadAngle, AngleWrap::Positive);

@@ -2,10 +2,11 @@
 
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/archive/ValueText.h"
-#include "velk/core/Debug.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Geometry.h"
 #include "velk/core/PathUtils.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -105,6 +106,8 @@ namespace AnyProps {
 
 namespace {
 
+constexpr float kFarFloat = 1.0e6f;
+
 // Parses text as a Raw and stores make(raw) under name; false when the text does not parse.
 // Numbers take the readable start of the text, as content written for the engine expects ("0.5f"
 // as a float is 0.5, "1.5" as an int is 1); a bool must be read whole.
@@ -132,6 +135,11 @@ bool StoreTyped(
     using Pair = std::int32_t[2];
     using Quad = std::int32_t[4];
     if (type == "float") {
+        // A float far beyond any time, rate or position of content is a damaged one.
+        float value = 0;
+        if (VFS::ReadValueStart(text, value) && !(std::fabs(value) <= kFarFloat)) {
+            return false;
+        }
         return StoreParsed<float>(props, name, text, [](float v) { return v; });
     }
     if (type == "int") {
@@ -186,10 +194,8 @@ void ReadTyped(Tesk::AnyProperties& props, VFS::IOArchive& archive)
                 text.resize(kShownText);
                 text += "...";
             }
-            Debug::TraceScope trace(__FILE__, __LINE__);
-            Debug::GetTraceStream() << "XML file \"" << ShownPath(archive.GetName()) << "\": <" << section
-                                    << ">/<" << name << ">: " << type << " value \"" << text
-                                    << "\" does not parse; skipped\n";
+            Tesk::LogContentError("XML file \"" + ShownPath(archive.GetName()) + "\": <" + section + ">/<"
+                + name + ">: " + type + " value \"" + text + "\" does not parse; skipped");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "velk/_tesk/resources/ResKinds.h"
 
 #include "velk/_tesk/archive/IOArchive.h"
+#include "velk/_tesk/scene/NumberKeys.h"
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
@@ -74,8 +75,13 @@ bool ImageRes::Serialize(IOArchive& archive)
         return false;
     archive.SerializeKey("alphaimage", settings.alphaImage, std::string());
     archive.SerializeKey("alphacolor", settings.alphaColor, 0xFFFFFFu);
-    archive.SerializeKey("rows", settings.rows, std::uint16_t { 1 });
-    archive.SerializeKey("cols", settings.cols, std::uint16_t { 1 });
+    // A frame grid that is no number, or beyond what a picture can hold, is reported and taken as one.
+    int rows = settings.rows;
+    int cols = settings.cols;
+    Tesk::NumberKey(archive, "rows", rows, 1, 0, 65535);
+    Tesk::NumberKey(archive, "cols", cols, 1, 0, 65535);
+    settings.rows = static_cast<std::uint16_t>(rows);
+    settings.cols = static_cast<std::uint16_t>(cols);
 
     int blend = settings.drawMode & 0x7;
     SerializeEnumAttrib(archive, "blend", kBlendNames, blend);

@@ -17,9 +17,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace VFS {
 
@@ -33,9 +36,87 @@ constexpr int kMaxClipPoints = 128;
 // An ellipse read from a file gets at most this many segments per quarter turn.
 constexpr int kMaxEllipseSegments = 1024;
 
-// Reads the attribute into value when it is present (what cannot be read keeps value's default).
-template <class T> bool ReadAttrib(IOArchive& archive, const char* name, T& value)
+// How many numbers an attribute read into T holds, and whether they are whole; none for text.
+template <class T> struct NumberShape {
+    static constexpr int count = 0;
+    static constexpr bool whole = false;
+};
+template <> struct NumberShape<float> {
+    static constexpr int count = 1;
+    static constexpr bool whole = false;
+};
+template <std::size_t N> struct NumberShape<float[N]> {
+    static constexpr int count = int(N);
+    static constexpr bool whole = false;
+};
+template <std::size_t N> struct NumberShape<std::int32_t[N]> {
+    static constexpr int count = int(N);
+    static constexpr bool whole = true;
+};
+template <> struct NumberShape<Tesk::Color> {
+    static constexpr int count = 4;
+    static constexpr bool whole = true;
+};
+
+// Beyond this a number of a scene file (a position, a size, a visibility, a time) is a damaged one.
+constexpr double kFarNumber = 1.0e6;
+
+// What is wrong with the first `count` items of text (separated by blanks or commas) as numbers
+// within kFarNumber, each starting with its number; empty when nothing is. A shorter list is the
+// transfer's own business.
+std::string NumbersFault(const std::string& text, int count, bool whole)
 {
+    constexpr std::string_view kSeparators = " \t\r\n,";
+    const std::string_view all(text);
+    int index = 0;
+    for (std::size_t start = all.find_first_not_of(kSeparators);
+         start != std::string_view::npos && index < count;
+         start = all.find_first_not_of(kSeparators, start), ++index) {
+        const std::size_t end = std::min(all.find_first_of(kSeparators, start), all.size());
+        std::string_view item = all.substr(start, end - start);
+        start = end;
+        if (item.front() == '+' && item.size() > 1 && item[1] != '-' && item[1] != '+') {
+            item.remove_prefix(1);
+        }
+        // A unit may follow the number ("90d"); an exponent counts, so that "1e9" is far.
+        double value = 0;
+        const auto [stop, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+        const bool read = error == std::errc() && stop != item.data() && std::isfinite(value);
+        if (!read) {
+            return "item " + std::to_string(index + 1) + " \"" + std::string(item) + "\" is not a "
+                + (whole ? "whole" : "decimal") + " number";
+        }
+        if (std::fabs(value) > kFarNumber) {
+            return "item " + std::to_string(index + 1) + " \"" + std::string(item) + "\" is far out of range";
+        }
+    }
+    return {};
+}
+
+// Reads the attribute into value when it is present (what cannot be read keeps value's default).
+// Numbers that are words or far out of range are reported, and the attribute counts as absent,
+// unless the reader bounds each value itself (boundedByReader): then it is read all the same.
+template <class T>
+bool ReadAttrib(IOArchive& archive, const char* name, T& value, bool boundedByReader = false)
+{
+    if constexpr (NumberShape<T>::count > 0) {
+        std::string text;
+        if (!archive.SerializeAttribString(name, text)) {
+            return false;
+        }
+        const std::string fault = NumbersFault(text, NumberShape<T>::count, NumberShape<T>::whole);
+        if (!fault.empty()) {
+            std::string where = ShownPath(archive.GetName());
+            if (archive.GetSectionLine() > 0) {
+                where += " (line " + std::to_string(archive.GetSectionLine()) + ")";
+            }
+            Tesk::LogContentError(where + ": " + archive.GetSectionName() + " " + name + " \"" + text + "\": "
+                + fault + (boundedByReader ? "; it is kept within bounds" : "; the attribute is ignored"));
+            if (!boundedByReader) {
+                return false;
+            }
+        }
+    }
     if (!archive.Attrib(name)) {
         return false;
     }
@@ -325,7 +406,7 @@ SGxNodePtr LoadPrimitive(IOArchive& archive, SGxNodeLoadingContext& context)
     std::int32_t rect[4] = { 0, 0, 0, 0 };
     const bool hasRect = ReadAttrib(archive, "rect", rect);
     float ellipse[3] = { 0, 0, 0 };
-    const bool hasEllipse = ReadAttrib(archive, "elli", ellipse);
+    const bool hasEllipse = ReadAttrib(archive, "elli", ellipse, true);
     SGxNodePtr node;
     if (hasEllipse) {
         // Truncated like a cast, but a huge, negative or non-numeric count cannot overflow.

@@ -1,8 +1,8 @@
 #include "velk/framework/sound/AmbientSoundManager.h"
 
 #include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
-#include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
 #include <atomic>
@@ -49,10 +49,12 @@ AmbientTrackPtr AmbientSoundManager::LoadTrack(const std::string& path)
     AmbientTrackPtr track(new TheAmbientTrack(mSoundManager));
     track->SetFileName(GetFileName(path, false));
     VFS::LoaderXml loader(stream, path);
-    if (!track->Serialize(loader)) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << "Ambient track " << path << ": read with errors, "
-                                << track->GetEntries().size() << " sounds kept\n";
+    // A file that cannot be read leaves the place without ambient sounds; its author is told.
+    if (loader.HasError()) {
+        LogContentError(loader.GetErrorText() + "; the ambient sounds stay silent");
+    } else if (!track->Serialize(loader)) {
+        LogContentError("Ambient track " + ShownPath(path) + ": read with errors, "
+            + std::to_string(track->GetEntries().size()) + " sounds kept");
     }
     track->LoadSounds();
     std::lock_guard hold(mLock);

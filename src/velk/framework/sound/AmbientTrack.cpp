@@ -2,6 +2,7 @@
 
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/scene/EngineRandom.h"
+#include "velk/_tesk/scene/NumberKeys.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
 
@@ -15,6 +16,13 @@ namespace {
 constexpr float kNeverSeconds = 666.0f;
 // Fades this short or shorter happen at once.
 constexpr float kInstantFade = 0.1f;
+
+// Beyond these a value of the track's file is a damaged one: its default is kept.
+constexpr int kMostSounds = 1000;
+constexpr float kLoudest = 100.0f;
+constexpr float kFarthestPan = 100.0f;
+constexpr float kLongestInterval = 86400.0f; // seconds, either sign
+constexpr float kFarthestPitch = 120.0f; // semitones
 
 } // namespace
 
@@ -67,7 +75,7 @@ bool AmbientTrack::Serialize(VFS::IOArchive& archive)
     if (!root) {
         return false;
     }
-    archive.SerializeKey("maxSounds", mMaxSounds, kDefaultMaxSounds);
+    NumberKey(archive, "maxSounds", mMaxSounds, kDefaultMaxSounds, 0, kMostSounds);
     archive.SerializeAttribString("path", mBasePath);
     if (archive.IsSaving()) {
         return true;
@@ -79,10 +87,10 @@ bool AmbientTrack::Serialize(VFS::IOArchive& archive)
         if (!archive.SerializeAttribString("path", entry.path) || entry.path.empty()) {
             return false;
         }
-        archive.SerializeRange("volume", entry.volume, 1.0f, 1.0f);
-        archive.SerializeRange("pan", entry.pan, 0.0f, 0.0f);
-        archive.SerializeRange("interval", entry.interval, 0.0f, 0.0f);
-        archive.SerializeRange("pitch", entry.pitch, 0.0f, 0.0f);
+        RangeKey(archive, "volume", entry.volume, 1.0f, 1.0f, 0.0f, kLoudest);
+        RangeKey(archive, "pan", entry.pan, 0.0f, 0.0f, -kFarthestPan, kFarthestPan);
+        RangeKey(archive, "interval", entry.interval, 0.0f, 0.0f, -kLongestInterval, kLongestInterval);
+        RangeKey(archive, "pitch", entry.pitch, 0.0f, 0.0f, -kFarthestPitch, kFarthestPitch);
         mEntries.push_back(std::move(entry));
     }
     return true;

@@ -1,6 +1,6 @@
 #include "velk/framework/sound/DSoundManager.h"
 
-#include "velk/core/Debug.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/sound/SoundDecoders.h"
 
@@ -11,10 +11,11 @@ namespace Fw {
 
 namespace {
 
+// A sound file that is there but cannot be decoded is a fault of the content: the sound stays
+// silent, and its author is told.
 void LogFailure(const std::string& error)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "Sound not loaded: " << error << '\n';
+    Tesk::LogContentError("Sound not loaded: " + error + "; it stays silent");
 }
 
 // The path without a trailing ".ogg" or ".wav" (any letter case).

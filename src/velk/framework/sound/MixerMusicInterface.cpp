@@ -1,6 +1,8 @@
 #include "velk/framework/sound/MixerMusicInterface.h"
 
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/sound/SoundFileIo.h"
 
 #include <algorithm>
 
@@ -12,6 +14,17 @@ void LogMusic(const std::string& text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << "Music: " << text << '\n';
+}
+
+// A music file that is there but cannot be played is a fault of the content, told to its author;
+// one that is not there is only logged, as a place may have no music of its own.
+void ReportNotLoaded(const std::string& path, const std::string& error)
+{
+    if (PakHandle(path)) {
+        Tesk::LogContentError("Music: " + error + "; the track stays silent");
+    } else {
+        LogMusic(error);
+    }
 }
 
 // Whole hundredths, as channel volumes and global volumes are given: truncated, within 0..100.
@@ -68,7 +81,7 @@ bool MixerMusicInterface::LoadTrack(int id, const char* path)
     std::string error;
     std::unique_ptr<MusicDecoder> decoder = OpenMusicDecoder(path, error);
     if (!decoder) {
-        LogMusic(error);
+        ReportNotLoaded(path, error);
         return false;
     }
     auto channel = std::make_unique<MusicChannel>(std::move(decoder));
@@ -322,34 +335,40 @@ void MixerMusicInterface::SlideTrackVolume(int id, float volume, float speed)
 
 void MixerMusicInterface::Update()
 {
-    std::lock_guard hold(mLock);
-    for (auto& [id, track] : mTracks) {
-        const std::string error = track.channel->TakeError();
-        if (!error.empty()) {
-            LogMusic(error + "; the track stays silent");
-        }
-        if (track.fadeRate == 0.0f) {
-            continue;
-        }
-        track.volume += track.fadeRate;
-        if (track.sliding
-            && (track.fadeRate > 0.0f ? track.volume >= track.slideTarget
-                                      : track.volume <= track.slideTarget)) {
-            track.volume = track.slideTarget;
-            track.fadeRate = 0.0f;
-            track.sliding = false;
-        }
-        if (track.volume > track.maxVolume) {
-            track.volume = track.maxVolume;
-            track.fadeRate = 0.0f;
-        } else if (track.volume < 0.0f) {
-            track.volume = 0.0f;
-            track.fadeRate = 0.0f;
-            if (track.stopWhenFaded) {
-                track.channel->Stop();
+    std::vector<std::string> damaged;
+    {
+        std::lock_guard hold(mLock);
+        for (auto& [id, track] : mTracks) {
+            if (std::string error = track.channel->TakeError(); !error.empty()) {
+                damaged.push_back(std::move(error));
             }
+            if (track.fadeRate == 0.0f) {
+                continue;
+            }
+            track.volume += track.fadeRate;
+            if (track.sliding
+                && (track.fadeRate > 0.0f ? track.volume >= track.slideTarget
+                                          : track.volume <= track.slideTarget)) {
+                track.volume = track.slideTarget;
+                track.fadeRate = 0.0f;
+                track.sliding = false;
+            }
+            if (track.volume > track.maxVolume) {
+                track.volume = track.maxVolume;
+                track.fadeRate = 0.0f;
+            } else if (track.volume < 0.0f) {
+                track.volume = 0.0f;
+                track.fadeRate = 0.0f;
+                if (track.stopWhenFaded) {
+                    track.channel->Stop();
+                }
+            }
+            SetChannelVolume(track);
         }
-        SetChannelVolume(track);
+    }
+    // Told without the lock: the report may show a box.
+    for (const std::string& error : damaged) {
+        Tesk::LogContentError("Music: " + error + "; the track stays silent");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "velk/framework/sound/SoundDecoders.h"
 
+#include "velk/framework/sound/OggStreamEnd.h"
 #include "velk/framework/sound/SoundFileIo.h"
 #include "velk/framework/sound/StereoMixdown.h"
 
@@ -54,6 +55,10 @@ template <class Decode> DecodedSound ReadSoundFile(const std::string& path, Deco
 
 DecodedSound DecodeOgg(const std::string& path, PakFile* file, long fileSize)
 {
+    // vorbisfile takes a file cut short for a shorter sound: its end is checked first.
+    if (const std::string fault = OggStreamEndFault(file, fileSize); !fault.empty()) {
+        return Failure(path, fault);
+    }
     OggVorbis_File vorbis;
     if (ov_open_callbacks(file, &vorbis, nullptr, 0, kPakVorbisCallbacks) != 0) {
         return Failure(path, "not a readable Ogg Vorbis stream");

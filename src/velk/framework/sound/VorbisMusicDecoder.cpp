@@ -1,5 +1,6 @@
 #include "velk/framework/sound/VorbisMusicDecoder.h"
 
+#include "velk/framework/sound/OggStreamEnd.h"
 #include "velk/framework/sound/SoundFileIo.h"
 #include "velk/framework/sound/StereoMixdown.h"
 
@@ -29,6 +30,11 @@ public:
     // The stream's format, or the reason it cannot be played.
     bool Open(std::string& error)
     {
+        // vorbisfile would play a file cut short up to its cut: its end is checked first.
+        if (const std::string fault = OggStreamEndFault(mFile->Get(), mFile->Size()); !fault.empty()) {
+            error = GetPath() + ": " + fault;
+            return false;
+        }
         if (ov_open_callbacks(mFile->Get(), &mVorbis, nullptr, 0, kPakVorbisCallbacks) != 0) {
             error = GetPath() + ": not a readable Ogg Vorbis stream";
             return false;

@@ -6,6 +6,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/resources/ResMap.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/framework/image/AppImageFactories.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,54 @@ TEST(ParticleSystemDescTest, AnglesAreWrappedAndHeldInRadians)
         };
         EXPECT_NEAR(held.at(c.key), c.heldDegrees * kDegreesToRadians, 1e-4) << attribute.str();
     }
+}
+
+// The content error report of the test below.
+std::vector<std::string> gParticleReports;
+
+// A key whose number is a word or far beyond what it can mean is reported with the file, the line
+// and the key, and its default is kept.
+TEST(ParticleSystemDescTest, DamagedNumbersAreReportedAndTheDefaultKept)
+{
+    const struct {
+        const char* attribute;
+        const char* report;
+    } cases[] = {
+        { "Rate=\"abc\"",
+            "Params Rate \"abc\": the value \"abc\" is not a decimal number; the default 75 is kept" },
+        { "Rate=\"1e9\"",
+            "Params Rate \"1e9\": the value 1e+09 is not within -1e+06..1e+06; the default 75 is kept" },
+        { "MaxParticles=\"1e9\"",
+            "Params MaxParticles \"1e9\": the value \"1e9\" is not a whole number; the default 0 is kept" },
+        { "StartColor=\"abc 250 210 0\"",
+            "Params StartColor \"abc 250 210 0\": item 1 \"abc\" is not a whole number; the default 255 255 "
+            "255 255 "
+            "is kept" },
+        { "EndColor=\"255 250 210\"",
+            "Params EndColor \"255 250 210\": is not 4 whole numbers; the default 255 255 255 255 is kept" },
+        { "Direction=\"north\"",
+            "Params Direction \"north\": the value \"north\" is not a decimal number; the default 0 is "
+            "kept" },
+        { "Force=\"inf\"",
+            "Field Force \"inf\": the value \"inf\" is not a decimal number; the default 0 is kept" },
+    };
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gParticleReports.push_back(text); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        gParticleReports.clear();
+        const std::string attribute = c.attribute;
+        const ParticleSystemDesc desc = attribute.starts_with("Force")
+            ? ReadParams("", "<ForceFields><Field " + attribute + "/></ForceFields>")
+            : ReadParams(attribute);
+        EXPECT_EQ(gParticleReports,
+            std::vector<std::string> { std::string("particles/test.xml (line 1): ") + c.report });
+        EXPECT_EQ(desc.Rate, 75.0f);
+        EXPECT_EQ(desc.MaxParticles, 0);
+        EXPECT_EQ(desc.StartColor, Color(255, 255, 255, 255));
+        EXPECT_EQ(desc.Direction, 0.0f);
+    }
+    Tesk::SetContentErrorReport(before);
 }
 
 TEST(ParticleSystemDescTest, EnumerationsByName)

@@ -101,6 +101,8 @@ TEST(AnyPropertiesTest, ValuesThatDoNotParseAreSkippedAndLogged)
         const char* logged;
     } cases[] = {
         { R"(<F float="fast"/>)", R"(<Props>/<F>: float value "fast" does not parse; skipped)" },
+        { R"(<F float="1e9"/>)", R"(<Props>/<F>: float value "1e9" does not parse; skipped)" },
+        { R"(<F float="inf"/>)", R"(<F>: float value "inf")" },
         { R"(<I int="x12"/>)", R"(<Props>/<I>: int value "x12" does not parse; skipped)" },
         { R"(<I int=""/>)", R"(<I>: int value "")" },
         { R"(<I int="99999999999"/>)", R"(<I>: int value "99999999999")" },

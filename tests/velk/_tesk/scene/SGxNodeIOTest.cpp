@@ -6,6 +6,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 #include "velk/_tesk/scene/SGxPrimitive.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/scene/SGxSound.h"
 #include "velk/_tesk/scene/SGxSprite.h"
 #include "velk/_tesk/scene/SGxVisitor.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -154,6 +156,44 @@ TEST_F(SGxNodeIOTest, CommonAttributesStackInTheirFixedOrder)
     EXPECT_NEAR(Along<SGx2dScreenOri>(node)->s, 1, 1e-6);
     EXPECT_EQ(Along<SGxColor>(node)->color, Color(10, 20, 30, 40));
     EXPECT_NE(Along<SGxFont>(node)->font, nullptr);
+}
+
+// The content error report of the test below.
+std::vector<std::string> gSceneReports;
+
+// A number that is a word or far out of range is reported with the file, the line and the
+// attribute, and the attribute is ignored; a unit after a number is no damage.
+TEST_F(SGxNodeIOTest, DamagedNumbersAreReportedAndTheAttributeIgnored)
+{
+    const struct {
+        const char* attribute;
+        const char* chain;
+        const char* report; // empty: none
+    } cases[] = {
+        { "pos=\"abc 224 90\"", "Rect",
+            "Primitive pos \"abc 224 90\": item 1 \"abc\" is not a decimal number" },
+        { "vis=\"1e9\"", "Rect", "Primitive vis \"1e9\": item 1 \"1e9\" is far out of range" },
+        { "color=\"10 x 30 40\"", "Rect",
+            "Primitive color \"10 x 30 40\": item 2 \"x\" is not a whole number" },
+        { "rot=\"90d\"", "Rotation>Rect", "" },
+        { "pos=\"5 6\"", "Position>Rect", "" },
+    };
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gSceneReports.push_back(text); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        gSceneReports.clear();
+        const SGxNodePtr node = Scene(std::string("\n<Primitive rect=\"0 0 4 4\" ") + c.attribute + "/>");
+        EXPECT_EQ(Chain(node), c.chain);
+        const std::vector<std::string> expected = *c.report == '\0'
+            ? std::vector<std::string>()
+            : std::vector<std::string> { ShownPath(work.Folder() + "scenes/test.xml")
+                  + " (line 2): " + c.report + "; the attribute is ignored" };
+        // A primitive's colour is read twice; the game's report tells one text once.
+        gSceneReports.erase(std::unique(gSceneReports.begin(), gSceneReports.end()), gSceneReports.end());
+        EXPECT_EQ(gSceneReports, expected);
+    }
+    Tesk::SetContentErrorReport(before);
 }
 
 TEST_F(SGxNodeIOTest, LinksAreMadeOnlyWhenTheirValuesAskForThem)

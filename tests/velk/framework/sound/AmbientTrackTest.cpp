@@ -5,7 +5,9 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/scene/EngineRandom.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/sound/AmbientStats.h"
 
@@ -89,6 +91,54 @@ TEST_F(AmbientTrackTest, ReadsTheFile)
 
     EXPECT_EQ(Load("<Other/>")->GetEntries().size(), 0u);
     EXPECT_EQ(ambient.LoadTrack(log.Dir().Str() + "/none.amb.xml"), nullptr);
+}
+
+// The content error report of the test below.
+std::vector<std::string> gAmbientReports;
+
+// A number that is a word or far out of range is reported with the file, line and key, and the
+// default kept; a file cut short is reported and plays nothing.
+TEST_F(AmbientTrackTest, DamageIsReportedAndTheDefaultsKept)
+{
+    const struct {
+        const char* xml;
+        const char* report; // after the file's path
+    } cases[] = {
+        { "<AmbientTrack maxSounds=\"abc\" path=\"../sfx/\"><Ambient path=\"wind\"/></AmbientTrack>",
+            " (line 1): AmbientTrack maxSounds \"abc\": the value \"abc\" is not a whole number; the default "
+            "30 is kept" },
+        { "<AmbientTrack path=\"../sfx/\">\n<Ambient path=\"wind\" pitch=\"1e9, -4\"/></AmbientTrack>",
+            " (line 2): Ambient pitch \"1e9, -4\": item 1 1e+09 is not within -120..120; the default 0, 0 is "
+            "kept" },
+        { "<AmbientTrack path=\"../sfx/\"><Ambient path=\"wind\" volume=\"0.5, x\"/></AmbientTrack>",
+            " (line 1): Ambient volume \"0.5, x\": item 2 \"x\" is not a decimal number; the default 1, 1 is "
+            "kept" },
+        { "<AmbientTrack path=\"../sfx/\"><Ambient path=\"wind\" interval=\"\"/></AmbientTrack>",
+            " (line 1): Ambient interval \"\": is not up to 2 decimal numbers; the default 0, 0 is kept" },
+    };
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gAmbientReports.push_back(text); });
+    const std::string file = ShownPath(log.Dir().Str() + "/level/AmbientTrack.amb.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        gAmbientReports.clear();
+        const Tesk::AmbientTrackPtr track = Load(c.xml);
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(gAmbientReports, std::vector<std::string> { file + c.report });
+        EXPECT_EQ(track->GetMaxSounds(), Tesk::AmbientTrack::kDefaultMaxSounds);
+        ASSERT_EQ(track->GetEntries().size(), 1u);
+        const auto& entry = track->GetEntries()[0];
+        EXPECT_EQ(std::vector<float>({ entry.volume[0], entry.volume[1], entry.pitch[0], entry.interval[1] }),
+            std::vector<float>({ 1, 1, 0, 0 }));
+    }
+    gAmbientReports.clear();
+    const Tesk::AmbientTrackPtr cut = Load("<AmbientTrack path=\"../sfx/\"><Ambient path=\"wind\"/><Amb");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->GetEntries().empty());
+    ASSERT_EQ(gAmbientReports.size(), 1u);
+    EXPECT_NE(gAmbientReports[0].find("AmbientTrack.amb.xml"), std::string::npos) << gAmbientReports[0];
+    EXPECT_TRUE(gAmbientReports[0].ends_with("; the ambient sounds stay silent")) << gAmbientReports[0];
+    Tesk::SetContentErrorReport(before);
 }
 
 TEST_F(AmbientTrackTest, AnEntryWithoutPathEndsTheReading)

@@ -2,6 +2,7 @@
 
 #include "support/ScopedLog.h"
 #include "support/SoundFixtures.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -171,15 +172,31 @@ TEST_F(DSoundManagerTest, WithoutDeviceNothingLoads)
     EXPECT_EQ(none.GetSound(Path("tone")), nullptr);
 }
 
-TEST_F(DSoundManagerTest, BadFilesAreLoggedAndGiveNoSound)
+// The content error report of the test below.
+std::vector<std::string> gSoundReports;
+
+// A sound file that is there but does not decode reaches the content error report; a sound that is
+// not there is no error (another name may be tried).
+TEST_F(DSoundManagerTest, BadFilesAreReportedAndGiveNoSound)
 {
     log.Dir().Write("bad.wav", WaveFile({ { "fmt ", WaveFormat(3, 1, 22050, 32) }, { "data", "xxxx" } }));
+    ASSERT_TRUE(WriteSineOgg(Path("whole.ogg"), 1.0, 22050, 440));
+    const std::string ogg = ReadFile(Path("whole.ogg"));
+    log.Dir().Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
+    gSoundReports.clear();
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gSoundReports.push_back(text); });
     EXPECT_EQ(manager.GetSound(Path("bad")), nullptr);
-    Debug::FlushLog();
-    EXPECT_NE(
-        log.Content().find("Sound not loaded: " + VFS::Normalize(Path("bad.wav"), "") + ": format tag 3"),
-        std::string::npos)
-        << log.Content();
+    EXPECT_EQ(manager.GetSound(Path("cut")), nullptr);
+    EXPECT_EQ(manager.GetSound(Path("missing")), nullptr);
+    Tesk::SetContentErrorReport(before);
+    const std::vector<std::string> expected = {
+        "Sound not loaded: " + VFS::Normalize(Path("bad.wav"), "")
+            + ": format tag 3 (only 1, PCM, is played); it stays silent",
+        "Sound not loaded: " + VFS::Normalize(Path("cut.ogg"), "")
+            + ": the stream has no end (the file is cut short); it stays silent",
+    };
+    EXPECT_EQ(gSoundReports, expected);
 }
 
 TEST_F(DSoundManagerTest, SystemVolumeIsTheMasterGain)

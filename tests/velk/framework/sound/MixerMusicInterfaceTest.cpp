@@ -4,6 +4,7 @@
 #include "support/ScopedLog.h"
 #include "support/SoundFixtures.h"
 #include "support/WorkingDirectory.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
 #include "velk/core/Debug.h"
@@ -276,17 +277,27 @@ TEST_F(MixerMusicInterfaceTest, UnknownIdsAndTakenIds)
     EXPECT_FALSE(silent.LoadTrack(1, Path("tone.wav").c_str()));
 }
 
-TEST_F(MixerMusicInterfaceTest, BadMusicIsLoggedAndStaysSilent)
+// The content error report of the test below.
+std::vector<std::string> gMusicReports;
+
+// Music that is there but cannot be played, when it loads or as it plays, reaches the content error
+// report; music that is not there is only logged.
+TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
 {
     // Damage some seconds into a longer stream.
     WriteSineOgg(Path("long.ogg"), 20.0, 22050, 1000);
     std::string ogg = ReadFile(Path("long.ogg"));
+    log.Dir().Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
     ogg.replace(ogg.size() / 2, 64, 64, '\x5A');
     log.Dir().Write("broken.ogg", ogg);
     log.Dir().Write("broken.xm", "This is no tracker module, only a line of text.");
+    gMusicReports.clear();
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gMusicReports.push_back(text); });
 
     EXPECT_FALSE(Load(1, "missing.ogg"));
     EXPECT_FALSE(Load(1, "broken.xm"));
+    EXPECT_FALSE(Load(1, "cut.ogg"));
     ASSERT_TRUE(Load(1, "broken.ogg"));
     music.PlayTrack(1, 0, false);
     EXPECT_GT(Render(1.0).rms, 1000) << "the good start plays";
@@ -295,13 +306,19 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsLoggedAndStaysSilent)
     EXPECT_FALSE(music.IsTrackPlaying(1));
     music.PlayTrack(1, 0, false);
     EXPECT_EQ(Render(0.5).rms, 0) << "stays silent";
+    Tesk::SetContentErrorReport(before);
 
-    const std::string text = Log();
-    EXPECT_NE(text.find("Music: " + Path("missing.ogg") + ": no such file"), std::string::npos) << text;
-    EXPECT_NE(text.find("Music: " + Path("broken.xm") + ": not a tracker module that can be played"),
-        std::string::npos);
-    EXPECT_NE(text.find("Music: " + Path("broken.ogg") + ": damaged Ogg Vorbis data"), std::string::npos);
-    EXPECT_NE(text.find("the track stays silent"), std::string::npos);
+    EXPECT_NE(Log().find("Music: " + Path("missing.ogg") + ": no such file"), std::string::npos) << Log();
+    const std::string starts[] = {
+        "Music: " + Path("broken.xm") + ": not a tracker module that can be played",
+        "Music: " + Path("cut.ogg") + ": the stream has no end (the file is cut short)",
+        "Music: " + Path("broken.ogg") + ": damaged Ogg Vorbis data",
+    };
+    ASSERT_EQ(gMusicReports.size(), std::size(starts)) << testing::PrintToString(gMusicReports);
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        EXPECT_TRUE(gMusicReports[i].starts_with(starts[i])) << gMusicReports[i];
+        EXPECT_TRUE(gMusicReports[i].ends_with("; the track stays silent")) << gMusicReports[i];
+    }
 }
 
 TEST_F(MixerMusicInterfaceTest, OggFromAPasswordProtectedPak)

@@ -164,6 +164,9 @@ TEST_F(MusicDecoderTest, BadFilesNameTheFile)
     dir.Write("text.mp3", std::string(4096, 'x'));
     dir.Write("text.wav", "RIFF....WAVEjunk");
     dir.Write("text.xm", "This is no tracker module, only a line of text.");
+    ASSERT_TRUE(WriteSineOgg(Path("tone.ogg"), 1.0, 22050, 440));
+    const std::string ogg = ReadFile(Path("tone.ogg"));
+    dir.Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
     struct Case {
         const char* name;
         const char* reason;
@@ -174,6 +177,7 @@ TEST_F(MusicDecoderTest, BadFilesNameTheFile)
         { "missing.wav", "no such file" },
         { "missing.it", "no such file" },
         { "text.ogg", "not a readable Ogg Vorbis stream" },
+        { "cut.ogg", "the stream has no end (the file is cut short)" },
         { "text.mp3", "not a readable MPEG audio stream" },
         { "text.wav", "no \"data\" chunk" },
         { "text.xm", "not a tracker module that can be played" },

@@ -97,6 +97,8 @@ TEST_F(SoundDecodersTest, BadFilesAreRefusedWithTheirName)
     const std::string data = SineBytes(0.1, 22050, 440);
     std::string huge = WaveFile({ { "fmt ", WaveFormat(1, 1, 22050, 16) }, { "data", data } });
     huge.replace(huge.size() - data.size() - 4, 4, "\x00\x00\x00\x80", 4); // a 2 GB data chunk
+    std::string header = ogg;
+    header.replace(12, 16, 16, '\xFF'); // the first page's numbers and checksum
     std::string past = WaveFile({ { "fmt ", WaveFormat(1, 1, 22050, 16) }, { "data", data } });
     past.resize(past.size() - 10);
     const struct {
@@ -104,7 +106,8 @@ TEST_F(SoundDecodersTest, BadFilesAreRefusedWithTheirName)
         std::string bytes;
         const char* why;
     } cases[] = {
-        { "cut.ogg", ogg.substr(0, 200), "not a readable Ogg Vorbis stream" },
+        { "cut.ogg", ogg.substr(0, 200), "the file is cut short" },
+        { "header.ogg", header, "not a readable Ogg Vorbis stream" },
         { "empty.ogg", "", "not a readable Ogg Vorbis stream" },
         { "float.wav", WaveFile({ { "fmt ", WaveFormat(3, 1, 22050, 32) }, { "data", data } }),
             "format tag 3" },
@@ -131,17 +134,20 @@ TEST_F(SoundDecodersTest, BadFilesAreRefusedWithTheirName)
     EXPECT_TRUE(Fw::DecodeWaveFile(Path("absent.wav")).error.empty()) << "a missing file is no error";
 }
 
-TEST_F(SoundDecodersTest, TruncatedOggNeverGrowsPastWhatItHolds)
+// vorbisfile takes a file cut at a page's end for a shorter sound: every cut is refused, the long
+// one whose last page lies beyond the tail that is checked included.
+TEST_F(SoundDecodersTest, TruncatedOggIsRefusedAsCutShort)
 {
     ASSERT_TRUE(WriteSineOgg(Path("tone.ogg"), 1.0, 22050, 440));
-    const std::string ogg = ReadFile(Path("tone.ogg"));
-    for (std::size_t size : { ogg.size() / 4, ogg.size() / 2, ogg.size() - 1 }) {
-        dir.Write("cut.ogg", ogg.substr(0, size));
-        const Fw::DecodedSound sound = Fw::DecodeOggFile(Path("cut.ogg"));
-        if (sound.pcm) {
-            EXPECT_LT(sound.pcm->bytes.size(), 44100u) << size;
-        } else {
-            EXPECT_FALSE(sound.error.empty()) << size;
+    ASSERT_TRUE(WriteSineOgg(Path("long.ogg"), 30.0, 22050, 440));
+    for (const char* name : { "tone.ogg", "long.ogg" }) {
+        const std::string ogg = ReadFile(Path(name));
+        const std::size_t lastPage = ogg.rfind("OggS");
+        for (std::size_t size : { ogg.size() / 4, ogg.size() / 2, lastPage, ogg.size() - 1 }) {
+            dir.Write("cut.ogg", ogg.substr(0, size));
+            const Fw::DecodedSound sound = Fw::DecodeOggFile(Path("cut.ogg"));
+            EXPECT_EQ(sound.pcm, nullptr) << name << " cut at " << size;
+            EXPECT_NE(sound.error.find("the file is cut short"), std::string::npos) << sound.error;
         }
     }
 }
