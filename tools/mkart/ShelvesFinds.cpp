@@ -269,7 +269,7 @@ void Whistle(ArtCanvas& canvas)
     Stroke(cr, Silver, 1, 1.8);
 }
 
-// A turned wooden pawn off the keeper's chess board: the ball head, the collar and the round foot.
+// A turned boxwood pawn off the keeper's chess board: the ball head, the collar and the round foot.
 void Pawn(ArtCanvas& canvas)
 {
     cairo_t* cr = canvas.Cr();
@@ -281,13 +281,13 @@ void Pawn(ArtCanvas& canvas)
     cairo_curve_to(cr, 10, 14, 16, 16, 16, 24);
     cairo_close_path(cr);
     Outline(cr, 1.4);
-    FillLit(cr, Mix(WoodDark, Ink, 0.3), -16, -8, 16, 24);
+    FillLit(cr, Mix(WoodLight, Tallow, 0.5), -16, -8, 16, 24);
     canvas.RoundedRectPath(-10, -11, 20, 5, 2);
     Outline(cr, 1);
-    FillLit(cr, Mix(WoodDark, Ink, 0.3), -10, -11, 10, -6);
+    FillLit(cr, Mix(WoodLight, Tallow, 0.5), -10, -11, 10, -6);
     cairo_arc(cr, 0, -19, 9, 0, 2 * M_PI);
     Outline(cr, 1.4);
-    FillLit(cr, Mix(WoodDark, Ink, 0.3), -9, -28, 9, -10);
+    FillLit(cr, Mix(WoodLight, Tallow, 0.5), -9, -28, 9, -10);
     cairo_arc(cr, -3, -22, 2.4, 0, 2 * M_PI);
     canvas.SetColour(LampGlow, 0.35);
     cairo_fill(cr);
@@ -297,23 +297,23 @@ using namespace ShelvesGround;
 
 // Each smaller than the yard's finds and in less light, among things of its own colours and
 // shapes: the thimble among the spools of thread, the spectacles before the brass-lettered log
-// books, the quill among the rolled charts, the pipe by the tobacco tin, the padlock among the
-// jars under the herbs, the spoon in the jar of brushes, the compass among the brass of the
-// spyglass, the candle in the bundle of spare candles, the scissors in the tangle of twine, the
-// matchbox among the tins, the whistle among the fishing floats, the pawn in the dark corner.
+// books, the quill before the books by the rolled charts, the pipe by the tobacco tin under the
+// herbs, the padlock among the jars, the spoon in the jar of brushes, the compass among the brass
+// of the spyglass, the candle by the bundle of spare candles, the scissors in the tangle of twine,
+// the matchbox among the tins, the whistle among the fishing floats, the pawn by the dark corner.
 const std::vector<HiddenFind> kFinds = {
     { "thimble", 262, 208, 0.25, 0.46, 0.6, Dust, 0.45, Thimble },
     { "spectacles", 598, 212, -0.15, 0.44, 0.6, Dust, 0.45, Spectacles },
-    { "quill", 822, 176, -0.55, 0.46, 0.5, Spine, 0.5, Quill },
-    { "pipe", 182, 392, 0.2, 0.48, 0.55, Shadow, 0.4, Pipe },
+    { "quill", 716, 186, -0.55, 0.46, 0.55, Spine, 0.45, Quill },
+    { "pipe", 182, 392, 0.2, 0.48, 0.6, Shadow, 0.4, Pipe },
     { "padlock", 394, 386, -0.2, 0.46, 0.45, Shadow, 0.5, Padlock },
     { "spoon", 506, 306, -0.3, 0.44, 0.55, Dust, 0.5, Spoon },
     { "compass", 646, 392, 0.3, 0.46, 0.5, Candle, 0.5, Compass },
-    { "candle", 884, 386, -0.1, 0.48, 0.5, Candle, 0.5, CandleStub },
-    { "scissors", 300, 570, 0.7, 0.44, 0.45, Dust, 0.5, Scissors },
+    { "candle", 806, 390, -0.1, 0.48, 0.55, Candle, 0.45, CandleStub },
+    { "scissors", 300, 570, 0.7, 0.44, 0.6, Dust, 0.35, Scissors },
     { "matchbox", 520, 574, -0.25, 0.46, 0.45, Shadow, 0.45, Matchbox },
     { "whistle", 738, 568, 0.4, 0.48, 0.4, Shadow, 0.45, Whistle },
-    { "pawn", 916, 562, 0.15, 0.48, 0.35, Shadow, 0.45, Pawn },
+    { "pawn", 868, 562, 0.15, 0.48, 0.5, Shadow, 0.4, Pawn },
 };
 
 } // namespace

@@ -374,7 +374,7 @@ void Contents(ArtCanvas& canvas, Random& random)
     Charts(canvas, 770, 880, top, random);
     Books(canvas, 880, kRight, top, topRoom, random);
 
-    Tin(canvas, 186, middle, 52, 34, Scaled(SeaMid, 0.7));
+    Tin(canvas, 186, middle, 52, 34, Scaled(Brass, 0.8));
     Books(canvas, 222, 340, middle, middleRoom, random);
     Jar(canvas, 364, middle, 40, 70, Moss);
     Jar(canvas, 412, middle, 36, 96, Scaled(Rug, 0.7));
@@ -396,8 +396,11 @@ void Contents(ArtCanvas& canvas, Random& random)
     Books(canvas, 934, kRight, middle, middleRoom, random);
 
     Books(canvas, kLeft, 250, bottom, bottomRoom, random);
-    for (int i = 0; i < 7; ++i)
-        ClutterPiece(canvas, random, 260 + i * 12, bottom - 4 - (i % 3) * 10);
+    for (int i = 0; i < 7; ++i) {
+        const double x = 260 + i * 12, y = bottom - 4 - (i % 3) * 10;
+        if (ClearOfFinds(x, y))
+            ClutterPiece(canvas, random, x, y);
+    }
     Books(canvas, 350, 470, bottom, bottomRoom, random);
     Tin(canvas, 494, bottom, 44, 46, Scaled(Rug, 0.6));
     Tin(canvas, 548, bottom, 48, 30, Iron);
@@ -507,7 +510,7 @@ void Twine(ArtCanvas& canvas, double x, double y, Random& random)
     cairo_set_line_width(cr, 2);
     for (int loop = 0; loop < 3; ++loop) {
         const double rx = random.Range(14, 22), ry = random.Range(6, 10);
-        Ellipse(cr, x + random.Range(-4, 4), y + 8 + loop * 2, rx, ry);
+        Ellipse(cr, x + random.Range(-4, 4), y + 14 + loop * 2, rx, ry);
         cairo_stroke(cr);
     }
 }
@@ -522,25 +525,27 @@ bool DrawShelvesFront(const std::string& path)
     for (const double board : kShelfBoards)
         BoardLip(canvas, board);
     // Over an edge of each find: a spool before the thimble, a leaning log book against the
-    // spectacles, a chart's end below the quill, the herbs over the pipe, a small bottle beside the
-    // padlock, brushes across the spoon's handle, a scrap of paper by the compass, a loose candle
-    // under the bundled one, twine round the scissors, a tin's lid by the matchbox, a float against
+    // spectacles, a chart's end beside the quill, the herbs and the tobacco pouch over the pipe, a small
+    // bottle beside the padlock, brushes across the spoon's handle, a scrap of paper by the compass, a loose
+    // candle beside the bundled one, twine round the scissors, a tin's lid by the matchbox, a float against
     // the whistle and the chess box's lid leaning on the pawn.
     const HiddenFind& thimble = Find("thimble");
     cairo_rectangle(cr, thimble.x + 5, thimble.y + 2, 11, 14);
     FillLit(cr, Scaled(SeaMid, 0.7), thimble.x + 5, thimble.y + 2, thimble.x + 16, thimble.y + 16);
     const HiddenFind& spectacles = Find("spectacles");
     cairo_save(cr);
-    cairo_translate(cr, spectacles.x - 14, kShelfBoards[0]);
+    cairo_translate(cr, spectacles.x + 34, kShelfBoards[0]);
     cairo_rotate(cr, -0.35);
     cairo_rectangle(cr, -16, -86, 16, 86);
     FillLit(cr, Scaled(Rug, 0.7), -16, -86, 0, 0);
     cairo_restore(cr);
     const HiddenFind& quill = Find("quill");
-    cairo_arc(cr, quill.x + 12, quill.y + 20, 10, 0, 2 * M_PI);
-    FillLit(cr, Scaled(Paper, 0.7), quill.x + 2, quill.y + 10, quill.x + 22, quill.y + 30);
+    cairo_arc(cr, quill.x - 22, quill.y + 14, 10, 0, 2 * M_PI);
+    FillLit(cr, Scaled(Paper, 0.7), quill.x - 32, quill.y + 4, quill.x - 12, quill.y + 24);
     const HiddenFind& pipe = Find("pipe");
     Herbs(canvas, pipe.x - 4, kShelfBoards[0] + kBoard, pipe.y - kShelfBoards[0] - kBoard - 4, random);
+    Ellipse(cr, pipe.x - 16, pipe.y + 8, 10, 7);
+    FillLit(cr, Mix(WoodMid, Rug, 0.3), pipe.x - 26, pipe.y + 1, pipe.x - 6, pipe.y + 15);
     const HiddenFind& padlock = Find("padlock");
     canvas.RoundedRectPath(padlock.x + 6, padlock.y - 14, 16, 32, 4);
     FillLit(cr, Glass, padlock.x + 6, padlock.y - 14, padlock.x + 22, padlock.y + 18, 0.85);
@@ -557,23 +562,23 @@ bool DrawShelvesFront(const std::string& path)
     cairo_close_path(cr);
     FillLit(cr, Scaled(Paper, 0.6), compass.x + 6, compass.y, compass.x + 28, compass.y + 12);
     const HiddenFind& candle = Find("candle");
-    canvas.RoundedRectPath(candle.x - 4, candle.y + 6, 40, 10, 3);
-    FillLit(cr, Scaled(Tallow, 0.8), candle.x - 4, candle.y + 6, candle.x + 36, candle.y + 16);
+    canvas.RoundedRectPath(candle.x + 4, candle.y + 1, 40, 10, 3);
+    FillLit(cr, Scaled(Tallow, 0.8), candle.x + 4, candle.y + 1, candle.x + 44, candle.y + 11);
     const HiddenFind& scissors = Find("scissors");
     Twine(canvas, scissors.x, scissors.y, random);
     const HiddenFind& matchbox = Find("matchbox");
     Ellipse(cr, matchbox.x + 16, matchbox.y + 6, 8, 12);
     FillLit(cr, Iron, matchbox.x + 8, matchbox.y - 6, matchbox.x + 24, matchbox.y + 18);
     const HiddenFind& whistle = Find("whistle");
-    Ellipse(cr, whistle.x + 16, whistle.y + 8, 10, 7);
-    FillLit(cr, Mix(LampAmber, WoodMid, 0.6), whistle.x + 6, whistle.y, whistle.x + 26, whistle.y + 15);
+    Ellipse(cr, whistle.x + 10, whistle.y + 7, 10, 7);
+    FillLit(cr, Mix(LampAmber, WoodMid, 0.6), whistle.x, whistle.y, whistle.x + 20, whistle.y + 14);
     const HiddenFind& pawn = Find("pawn");
-    cairo_move_to(cr, pawn.x + 7, kShelfBoards[2]);
-    cairo_line_to(cr, pawn.x + 20, kShelfBoards[2] - 50);
+    cairo_move_to(cr, pawn.x + 1, kShelfBoards[2]);
+    cairo_line_to(cr, pawn.x + 6, kShelfBoards[2] - 50);
     cairo_line_to(cr, pawn.x + 70, kShelfBoards[2] - 44);
     cairo_line_to(cr, pawn.x + 70, kShelfBoards[2]);
     cairo_close_path(cr);
-    FillLit(cr, Scaled(WoodDark, 0.7), pawn.x + 7, kShelfBoards[2] - 50, pawn.x + 70, kShelfBoards[2]);
+    FillLit(cr, Scaled(WoodDark, 0.7), pawn.x + 1, kShelfBoards[2] - 50, pawn.x + 70, kShelfBoards[2]);
     Cobweb(canvas, kLeft, kTop + 2, 70, 0, M_PI / 2);
     Cobweb(canvas, kRight, kShelfBoards[0] + kBoard, 60, M_PI / 2, M_PI);
     Cobweb(canvas, kRight, kShelfBoards[1] + kBoard, 50, M_PI / 2, M_PI);
