@@ -31,10 +31,11 @@ bool ClickTheFind(const GameOnDesktop& game, const std::string& find)
     return true;
 }
 
-void TakeTheUncoveredLensHalf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& searched)
+// Arrived is the shelves' screen before any find.
+void TakeTheUncoveredLensHalf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& arrived)
 {
     const Point half = AnimaPos(kShelves, "lens_right");
-    const Measure shown = ChangeAround(searched, half, 40, 40);
+    const Measure shown = ChangeAround(arrived, half, 40, 40);
     const ScreenPicture uncovered = play.Step(game, "shelves-lens-uncovered", Above(shown, 0.2));
     EXPECT_GT(shown(uncovered), 0.2) << "no lens half shows once every find is found";
     game.Click(half);
@@ -64,27 +65,29 @@ void SearchTheKeepersShelves(PlayRecord& play, const GameOnDesktop& game)
         << "the shelves are no darker than the study";
     LookAtTheTasks(play, game, "shelves-tasks");
 
-    // Every find in the order of the level file: nine are listed; the others wait for a line.
+    // The finds in the order of the level file, all but the last three: nine are listed, the
+    // others wait for a line, which the finds make as they are struck out.
     const std::vector<std::string> finds = SpyObjects(kShelves);
     ASSERT_GT(finds.size(), 9u) << "the shelves hide no more than the list shows";
     std::vector<std::string> left;
-    for (const std::string& find : finds) {
-        if (!ClickTheFind(game, find))
-            left.push_back(find);
+    for (std::size_t i = 0; i + 3 < finds.size(); ++i) {
+        if (!ClickTheFind(game, finds[i]))
+            left.push_back(finds[i]);
     }
-    play.Step(game, "shelves-first-look");
-    // A click the busy game missed leaves one more for later.
-    EXPECT_LE(left.size(), finds.size() - 9 + 1) << "the listed finds were not found where they lie";
-    // The hint shows where to look: something of the shelves lights up.
-    const ScreenPicture before = game.Screen();
+    const ScreenPicture looked = play.Step(game, "shelves-first-look");
+    // A click the busy game missed, or one on a find still waiting for its line, leaves it for
+    // later; most are found.
+    EXPECT_LE(left.size(), 3u) << "the listed finds were not found where they lie";
+    // The hint shows where to look among the three still there: something of the shelves lights up.
     game.Click(PropertyPoint("GUI_BtnHintPos"));
-    const Measure hint = ChangeFrom(before, 0, 60, kScreenWidth, 580);
+    const Measure hint = ChangeFrom(looked, 0, 60, kScreenWidth, 580);
     const ScreenPicture hinted = play.Step(game, "shelves-hint", Above(hint, 0.0005));
     EXPECT_GT(hint(hinted), 0.0005) << "the hint shows nothing on the shelves";
     Rest(3000);
+    left.insert(left.end(), finds.end() - 3, finds.end());
     for (const std::string& find : left)
-        EXPECT_TRUE(ClickTheFind(game, find)) << find << " was not found once the list had room";
-    TakeTheUncoveredLensHalf(play, game, game.Screen());
+        EXPECT_TRUE(ClickTheFind(game, find)) << find << " was not found where it lies";
+    TakeTheUncoveredLensHalf(play, game, shelves);
 
     const ScreenPicture taken = game.Screen();
     game.Click(ObjectCentre(kShelves, "to_study"));
