@@ -31,6 +31,7 @@ struct Placed {
     int x = 0;
     int y = 0;
     int z = 0;
+    bool named = false; // the find has a tooltip
 };
 
 // The hidden objects of a level with the picture inside each GameObject element.
@@ -38,11 +39,11 @@ std::vector<Placed> Finds(const std::string& level)
 {
     const std::string text = TestSupport::ReadFile(kLighthouse + level + "/gameobjects.xml");
     const std::regex spy(
-        R"re(<GameObject name="([^"]+)" type="SpyObj"[^>]*>\s*<Anima path="([^"]+)" pos="(\d+),(\d+),(-?\d+)")re");
+        R"re(<GameObject name="([^"]+)" type="SpyObj"([^>]*)>\s*<Anima path="([^"]+)" pos="(\d+),(\d+),(-?\d+)")re");
     std::vector<Placed> finds;
     for (std::sregex_iterator it(text.begin(), text.end(), spy), end; it != end; ++it)
-        finds.push_back(
-            { (*it)[1], (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5]) });
+        finds.push_back({ (*it)[1], (*it)[3], std::stoi((*it)[4]), std::stoi((*it)[5]), std::stoi((*it)[6]),
+            (*it)[2].str().find("tooltip") != std::string::npos });
     return finds;
 }
 
@@ -54,7 +55,7 @@ Placed Layer(const std::string& level, const std::string& name)
     const std::regex anima("<Anima name=\"" + name + R"re(" path="([^"]+)" pos="(\d+),(\d+),(-?\d+)")re");
     if (!std::regex_search(text, found, anima))
         return {};
-    return { name, found[1], std::stoi(found[2]), std::stoi(found[3]), std::stoi(found[4]) };
+    return { name, found[1], std::stoi(found[2]), std::stoi(found[3]), std::stoi(found[4]), false };
 }
 
 boost::intrusive_ptr<Fw::MemoryImage> Picture(const std::string& level, const std::string& path)
@@ -153,6 +154,7 @@ TEST_P(DemoFindPicturesTest, EachFindIsASpriteSolidWhereItIsShownAndUncoveredThe
         EXPECT_LT(AlphaAt(*frontPicture, find.x, find.y), 64) << "its centre is hidden by the layer in front";
         EXPECT_FALSE(Picture(level, find.name + "_g.png"))
             << "a find has a hover glow that shows it to the pointer";
+        EXPECT_FALSE(find.named) << "a find has a tooltip that names it to the pointer";
     }
 }
 
