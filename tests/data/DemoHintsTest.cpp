@@ -94,6 +94,34 @@ TEST_F(DemoHintsTest, TheYardHintPointsAtTheThingsStillHidden)
     EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
 }
 
+// The shelves' listed finds are the hint's own points, whatever step of the story the location's
+// hint is at: a player stuck among the books is shown one of them.
+TEST_F(DemoHintsTest, TheShelvesHintPointsAtTheirFindsWhateverTheStory)
+{
+    ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+    const std::unique_ptr<Level_Board> shelves = Build("shelves");
+    ASSERT_NE(shelves, nullptr);
+    const Tesk::SGxVecGroupPtr scene(shelves->GetSceneGroup());
+    std::set<std::string> finds;
+    for (const GameObjectPtr& object : shelves->GetObjects()) {
+        object->Load(shelves.get());
+        object->AttachToGroup(scene);
+        object->ReadVisibility();
+        object->PreStart();
+        if (auto* spy = dynamic_cast<CISpyObj*>(object.get())) {
+            spy->mInList = true;
+            finds.insert(spy->GetName());
+        }
+    }
+    ASSERT_EQ(finds.size(), 12u);
+    std::set<std::string> pointed;
+    for (const HintPointPtr& point : Collect(*shelves, HintQuery {})) {
+        if (point->GetKind() == HintPoint::kObject)
+            pointed.insert(point->GetName());
+    }
+    EXPECT_EQ(pointed, finds) << "every listed find is a hint of its own, on the screen and uncovered";
+}
+
 // The drawer names the items that open it; its hints are two-point hints from those items.
 TEST_F(DemoHintsTest, TheStudyDrawerOffersAHintForTheItemThatOpensIt)
 {
