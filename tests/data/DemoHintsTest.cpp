@@ -94,32 +94,36 @@ TEST_F(DemoHintsTest, TheYardHintPointsAtTheThingsStillHidden)
     EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
 }
 
-// The shelves' listed finds are the hint's own points, whatever step of the story the location's
-// hint is at: a player stuck among the books is shown one of them.
-TEST_F(DemoHintsTest, TheShelvesHintPointsAtTheirFindsWhateverTheStory)
+// Once the oil can is taken, the hint points at the shelves' finds and the lens half they hide.
+TEST_F(DemoHintsTest, TheShelvesHintPointsAtTheThingsStillHidden)
 {
     ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+    LocationHint hints("./locations/lighthouse");
+    hints.SelectState("shelves_search");
+    const LocationHintState* state = hints.GetCurrentState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->name, "shelves_search");
+    EXPECT_EQ(state->level, "shelves");
+
     const std::unique_ptr<Level_Board> shelves = Build("shelves");
     ASSERT_NE(shelves, nullptr);
-    const Tesk::SGxVecGroupPtr scene(shelves->GetSceneGroup());
+    HintQuery query;
+    query.objects = false;
+    for (const std::string& name : state->objects)
+        query.targetNames.insert(state->level + "." + name);
     std::set<std::string> finds;
     for (const GameObjectPtr& object : shelves->GetObjects()) {
-        object->Load(shelves.get());
-        object->AttachToGroup(scene);
-        object->ReadVisibility();
-        object->PreStart();
         if (auto* spy = dynamic_cast<CISpyObj*>(object.get())) {
             spy->mInList = true;
             finds.insert(spy->GetName());
         }
     }
-    ASSERT_EQ(finds.size(), 12u);
+    EXPECT_TRUE(std::includes(query.targetNames.begin(), query.targetNames.end(), finds.begin(), finds.end()))
+        << "a find the hint never points at";
     std::set<std::string> pointed;
-    for (const HintPointPtr& point : Collect(*shelves, HintQuery {})) {
-        if (point->GetKind() == HintPoint::kObject)
-            pointed.insert(point->GetName());
-    }
-    EXPECT_EQ(pointed, finds) << "every listed find is a hint of its own, on the screen and uncovered";
+    for (const HintPointPtr& point : Collect(*shelves, query))
+        pointed.insert(point->GetName());
+    EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
 }
 
 // The drawer names the items that open it; its hints are two-point hints from those items.
