@@ -80,7 +80,7 @@ void ExpectDialog(const std::string& dialog, const std::string& namedBy, const s
     });
 }
 
-const char* const kLevels[] = { "yard", "study", "clock", "workbench", "cellar", "lamp_room" };
+const char* const kLevels[] = { "yard", "study", "shelves", "clock", "workbench", "cellar", "lamp_room" };
 
 TEST(DemoContentTest, EveryFileTheLevelsNameIsThere)
 {

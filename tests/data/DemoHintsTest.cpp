@@ -94,6 +94,38 @@ TEST_F(DemoHintsTest, TheYardHintPointsAtTheThingsStillHidden)
     EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
 }
 
+// Once the oil can is taken, the hint points at the shelves' finds and the lens half they hide.
+TEST_F(DemoHintsTest, TheShelvesHintPointsAtTheThingsStillHidden)
+{
+    ASSERT_TRUE(info.Load("./locations/", "lighthouse"));
+    LocationHint hints("./locations/lighthouse");
+    hints.SelectState("shelves_search");
+    const LocationHintState* state = hints.GetCurrentState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->name, "shelves_search");
+    EXPECT_EQ(state->level, "shelves");
+
+    const std::unique_ptr<Level_Board> shelves = Build("shelves");
+    ASSERT_NE(shelves, nullptr);
+    HintQuery query;
+    query.objects = false;
+    for (const std::string& name : state->objects)
+        query.targetNames.insert(state->level + "." + name);
+    std::set<std::string> finds;
+    for (const GameObjectPtr& object : shelves->GetObjects()) {
+        if (auto* spy = dynamic_cast<CISpyObj*>(object.get())) {
+            spy->mInList = true;
+            finds.insert(spy->GetName());
+        }
+    }
+    EXPECT_TRUE(std::includes(query.targetNames.begin(), query.targetNames.end(), finds.begin(), finds.end()))
+        << "a find the hint never points at";
+    std::set<std::string> pointed;
+    for (const HintPointPtr& point : Collect(*shelves, query))
+        pointed.insert(point->GetName());
+    EXPECT_EQ(pointed, query.targetNames) << "every named object lies on the screen, uncovered";
+}
+
 // The drawer names the items that open it; its hints are two-point hints from those items.
 TEST_F(DemoHintsTest, TheStudyDrawerOffersAHintForTheItemThatOpensIt)
 {

@@ -328,6 +328,29 @@ private:
             checkReaction(level.solved, name + "." + name);
             checkReaction(level.enter, name + "." + name);
         }
+        CheckFindsAreLinkedTogether();
+    }
+
+    // A find changes nothing of the story by itself: what waits for one of a level's finds waits
+    // for all of them.
+    void CheckFindsAreLinkedTogether()
+    {
+        std::map<std::string, std::set<std::string>> finds; // per level
+        for (const ObjectDef& object : objects) {
+            if (object.type == "SpyObj")
+                finds[object.level].insert(object.name);
+            if (object.type == "SpyObj" && !object.done.reaction.actions.empty())
+                errors.push_back(object.name + ": a find that changes the story by itself");
+        }
+        for (const ObjectDef& object : objects) {
+            const std::set<std::string> links(object.links.begin(), object.links.end());
+            for (const auto& [level, names] : finds) {
+                const auto linked = std::count_if(names.begin(), names.end(),
+                    [&](const std::string& name) { return links.count(name) != 0; });
+                if (linked != 0 && std::size_t(linked) != names.size())
+                    errors.push_back(object.name + ": linked to some of the finds of " + level + " only");
+            }
+        }
     }
 };
 
@@ -404,6 +427,8 @@ public:
             const ObjectDef& object = mStory.objects[i];
             if (!Usable(world, int(i)))
                 continue;
+            if (object.type == "SpyObj" && !FirstWaitingFind(world, i))
+                continue;
             if (object.type == "SpyObj" || object.clickable) {
                 World clicked = world;
                 if (object.type == "SpyObj")
@@ -436,6 +461,20 @@ public:
     }
 
 private:
+    // The finds of a search change the story only together (every object linked to one is linked
+    // to all of its level's finds, which Story::Check holds), so the order they are found in leads
+    // to the same worlds: they are found in the order of the level file, which keeps the graph to
+    // one world per number found rather than one per set of finds.
+    bool FirstWaitingFind(const World& world, std::size_t index) const
+    {
+        for (std::size_t i = 0; i < index; ++i) {
+            const ObjectDef& other = mStory.objects[i];
+            if (other.type == "SpyObj" && other.level == mStory.objects[index].level && Usable(world, int(i)))
+                return false;
+        }
+        return true;
+    }
+
     // In the player's level, awake, not done, clickable in its state, and out in the open.
     bool Usable(const World& world, int index) const
     {
@@ -688,7 +727,8 @@ TEST_F(DemoStoryGraphTest, TheEndingIsNeverReachedWhileAStepOfTheStoryIsUndone)
         { "the drawer opened with the key", inState("study.drawer", "open") },
         { "the oil can taken from the drawer", done("study.oil_can") },
         { "the clock's dial set", solved("clock") },
-        { "the lens half taken from the shelf", done("study.lens_right") },
+        { "the keeper's shelves searched", done("shelves.pawn") },
+        { "the lens half taken from the shelves", done("shelves.lens_right") },
         { "the lens half found in the dark cellar", done("cellar.lens_left") },
         { "the lamp's lens mended on the workbench", solved("workbench") },
         { "the gear set in the lamp", done("lamp_room.lamp_clockwork") },

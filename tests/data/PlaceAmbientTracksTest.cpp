@@ -23,7 +23,7 @@ TEST(PlaceAmbientTracksTest, EveryPlaceSoundsOnTheSoundChannelWithoutASilence)
     TestSupport::ScopedLog log("PlaceAmbientTracksTest");
     const TestSupport::WorkingDirectory demo(QUORVIN_BINARY_DIR "/data/demo-staged");
     VFS::MP files(true);
-    for (const char* place : { "yard", "study", "cellar", "lamp_room" }) {
+    for (const char* place : { "yard", "study", "shelves", "cellar", "lamp_room" }) {
         SCOPED_TRACE(place);
         auto mixer = std::make_shared<Fw::AudioMixer>();
         Fw::DSoundManager sounds(mixer);

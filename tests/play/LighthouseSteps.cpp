@@ -319,18 +319,6 @@ void MendAndLightTheLamp(PlayRecord& play, const GameOnDesktop& game, const Scre
     EXPECT_GT(glow(oiled), glow(mended) + 8) << "the lamp does not glow";
 }
 
-void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& shelf)
-{
-    const Point half = InContainer("study", "shelf", "lens_right");
-    game.Click(half);
-    const Measure gone = ChangeAround(shelf, half, 30, 30);
-    const Measure packed = ChangeAround(shelf, PackSlot(1), 50, 50);
-    const ScreenPicture taken = play.Step(game, "lens-half-taken",
-        [&](const ScreenPicture& screen) { return gone(screen) > 0.2 && packed(screen) > 0.1; });
-    EXPECT_GT(gone(taken), 0.2) << "the lens half is still on the shelf";
-    EXPECT_GT(packed(taken), 0.1) << "the lens half is not in the pack";
-}
-
 void TakeTheLensHalfInTheDarkAndMerge(PlayRecord& play, const GameOnDesktop& game)
 {
     const Point half = AnimaPos("cellar", "lens_left");

@@ -32,9 +32,6 @@ ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game);
 // The key opened the drawer: the oil can lying in it is taken into the pack's first slot.
 void TakeTheOilCanFromTheDrawer(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& open);
 
-// The half of the small lens that lies on the open shelf goes into the pack.
-void TakeTheLensHalfFromTheShelf(PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& shelf);
-
 // The other half lies on the dark cellar's floor, seen in the flash light's circle; taken, it
 // flies into the pack, where the two halves become the whole lens in one slot.
 void TakeTheLensHalfInTheDarkAndMerge(PlayRecord& play, const GameOnDesktop& game);

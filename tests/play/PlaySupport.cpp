@@ -80,18 +80,6 @@ std::vector<std::string> WaitingFinds(const std::string& level)
 
 // A picture inside a container popup of a level: its place is counted from the top left corner of
 // the container's rectangle, which is given by its centre and its size.
-Point InContainer(const std::string& level, const std::string& container, const std::string& anima)
-{
-    const std::string text = ReadFile(kStaged + level + "/gameobjects.xml");
-    std::smatch found;
-    const std::regex rect("<Container name=\"" + container + R"re("[^>]*rect="(\d+),(\d+),(\d+),(\d+))re");
-    const Point inside = AnimaPos(level, anima);
-    if (!std::regex_search(text, found, rect) || inside.x < 0)
-        return { -1, -1 };
-    return { std::stoi(found[1]) - std::stoi(found[3]) / 2 + inside.x,
-        std::stoi(found[2]) - std::stoi(found[4]) / 2 + inside.y };
-}
-
 // The mean brightness (0 to 255) of a rectangle.
 int Brightness(const ScreenPicture& screen, int x, int y, int w, int h)
 {

@@ -57,10 +57,6 @@ Point TankCentre(const std::string& level);
 // The hidden objects of a level's list whose groups have no priority (ISpy.xml).
 std::vector<std::string> WaitingFinds(const std::string& level);
 
-// A picture inside a container popup of a level: its place is counted from the top left corner of
-// the container's rectangle, which is given by its centre and its size.
-Point InContainer(const std::string& level, const std::string& container, const std::string& anima);
-
 // The mean brightness (0 to 255) of a rectangle.
 int Brightness(const ScreenPicture& screen, int x, int y, int w, int h);
 

@@ -4,7 +4,8 @@
 // should see is checked on the screen. The player stops twice on the way (after the yard and in the
 // cellar), closing the game, and goes on from the main menu where they stopped. The story is played
 // in its order, with a player's slips: the key left on the boat (the study leads back out for it)
-// and the oil can tried on the lamp before it is mended (it does not light). Each step's screen
+// and the oil can tried on the lamp before it is mended (it does not light). Both searches, the yard
+// and the keeper's shelves, are played by clicking each find where it lies. Each step's screen
 // is kept in artefacts/play/<case>/ of the build folder. The sound is written by SDL's disk audio
 // driver and checked for silence and for sound.
 #include "CutSceneSteps.h"
@@ -18,6 +19,7 @@
 #include "PlaySupport.h"
 #include "PointerSteps.h"
 #include "RestartSteps.h"
+#include "ShelvesSteps.h"
 
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
@@ -174,17 +176,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         TakeTheOilCanFromTheDrawer(play, game, open);
         Rest(1000);
 
-        // The shelf opens; the lens half is taken from it.
-        const ScreenPicture shut = game.Screen();
-        const Point half = InContainer("study", "shelf", "lens_right");
-        game.Click(ObjectCentre("study", "shelf_door"));
-        game.ScreenWhen(Above(ChangeAround(shut, half, 40, 40), 0.2));
-        game.StillScreen(half.x - 20, half.y - 20, 40, 40);
-        const ScreenPicture shelf = play.Step(game, "shelf-open");
-        TakeTheLensHalfFromTheShelf(play, game, shelf);
-        game.Click({ 300, 150 }); // beside the shelf: it closes
-        game.ScreenWhen(Below(ChangeFrom(shut, 600, 170, 320, 260), 0.1));
-        StudyShown(game);
+        // Up to the keeper's shelves, searched for the lens half hidden among his things.
+        SearchTheKeepersShelves(play, game);
         halfSet = SetHalfTheClocksDial(play, game, dial);
 
         // Down into the cellar, which is dark; the net carried onto the floating key.

@@ -19,6 +19,7 @@
 #include "ScenePictures.h"
 #include "SkipPlaquePictures.h"
 #include "StudyClockPictures.h"
+#include "ShelvesPictures.h"
 #include "TaskPagePictures.h"
 #include "TextBoxPictures.h"
 #include "YardPictures.h"
@@ -336,10 +337,26 @@ std::vector<Picture> YardPictures()
         { folder + "pics/front.png", "what lies in front of the yard's finds", DrawYardFront },
         { folder + "key.png", "the key on the boat's seat", DrawYardKey },
     };
-    for (const YardFind& find : YardFinds()) {
+    for (const HiddenFind& find : YardFinds()) {
         const std::string name = find.name;
         pictures.push_back({ folder + "pics/" + name + ".png", "yard: the " + name + " where it lies",
-            [&find](const std::string& path) { return DrawYardFind(find, path); } });
+            [&find](const std::string& path) { return DrawHiddenFind(find, path); } });
+    }
+    return pictures;
+}
+
+// The shelves' backdrop, their foreground layer, and each find.
+std::vector<Picture> ShelvesPictures()
+{
+    const std::string folder = "locations/lighthouse/shelves/";
+    std::vector<Picture> pictures = {
+        { folder + "pics/shelves.jpg", "the keeper's shelves by candle light", DrawShelves },
+        { folder + "pics/front.png", "what stands in front of the shelves' finds", DrawShelvesFront },
+    };
+    for (const HiddenFind& find : ShelvesFinds()) {
+        const std::string name = find.name;
+        pictures.push_back({ folder + "pics/" + name + ".png", "shelves: the " + name + " where it lies",
+            [&find](const std::string& path) { return DrawHiddenFind(find, path); } });
     }
     return pictures;
 }
@@ -477,8 +494,6 @@ std::vector<Picture> Listed()
         { "locations/lighthouse/study/pics/drawer_open.png", "study: the desk's drawer pulled out",
             DrawDrawerOpen },
         { "locations/lighthouse/study/pics/oil_can.png", "study: the oil can on the shelf", DrawOilCanItem },
-        { "locations/lighthouse/study/pics/shelf_inside.png", "study: the shelf opened, close up",
-            DrawShelfInside },
         { "locations/lighthouse/clock/pics/face.png", "the clock's face, close up", DrawClockFace },
         { "locations/lighthouse/clock/pics/dial_1_1.png", "clock dial puzzle: row 1, column 1",
             [](const std::string& path) { return DrawClockDialTile(path, 0, 0); } },
@@ -528,6 +543,8 @@ std::vector<Picture> Listed()
             DrawLocationLoadingPicture },
     };
     for (Picture& picture : YardPictures())
+        pictures.push_back(std::move(picture));
+    for (Picture& picture : ShelvesPictures())
         pictures.push_back(std::move(picture));
     for (Picture& picture : StudyGlowPictures())
         pictures.push_back(std::move(picture));

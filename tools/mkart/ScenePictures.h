@@ -46,10 +46,6 @@ bool DrawStudyWithPendulum(const std::string& path);
 bool DrawStudyHotspotGlow(const std::string& path, int w, int h, double angle);
 // The desk's drawer pulled out over its dark opening, 220 x 120 with alpha.
 bool DrawDrawerOpen(const std::string& path);
-// The shelf opened as its close-up shows it, 320 x 260, opaque: its doors swung open, its boards
-// with the log books, the ship in a bottle, a spyglass and the charts, larger than in the study,
-// and the free place on the middle board where the lens half lies.
-bool DrawShelfInside(const std::string& path);
 // The clock's face in its wooden case as its close-up shows it, 640 x 520, opaque: the bezel round
 // the square well the nine tiles of its dial lie in.
 bool DrawClockFace(const std::string& path);

@@ -1,4 +1,5 @@
 #include "ArtCanvas.h"
+#include "HiddenFind.h"
 #include "Shading.h"
 #include "YardPictures.h"
 
@@ -18,31 +19,6 @@ constexpr Colour ShellPink { 0.957, 0.800, 0.690 };
 constexpr Colour CrabRed { 0.741, 0.259, 0.122 };
 constexpr Colour BottleGreen { 0.204, 0.455, 0.376 };
 constexpr Colour StarOrange { 0.886, 0.478, 0.212 };
-
-// A gradient across the current path from its lit upper left to its shaded lower right.
-void FillLit(cairo_t* cr, const Colour& c, double x0, double y0, double x1, double y1, double alpha = 1)
-{
-    cairo_pattern_t* shade = cairo_pattern_create_linear(x0, y0, x1, y1);
-    AddStop(shade, 0, Mix(c, LampGlow, 0.35), alpha);
-    AddStop(shade, 0.5, c, alpha);
-    AddStop(shade, 1, Scaled(c, 0.45), alpha);
-    FillWith(cr, shade);
-}
-
-// A thin dark outline round the current path, kept for filling.
-void Outline(cairo_t* cr, double width, double alpha = 0.7)
-{
-    cairo_set_source_rgba(cr, Ink.r, Ink.g, Ink.b, alpha);
-    cairo_set_line_width(cr, width);
-    cairo_stroke_preserve(cr);
-}
-
-void Stroke(cairo_t* cr, const Colour& c, double alpha, double width)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
 
 // A scallop: ribs fanning out from the hinge at the bottom, a wavy rim, the two ears at the hinge.
 void Shell(ArtCanvas& canvas)
@@ -491,40 +467,6 @@ void Starfish(ArtCanvas& canvas)
     cairo_fill(cr);
 }
 
-// Draws a find round (cx, cy): the contact shadow on the ground below and to the right (the light
-// comes from the upper left), the thing turned and scaled as it lies, taking on the colour of its
-// ground and darkened where it is in shade.
-void Compose(ArtCanvas& canvas, const YardFind& find, double cx, double cy)
-{
-    cairo_t* cr = canvas.Cr();
-    const auto drawn = [&](double dx, double dy) {
-        cairo_translate(cr, cx + dx, cy + dy);
-        cairo_rotate(cr, find.turn);
-        cairo_scale(cr, find.scale, find.scale);
-        cairo_push_group(cr);
-        find.draw(canvas);
-        return cairo_pop_group(cr);
-    };
-    cairo_save(cr);
-    cairo_pattern_t* shape = drawn(2, 3);
-    cairo_set_source_rgba(cr, Ink.r, Ink.g, Ink.b, 0.28);
-    cairo_mask(cr, shape);
-    cairo_pattern_destroy(shape);
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_pattern_t* thing = drawn(0, 0);
-    cairo_set_source(cr, thing);
-    cairo_paint(cr);
-    cairo_set_source_rgba(cr, find.ground.r, find.ground.g, find.ground.b, find.tint);
-    cairo_mask(cr, thing);
-    if (find.light < 1) {
-        cairo_set_source_rgba(cr, SeaDeep.r * 0.4, SeaDeep.g * 0.4, SeaDeep.b * 0.4, 1 - find.light);
-        cairo_mask(cr, thing);
-    }
-    cairo_pattern_destroy(thing);
-    cairo_restore(cr);
-}
-
 using namespace YardGround;
 
 // Each find small, in a place where things of its colours and shapes already lie: the shell among
@@ -532,7 +474,7 @@ using namespace YardGround;
 // net's heap, the bottle behind the net, the anchor half buried by the boat, the crab and the
 // lantern and the bucket in the shadows of stones and of the tower, the starfish under the water
 // of the tide pool.
-const std::vector<YardFind> kFinds = {
+const std::vector<HiddenFind> kFinds = {
     { "shell", 566, 522, -0.35, 0.48, 0.95, Sand, 0.3, Shell },
     { "rope", 960, 470, 0.1, 0.5, 0.7, NetTwine, 0.45, Rope },
     { "oar", 300, 478, 1.45, 0.5, 0.85, Mix(WoodLight, Paper, 0.4), 0.35, Oar },
@@ -545,34 +487,11 @@ const std::vector<YardFind> kFinds = {
     { "starfish", 196, 600, 0.3, 0.55, 0.85, SeaMid, 0.45, Starfish },
 };
 
-// The clear border round every find's picture.
-constexpr int kMargin = 4;
-
 } // namespace
 
-const std::vector<YardFind>& YardFinds()
+const std::vector<HiddenFind>& YardFinds()
 {
     return kFinds;
-}
-
-bool DrawYardFind(const YardFind& find, const std::string& path)
-{
-    // The thing is measured first on a scratch canvas: its picture reaches as far round its centre
-    // as the turned, scaled thing with its shadow does, so that the level's place is its centre.
-    constexpr int kScratch = 400;
-    ArtCanvas scratch(kScratch, kScratch);
-    Compose(scratch, find, kScratch / 2.0, kScratch / 2.0);
-    const std::vector<std::uint32_t> pixels = scratch.Pixels();
-    int reachX = 0, reachY = 0;
-    for (int y = 0; y < kScratch; ++y)
-        for (int x = 0; x < kScratch; ++x)
-            if (pixels[std::size_t(y * kScratch + x)] >> 24 != 0) {
-                reachX = std::max(reachX, std::abs(x - kScratch / 2) + 1);
-                reachY = std::max(reachY, std::abs(y - kScratch / 2) + 1);
-            }
-    ArtCanvas canvas(2 * (reachX + kMargin), 2 * (reachY + kMargin));
-    Compose(canvas, find, reachX + kMargin, reachY + kMargin);
-    return canvas.WritePng(path);
 }
 
 } // namespace Mkart

@@ -35,10 +35,10 @@ double ShoreY(double x)
     return 336 + 6 * std::sin(x / 57) + 3 * std::sin(x / 23 + 1);
 }
 
-const YardFind& Find(std::string_view name)
+const HiddenFind& Find(std::string_view name)
 {
     return *std::find_if(
-        YardFinds().begin(), YardFinds().end(), [name](const YardFind& f) { return name == f.name; });
+        YardFinds().begin(), YardFinds().end(), [name](const HiddenFind& f) { return name == f.name; });
 }
 
 // A boulder round (cx, cy): an irregular rounded outline, lit on its upper left, dark at its foot,
@@ -522,7 +522,7 @@ void DrawRocks(ArtCanvas& canvas, Random& random)
 bool ClearOfFinds(double x, double y)
 {
     return std::all_of(YardFinds().begin(), YardFinds().end(),
-        [&](const YardFind& find) { return std::hypot(x - find.x, y - find.y) > 16; });
+        [&](const HiddenFind& find) { return std::hypot(x - find.x, y - find.y) > 16; });
 }
 
 // One piece of what the sea left, at (x, y): the kinds are the finds' own shapes and colours, so
@@ -602,7 +602,7 @@ void DrawClutter(ArtCanvas& canvas, Random& random)
         ++placed;
         ClutterPiece(canvas, random, x, y);
     }
-    for (const YardFind& find : YardFinds()) {
+    for (const HiddenFind& find : YardFinds()) {
         if (find.y < 400)
             continue; // on the rocks, by the tower or in the net, where clutter does not lie
         for (int placed = 0, tries = 0; placed < 6 && tries < 200; ++tries) {
@@ -748,7 +748,7 @@ bool DrawYardFront(const std::string& path)
     // Over an edge of each find on the ground: a stick over the shell, sand drifted over the oar's
     // loom and the anchor's arms, a tuft of grass in a crack of the rock before the feather, stones
     // before the crab, the lantern and the bucket.
-    const YardFind& shell = Find("shell");
+    const HiddenFind& shell = Find("shell");
     cairo_save(cr);
     cairo_translate(cr, shell.x + 9, shell.y + 7);
     cairo_rotate(cr, -0.3);
@@ -759,20 +759,20 @@ bool DrawYardFront(const std::string& path)
     canvas.RoundedRectPath(-22, -3, 42, 5, 2.5);
     cairo_fill(cr);
     cairo_restore(cr);
-    const YardFind& oar = Find("oar");
+    const HiddenFind& oar = Find("oar");
     SandDrift(canvas, oar.x - 44, oar.y + 2, 26);
-    const YardFind& anchor = Find("anchor");
+    const HiddenFind& anchor = Find("anchor");
     SandDrift(canvas, anchor.x, anchor.y + 12, 30);
-    const YardFind& feather = Find("feather");
+    const HiddenFind& feather = Find("feather");
     GrassTuft(canvas, feather.x + 16, feather.y + 16, 26, random);
-    const YardFind& crab = Find("crab");
+    const HiddenFind& crab = Find("crab");
     Rock(canvas, crab.x - 20, crab.y + 8, 16, 12, random);
-    const YardFind& lantern = Find("lantern");
+    const HiddenFind& lantern = Find("lantern");
     Rock(canvas, lantern.x + 8, lantern.y + 17, 13, 8, random);
-    const YardFind& bucket = Find("bucket");
+    const HiddenFind& bucket = Find("bucket");
     Rock(canvas, bucket.x - 14, bucket.y + 11, 20, 12, random);
     // The water of the tide pool over the starfish's lower arms, and its bright rim.
-    const YardFind& starfish = Find("starfish");
+    const HiddenFind& starfish = Find("starfish");
     cairo_save(cr);
     Ellipse(cr, kPoolX, kPoolY, 80, 26);
     cairo_clip(cr);

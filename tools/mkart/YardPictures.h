@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArtCanvas.h"
+#include "HiddenFind.h"
 
 #include <string>
 #include <vector>
@@ -19,29 +20,8 @@ inline constexpr Colour Stone { 0.420, 0.412, 0.400 };
 inline constexpr Colour NetTwine { 0.592, 0.529, 0.400 };
 } // namespace YardGround
 
-// One thing hidden in the yard: its name in the level, the centre where the yard's level file places it, how
-// far it is turned (radians, clockwise), how large it is drawn (its drawing is made at a size that shows its
-// details), how much of the evening light reaches it (1 in the open, less in a shadow), and the colour of
-// what it lies on or in with how much of that colour it takes on (sand dusting it, water over it, the dusk on
-// it), so that it does not stand out in colours of its own.
-struct YardFind {
-    const char* name;
-    double x, y;
-    double turn;
-    double scale;
-    double light;
-    Colour ground;
-    double tint;
-    // Draws the thing round the origin, upright, in the light from the upper left.
-    void (*draw)(ArtCanvas& canvas);
-};
-
 // The ten finds, in the order of the level file.
-const std::vector<YardFind>& YardFinds();
-
-// The find's picture: the thing turned, scaled, tinted and lit as it lies, with its contact shadow.
-// A find has no hover glow: nothing but the player's eye tells it from the clutter.
-bool DrawYardFind(const YardFind& find, const std::string& path);
+const std::vector<HiddenFind>& YardFinds();
 
 // The yard at dusk, 1024 x 768, opaque (JPEG): sky, sea, the foot of the lighthouse with its door,
 // the rocks, the nets on their posts and the beached rowing boat. The finds are not in it.

@@ -248,7 +248,7 @@ TEST_F(TaskListTest, TheDemoYardAndStudyGiveTheirTasks)
         TaskList list;
         list.mFont = &font;
         ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
-        EXPECT_EQ(list.taskCount, 5);
+        EXPECT_EQ(list.taskCount, 6);
         Send("find_ten");
         EXPECT_EQ(
             Drawn(list), (std::vector<std::string> { "Take the keeper's key", "Clear the way to the door" }));
@@ -258,11 +258,11 @@ TEST_F(TaskListTest, TheDemoYardAndStudyGiveTheirTasks)
     ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
     Send("study_tasks");
     EXPECT_EQ(Drawn(list),
-        (std::vector<std::string> {
-            "Set the lamp turning again", "Mend the lamp's lens", "Find the lamp's missing gear" }));
-    for (const char* done : { "gear_found", "lens_mended", "lamp_oiled" })
+        (std::vector<std::string> { "Set the lamp turning again", "Mend the lamp's lens",
+            "Search the keeper's shelves", "Find the lamp's missing gear" }));
+    for (const char* done : { "gear_found", "shelves_searched", "lens_mended", "lamp_oiled" })
         Send(done);
-    EXPECT_EQ(list.doneCount, 3);
+    EXPECT_EQ(list.doneCount, 4);
 }
 
 } // namespace

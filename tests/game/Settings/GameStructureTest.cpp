@@ -74,7 +74,7 @@ TEST_F(GameStructureTest, TheDemoLoads)
     const LocationInfo* lighthouse = structure.FindLocation("lighthouse");
     ASSERT_NE(lighthouse, nullptr);
     EXPECT_EQ(lighthouse->Index, 0);
-    EXPECT_EQ(lighthouse->Levels.size(), 6u);
+    EXPECT_EQ(lighthouse->Levels.size(), 7u);
     ASSERT_TRUE(lighthouse->Strings);
     EXPECT_EQ(lighthouse->Strings->Get("yard"), "The Yard");
     EXPECT_EQ(GameSettings::Current().HintFillUpTime, (GameSettings::PerDifficulty { 45, 90 }));
