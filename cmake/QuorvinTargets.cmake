@@ -15,9 +15,9 @@ endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
 # file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h"). The
-# sources compile in batches of eight neighbours (one translation unit per batch), as the test
-# programs do: helpers at file scope need names unique within the library, constants included. A
-# source with options of its own compiles alone.
+# sources compile in batches of eight neighbours (one translation unit per batch): helpers at file
+# scope need names unique within the library, constants included. A source with options of its own
+# compiles alone.
 function(quorvin_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
