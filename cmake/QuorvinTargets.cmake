@@ -15,9 +15,9 @@ endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
 # file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h"). The
-# sources compile in batches of eight neighbours (one translation unit per batch), as the test
-# programs do: helpers at file scope need names unique within the library, constants included. A
-# source with options of its own compiles alone.
+# sources compile in batches of eight neighbours (one translation unit per batch): helpers at file
+# scope need names unique within the library, constants included. A source with options of its own
+# compiles alone.
 function(quorvin_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -37,14 +37,15 @@ function(quorvin_library name dir)
 endfunction()
 
 # One GoogleTest program per test folder, made of the folder's test sources (tests/a/b/*Test.cpp ->
-# test_a_b), the program links once. The sources compile in batches of a few files each (one
-# translation unit per batch): their shared headers are parsed and instantiated once per batch,
-# which takes most of the compile time, and enough batches remain to keep the cores busy. Helpers
-# at file scope therefore need names unique within the folder. Every test case is registered with
-# CTest and runs in a process of its own, so no case sees what another left behind.
+# test_a_b), the program links once. The sources compile as one translation unit: their shared
+# headers (GoogleTest's above all) are parsed and instantiated once per program, which takes most of
+# the compile time, and the programs are enough to keep the cores busy. Every file of a folder
+# therefore meets every other: a new test file keeps its file-scope helpers in a namespace named after
+# the file (namespace SaveSlotTest { ... }), not in an unnamed namespace alone. Every test case is registered with CTest and runs in a
+# process of its own, so no case sees what another left behind.
 function(quorvin_test name)
   add_executable(${name} ${ARGN})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   # A fixture in an anonymous namespace is no fault when its tests follow it in the same batch.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # The test sources take most of the compile time and run little work of their own: the work is

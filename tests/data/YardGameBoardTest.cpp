@@ -32,6 +32,8 @@
 #include <memory>
 #include <thread>
 
+namespace YardGameBoardTest {
+
 namespace {
 
 const testing::Environment* const gVideo = testing::AddGlobalTestEnvironment(new TestSupport::OffscreenVideo);
@@ -165,3 +167,5 @@ TEST_F(YardGameBoardTest, BuiltOnALoadingThreadFadedInAndDrawn)
 }
 
 } // namespace
+
+} // namespace YardGameBoardTest

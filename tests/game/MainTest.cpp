@@ -385,6 +385,30 @@ TEST(MainTest, NoDisplay)
     EXPECT_FALSE(run.signalled);
 }
 
+// Started with no display and no driver asked for, SDL falls back to a window nobody sees: the game
+// runs, and says in one line what is missing and how to run it headless. A run that asks for the
+// offscreen driver itself hears nothing of it.
+TEST(MainTest, NoDisplayFoundIsSaidInOneLine)
+{
+    TempDir home;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), {} });
+    launch.env = { "SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY=" };
+    const GameRun run = TestSupport::RunGameProcess(launch);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.signalled);
+    EXPECT_NE(
+        run.output.find("No display (DISPLAY is unset, WAYLAND_DISPLAY is unset): the game runs in a window "
+                        "nobody sees. To run it headless, as the README says: SDL_VIDEODRIVER=offscreen "
+                        "SDL_AUDIODRIVER=dummy QUORVIN_MSGBOX=ok ./quorvin\n"),
+        std::string::npos)
+        << run.output;
+
+    TempDir asked;
+    const GameRun headless = RunGame({}, asked.Str());
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    EXPECT_EQ(headless.output.find("No display"), std::string::npos) << headless.output;
+}
+
 // A second copy of the game asks the first to come to the front and ends with code 0; the first
 // runs on.
 TEST(MainTest, SingleInstance)

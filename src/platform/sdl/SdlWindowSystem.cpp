@@ -4,6 +4,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/sdl/MainWindowRect.h"
+#include "platform/sdl/NoDisplayNote.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/X11DisplayLoss.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -94,6 +96,13 @@ public:
             mError = SDL_GetError();
         else if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
             WatchX11Display();
+        // A player who starts the game without a display would otherwise see nothing happen.
+        if (mVideo) {
+            const std::string note = NoDisplayNote(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver(),
+                SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"));
+            if (!note.empty())
+                std::fprintf(stderr, "%s\n", note.c_str());
+        }
         // Only windows of this system have an SDL window behind them.
         SetGlWindowResolver([](Window* window) {
             auto* sdl = dynamic_cast<SdlWindow*>(window);

@@ -31,6 +31,8 @@
 #include <string>
 #include <thread>
 
+namespace ScreenFlowTest {
+
 namespace {
 
 // A board whose loading the test holds until it lets go, or that fails.
@@ -400,3 +402,5 @@ TEST_F(ScreenFlowTest, QuitConfirmationInFrontAndCutSceneRequests)
 }
 
 } // namespace
+
+} // namespace ScreenFlowTest

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace LevelUpdateTest {
+
 namespace {
 
 // A location whose pause, active level, orb and close-tutorial question the tests set.
@@ -233,3 +235,5 @@ TEST_F(LevelUpdateTest, TheOrbFollowsThePointerOverANormalLevelOnly)
 }
 
 } // namespace
+
+} // namespace LevelUpdateTest

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace Level_BoardTest {
+
 namespace {
 
 // A location that records the jumps asked of it and whose mouse hook takes clicks on demand.
@@ -784,3 +786,5 @@ TEST_F(Level_BoardTest, ParticleSystemsSavedAsFinishedStartStoppedWhenEverTheyAr
 }
 
 } // namespace
+
+} // namespace Level_BoardTest

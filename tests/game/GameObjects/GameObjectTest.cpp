@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace GameObjectTest {
+
 namespace {
 
 using namespace TestSupport;
@@ -401,3 +403,5 @@ TEST(GameObjectTest, ObjectsBuiltOnTheLoadingThreadWhileOthersAreDroppedTakeThei
 }
 
 } // namespace
+
+} // namespace GameObjectTest

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace Key_ObjTest {
+
 namespace {
 
 // A picture of size × size pixels whose opaque pixels form a disc.
@@ -353,3 +355,5 @@ TEST(Key_ObjSlotCountTest, NoSlotsOrAThousandLoadWithoutHarm)
 }
 
 } // namespace
+
+} // namespace Key_ObjTest

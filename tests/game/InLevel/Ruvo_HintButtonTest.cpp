@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace Ruvo_HintButtonTest {
+
 namespace {
 
 struct NameRecorder : GuiParent {
@@ -210,3 +212,5 @@ TEST(Ruvo_StateButtonsTest, EachButtonAnswersItsOwnNameAndCommand)
 }
 
 } // namespace
+
+} // namespace Ruvo_HintButtonTest

@@ -8,6 +8,8 @@
 #include "velk/core/Events.h"
 #include "velk/framework/widgets/ButtonListener.h"
 
+namespace ZadvizhkaTest {
+
 namespace {
 
 // Takes the clicks when told to and records what it was offered.
@@ -182,3 +184,5 @@ TEST(ImageAlphaHitTestTest, ThresholdIsClampedAndCellsBoundThePoint)
 }
 
 } // namespace
+
+} // namespace ZadvizhkaTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProfileRecordTest {
+
 namespace {
 
 TEST(ProfileRecordTest, NewRecordGolden)
@@ -99,3 +101,5 @@ TEST(ProfileRecordTest, HeaderIsRequiredProgressIsNot)
 }
 
 } // namespace
+
+} // namespace ProfileRecordTest

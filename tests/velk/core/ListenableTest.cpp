@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ListenableTest {
+
 namespace {
 
 class Probe : public Velk::Listener<Probe> {
@@ -192,3 +194,5 @@ TEST(ListenableTest, DestroyedListenableDetachesItsListeners)
 }
 
 } // namespace
+
+} // namespace ListenableTest

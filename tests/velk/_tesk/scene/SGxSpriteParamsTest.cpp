@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace SGxSpriteParamsTest {
+
 namespace {
 
 using namespace Tesk;
@@ -229,3 +231,5 @@ TEST_F(CrossfadeTest, PlainWrapperPicksByHalf)
 }
 
 } // namespace
+
+} // namespace SGxSpriteParamsTest

@@ -26,6 +26,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace SGxWidgetTest {
+
 namespace {
 
 using namespace Tesk;
@@ -300,3 +302,5 @@ TEST(SGxWidgetGoldenTest, SceneMatchesTheExpectedPictures)
 }
 
 } // namespace
+
+} // namespace SGxWidgetTest

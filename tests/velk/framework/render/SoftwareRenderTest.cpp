@@ -20,6 +20,8 @@
 #include <limits>
 #include <vector>
 
+namespace SoftwareRenderTest {
+
 using Fw::MemoryImage;
 using Fw::MemoryImageRender;
 using Fw::TRect;
@@ -104,7 +106,8 @@ TEST(SoftwareRenderTest, PositionsNearWholePixelsBlitOthersGoSubPixel)
         ImagePtr source = MakeFilled(2, 2, 0x80FF0000);
         const float position[2] = { c.x, c.y };
         render.DrawImageScaled(source.get(), position, nullptr, false, nullptr);
-        EXPECT_EQ(SoftwarePixelAt(*target, 10, 20), c.expected) << std::hex << SoftwarePixelAt(*target, 10, 20);
+        EXPECT_EQ(SoftwarePixelAt(*target, 10, 20), c.expected)
+            << std::hex << SoftwarePixelAt(*target, 10, 20);
     }
 }
 
@@ -457,3 +460,5 @@ TEST(SoftwareRenderGoldenTest, SceneMatchesTheExpectedPicture)
     DrawScene(*target);
     TestSupport::ExpectMatchesGolden(*target, "software_render_scene.png");
 }
+
+} // namespace SoftwareRenderTest
