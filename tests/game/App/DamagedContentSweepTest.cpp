@@ -561,86 +561,197 @@ protected:
 DemoCopy* DamagedContentSweepTest::demo = nullptr;
 std::vector<ProfileRecord>* DamagedContentSweepTest::points = nullptr;
 
-// Every row with one damage, into one saved game.
-// The files below one folder (or starting with one prefix).
-class DamagedContentSweep : public DamagedContentSweepTest,
-                            public ::testing::WithParamInterface<std::string> { };
+// One damage of one row: the damaged files with their bytes, and the saved games they go into.
+struct Unit {
+    std::string name;
+    Damage damage;
+    std::vector<std::pair<std::string, std::string>> files; // file, damaged bytes
+    std::vector<int> games;
+};
 
+// Cut short, a text file goes into the three saved games; with its numbers damaged, and pictures
+// and sounds either way, into the one that holds the most.
+std::vector<Unit> Units(const Row& row)
+{
+    std::vector<Unit> units;
+    for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
+        Unit unit { row.name, damage, {}, {} };
+        for (const std::string& file : row.files) {
+            const std::string bytes = ReadBytes(kStaged / file);
+            std::string broken = Damaged(bytes, damage, row.text);
+            if (!broken.empty() && broken != bytes)
+                unit.files.emplace_back(file, std::move(broken));
+        }
+        if (unit.files.empty())
+            continue;
+        if (row.text && damage == Damage::Cut)
+            unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar };
+        else
+            unit.games = { kInTheCellar };
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+// What the units left when played together in one game.
+struct Outcome {
+    Played played;
+    std::vector<std::vector<ProfileRecord>> in; // per unit, the saved games that went in
+    std::vector<std::vector<ProfileRecord>> out; // per unit, what the game saved of them
+};
+
+// Which of the sweep's folders holds a file: the longest of the prefixes that start its path.
+struct SweptFolder {
+    std::string name;
+    std::vector<std::string> prefixes;
+};
+
+// The files by folder (or the start of their path), so that the folders are swept side by side and
+// no case runs long. A file belongs to the folder with the longest prefix of its path.
+const std::vector<SweptFolder> kSweptFolders = {
+    { "dialogs", { "dialogs/" } },
+    { "fonts_and_guis", { "fonts/", "gui/", "guis/" } },
+    { "images", { "images/" } },
+    { "localized_and_properties", { "localized/", "properties/", "publisher/", "pxs/" } },
+    { "locations", { "locations/" } },
+    { "locations_shared", { "locations/!" } },
+    { "lighthouse", { "locations/lighthouse/" } },
+    { "lighthouse_yard", { "locations/lighthouse/yard/" } },
+    { "lighthouse_below",
+        { "locations/lighthouse/cellar/", "locations/lighthouse/clock/", "locations/lighthouse/lamp_room/",
+            "locations/lighthouse/workbench/" } },
+    { "main_and_scenes", { "main/", "mainmenu/", "scenes/", "objs/" } },
+    { "music_and_sounds", { "music/", "sounds/" } },
+    { "particles", { "particles/" } },
+};
+
+// The name of the folder that holds the file, or empty when none does.
+std::string FolderOf(const std::string& file)
+{
+    std::string folder;
+    std::size_t longest = 0;
+    for (const SweptFolder& swept : kSweptFolders)
+        for (const std::string& prefix : swept.prefixes)
+            if (file.starts_with(prefix) && prefix.size() > longest) {
+                longest = prefix.size();
+                folder = swept.name;
+            }
+    return folder;
+}
+
+class DamagedContentSweep : public DamagedContentSweepTest,
+                            public ::testing::WithParamInterface<SweptFolder> {
+protected:
+    // The units damaged together and played in one game.
+    static Outcome PlayTogether(const std::vector<Unit>& units)
+    {
+        Outcome outcome;
+        std::vector<ProfileRecord> games;
+        for (const Unit& unit : units) {
+            for (const auto& [file, bytes] : unit.files)
+                demo->Damage(file, bytes);
+            std::vector<ProfileRecord>& in = outcome.in.emplace_back();
+            for (const int point : unit.games) {
+                in.push_back((*points)[static_cast<std::size_t>(point)]);
+                games.push_back(in.back());
+            }
+        }
+        outcome.played = Play(*demo, games);
+        for (const Unit& unit : units)
+            for (const auto& file : unit.files)
+                demo->Mend(file.first);
+        std::size_t next = 0;
+        for (const std::vector<ProfileRecord>& in : outcome.in) {
+            std::vector<ProfileRecord>& out = outcome.out.emplace_back();
+            for (std::size_t i = 0; i < in.size() && next < outcome.played.saved.size(); ++i)
+                out.push_back(outcome.played.saved[next++]);
+        }
+        return outcome;
+    }
+
+    bool Kept(const ProfileRecord& in, const ProfileRecord& out)
+    {
+        return ProfileText(RecordsThatWentIn(in, out), scratch.Path()) == ProfileText(in, scratch.Path());
+    }
+
+    // True when the game of several units left every saved game as it was and named every file.
+    bool Clean(const Outcome& outcome, const std::vector<Unit>& units)
+    {
+        const Played& played = outcome.played;
+        if (!played.ending.empty() || played.stoppedAtStartUp)
+            return false;
+        const std::string report = played.errors + played.boxes;
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (outcome.out[u].size() != outcome.in[u].size())
+                return false;
+            for (std::size_t i = 0; i < outcome.in[u].size(); ++i)
+                if (!Kept(outcome.in[u][i], outcome.out[u][i]))
+                    return false;
+            for (const auto& file : units[u].files)
+                if (!Names(report, file.first))
+                    return false;
+        }
+        return true;
+    }
+
+    // The unit alone in a game, with every check told.
+    void Check(const Unit& unit)
+    {
+        SCOPED_TRACE(unit.name + ", " + DamageName(unit.damage));
+        const Outcome outcome = PlayTogether({ unit });
+        const Played& played = outcome.played;
+        ASSERT_EQ(played.ending, "");
+        for (std::size_t i = 0; i < unit.games.size(); ++i) {
+            SCOPED_TRACE(kPointNames[unit.games[i]]);
+            ExpectKept(outcome.in[0][i], outcome.out[0][i]);
+        }
+        // A game that cannot start stops at the first damaged file it meets, and names that one.
+        const std::string report = played.errors + played.boxes;
+        const auto named = [&report](const auto& file) { return Names(report, file.first); };
+        if (played.stoppedAtStartUp)
+            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)) << report;
+        else
+            for (const auto& file : unit.files)
+                EXPECT_TRUE(named(file)) << file.first << " is not named in the error report:\n" << report;
+    }
+};
+
+// Several rows are damaged in one game, which keeps the sweep within a few minutes; a game that
+// shows any fault is played again row by row, so that each fault is told with the row that has it.
 TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
 {
+    constexpr std::size_t kTogether = 8;
+    std::vector<Unit> cut;
+    std::vector<Unit> other;
     for (const Row& row : ShippedFiles()) {
-        if (!row.name.starts_with(GetParam()))
+        if (FolderOf(row.name) != GetParam().name)
             continue;
-        // Cut short, a text file goes into the three saved games; with its numbers damaged, and
-        // pictures and sounds either way, into the one that holds the most (which keeps the sweep
-        // within a few minutes).
-        const std::vector<int> all { kBeforeTheYard, kInTheStudy, kInTheCellar };
-        const std::vector<int> most { kInTheCellar };
-        for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
-            const std::vector<int>& games = row.text && damage == Damage::Cut ? all : most;
-            std::vector<std::string> damaged;
-            for (const std::string& file : row.files) {
-                const std::string bytes = ReadBytes(kStaged / file);
-                const std::string broken = Damaged(bytes, damage, row.text);
-                if (!broken.empty() && broken != bytes) {
-                    demo->Damage(file, broken);
-                    damaged.push_back(file);
-                }
-            }
-            if (damaged.empty())
+        for (Unit& unit : Units(row))
+            (unit.games.size() > 1 ? cut : other).push_back(std::move(unit));
+    }
+    for (const std::vector<Unit>* units : { &cut, &other }) {
+        for (std::size_t first = 0; first < units->size(); first += kTogether) {
+            const std::vector<Unit> together(units->begin() + static_cast<std::ptrdiff_t>(first),
+                units->begin() + static_cast<std::ptrdiff_t>(std::min(first + kTogether, units->size())));
+            if (together.size() > 1 && Clean(PlayTogether(together), together))
                 continue;
-            SCOPED_TRACE(row.name + ", " + DamageName(damage));
-            std::vector<ProfileRecord> in;
-            for (const int point : games)
-                in.push_back((*points)[static_cast<std::size_t>(point)]);
-            const Played played = Play(*demo, in);
-            for (const std::string& file : damaged)
-                demo->Mend(file);
-            ASSERT_EQ(played.ending, "");
-            for (std::size_t i = 0; i < games.size(); ++i) {
-                SCOPED_TRACE(kPointNames[games[i]]);
-                ExpectKept(in[i], played.saved[i]);
-            }
-            // A game that cannot start stops at the first damaged file it meets, and names that one.
-            const std::string report = played.errors + played.boxes;
-            const auto named = [&report](const std::string& file) { return Names(report, file); };
-            if (played.stoppedAtStartUp)
-                EXPECT_TRUE(std::any_of(damaged.begin(), damaged.end(), named)) << report;
-            else
-                for (const std::string& file : damaged)
-                    EXPECT_TRUE(named(file)) << file << " is not named in the error report:\n" << report;
+            for (const Unit& unit : together)
+                Check(unit);
         }
     }
 }
 
-std::string SweepName(const testing::TestParamInfo<std::string>& info)
+std::string SweepName(const testing::TestParamInfo<SweptFolder>& info)
 {
-    std::string name = info.param;
-    for (char& c : name)
-        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
+    return info.param.name;
 }
-
-// The files by folder (or the start of their path), so that the folders are swept side by side and
-// no case runs long.
-const std::vector<std::string> kSweptFolders = { "dialogs/", "fonts/", "gui/", "guis/", "images/",
-    "localized/", "locations/!Diary/", "locations/!Orb/", "locations/!Photo/", "locations/!Ruvo_TaskList/",
-    "locations/G", "locations/S", "locations/B", "locations/lighthouse/L", "locations/lighthouse/T",
-    "locations/lighthouse/H", "locations/lighthouse/yard/pics/", "locations/lighthouse/yard/Dialogs/",
-    "locations/lighthouse/yard/a", "locations/lighthouse/yard/A", "locations/lighthouse/yard/I",
-    "locations/lighthouse/yard/g", "locations/lighthouse/yard/*", "locations/lighthouse/study/",
-    "locations/lighthouse/cellar/", "locations/lighthouse/clock/", "locations/lighthouse/lamp_room/",
-    "locations/lighthouse/workbench/", "locations/i", "main", "music/", "objs/", "particles/", "properties/",
-    "publisher/", "pxs/", "scenes/", "sounds/" };
 
 INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(kSweptFolders), SweepName);
 
-TEST(DamagedContentSweepRows, EveryShippedFileIsInOneSweptFolder)
+TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
 {
-    for (const Row& row : ShippedFiles()) {
-        const auto holds = [&row](const std::string& folder) { return row.name.starts_with(folder); };
-        EXPECT_EQ(std::count_if(kSweptFolders.begin(), kSweptFolders.end(), holds), 1) << row.name;
-    }
+    for (const Row& row : ShippedFiles())
+        EXPECT_NE(FolderOf(row.name), "") << row.name;
 }
 
 // The saved games are what the undamaged game saves: loading one and saving it again changes
