@@ -39,7 +39,10 @@ template <class T> bool ReadAttrib(IOArchive& archive, const char* name, T& valu
     if (!archive.Attrib(name)) {
         return false;
     }
-    SerializeValue(archive.GetValueStream(), value);
+    const bool read = SerializeValue(archive.GetValueStream(), value);
+    if constexpr (VFS::Detail::kIsNumbers<T>) {
+        archive.CheckNumbersRead(name, read);
+    }
     return true;
 }
 
