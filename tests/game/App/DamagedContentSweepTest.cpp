@@ -10,6 +10,7 @@
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/FrontEnd/TitleScreen.h"
 #include "game/GAME/Level_Board.h"
@@ -25,6 +26,8 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "sqwrap/Host.h"
+#include "sqwrap/ScriptApi.h"
 #include "support/GameResourceManager.h"
 #include "support/ImageFixtures.h"
 #include "support/LogicalScreen.h"
@@ -278,8 +281,12 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
     Velk::AppProps props;
     SetAppProps(&props);
     {
+        // The script machine outlives the game, as in the game's own start.
+        Sqwrap::Host host;
         SweepApp app;
-        if (props.LoadAll("./localized/en/") == Velk::AppProps::BaseFile::Read && app.StartUp()) {
+        ReadLanguageCode();
+        if (props.LoadAll(GetLocalizedDir()) == Velk::AppProps::BaseFile::Read && app.StartUp()) {
+            RegisterScriptApi(host);
             Screen screen;
             {
                 TitleScreen title;
