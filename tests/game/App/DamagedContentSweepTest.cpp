@@ -632,6 +632,12 @@ const std::vector<SweptFolder> kSweptFolders = {
     { "particles", { "particles/" } },
 };
 
+// Failure messages name the folder.
+void PrintTo(const SweptFolder& folder, std::ostream* out)
+{
+    *out << folder.name;
+}
+
 // The name of the folder that holds the file, or empty when none does.
 std::string FolderOf(const std::string& file)
 {
