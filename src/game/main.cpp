@@ -4,6 +4,7 @@
 #include "game/App/AppResources.h"
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/App/LocalizedDir.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "velk/_tesk/input/KbdBinds.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
@@ -40,9 +42,27 @@ void Note(const std::string& text)
     Debug::GetTraceStream() << text << '\n';
 }
 
+// Content faults found before the game's error report exists (in the language file and the
+// properties files): they reach that report once the game is made, or the log if it never is.
+std::vector<std::string> gEarlyContentErrors;
+
+void KeepEarlyContentError(const std::string& text)
+{
+    gEarlyContentErrors.push_back(text);
+}
+
+void LogEarlyContentErrors()
+{
+    for (const std::string& text : gEarlyContentErrors)
+        Note("Content error: " + text);
+    gEarlyContentErrors.clear();
+}
+
 // A start-up error the game cannot go on from: logged and shown.
 int StartUpFailure(const std::string& text)
 {
+    Tesk::SetContentErrorReport(nullptr);
+    LogEarlyContentErrors();
     Note(text);
     Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
     return kExitInitFailed;
@@ -133,6 +153,7 @@ int Run(const std::vector<const char*>& argv)
     // The packs: data.pak with the archive password, localized.pak without; the one mounted last
     // is searched first. A pack that is missing is logged by the mount manager.
     VFS::MP vfs(false);
+    Tesk::SetContentErrorReport(&KeepEarlyContentError);
     const bool dataMounted = vfs.Mount("data.pak", BuildDataPakPassword());
     const bool localizedMounted = vfs.Mount("localized.pak", "");
     const std::string language = ReadLanguageCode();
@@ -166,6 +187,9 @@ int Run(const std::vector<const char*>& argv)
         Sqwrap::Host host;
         {
             GameApp app;
+            for (const std::string& text : gEarlyContentErrors)
+                GameErrors::ReportError(text, false);
+            gEarlyContentErrors.clear();
             Fw::SetCrashApp(&app,
                 { GetAppTitle().c_str(), app.GetProductVersion().c_str(), Plat::NowMs(),
                     Plat::CurrentThreadId(), false });

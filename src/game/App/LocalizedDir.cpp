@@ -1,7 +1,8 @@
 #include "game/App/LocalizedDir.h"
 
+#include "game/App/AppResources.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
-#include "velk/core/Debug.h"
 
 #include <algorithm>
 #include <istream>
@@ -14,10 +15,10 @@ constexpr std::size_t kMaxCodeLength = 7;
 
 std::string gLanguage = kDefaultLanguage;
 
-void NoteDefault(const char* why)
+void NoteDefault(const std::string& why)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << kLanguageFile << ' ' << why << "; language \"" << kDefaultLanguage << "\"\n";
+    Tesk::LogContentError(
+        std::string(kLanguageFile) + ' ' + why + "; language \"" + kDefaultLanguage + "\" is used");
 }
 
 } // namespace
@@ -53,10 +54,17 @@ std::string ReadLanguageCode()
     }
     std::string line;
     std::getline(*in, line);
-    if (!SetLanguageCode(line))
+    if (!SetLanguageCode(line)) {
         NoteDefault(line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '\r'
                 ? "gives no language code on its first line"
                 : "gives a language code of other characters than letters, digits, '_' and '-'");
+    } else if (!vfs->Open(AppResources::ManifestPath().c_str())) {
+        // A damaged code (cut short, mistyped) names a language the game has no files for.
+        const std::string code = gLanguage;
+        SetLanguageCode({});
+        if (code != gLanguage)
+            NoteDefault("names the language \"" + code + "\", which has no localized files");
+    }
     return gLanguage;
 }
 

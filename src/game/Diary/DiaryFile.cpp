@@ -75,7 +75,9 @@ void Diary::ReadSettings(const std::string& folder)
     VFS::MP* files = VFS::MP::Instance();
     VFS::IStreamPtr stream = files != nullptr ? files->Open(path.c_str()) : VFS::IStreamPtr();
     if (stream) {
-        VFS::LoaderXml file(stream, path);
+        VFS::LoaderXml file;
+        file.LeaveFaultToCaller();
+        file.Open(stream, path);
         VFS::SectionScope root(file, "Diary");
         if (!file.HasError() && root) {
             mAvailable = true;

@@ -49,7 +49,9 @@ void TitleScreen::LoadScene()
 {
     Fw::AppBase* app = Fw::AppBase::Instance();
     auto* resources = app ? dynamic_cast<Tesk::ResourceManager*>(app->GetResourceManager()) : nullptr;
-    VFS::LoaderXml loader(kSceneFile);
+    VFS::LoaderXml loader;
+    loader.LeaveFaultToCaller();
+    loader.Open(kSceneFile);
     if (loader.HasError()) {
         Tesk::LogContentError(std::string("The title screen's logo scene ") + kSceneFile
             + " cannot be read: " + loader.GetErrorText());

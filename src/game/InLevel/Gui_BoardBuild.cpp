@@ -172,7 +172,9 @@ void Gui_Board::ReadButtonsFile()
     VFS::IStreamPtr stream = files != nullptr ? files->Open(kButtonsFile) : VFS::IStreamPtr();
     if (!stream)
         return;
-    VFS::LoaderXml file(stream, kButtonsFile);
+    VFS::LoaderXml file;
+    file.LeaveFaultToCaller();
+    file.Open(stream, kButtonsFile);
     if (file.HasError()) {
         GameApp::ReportError("Gui_Board: " + file.GetErrorText(), false);
         return;

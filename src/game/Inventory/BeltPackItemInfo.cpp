@@ -142,7 +142,9 @@ bool LoadBeltPackItems(
     const std::string& path, const std::string& locationName, const BeltPackItemsContext& context)
 {
     const std::string folder = GetDirectoryWithSlash(path);
-    VFS::LoaderXml loader(path);
+    VFS::LoaderXml loader;
+    loader.LeaveFaultToCaller();
+    loader.Open(path);
     if (loader.HasError()) {
         GameApp::ReportError("BeltPackItems: " + loader.GetErrorText(), false);
         return false;

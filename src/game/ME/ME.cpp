@@ -27,8 +27,13 @@ StringTable LoadCaptionTexts()
 {
     StringTable table;
     Fw::XMLParser parser;
-    if (parser.OpenFile(GetLocalizedDir() + "strings/Paralaxes.str.xml"))
-        table.Load(parser);
+    const std::string path = GetLocalizedDir() + "strings/Paralaxes.str.xml";
+    if (parser.OpenFile(path) && !table.Load(parser)) {
+        // What was read before the fault is kept; the captions it lacks show their keys.
+        const std::string what = parser.HasFailed() ? parser.GetErrorText() : "cannot be read to its end";
+        GameErrors::ReportError(
+            ShownPath(path) + ": " + what + "; captions without a text show their key", false);
+    }
     table.Finalize();
     return table;
 }

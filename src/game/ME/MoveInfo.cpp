@@ -1,5 +1,6 @@
 #include "game/ME/MoveInfo.h"
 
+#include "game/App/GameErrors.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/PathUtils.h"
@@ -26,9 +27,10 @@ void ReadBoardSeconds(
         return;
     float value = 0.0f;
     if (!TryParseFloat(text, value) || !std::isfinite(value) || value < 0.0f) {
-        reader.Report(element,
-            std::string("\"") + name + "\" is \"" + text + "\", not a time in seconds: " + std::to_string(out)
-                + " is used");
+        GameErrors::ReportError(ShownPath(reader.GetPath()) + ", element <" + element.mValue + "> (line "
+                + std::to_string(reader.GetLine()) + "): \"" + name + "\" is \"" + text
+                + "\", not a time in seconds: " + std::to_string(out) + " is used",
+            false);
         return;
     }
     out = value;

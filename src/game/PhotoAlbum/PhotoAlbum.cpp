@@ -116,7 +116,9 @@ void PhotoAlbum::Read()
     VFS::IStreamPtr stream = files != nullptr ? files->Open(kFile) : VFS::IStreamPtr();
     if (!stream)
         return;
-    VFS::LoaderXml file(stream, kFile);
+    VFS::LoaderXml file;
+    file.LeaveFaultToCaller();
+    file.Open(stream, kFile);
     if (file.HasError()) {
         GameErrors::ReportError("PhotoAlbum: " + file.GetErrorText(), false);
         return;

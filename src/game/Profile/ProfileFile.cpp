@@ -79,7 +79,10 @@ bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string
         return Refuse(error, "Profile " + path + ": too short");
     }
     std::istringstream in(bytes);
-    VFS::LoaderXml loader(in, path);
+    // A damaged profile is the player's, not the content's: the caller sets it aside and says so.
+    VFS::LoaderXml loader;
+    loader.LeaveFaultToCaller();
+    loader.Open(in, path);
     if (loader.HasError()) {
         return Fail(error, loader.GetErrorText());
     }

@@ -215,7 +215,10 @@ int ProfileManager::LoadProfileIndex()
     } else if (bytes.size() >= kMinIndexBytes) {
         mIndexParsed = true;
         std::istringstream in(bytes);
-        VFS::LoaderXml loader(in, IndexPath);
+        // A damaged index is the players', not the content's: the caller says what it does about it.
+        VFS::LoaderXml loader;
+        loader.LeaveFaultToCaller();
+        loader.Open(in, IndexPath);
         IndexEntries.clear();
         CurrentName.clear();
         if (SerializeIndex(loader)) {
@@ -223,7 +226,9 @@ int ProfileManager::LoadProfileIndex()
         } else {
             // Tell another version's index from a damaged one.
             std::istringstream again(bytes);
-            VFS::LoaderXml versionOnly(again, IndexPath);
+            VFS::LoaderXml versionOnly;
+            versionOnly.LeaveFaultToCaller();
+            versionOnly.Open(again, IndexPath);
             VFS::SectionScope root(versionOnly, "Profiles");
             std::int32_t version = kVersion;
             if (root && VFS::SerializeTag(versionOnly, "Version", version) && version != kVersion) {

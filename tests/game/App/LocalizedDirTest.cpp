@@ -14,8 +14,9 @@
 namespace {
 
 // The language code from the first line of localized/lang.txt: lower-cased, ended by a blank, at
-// most 7 characters; "en" when the file is absent or its first line gives no code or one with
-// characters that could lead out of the language folders, with a log line naming the file.
+// most 7 characters; "en" when the file is absent or its first line gives no code, one with
+// characters that could lead out of the language folders or one without localized files, with a log
+// line naming the file.
 TEST(LocalizedDirTest, LanguageFile)
 {
     const struct {
@@ -23,6 +24,7 @@ TEST(LocalizedDirTest, LanguageFile)
         std::optional<std::string> file; // none: absent
         const char* code;
         bool logged;
+        bool hasFiles = true; // the language's folder holds its resource list
     } cases[] = {
         { "upper case", "DE\n", "de", false },
         { "two words", "pt br\nsecond line", "pt", false },
@@ -35,14 +37,18 @@ TEST(LocalizedDirTest, LanguageFile)
         { "empty first line", "\nde", "en", true },
         { "empty file", "", "en", true },
         { "absent", std::nullopt, "en", true },
+        { "cut short", "e", "en", true, false },
     };
     for (const auto& c : cases) {
         TestSupport::ScopedLog log;
         TestSupport::TempDir work;
         if (c.file)
             work.Write("localized/lang.txt", *c.file);
+        if (c.hasFiles)
+            work.Write(std::string("localized/") + c.code + "/properties/resources.xml", "<Resources/>");
         const TestSupport::WorkingDirectory cwd(work.Str());
-        VFS::MP files(false);
+        // Loose files, as the test has no packs: the language folders are looked for with "./".
+        VFS::MP files(true);
         EXPECT_EQ(ReadLanguageCode(), c.code) << c.name;
         EXPECT_EQ(GetLanguageCode(), c.code) << c.name;
         EXPECT_EQ(GetLocalizedDir(), std::string("./localized/") + c.code + "/") << c.name;

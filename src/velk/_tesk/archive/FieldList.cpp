@@ -44,7 +44,9 @@ bool SerializeKeyPairOf(IOArchive& archive, const char* name, T (&value)[2], T f
 {
     if (archive.IsLoading()) {
         if (archive.Attrib(name)) {
-            return SerializeValue(archive.GetValueStream(), value);
+            const bool read = SerializeValue(archive.GetValueStream(), value);
+            archive.CheckNumbersRead(name, read);
+            return read;
         }
         value[0] = first;
         value[1] = second;
@@ -72,7 +74,9 @@ bool SerializeKeyBool(IOArchive& archive, const char* name, bool& value, bool de
 {
     if (archive.IsLoading()) {
         if (archive.Attrib(name)) {
-            return TransferStrict(archive.GetValueStream(), value);
+            const bool read = TransferStrict(archive.GetValueStream(), value);
+            archive.CheckNumbersRead(name, read);
+            return read;
         }
         value = defaultValue;
         return false;

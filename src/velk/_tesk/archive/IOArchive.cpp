@@ -255,6 +255,7 @@ bool IOArchive::SerializeFlag(const char* name, bool value)
         }
         bool read = value;
         VFS::SerializeValue(GetValueStream(), read);
+        CheckNumbersRead(name, true);
         return read;
     }
     if (value) {
@@ -272,6 +273,7 @@ int IOArchive::SerializeTriState(const char* name, int value)
         }
         bool read = true;
         VFS::SerializeValue(GetValueStream(), read);
+        CheckNumbersRead(name, true);
         return read ? 1 : 0;
     }
     if (clamped != 2) {
@@ -284,7 +286,14 @@ int IOArchive::SerializeTriState(const char* name, int value)
 
 bool IOArchive::SerializeAttribInt(const char* name, int& value)
 {
-    return Attrib(name) && VFS::SerializeValue(GetValueStream(), value);
+    if (!Attrib(name)) {
+        return false;
+    }
+    const bool read = VFS::SerializeValue(GetValueStream(), value);
+    if (IsLoading()) {
+        CheckNumbersRead(name, read);
+    }
+    return read;
 }
 
 bool IOArchive::SerializeAttribString(const char* name, std::string& value)
@@ -301,6 +310,7 @@ bool IOArchive::SerializeRange(const char* name, float (&range)[2], float defaul
             return false;
         }
         GetValueStream().Float(range, 2);
+        CheckNumbersRead(name, true);
         return true;
     }
     return Attrib(name) && VFS::SerializeValue(GetValueStream(), range);

@@ -131,6 +131,12 @@ bool SerializeValue(ValueIOStream& stream, std::vector<int>& value);
 bool SerializeValue(ValueIOStream& stream, EnumValueRef& value);
 
 namespace Detail {
+// The values that are numbers: plain numbers and flags, their arrays, points, rectangles, colours.
+template <class T> constexpr bool kIsNumbers = std::is_arithmetic_v<std::remove_all_extents_t<T>>;
+template <> constexpr bool kIsNumbers<Fw::TPoint<int>> = true;
+template <> constexpr bool kIsNumbers<Fw::TRect<int>> = true;
+template <> constexpr bool kIsNumbers<Tesk::Color> = true;
+
 // Picks the transfer by argument-dependent lookup, so that overloads declared after this header
 // (for the types of other libraries) take part.
 template <class T> bool Transfer(ValueIOStream& stream, T& value)
@@ -223,7 +229,11 @@ public:
     {
         if (IsLoading()) {
             if (Attrib(name)) {
-                return Detail::Transfer(GetValueStream(), value);
+                const bool read = Detail::Transfer(GetValueStream(), value);
+                if constexpr (Detail::kIsNumbers<T>) {
+                    CheckNumbersRead(name, read);
+                }
+                return read;
             }
             value = defaultValue;
             return false;
@@ -233,6 +243,10 @@ public:
         }
         return Attrib(name) && Detail::Transfer(GetValueStream(), value);
     }
+
+    // Loading: reports an attribute whose text was not read whole as the numbers it should hold
+    // (read: what the transfer answered), naming the file, the element and the text.
+    virtual void CheckNumbersRead(const char* /*name*/, bool /*read*/) { }
 
     // An attribute without default: loading leaves value unchanged when the attribute is absent;
     // saving always writes it. True when the attribute was positioned and the value moved whole.

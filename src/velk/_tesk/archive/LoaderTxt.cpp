@@ -1,5 +1,9 @@
 #include "velk/_tesk/archive/LoaderTxt.h"
 
+#include "velk/_tesk/scene/SGxReport.h"
+#include "velk/core/PathUtils.h"
+
+#include <cctype>
 #include <cstring>
 #include <locale>
 
@@ -197,9 +201,29 @@ LoaderTxt::LoaderTxt()
 
 void LoaderTxt::SetValueText(const char* text)
 {
-    mTextBuffer.Set(text != nullptr ? text : "");
+    mValueText = text != nullptr ? text : "";
+    mTextBuffer.Set(mValueText);
     mText.clear();
     mText.unsetf(std::ios_base::boolalpha);
+}
+
+void LoaderTxt::CheckNumbersRead(const char* name, bool read)
+{
+    // After the numbers only blanks and the separators that may stand between them may follow.
+    bool whole = read && !mText.bad();
+    mText.clear();
+    for (int c = mText.get(); whole && c != std::istream::traits_type::eof(); c = mText.get()) {
+        whole = std::isspace(c) != 0 || c == ',' || c == '(' || c == ')';
+    }
+    if (whole) {
+        return;
+    }
+    std::string where = ShownPath(GetName());
+    if (const int line = GetSectionLine(); line > 0) {
+        where += " (line " + std::to_string(line) + ")";
+    }
+    Tesk::LogContentError(where + ": the attribute " + name + " of <" + GetSectionName() + "> is \""
+        + mValueText + "\", which is not the number its place needs; it is read as far as it goes");
 }
 
 } // namespace VFS

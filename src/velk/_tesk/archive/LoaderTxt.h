@@ -47,6 +47,8 @@ public:
     bool IsLoading() const override { return true; }
     bool IsBinary() const override { return false; }
     ValueIOStream& GetValueStream() override { return mValue; }
+    // Reports to the content-error report; what is left of the value text is consumed.
+    void CheckNumbersRead(const char* name, bool read) override;
 
 protected:
     LoaderTxt();
@@ -62,6 +64,7 @@ private:
         void Set(const char* text);
     };
 
+    const char* mValueText = "";
     TextBuffer mTextBuffer;
     std::istream mText;
     ValueInpTxt mValue;

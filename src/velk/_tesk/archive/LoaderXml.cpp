@@ -3,6 +3,7 @@
 #include "velk/_tesk/archive/XmlEncoding.h"
 #include "velk/_tesk/archive/XmlInputCheck.h"
 #include "velk/_tesk/archive/XmlInstructions.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -59,14 +60,19 @@ void LoaderXml::Reset()
     SetValueText("");
 }
 
-void LoaderXml::Fail(const std::string& what, bool log)
+void LoaderXml::Fail(const std::string& what, bool report)
 {
     mDocument.reset();
     mFrames[0].cursor = nullptr;
     mError = "XML file \"" + ShownPath(GetName()) + "\": " + what;
-    if (log) {
+    if (!report) {
+        return;
+    }
+    if (mFaultToCaller) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << mError << "\n";
+    } else {
+        Tesk::LogContentError(mError);
     }
 }
 

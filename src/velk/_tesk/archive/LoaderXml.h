@@ -27,8 +27,9 @@ namespace VFS {
 //
 // A file that cannot be read (missing, not well-formed, nested deeper than kMaxDepth, a value
 // longer than kMaxValueBytes, invalid UTF-8) leaves the reader without document: HasError is true,
-// GetErrorText names the file and what is wrong (content errors are also written to the log), and
-// every navigation answers false, so records keep their defaults.
+// GetErrorText names the file and what is wrong, and every navigation answers false, so records keep
+// their defaults. A file that is there but cannot be read goes to the content-error report (the
+// game's error report, or the log), unless the caller reports it itself.
 //
 // Threads: a reader is used by one thread at a time; readers share nothing, so the loading threads
 // may read files while the main thread does.
@@ -55,6 +56,11 @@ public:
     bool Open(std::istream& stream, const std::string& name);
     bool Open(const IStreamPtr& stream, const std::string& name);
     bool Open(const std::string& path);
+
+    // The caller reports a file that cannot be read itself (GetErrorText), together with what it
+    // means for the game, so that it is told once: the reader then only logs it. Holds for the
+    // following Opens.
+    void LeaveFaultToCaller() { mFaultToCaller = true; }
 
     // True when no document was read.
     bool HasError() const;
@@ -97,7 +103,8 @@ private:
     };
 
     void Reset();
-    void Fail(const std::string& what, bool log);
+    // report: the file is there but cannot be read (a missing file is the caller's to report).
+    void Fail(const std::string& what, bool report);
     void Parse(std::istream& stream);
     bool IsGood() const;
     void DropTransient();
@@ -113,6 +120,7 @@ private:
     // Sections entered beyond the frame stack; they are all missing.
     int mOverflow = 0;
     const char* mSectionName = "";
+    bool mFaultToCaller = false;
 };
 
 } // namespace VFS

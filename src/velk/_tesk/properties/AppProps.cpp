@@ -4,6 +4,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/ValueText.h"
 #include "velk/_tesk/input/KbdBinds.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -19,10 +20,10 @@ namespace {
 
 AppProps* gAppProps = nullptr;
 
+// A fault of a properties file, to the content-error report.
 void Log(const VFS::IOArchive& archive, const std::string& what)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "XML file \"" << ShownPath(archive.GetName()) << "\": " << what << "\n";
+    Tesk::LogContentError("XML file \"" + ShownPath(archive.GetName()) + "\": " + what);
 }
 
 // The text of an attribute of the current section; empty when absent.

@@ -120,7 +120,10 @@ bool ReadAttrib(IOArchive& archive, const char* name, T& value, bool boundedByRe
     if (!archive.Attrib(name)) {
         return false;
     }
-    SerializeValue(archive.GetValueStream(), value);
+    const bool read = SerializeValue(archive.GetValueStream(), value);
+    if constexpr (VFS::Detail::kIsNumbers<T>) {
+        archive.CheckNumbersRead(name, read);
+    }
     return true;
 }
 

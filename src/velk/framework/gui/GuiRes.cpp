@@ -149,11 +149,8 @@ bool LoadProtoFile(const std::string& path, ProtoPtr& slot, VFS::ResMap* parentM
     if (!stream)
         return false;
     reading.push_back(key);
+    // A file that cannot be read is reported by the reader; the prototype keeps its defaults.
     VFS::LoaderXml loader(stream, path);
-    if (loader.HasError()) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << loader.GetErrorText() << "\n";
-    }
     LoadProto(loader, slot, parentMap, "Widget", "Widget");
     reading.pop_back();
     return slot != nullptr;

@@ -2,16 +2,20 @@
 
 #include "support/ScopedLog.h"
 #include "support/Utf16Bytes.h"
+#include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/archive/VfsReader.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +268,96 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
 
 // Well-formed documents as savers and content authors write them: each reads, and the text of
 // r/n comes out in UTF-8.
+// Captures what reaches the content-error report while it lives.
+class ContentReports {
+public:
+    ContentReports() { mPrevious = Tesk::SetContentErrorReport(&Take); }
+    ~ContentReports()
+    {
+        Tesk::SetContentErrorReport(mPrevious);
+        sTaken.clear();
+    }
+    const std::vector<std::string>& Taken() const { return sTaken; }
+
+private:
+    static void Take(const std::string& text) { sTaken.push_back(text); }
+    static inline std::vector<std::string> sTaken;
+    Tesk::ContentErrorReport mPrevious = nullptr;
+};
+
+TEST(LoaderXmlTest, AFileThatCannotBeReadGoesToTheContentReportUnlessTheCallerTellsIt)
+{
+    const ContentReports reports;
+    Document cut("<a><b>text", "data/cut.xml");
+    ASSERT_EQ(reports.Taken().size(), 1u);
+    EXPECT_EQ(reports.Taken()[0], cut.loader.GetErrorText());
+
+    std::istringstream again("<a><b>text");
+    VFS::LoaderXml quiet;
+    quiet.LeaveFaultToCaller();
+    EXPECT_FALSE(quiet.Open(again, "data/cut.xml"));
+    // A file that is not there is the caller's to report: only it knows whether it may be missing.
+    VFS::LoaderXml missing(VFS::IStreamPtr(), "data/missing.xml");
+    EXPECT_TRUE(missing.HasError());
+    EXPECT_EQ(reports.Taken().size(), 1u);
+}
+
+TEST(LoaderXmlTest, ANumberAttributeNotReadWholeIsReportedWithFileLineAndText)
+{
+    struct Case {
+        std::string value;
+        std::function<void(VFS::IOArchive&)> read;
+        bool reported;
+    };
+    const auto asInt = [](VFS::IOArchive& a) {
+        int v = 0;
+        a.SerializeKey("v", v, 0);
+    };
+    const auto asFloats = [](VFS::IOArchive& a) {
+        float v[2] = {};
+        VFS::SerializeKeyPair(a, "v", v, 0.0f, 0.0f);
+    };
+    const auto asFlag = [](VFS::IOArchive& a) { a.SerializeFlag("v", false); };
+    const auto asRect = [](VFS::IOArchive& a) {
+        Fw::TRect<int> v;
+        a.SerializeKey("v", v, Fw::TRect<int>());
+    };
+    const auto asText = [](VFS::IOArchive& a) {
+        std::string v;
+        a.SerializeKey("v", v, std::string());
+    };
+    const Case cases[] = {
+        { "12", asInt, false },
+        { " -3 ", asInt, false },
+        { "abc", asInt, true },
+        { "1e9", asInt, true },
+        { "12 x", asInt, true },
+        { "1.5, 2.5", asFloats, false },
+        { "(1 2)", asFloats, false },
+        { "1.5 abc", asFloats, true },
+        { "", asFlag, false },
+        { "true", asFlag, false },
+        { "abc", asFlag, true },
+        { "1 2 3 4", asRect, false },
+        { "512,384,1e9,-1", asRect, true },
+        { "abc", asText, false },
+    };
+    for (const Case& c : cases) {
+        const ContentReports reports;
+        Document doc("<Level>\n  <Item v=\"" + c.value + "\"/>\n</Level>", "data/level.xml");
+        ASSERT_TRUE(doc.loader.EnterSection("Level"));
+        ASSERT_TRUE(doc.loader.EnterSection("Item"));
+        c.read(doc.loader);
+        ASSERT_EQ(reports.Taken().size(), c.reported ? 1u : 0u) << '"' << c.value << '"';
+        if (c.reported) {
+            const std::string& text = reports.Taken()[0];
+            EXPECT_NE(text.find("data/level.xml (line 2)"), std::string::npos) << text;
+            EXPECT_NE(text.find("<Item>"), std::string::npos) << text;
+            EXPECT_NE(text.find('"' + c.value + '"'), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(LoaderXmlTest, ReadsEveryWellFormedDocumentKind)
 {
     struct Case {

@@ -1,0 +1,887 @@
+// Every content file the demo ships, damaged in two ways (cut at half; a number made a word and
+// another far out of range, or for pictures and sounds the numbers of the header), is played in a
+// game of its own as a player plays it: the start-up (resources, game structure), the title, the
+// main menu, the cut-scenes, then the lighthouse entered with saved games of three points of the
+// story (before the yard, in the study, in the cellar), shown, run for a second and saved, and at
+// the end every dialog asked for. What the player had saved must come out unchanged, the damaged
+// file must be named in the error report (error_list.txt or a box), and the game must neither crash
+// nor hang. Places that a damage leaves unplayable must say so in a box, and the mended file must
+// give the progress back.
+
+#include "game/App/AppTitles.h"
+#include "game/App/GameApp.h"
+#include "game/App/LocalizedDir.h"
+#include "game/Dialogues/DialogManager.h"
+#include "game/FrontEnd/TitleScreen.h"
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/Inventory/BeltPackItemInfo.h"
+#include "game/ME/ParallaxBoard.h"
+#include "game/Profile/LevelRecord.h"
+#include "game/Profile/LocationRecord.h"
+#include "game/Profile/ProfileFile.h"
+#include "game/Profile/ProfileManager.h"
+#include "game/Profile/ProfileRecord.h"
+#include "game/Profile/ProfileServices.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "sqwrap/Host.h"
+#include "sqwrap/ScriptApi.h"
+#include "support/GameResourceManager.h"
+#include "support/ImageFixtures.h"
+#include "support/LogicalScreen.h"
+#include "support/ResourceFixtures.h"
+#include "support/ScopedLog.h"
+#include "support/TempDir.h"
+#include "support/WorkingDirectory.h"
+#include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/Debug.h"
+#include "velk/core/Threads.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/SoftwareRender.h"
+#include "velk/framework/sound/SoundManagerNull.h"
+#include "velk/framework/widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: the folder's tests are compiled together in batches.
+namespace DamagedContent {
+
+namespace fs = std::filesystem;
+
+const fs::path kStaged = QUORVIN_BINARY_DIR "/data/demo-staged";
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// ---- The damages ------------------------------------------------------------------------------
+
+enum class Damage { Cut, Numbers };
+
+const char* DamageName(Damage damage)
+{
+    return damage == Damage::Cut ? "cut at half" : "numbers damaged";
+}
+
+bool IsText(const std::string& file)
+{
+    static const std::vector<std::string> kText = { ".xml", ".txt", ".nut", ".url" };
+    return std::any_of(
+        kText.begin(), kText.end(), [&file](const std::string& end) { return file.ends_with(end); });
+}
+
+// The file's bytes damaged, or empty when the damage does not apply. A text file loses its second
+// half, or gets its first number (an attribute value or an element's text) replaced by a word and
+// its last by a number far out of range; a binary file loses its second half, or gets the numbers
+// of its header (sizes, lengths, counts) overwritten with the largest values.
+std::string Damaged(const std::string& bytes, Damage damage, bool text)
+{
+    if (damage == Damage::Cut)
+        return bytes.substr(0, bytes.size() / 2);
+    if (!text) {
+        if (bytes.size() < 32)
+            return {};
+        std::string damaged = bytes;
+        std::fill(damaged.begin() + 12, damaged.begin() + 28, '\xFF');
+        return damaged;
+    }
+    // A number inside quotes or between tags, outside comments and the declaration.
+    static const std::regex kNumber(R"(([">,])(-?[0-9]+(\.[0-9]+)?)(?=[",<]))");
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    const std::size_t start = bytes.find("?>") == std::string::npos ? 0 : bytes.find("?>") + 2;
+    for (auto it
+         = std::sregex_iterator(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), kNumber);
+         it != std::sregex_iterator(); ++it) {
+        const std::size_t at = start + static_cast<std::size_t>(it->position(2));
+        const std::size_t commentOpen = bytes.rfind("<!--", at);
+        const std::size_t commentClose = bytes.rfind("-->", at);
+        if (commentOpen != std::string::npos
+            && (commentClose == std::string::npos || commentClose < commentOpen))
+            continue;
+        found.emplace_back(at, static_cast<std::size_t>(it->length(2)));
+    }
+    if (found.empty())
+        return {};
+    std::string damaged = bytes;
+    damaged.replace(found.back().first, found.back().second, "1e9");
+    if (found.size() > 1)
+        damaged.replace(found.front().first, found.front().second, "abc");
+    return damaged;
+}
+
+// ---- The saved games --------------------------------------------------------------------------
+
+// A record written as the profile file holds it, without what changes by itself while the game
+// runs (play time and the signature).
+std::string ProfileText(ProfileRecord record, const fs::path& folder)
+{
+    const std::string path = (folder / "compare.xml").string();
+    std::string error;
+    EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
+    std::string text = ReadBytes(path);
+    static const std::regex kRunning(
+        R"(<(PlayTime|InGameTime|Signature|Sign)[^>]*>[^<]*</[A-Za-z]+>|(PlayTime|InGameTime|Signature|Sign)="[^"]*")");
+    return std::regex_replace(text, kRunning, "");
+}
+
+// The saved records of out that went in with in: locations and levels that in did not hold are
+// left out, so that what the game makes anew is not compared.
+ProfileRecord RecordsThatWentIn(const ProfileRecord& in, ProfileRecord out)
+{
+    std::deque<LocationRecord>& locations = out.Progress.LocationResults;
+    std::erase_if(locations, [&in](const LocationRecord& location) {
+        return std::none_of(in.Progress.LocationResults.begin(), in.Progress.LocationResults.end(),
+            [&location](const LocationRecord& had) { return had.Name == location.Name; });
+    });
+    for (LocationRecord& location : locations) {
+        const LocationRecord& had
+            = *std::find_if(in.Progress.LocationResults.begin(), in.Progress.LocationResults.end(),
+                [&location](const LocationRecord& r) { return r.Name == location.Name; });
+        std::erase_if(location.Levels, [&had](const LevelRecord& level) {
+            return std::none_of(had.Levels.begin(), had.Levels.end(),
+                [&level](const LevelRecord& r) { return r.Name == level.Name; });
+        });
+    }
+    return out;
+}
+
+// ---- One game ---------------------------------------------------------------------------------
+
+// The application, whose start-up steps (the resources, then on the loading thread the game's
+// resources and structure) the test takes one after the other.
+class SweepApp : public GameApp {
+public:
+    // The silent sound manager the game starts with when no audio device opens.
+    SweepApp() { mSoundManager = new Tesk::SoundManagerNull; }
+    using GameApp::RunDeferredDeletions;
+    // True when the game got through its start-up loading.
+    bool StartUp()
+    {
+        if (!InitResources())
+            return false;
+        LoadingThreadBody();
+        return !mStartUpFailed.load();
+    }
+};
+
+// What one game of the damaged demo left: the saved record of each saved game played, the error
+// report and the boxes.
+struct Played {
+    std::vector<ProfileRecord> saved;
+    std::string errors; // error_list.txt
+    std::string boxes; // the texts of the message boxes, one after the other
+    bool openingDialogShown = false; // an opening dialog was on the screen
+    bool stoppedAtStartUp = false; // the game could not start
+    std::string ending; // empty when the game ended well, else how it ended (a crash, a hang)
+};
+
+// The demo's files in a folder of their own, which the game reads as loose files.
+class DemoCopy {
+public:
+    DemoCopy() { fs::copy(kStaged, folder.Path(), fs::copy_options::recursive); }
+    const fs::path& Path() const { return folder.Path(); }
+    void Damage(const std::string& file, const std::string& bytes) const
+    {
+        WriteBytes(folder.Path() / file, bytes);
+    }
+    void Mend(const std::string& file) const
+    {
+        fs::copy_file(kStaged / file, folder.Path() / file, fs::copy_options::overwrite_existing);
+    }
+
+private:
+    TestSupport::TempDir folder;
+};
+
+// A screen of 1024 x 768 on which widgets are shown and run; those the software renderer can draw
+// (it draws quads only) are drawn once, so that they load what they show.
+class Screen {
+public:
+    Screen()
+    {
+        widgets.SetMouseMapping({ 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
+    }
+    void Show(Fw::Widget& widget, float seconds, bool draw, const std::function<void()>& eachStep = nullptr)
+    {
+        widget.SetBounds(0, 0, kScreenWidth, kScreenHeight);
+        widgets.AddChild(&widget);
+        if (draw) {
+            Fw::MemoryImageRender render(*target);
+            Graphics g(&render);
+            widgets.DrawWidgets(g);
+        }
+        for (float t = 0; t < seconds; t += 0.05f) {
+            Send(Game_Update { 0.05f });
+            widgets.AdvanceWidgets(5);
+            if (eachStep)
+                eachStep();
+        }
+        widgets.RemoveChild(&widget);
+    }
+
+private:
+    Fw::WidgetManager widgets { nullptr };
+    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
+};
+
+// The demo's dialog files, below the demo's folder.
+std::vector<std::string> DialogFiles()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
+        const std::string file = fs::relative(entry.path(), kStaged).generic_string();
+        if (entry.is_regular_file()
+            && (file.starts_with("dialogs/") || file.find("/Dialogs/") != std::string::npos)
+            && file.ends_with(".xml") && !file.ends_with(".obj.xml"))
+            files.push_back(file);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The game on the demo copy, as a player starts it: the start-up (resources, game structure), the
+// title, the main menu and the cut-scenes shown, then the lighthouse entered with each saved game
+// in turn as the player's profile, shown, run for a while and saved as on quitting; at the end the
+// dialogs that the story asks for later are asked for.
+Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds)
+{
+    Played played;
+    Plat::FakeClock clock { 5000 };
+    Plat::FakeMessageBox boxes;
+    TestSupport::ResourceWorkspace work { "DamagedContentSweepTest" };
+    work.files.SetExternalSearch(true);
+    const TestSupport::WorkingDirectory cwd { demo.Path().string() };
+    Velk::AppProps props;
+    SetAppProps(&props);
+    {
+        // The script machine outlives the game, as in the game's own start.
+        Sqwrap::Host host;
+        SweepApp app;
+        ReadLanguageCode();
+        if (props.LoadAll(GetLocalizedDir()) == Velk::AppProps::BaseFile::Read && app.StartUp()) {
+            RegisterScriptApi(host);
+            Screen screen;
+            {
+                TitleScreen title;
+                screen.Show(title, 0.5f, false);
+                app.ShowMainMenu();
+                for (int step = 0; step < 10; ++step)
+                    app.GetWidgetManager()->AdvanceWidgets(5);
+                app.RemoveMainScreen();
+                app.RunDeferredDeletions();
+                for (const char* board : { "PX_intro", "PX_ending" }) {
+                    ParallaxBoard scene(board, false, 0.0f);
+                    screen.Show(scene, 0.5f, false);
+                }
+            }
+            GetProfileManager()->CreateProfile("Ann", true);
+            for (const ProfileRecord& saved : games) {
+                GetCurrentProfileForWrite() = saved;
+                Game_Board board;
+                LoadProgress progress;
+                std::atomic<bool> stop { false };
+                progress.Bind(stop, 0, 0);
+                board.Init("lighthouse", progress);
+                progress.Unbind();
+                screen.Show(board, seconds, true, [&] {
+                    const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
+                    played.openingDialogShown
+                        = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
+                });
+                board.SaveGameState(1);
+                played.saved.push_back(GetCurrentProfile());
+                // The dialogs that the levels ask for as the story goes on, each asked for once.
+                if (played.saved.size() == games.size()) {
+                    for (const std::string& dialog : DialogFiles()) {
+                        app.GetDialogManager().CloseAllNow();
+                        app.GetDialogManager().HandleDialogEvent(
+                            GameEvent_Dialog("./" + dialog, 0.0f, false, false));
+                    }
+                }
+                app.GetDialogManager().CloseAllNow();
+            }
+        } else {
+            // The game did not start: the player's saved games are as they were.
+            played.stoppedAtStartUp = true;
+            played.saved = games;
+        }
+        played.errors = TestSupport::ReadFile(GetAppPaths()->userDataDir + "error_list.txt");
+    }
+    SetAppProps(nullptr);
+    Debug::FlushTrace();
+    for (const Plat::FakeMessageBox::Box& box : boxes.Boxes())
+        played.boxes += box.text + "\n";
+    return played;
+}
+
+// PlayHere in a process of its own, as a game is started afresh (the game keeps tables for the
+// whole run, such as its inventory items). A game that crashes or runs for more than two minutes
+// is reported in the ending.
+Played Play(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds = 1.0f)
+{
+    TestSupport::TempDir out;
+    const pid_t child = fork();
+    if (child == 0) {
+        const Played played = PlayHere(demo, games, seconds);
+        for (std::size_t i = 0; i < played.saved.size(); ++i) {
+            ProfileRecord saved = played.saved[i];
+            WriteProfileFile((out.Path() / (std::to_string(i) + ".xml")).string(), saved);
+        }
+        WriteBytes(out.Path() / "errors", played.errors);
+        WriteBytes(out.Path() / "boxes", played.boxes);
+        WriteBytes(out.Path() / "dialog", played.openingDialogShown ? "1" : "0");
+        WriteBytes(out.Path() / "stopped", played.stoppedAtStartUp ? "1" : "0");
+        std::_Exit(0);
+    }
+    Played played;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            played.ending = "the game hangs";
+            return played;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        played.ending = "the game crashed (status " + std::to_string(status) + ")";
+        return played;
+    }
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        std::string error;
+        if (!ReadProfileFile(
+                (out.Path() / (std::to_string(i) + ".xml")).string(), played.saved.emplace_back(), &error))
+            played.ending = "no saved game: " + error;
+    }
+    played.errors = ReadBytes(out.Path() / "errors");
+    played.boxes = ReadBytes(out.Path() / "boxes");
+    played.openingDialogShown = ReadBytes(out.Path() / "dialog") == "1";
+    played.stoppedAtStartUp = ReadBytes(out.Path() / "stopped") == "1";
+    return played;
+}
+
+// One saved game played.
+struct PlayedOne {
+    ProfileRecord saved;
+    std::string errors;
+    std::string boxes;
+    bool openingDialogShown = false;
+    std::string ending;
+};
+
+PlayedOne Play(const DemoCopy& demo, const ProfileRecord& game, float seconds = 1.0f)
+{
+    Played played = Play(demo, std::vector<ProfileRecord> { game }, seconds);
+    return { played.saved.empty() ? ProfileRecord() : played.saved.front(), played.errors, played.boxes,
+        played.openingDialogShown, played.ending };
+}
+
+// ---- The saved games --------------------------------------------------------------------------
+
+void MarkRemoved(LevelRecord& level, const std::string& name)
+{
+    for (GameObjectRecord& object : level.GameObjects) {
+        if (object.Name == name) {
+            object = GameObjectRecord();
+            object.Name = name;
+            object.Deleted = true;
+            object.State = -1;
+        }
+    }
+}
+
+// The pack of the location holds one of each item (their numbers as the demo's item file gives them).
+void Hold(LocationRecord& location, const std::vector<std::pair<const char*, int>>& items)
+{
+    location.BeltPackItems.clear();
+    location.BeltPackItemIds.clear();
+    for (const auto& [id, number] : items) {
+        location.BeltPackItems.push_back({ 0, number, 1 });
+        location.BeltPackItemIds.push_back(id);
+    }
+}
+
+enum Point { kBeforeTheYard, kInTheYard, kInTheStudy, kInTheCellar, kPointCount };
+const char* const kPointNames[] = { "before the yard", "in the yard", "in the study", "in the cellar" };
+
+// The yard's finds that the search removes from it.
+const char* const kYardFinds[]
+    = { "shell", "rope", "oar", "feather", "bottle", "anchor", "crab", "lantern", "bucket", "starfish" };
+
+// The saved games, each what the undamaged game saves when it is loaded with the progress of that
+// point and run: before the yard (a new player), in the yard (three finds made), in the study
+// (the yard searched, the key taken) and in the cellar (the clock's dial half turned, the oil can
+// and a lens half in the pack, two diary pages).
+std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
+{
+    const ProfileRecord started = Play(demo, ProfileRecord("Ann")).saved;
+    // A player who has been to the main menu and chosen, but not yet entered the lighthouse.
+    ProfileRecord before = started;
+    before.Progress.LocationResults.clear();
+
+    ProfileRecord yard = started;
+    LevelRecord& searching = yard.Progress.GetLevelRecord("lighthouse", "yard");
+    searching.started = true; // the ferryman has had his say
+    for (int i = 0; i < 3; ++i) {
+        MarkRemoved(searching, std::string("yard.") + kYardFinds[i]);
+        std::erase(searching.SpyList, std::string("SPY_") + kYardFinds[i]);
+    }
+
+    ProfileRecord study = started;
+    LocationRecord& lighthouse = study.Progress.GetLocationRecord("lighthouse");
+    LevelRecord& searched = lighthouse.GetLevelRecord("yard");
+    searched.started = true;
+    for (const char* find : kYardFinds)
+        MarkRemoved(searched, std::string("yard.") + find);
+    MarkRemoved(searched, "yard.key");
+    searched.SpyList.clear();
+    lighthouse.CurrentLevel = 1;
+    Hold(lighthouse, { { "key", 0 } });
+
+    ProfileRecord cellar = study;
+    LocationRecord& below = cellar.Progress.GetLocationRecord("lighthouse");
+    below.GetLevelRecord("study").started = true;
+    // The dial with its first and last rows swapped (X is a cell's row, Y its column).
+    LevelRecord& clock = below.GetLevelRecord("clock");
+    clock.PuzzleLogic.clear();
+    for (int cell = 0; cell < 9; ++cell)
+        clock.PuzzleLogic.push_back({ 2 - cell / 3, cell % 3 });
+    below.CurrentLevel = 2;
+    Hold(below, { { "oil_can", 2 }, { "lens_right", 4 } });
+    cellar.Progress.DiaryPages = { "sea", "keeper_voice" };
+
+    Played played = Play(demo, { yard, study, cellar });
+    EXPECT_EQ(played.ending, "");
+    played.saved.resize(3);
+    return { before, played.saved[0], played.saved[1], played.saved[2] };
+}
+
+// ---- The table --------------------------------------------------------------------------------
+
+// Files damaged together in one game: a text file alone, the pictures, sounds and clips of one
+// folder together.
+struct Row {
+    std::string name;
+    std::vector<std::string> files; // below the demo's folder, '/'-separated
+    bool text = true;
+};
+
+// The shipped files in a stable order.
+std::vector<Row> ShippedFiles()
+{
+    std::vector<std::string> files;
+    // The font tool's sources stay beside the fonts it made; the game reads only the fonts.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
+        if (entry.is_regular_file() && entry.path().extension() != ".mkfont")
+            files.push_back(fs::relative(entry.path(), kStaged).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Row> rows;
+    std::map<std::string, std::size_t> media; // folder -> row
+    for (const std::string& file : files) {
+        if (IsText(file)) {
+            rows.push_back({ file, { file }, true });
+            continue;
+        }
+        const std::string folder = fs::path(file).parent_path().generic_string();
+        const auto [row, added] = media.emplace(folder, rows.size());
+        if (added)
+            rows.push_back({ folder + "/*", {}, false });
+        rows[row->second].files.push_back(file);
+    }
+    return rows;
+}
+
+// The error report names a file by its path from the game's folder, in either separator, with or
+// without "./" and in any letter case.
+bool Names(const std::string& report, const std::string& file)
+{
+    const auto fold = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\\', '/');
+        std::transform(
+            text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        static const std::regex kUp(R"([^/ "'.][^/ "']*/\.\./)");
+        for (std::string shorter; (shorter = std::regex_replace(text, kUp, "")) != text;)
+            text = shorter;
+        return text;
+    };
+    return fold(report).find(fold(file)) != std::string::npos;
+}
+
+// The saved games are made once per test program.
+class DamagedContentSweepTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        demo = new DemoCopy;
+        points = new std::vector<ProfileRecord>(MakeSavePoints(*demo));
+    }
+    static void TearDownTestSuite()
+    {
+        delete points;
+        delete demo;
+        points = nullptr;
+        demo = nullptr;
+    }
+
+    // The saved game's records, as the game wrote them after playing the demo damaged.
+    void ExpectKept(const ProfileRecord& in, const ProfileRecord& out)
+    {
+        EXPECT_EQ(ProfileText(RecordsThatWentIn(in, out), scratch.Path()), ProfileText(in, scratch.Path()))
+            << "the saved progress changed";
+    }
+
+    static DemoCopy* demo;
+    static std::vector<ProfileRecord>* points;
+    TestSupport::TempDir scratch;
+};
+
+DemoCopy* DamagedContentSweepTest::demo = nullptr;
+std::vector<ProfileRecord>* DamagedContentSweepTest::points = nullptr;
+
+// One damage of one row: the damaged files with their bytes, and the saved games they go into.
+struct Unit {
+    std::string name;
+    Damage damage;
+    std::vector<std::pair<std::string, std::string>> files; // file, damaged bytes
+    std::vector<int> games;
+};
+
+// Cut short, a text file goes into the three saved games; with its numbers damaged, and pictures
+// and sounds either way, into the one that holds the most.
+std::vector<Unit> Units(const Row& row)
+{
+    std::vector<Unit> units;
+    for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
+        Unit unit { row.name, damage, {}, {} };
+        for (const std::string& file : row.files) {
+            const std::string bytes = ReadBytes(kStaged / file);
+            std::string broken = Damaged(bytes, damage, row.text);
+            if (!broken.empty() && broken != bytes)
+                unit.files.emplace_back(file, std::move(broken));
+        }
+        if (unit.files.empty())
+            continue;
+        if (row.text && damage == Damage::Cut)
+            unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar };
+        else
+            unit.games = { kInTheCellar };
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+// What the units left when played together in one game.
+struct Outcome {
+    Played played;
+    std::vector<std::vector<ProfileRecord>> in; // per unit, the saved games that went in
+    std::vector<std::vector<ProfileRecord>> out; // per unit, what the game saved of them
+};
+
+// Which of the sweep's folders holds a file: the longest of the prefixes that start its path.
+struct SweptFolder {
+    std::string name;
+    std::vector<std::string> prefixes;
+};
+
+// The files by folder (or the start of their path), so that the folders are swept side by side and
+// no case runs long. A file belongs to the folder with the longest prefix of its path.
+const std::vector<SweptFolder> kSweptFolders = {
+    { "dialogs", { "dialogs/" } },
+    { "fonts_and_guis", { "fonts/", "gui/", "guis/" } },
+    { "images", { "images/" } },
+    { "localized_and_properties", { "localized/", "properties/", "publisher/", "pxs/" } },
+    { "locations", { "locations/" } },
+    { "locations_shared", { "locations/!" } },
+    { "lighthouse", { "locations/lighthouse/" } },
+    { "lighthouse_yard", { "locations/lighthouse/yard/" } },
+    { "lighthouse_below",
+        { "locations/lighthouse/cellar/", "locations/lighthouse/clock/", "locations/lighthouse/lamp_room/",
+            "locations/lighthouse/workbench/" } },
+    { "main_and_scenes", { "main/", "mainmenu/", "scenes/", "objs/" } },
+    { "music_and_sounds", { "music/", "sounds/" } },
+    { "particles", { "particles/" } },
+};
+
+// Failure messages name the folder.
+void PrintTo(const SweptFolder& folder, std::ostream* out)
+{
+    *out << folder.name;
+}
+
+// The name of the folder that holds the file, or empty when none does.
+std::string FolderOf(const std::string& file)
+{
+    std::string folder;
+    std::size_t longest = 0;
+    for (const SweptFolder& swept : kSweptFolders)
+        for (const std::string& prefix : swept.prefixes)
+            if (file.starts_with(prefix) && prefix.size() > longest) {
+                longest = prefix.size();
+                folder = swept.name;
+            }
+    return folder;
+}
+
+class DamagedContentSweep : public DamagedContentSweepTest,
+                            public ::testing::WithParamInterface<SweptFolder> {
+protected:
+    // The units damaged together and played in one game.
+    static Outcome PlayTogether(const std::vector<Unit>& units)
+    {
+        Outcome outcome;
+        std::vector<ProfileRecord> games;
+        for (const Unit& unit : units) {
+            for (const auto& [file, bytes] : unit.files)
+                demo->Damage(file, bytes);
+            std::vector<ProfileRecord>& in = outcome.in.emplace_back();
+            for (const int point : unit.games) {
+                in.push_back((*points)[static_cast<std::size_t>(point)]);
+                games.push_back(in.back());
+            }
+        }
+        outcome.played = Play(*demo, games);
+        for (const Unit& unit : units)
+            for (const auto& file : unit.files)
+                demo->Mend(file.first);
+        std::size_t next = 0;
+        for (const std::vector<ProfileRecord>& in : outcome.in) {
+            std::vector<ProfileRecord>& out = outcome.out.emplace_back();
+            for (std::size_t i = 0; i < in.size() && next < outcome.played.saved.size(); ++i)
+                out.push_back(outcome.played.saved[next++]);
+        }
+        return outcome;
+    }
+
+    bool Kept(const ProfileRecord& in, const ProfileRecord& out)
+    {
+        return ProfileText(RecordsThatWentIn(in, out), scratch.Path()) == ProfileText(in, scratch.Path());
+    }
+
+    // True when the game of several units left every saved game as it was and named every file.
+    bool Clean(const Outcome& outcome, const std::vector<Unit>& units)
+    {
+        const Played& played = outcome.played;
+        if (!played.ending.empty() || played.stoppedAtStartUp)
+            return false;
+        const std::string report = played.errors + played.boxes;
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (outcome.out[u].size() != outcome.in[u].size())
+                return false;
+            for (std::size_t i = 0; i < outcome.in[u].size(); ++i)
+                if (!Kept(outcome.in[u][i], outcome.out[u][i]))
+                    return false;
+            for (const auto& file : units[u].files)
+                if (!Names(report, file.first))
+                    return false;
+        }
+        return true;
+    }
+
+    // The unit alone in a game, with every check told.
+    void Check(const Unit& unit)
+    {
+        SCOPED_TRACE(unit.name + ", " + DamageName(unit.damage));
+        const Outcome outcome = PlayTogether({ unit });
+        const Played& played = outcome.played;
+        ASSERT_EQ(played.ending, "");
+        for (std::size_t i = 0; i < unit.games.size(); ++i) {
+            SCOPED_TRACE(kPointNames[unit.games[i]]);
+            ExpectKept(outcome.in[0][i], outcome.out[0][i]);
+        }
+        // A game that cannot start stops at the first damaged file it meets, and names that one.
+        const std::string report = played.errors + played.boxes;
+        const auto named = [&report](const auto& file) { return Names(report, file.first); };
+        if (played.stoppedAtStartUp)
+            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)) << report;
+        else
+            for (const auto& file : unit.files)
+                EXPECT_TRUE(named(file)) << file.first << " is not named in the error report:\n" << report;
+    }
+};
+
+// Several rows are damaged in one game, which keeps the sweep within a few minutes; a game that
+// shows any fault is played again row by row, so that each fault is told with the row that has it.
+TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
+{
+    constexpr std::size_t kTogether = 8;
+    std::vector<Unit> cut;
+    std::vector<Unit> other;
+    for (const Row& row : ShippedFiles()) {
+        if (FolderOf(row.name) != GetParam().name)
+            continue;
+        for (Unit& unit : Units(row))
+            (unit.games.size() > 1 ? cut : other).push_back(std::move(unit));
+    }
+    for (const std::vector<Unit>* units : { &cut, &other }) {
+        for (std::size_t first = 0; first < units->size(); first += kTogether) {
+            const std::vector<Unit> together(units->begin() + static_cast<std::ptrdiff_t>(first),
+                units->begin() + static_cast<std::ptrdiff_t>(std::min(first + kTogether, units->size())));
+            if (together.size() > 1 && Clean(PlayTogether(together), together))
+                continue;
+            for (const Unit& unit : together)
+                Check(unit);
+        }
+    }
+}
+
+std::string SweepName(const testing::TestParamInfo<SweptFolder>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(kSweptFolders), SweepName);
+
+TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
+{
+    for (const Row& row : ShippedFiles())
+        EXPECT_NE(FolderOf(row.name), "") << row.name;
+}
+
+// The saved games are what the undamaged game saves: loading one and saving it again changes
+// nothing, and nothing is reported.
+TEST_F(DamagedContentSweepTest, TheUndamagedDemoKeepsEverySavedGame)
+{
+    const Played played = Play(*demo, *points);
+    ASSERT_EQ(played.ending, "");
+    for (int point = 0; point < kPointCount; ++point) {
+        SCOPED_TRACE(kPointNames[point]);
+        ExpectKept((*points)[static_cast<std::size_t>(point)], played.saved[static_cast<std::size_t>(point)]);
+    }
+    EXPECT_EQ(played.errors, "");
+    EXPECT_EQ(played.boxes, "");
+}
+
+// Places that a damage leaves unplayable: the player is told in a box, the saved game keeps what
+// the place had, and the mended file gives it back.
+
+const char* const kItems = "locations/BeltPackItems.xml";
+const char* const kYardList = "locations/lighthouse/yard/ISpy.xml";
+const char* const kClockPuzzle = "locations/lighthouse/clock/Puzzle.xml";
+const char* const kOpeningDialog = "locations/lighthouse/yard/Dialogs/dialog_begin.xml";
+
+std::string Cut(const std::string& file, double share)
+{
+    const std::string bytes = ReadBytes(kStaged / file);
+    return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
+}
+
+TEST_F(DamagedContentSweepTest, AnItemFileCutShortKeepsThePackForTheMendedFile)
+{
+    const ProfileRecord& in = (*points)[kInTheCellar];
+    demo->Damage(kItems, Cut(kItems, 0.5));
+    const PlayedOne damaged = Play(*demo, in);
+    demo->Mend(kItems);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_TRUE(Names(damaged.boxes, kItems)) << damaged.boxes;
+    EXPECT_NE(damaged.boxes.find("'oil_can', 'lens_right'"), std::string::npos) << damaged.boxes;
+    ExpectKept(in, damaged.saved);
+
+    const PlayedOne mended = Play(*demo, damaged.saved);
+    EXPECT_EQ(mended.boxes, "");
+    const LocationRecord& pack = mended.saved.Progress.LocationResults.front();
+    EXPECT_EQ(pack.BeltPackItemIds, (std::vector<std::string> { "oil_can", "lens_right" }));
+}
+
+TEST_F(DamagedContentSweepTest, AHiddenObjectListCutShortStopsTheSearchWithABoxAndKeepsItsFinds)
+{
+    const ProfileRecord& in = (*points)[kInTheYard];
+    const std::vector<std::string> rows
+        = ProfileRecord(in).Progress.GetLevelRecord("lighthouse", "yard").SpyList;
+    ASSERT_EQ(rows.size(), 7u);
+    demo->Damage(kYardList, Cut(kYardList, 0.5));
+    const PlayedOne damaged = Play(*demo, in);
+    demo->Mend(kYardList);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_TRUE(Names(damaged.boxes, kYardList)) << damaged.boxes;
+    EXPECT_NE(damaged.boxes.find("search cannot be played until the file is mended"), std::string::npos)
+        << damaged.boxes;
+    ExpectKept(in, damaged.saved);
+
+    const PlayedOne mended = Play(*demo, damaged.saved);
+    EXPECT_EQ(mended.boxes, "");
+    EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "yard").SpyList, rows);
+}
+
+TEST_F(DamagedContentSweepTest, APuzzleFileThatNoLongerFitsTheSavedDialKeepsItForTheMendedFile)
+{
+    const ProfileRecord& in = (*points)[kInTheCellar];
+    const std::vector<VFS::GridPoint> dial
+        = ProfileRecord(in).Progress.GetLevelRecord("lighthouse", "clock").PuzzleLogic;
+    ASSERT_EQ(dial.size(), 9u);
+    // One cell less, and a grid position that is no number.
+    std::string puzzle = ReadBytes(kStaged / kClockPuzzle);
+    const std::size_t cell = puzzle.find("<Cell Name=\"dial_33\"");
+    ASSERT_NE(cell, std::string::npos);
+    puzzle.erase(cell, puzzle.find("</Cell>", cell) + 7 - cell);
+    const std::size_t pos = puzzle.find("CellPos=\"");
+    ASSERT_NE(pos, std::string::npos);
+    puzzle.replace(pos, puzzle.find('"', pos + 9) + 1 - pos, "CellPos=\"abc,-1\"");
+    demo->Damage(kClockPuzzle, puzzle);
+    const PlayedOne damaged = Play(*demo, in);
+    demo->Mend(kClockPuzzle);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_NE(damaged.boxes.find("CellPos 'abc,-1'"), std::string::npos) << damaged.boxes;
+    EXPECT_TRUE(Names(damaged.errors, kClockPuzzle)) << damaged.errors;
+    ExpectKept(in, damaged.saved);
+
+    const PlayedOne mended = Play(*demo, damaged.saved);
+    EXPECT_EQ(mended.boxes, "");
+    EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "clock").PuzzleLogic, dial);
+}
+
+TEST_F(DamagedContentSweepTest, AnOpeningDialogCutShortIsNotPlayedAndComesWithTheMendedFile)
+{
+    demo->Damage(kOpeningDialog, Cut(kOpeningDialog, 0.6));
+    const PlayedOne damaged = Play(*demo, (*points)[kBeforeTheYard]);
+    demo->Mend(kOpeningDialog);
+    ASSERT_EQ(damaged.ending, "");
+    EXPECT_FALSE(damaged.openingDialogShown);
+    EXPECT_TRUE(Names(damaged.errors, kOpeningDialog)) << damaged.errors;
+    EXPECT_FALSE(ProfileRecord(damaged.saved).Progress.GetLevelRecord("lighthouse", "yard").started);
+
+    const PlayedOne mended = Play(*demo, damaged.saved);
+    EXPECT_TRUE(mended.openingDialogShown);
+}
+
+TEST_F(DamagedContentSweepTest, APlayerWhoQuitsDuringTheOpeningExchangeGetsItAgain)
+{
+    const PlayedOne quit = Play(*demo, (*points)[kBeforeTheYard], 0.5f);
+    ASSERT_EQ(quit.ending, "");
+    ASSERT_TRUE(quit.openingDialogShown);
+    EXPECT_FALSE(ProfileRecord(quit.saved).Progress.GetLevelRecord("lighthouse", "yard").started);
+
+    const PlayedOne again = Play(*demo, quit.saved, 0.5f);
+    EXPECT_TRUE(again.openingDialogShown);
+}
+
+} // namespace DamagedContent
