@@ -84,7 +84,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
         EXPECT_GT(list(before), 0.2) << "no list";
         // The tasks the yard gives: the search and the key.
-        LookAtTheTasks(play, game, "yard-tasks");
+        EXPECT_EQ(LookAtTheTasks(play, game, "yard-tasks"), 2) << "not the yard's two tasks";
+        ClickOnceOnTheSand(play, game);
         ClickHastilyOnTheSand(play, game);
         before = game.Screen();
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
@@ -122,8 +123,10 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             game.ScreenWhen(Above(ChangeAround(waiting, at, 12, 12), 0.3), 8000);
         }
         Rest(1500);
-        // The key on the boat is missed: the player leaves it there.
+        // The key on the boat is missed: the player leaves it there. The search done, the open door
+        // is the next step: the tasks name the key and the way in.
         play.Step(game, "yard-found");
+        EXPECT_EQ(LookAtTheTasks(play, game, "tasks-after-the-search"), 2) << "the way in is not a task";
         yardDiary = LookIntoTheDiary(play, game, "yard-diary");
         yardLeft = play.Step(game, "yard-left");
 
@@ -146,6 +149,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const std::uintmax_t inTheStudy = SizeOf(audio);
         const ScreenPicture study = play.Step(game, "study");
         EXPECT_GT(led(study), 0.3) << "the door did not lead on";
+        // In the study: the key still to take and the study's three tasks.
+        EXPECT_EQ(LookAtTheTasks(play, game, "study-tasks"), 4) << "not the tasks open in the study";
         firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
         DeleteAPhotoInTheAlbum(play, game, home);
@@ -196,6 +201,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.Click(key);
         const Measure netted = ChangeAround(floating, key, 40, 30, 8);
         game.ScreenWhen(Above(netted, 0.02));
+        // The keeper's voice tells what the netted key was.
+        HearTheKeeper(play, game, floating, "key-netted-told");
         Rest(1500);
         left = play.Step(game, "key-netted");
         EXPECT_GT(netted(left), 0.02) << "the key still floats";
@@ -225,6 +232,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             << "the ferryman's exchange came again";
         EXPECT_EQ(Count(game.Log(), "Keeper_drawer_locked.xml\" asked for"), 1)
             << "the locked drawer said nothing";
+        EXPECT_EQ(Count(game.Log(), "Keeper_tank_key.xml\" asked for"), 1) << "the netted key was not told";
     }
     // Started again after the cellar: Play leads back to where the player left, with everything as
     // it was and nothing done played again.
@@ -273,8 +281,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The intro and the ferryman's exchange come once: in the new game, not after the restart.
         EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 1) << "the intro played again";
-        EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
-            << "the empty bench said nothing";
+        EXPECT_EQ(Count(game.Log(), "Keeper_bench_lens_whole.xml\" asked for"), 1)
+            << "the bench did not ask for the whole lens";
         EXPECT_EQ(Count(game.Log(), "Keeper_lamp_gear.xml\" asked for"), 1) << "the bare lamp said nothing";
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
             << "the ferryman's exchange came again";
