@@ -408,9 +408,9 @@ bool DrawCellarDark(const std::string& path)
     cairo_t* cr = canvas.Cr();
     PaintRadial(cr, 512, 420, 80, 700, { { 0.02, 0.03, 0.06 }, 0.93 }, { { 0, 0, 0.02 }, 0.98 });
     // The study's light falls through the open trapdoor down the stairs, the only way out: the
-    // darkness thins there, most at the top.
+    // darkness thins over them.
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-    PaintRadial(cr, 950, 90, 20, 300, { { 0, 0, 0 }, 0.75 }, { { 0, 0, 0 }, 0 });
+    PaintRadial(cr, 945, 150, 30, 200, { { 0, 0, 0 }, 0.65 }, { { 0, 0, 0 }, 0 });
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     return canvas.WritePng(path);
 }

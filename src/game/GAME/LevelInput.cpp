@@ -69,14 +69,11 @@ void Level_Board::OnMouseUpEvent(const GameEvent_OnMouseUp& record)
         mMisclick.ResetClicks();
         return;
     }
-    const bool carried = mSelection.GetSelectedObject() != nullptr;
     mSelection.DeselectObject();
     if (record.button != 0 || mMisclick.IsRunning()) {
         return;
     }
-    if (!carried) {
-        AnswerMissedClick(record.x, record.y);
-    }
+    AnswerMissedClick(record.x, record.y);
     if (!mSettings.iSpy) {
         return;
     }

@@ -360,9 +360,9 @@ TEST_F(Level_BoardTest, AClickOnNothingIsAnsweredWhereItFell)
         { "nothing hit", *pierLevel, 100, 120, 0, false, true },
         { "the net hit", *pierLevel, 700, 400, 0, false, false },
         { "a right click", *pierLevel, 100, 120, 1, false, false },
-        { "the net dropped", *pierLevel, 100, 120, 0, true, false },
         { "nothing hit again, further on", *pierLevel, 160, 150, 0, false, true },
         { "nothing hit in the popup", *chestLevel, 450, 350, 0, false, true },
+        { "the net dropped", *pierLevel, 100, 120, 0, true, false },
     };
     for (const Case& c : cases) {
         if (c.carrying)
