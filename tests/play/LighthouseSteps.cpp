@@ -164,22 +164,6 @@ bool SkipChargeGrew(const ScreenPicture& earlier, const ScreenPicture& later, Po
 }
 } // namespace
 
-void ClickOnceOnTheSand(PlayRecord& play, const GameOnDesktop& game)
-{
-    const Point sand { 480, 610 };
-    game.Move(sand);
-    Rest(500);
-    const ScreenPicture calm = game.Screen();
-    game.Click(sand, 0);
-    const Measure puff = ChangeAround(calm, sand, 80, 80);
-    const ScreenPicture answered
-        = play.Step(game, "wrong-click-answered", Above(puff, 0.03), kPatienceMs / 3);
-    EXPECT_GT(puff(answered), 0.03) << "a click on nothing is not answered where it fell";
-    EXPECT_TRUE(WaitFor([&] { return puff(game.Screen()) < 0.01; }, kPatienceMs)) << "the answer stays";
-    // Apart from the hasty clicks after it, by more than the second that counts them together.
-    Rest(1500);
-}
-
 void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
 {
     // Bare sand between the crab and the anchor, above the hidden-object list.

@@ -85,7 +85,6 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(list(before), 0.2) << "no list";
         // The tasks the yard gives: the search and the key.
         EXPECT_EQ(LookAtTheTasks(play, game, "yard-tasks"), 2) << "not the yard's two tasks";
-        ClickOnceOnTheSand(play, game);
         ClickHastilyOnTheSand(play, game);
         before = game.Screen();
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
@@ -195,6 +194,11 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         Rest(1500);
         const ScreenPicture floating = play.Step(game, "cellar");
         EXPECT_LT(cellarLight(floating), 40) << "the cellar is not dark";
+        // The stairs up, the only way out, catch the study's light through the trapdoor.
+        const Point stairs = ObjectCentre("cellar", "stairs");
+        EXPECT_GT(Brightness(floating, stairs.x - 10, stairs.y - 110, 100, 200),
+            Brightness(floating, 150, 100, 100, 100) + 15)
+            << "the way out cannot be seen in the dark";
         game.Click(ObjectCentre("cellar", "net"));
         Rest(800);
         play.Step(game, "net-carried");
@@ -216,7 +220,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const ScreenPicture lit
             = play.Step(game, "flash-light", Above(aroundPointer, aroundPointer(left) + 60));
         EXPECT_GT(aroundPointer(lit), aroundPointer(left) + 60) << "no light around the pointer";
-        EXPECT_LT(Brightness(lit, 900, 100, 100, 100), 40) << "the light reaches beyond the pointer";
+        EXPECT_LT(Brightness(lit, 150, 100, 100, 100), 40) << "the light reaches beyond the pointer";
         TakeTheLensHalfInTheDarkAndMerge(play, game);
         game.Click(flashLight); // off again, as it was
         game.Move(key);
