@@ -45,15 +45,14 @@ TEST_P(DemoHudHoverTest, ThePointerLightsTheButtonWithItsName)
     ASSERT_NE(hover, nullptr) << "the hover light is not in the button's scene";
     EXPECT_FALSE(hover->IsPlaying()) << "lit before the pointer came";
 
-    // The name lies inside the button's bounds, which are drawn, and outside the collision rect,
-    // which alone takes the pointer.
+    // The name lies beside the button, drawn unclipped; the button's bounds stay its own, so that
+    // the name keeps nothing beside the button from the pointer.
     const Tesk::SGxText* name = button.GetScene()->Find<Tesk::SGxText>("Hover");
     ASSERT_NE(name, nullptr) << "the button has no name under the pointer";
     EXPECT_EQ(name->text.rfind("STR_COMMON/HUD_", 0), 0u) << name->text;
-    const Fw::TRect<int>& hit = button.GetCollisionRect();
-    EXPECT_EQ(hit.mWidth, hit.mHeight) << "the collision rect is not the round button";
-    EXPECT_LE(hit.mWidth, 72);
-    EXPECT_GE(button.mWidth * button.mHeight, 4 * hit.mWidth * hit.mHeight) << "no room for the name";
+    EXPECT_FALSE(button.mClipToBounds) << "the name beside the button is cut off";
+    EXPECT_LE(button.mWidth, 72) << "the button takes the pointer beside it";
+    EXPECT_LE(button.mHeight, 72) << "the button takes the pointer beside it";
 
     button.MouseEnter();
     EXPECT_TRUE(hover->IsPlaying()) << "the pointer does not light the button";
