@@ -97,6 +97,8 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     // The keeper's voice says what the portrait wants: its photo, with the camera.
     HearTheKeeper(play, game, unasked, "portrait-speaks");
     game.Click(camera, 0);
+    // Away from the camera, which lights up under the pointer, so that its notice is seen alone.
+    game.Move(kStudyWall);
     // The print lies over the middle of the study, the keeper's pale face and beard where the
     // painted portrait was.
     const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);

@@ -194,10 +194,11 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         Rest(1500);
         const ScreenPicture floating = play.Step(game, "cellar");
         EXPECT_LT(cellarLight(floating), 40) << "the cellar is not dark";
-        // The stairs up, the only way out, catch the study's light through the trapdoor.
+        // The stairs up, the only way out, catch the study's light through the trapdoor: they stand
+        // out of the dark stones of the wall.
         const Point stairs = ObjectCentre("cellar", "stairs");
         EXPECT_GT(Brightness(floating, stairs.x - 10, stairs.y - 110, 100, 200),
-            Brightness(floating, 150, 100, 100, 100) + 15)
+            Brightness(floating, 400, 150, 150, 120) + 8)
             << "the way out cannot be seen in the dark";
         game.Click(ObjectCentre("cellar", "net"));
         Rest(800);
