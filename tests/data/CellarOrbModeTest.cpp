@@ -6,6 +6,7 @@
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
+#include "game/Aquarium/AquariumRandom.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/Orb.h"
@@ -71,6 +72,8 @@ protected:
     CellarOrbModeTest()
     {
         SetAppTitle("CellarOrbModeTest");
+        // The fish swim as on the program's start, whatever tests built the tank before.
+        AquariumRandom().seed = 7;
         work.files.SetExternalSearch(true);
         SetAppProps(&props);
     }
@@ -233,9 +236,13 @@ TEST_F(CellarOrbModeTest, DarkUntilTheFlashLightShinesThroughTheLens)
     EXPECT_LT(Brightness(*dark, lens), lit * 0.25);
     EXPECT_LT(Brightness(*dark, corner), Brightness(Plain(), corner) * 0.15);
     // The whole cellar between the HUD's title at the top and its buttons at the bottom, right of
-    // its column of buttons on the left and left of its hint lamp on the right.
-    const Fw::TRect<int> cellar { 110, 60, kScreenWidth - 220, 580 };
+    // its column of buttons on the left and left of the stairs on the right.
+    const Fw::TRect<int> cellar { 110, 60, 640, 580 };
     EXPECT_LT(Brightness(*dark, cellar), Brightness(Plain(), cellar) * 0.15);
+    // The stairs up, the only way out, catch the study's light through the trapdoor: they are seen
+    // in the dark.
+    const Fw::TRect<int> stairs { 880, 80, 120, 220 };
+    EXPECT_GT(Brightness(*dark, stairs), Brightness(Plain(), stairs) * 0.3);
 
     // The HUD's button switches the light on: the window opens where it points.
     PressFlashLight();

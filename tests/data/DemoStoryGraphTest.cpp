@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -31,6 +32,7 @@ struct Action {
     Kind kind;
     std::string target; // a qualified object, a container, an item or a level
     std::string state;
+    int offset = 0; // SetState without a state name: steps from the object's state, wrapping round
 };
 
 // The actions in the order the game sends them: state changes first, done orders last.
@@ -148,7 +150,7 @@ private:
             const std::string object = Attr(a, "obj_name");
             if (kind == "SetState")
                 reaction.actions.push_back({ Action::SetState, Qualified(object.empty() ? "" : object, level),
-                    Attr(a, "state_name") });
+                    Attr(a, "state_name"), std::atoi(Attr(a, "offset").c_str()) });
             else if (kind == "SetDone")
                 dones.push_back({ Action::SetDone, object.empty() ? "" : Qualified(object, level), "" });
             else if (kind == "SetContainer" && Attr(a, "open") == "true")
@@ -275,6 +277,8 @@ private:
                         break;
                     }
                     const auto& states = objects[std::size_t(target)].states;
+                    if (action.state.empty() && action.offset != 0 && !states.empty())
+                        break;
                     if (std::none_of(states.begin(), states.end(),
                             [&](const StateDef& state) { return state.name == action.state; }))
                         errors.push_back(what + "SetState names no state " + action.state);
@@ -537,10 +541,14 @@ private:
                 if (state == kWaiting || state == kDone)
                     break;
                 for (std::size_t s = 0; s < states.size(); ++s) {
-                    if (states[s].name == action.state) {
+                    const int count = int(states.size());
+                    const bool stepped = action.state.empty()
+                        && int(s) == ((state + action.offset % count) % count + count) % count;
+                    if (states[s].name == action.state || stepped) {
                         world.state[std::size_t(index)] = int(s);
                         Run(world, states[s].reaction, target);
                         WakeLinked(world);
+                        break;
                     }
                 }
                 break;

@@ -22,6 +22,10 @@ namespace {
 // above the belt pack.
 constexpr int kLineX = 212, kLineY = 540, kLineW = 600, kLineH = 130;
 
+// Where the task page writes its tasks, one under the other: below its title, on the paper in the
+// middle of the screen.
+constexpr int kTasksX = 292, kTasksY = 276, kTasksW = 440, kTasksH = 300;
+
 // The workbench's lens jigsaw as its level file gives it: the popup's top left corner on the
 // screen, where each piece lies (the centre of its picture, from the popup's corner) and where it
 // belongs once the lens is whole: the piece the skip would fly in first goes where the skip puts
@@ -177,7 +181,14 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
         game.ClickHastily(sand, 10, 60);
         game.ScreenWhen(Above(squall, 0.02), kPatienceMs / 3);
     }
-    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished", Above(squall, 0.02));
+    // Each click's own small answer is no squall: the squall is the one that comes with the
+    // pointer taken.
+    const auto takenAway = [&] {
+        const Point at = game.Pointer();
+        return std::abs(at.x - sand.x) + std::abs(at.y - sand.y) > 20;
+    };
+    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished",
+        [&](const ScreenPicture& screen) { return squall(screen) > 0.02 && takenAway(); });
     const Point taken = game.Pointer();
     EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
     EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
@@ -198,15 +209,33 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_LT(std::abs(back.x - sand.x) + std::abs(back.y - sand.y), 4) << "the pointer is not given back";
 }
 
-void LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
+int LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
 {
     const ScreenPicture before = game.Screen();
     game.Click(HudButton("task_list"));
     const Measure page = ChangeFrom(before, 0, 0, kScreenWidth, kScreenHeight);
-    const ScreenPicture open = play.Step(game, step, Above(page, 0.2));
+    game.ScreenWhen(Above(page, 0.2));
+    game.StillScreen(kTasksX, kTasksY, kTasksW, kTasksH);
+    const ScreenPicture open = play.Step(game, step);
     EXPECT_GT(page(open), 0.2) << "the task page did not open";
+    // The lines of dark ink on the page's light paper, counted from row to row: a row well inked
+    // (more than the tails of letters below a line) after at least a few without starts a line.
+    int lines = 0;
+    int blank = kTasksH;
+    for (int y = kTasksY; y < kTasksY + kTasksH; ++y) {
+        int ink = 0;
+        for (int x = kTasksX; x < kTasksX + kTasksW; ++x)
+            ink += Brightness(open, x, y, 1, 1) < 110 ? 1 : 0;
+        if (ink >= 10) {
+            lines += blank >= 4 ? 1 : 0;
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
     game.Click({ 512, 384 });
     EXPECT_TRUE(WaitFor([&] { return page(game.Screen()) < 0.05; }, kPatienceMs)) << "the task page stays";
+    return lines;
 }
 
 ScreenPicture HearTheKeeper(
@@ -351,7 +380,8 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     const Point bench = ObjectCentre("study", "bench");
     const ScreenPicture study = game.Screen();
     game.Click(bench);
-    Rest(1000);
+    // With the lens whole in the pack, the keeper asks for it on the bench.
+    HearTheKeeper(play, game, study, "bench-asks-for-the-lens");
     const Measure popup = ChangeFrom(study, 192, 104, 640, 560);
     EXPECT_LT(popup(game.Screen()), 0.2) << "the bench opened without the lens";
     // The keeper's word on the empty bench shows in its box; pointed at near its right end, where

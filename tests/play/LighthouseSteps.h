@@ -11,8 +11,8 @@ namespace PlayTest {
 void StudyShown(const GameOnDesktop& game);
 
 // The HUD's task page opened with its button and kept as the step's screen, then closed with a
-// click: it shows the tasks given so far.
-void LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
+// click: it shows the open tasks, one to a line. The number of lines is returned.
+int LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
 
 // Ten clicks in 0.6 s on the yard's bare sand: the pointer is taken from the player for a while,
 // wanders, and a squall round it shows the punishment; then the player has it back.
@@ -36,11 +36,11 @@ void TakeTheOilCanFromTheDrawer(PlayRecord& play, const GameOnDesktop& game, con
 // flies into the pack, where the two halves become the whole lens in one slot.
 void TakeTheLensHalfInTheDarkAndMerge(PlayRecord& play, const GameOnDesktop& game);
 
-// The bench, clicked with empty hands, has the keeper say what is missing (in the log, checked
-// once the game has ended); the lens carried out of the pack onto it opens the workbench over the
-// study, where the lens lies in four pieces. Each piece is dragged with the held-down pointer to
-// where it belongs, the last one dropped a little short of its place, into which it snaps; the lens
-// whole, the workbench closes by itself and gives the mended lens into the pack's third slot.
+// The bench, clicked with empty hands while the whole lens is in the pack, has the keeper ask for
+// the lens on it (in the log, checked once the game has ended); the lens carried out of the pack onto it
+// opens the workbench over the study, where the lens lies in four pieces. Each piece is dragged with the
+// held-down pointer to where it belongs, the last one dropped a little short of its place, into which it
+// snaps; the lens whole, the workbench closes by itself and gives the mended lens into the pack's third slot.
 void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game);
 
 // In the lamp room with the oil can, the gear and the mended lens in the pack's first three slots:

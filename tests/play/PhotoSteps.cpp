@@ -1,5 +1,6 @@
 #include "PhotoSteps.h"
 
+#include "LighthouseSteps.h"
 #include "support/ScopedLog.h"
 
 #include <gtest/gtest.h>
@@ -88,11 +89,16 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     // prepared photo. Waiting for the notice keeps a click the busy game took late from sending
     // the camera off before the portrait has asked.
     const Measure notice = BrightnessOf(camera.x - 36, camera.y - 36, 72, 72);
-    const double unlit = notice(game.Screen());
+    const ScreenPicture unasked = game.Screen();
+    const double unlit = notice(unasked);
     EXPECT_TRUE(game.ClickUntil(ObjectCentre("study", "portrait"), Above(notice, unlit + 15)))
         << "the camera does not show that the portrait asks for its photo";
     play.Step(game, "portrait-asks-photo");
+    // The keeper's voice says what the portrait wants: its photo, with the camera.
+    HearTheKeeper(play, game, unasked, "portrait-speaks");
     game.Click(camera, 0);
+    // Away from the camera, which lights up under the pointer, so that its notice is seen alone.
+    game.Move(kStudyWall);
     // The print lies over the middle of the study, the keeper's pale face and beard where the
     // painted portrait was.
     const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);

@@ -16,9 +16,10 @@ std::string PhotoFolder(const TestSupport::TempDir& home);
 
 // In the study: the HUD's camera photographs the study with the keeper's portrait (a white flash,
 // the photo shown in a white border, and after a click its flight to the HUD); its PNG and its
-// thumbnail appear in the player's folder. Then the portrait, clicked, asks for its own photo,
-// which the camera takes as the prepared photo of the keeper: shown the same way, flying away by
-// itself after a moment, and no file is written for it.
+// thumbnail appear in the player's folder. Then the portrait, clicked, asks for its own photo (the
+// camera's notice lights and the keeper's voice points at it), which the camera takes as the
+// prepared photo of the keeper: shown the same way, flying away by itself after a moment, and no
+// file is written for it.
 void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const TestSupport::TempDir& home);
 
 // A second photo of the study; then the album, opened from the HUD, shows the two photos on its film

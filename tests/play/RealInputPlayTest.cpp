@@ -88,7 +88,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(Loudest(audio, arrived, SizeOf(audio)), 1000) << "the yard's surf and gulls are not heard";
         EXPECT_GT(list(before), 0.2) << "no list";
         // The tasks the yard gives: the search and the key.
-        LookAtTheTasks(play, game, "yard-tasks");
+        EXPECT_EQ(LookAtTheTasks(play, game, "yard-tasks"), 2) << "not the yard's two tasks";
         // The way into the lighthouse, still blocked, points in and up.
         ThePointerShowsOverAWay(play, game, ObjectCentre("yard", "door_blocked"), "jump_up");
         ClickHastilyOnTheSand(play, game);
@@ -128,8 +128,10 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             game.ScreenWhen(Above(ChangeAround(waiting, at, 12, 12), 0.3), 8000);
         }
         Rest(1500);
-        // The key on the boat is missed: the player leaves it there.
+        // The key on the boat is missed: the player leaves it there. The search done, the open door
+        // is the next step: the tasks name the key and the way in.
         play.Step(game, "yard-found");
+        EXPECT_EQ(LookAtTheTasks(play, game, "tasks-after-the-search"), 2) << "the way in is not a task";
         yardDiary = LookIntoTheDiary(play, game, "yard-diary");
         yardLeft = play.Step(game, "yard-left");
 
@@ -154,6 +156,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(led(study), 0.3) << "the door did not lead on";
         // Over a thing to click, the program's own hand.
         TheProgramsPointerShows(game, ObjectCentre("study", "portrait"), 131);
+        // In the study: the key still to take and the study's four tasks.
+        EXPECT_EQ(LookAtTheTasks(play, game, "study-tasks"), 5) << "not the tasks open in the study";
         firstSpread = ReadTheKeepersDiary(play, game);
         PhotographThePortrait(play, game, home);
         DeleteAPhotoInTheAlbum(play, game, home);
@@ -189,12 +193,20 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         Rest(1500);
         const ScreenPicture floating = play.Step(game, "cellar");
         EXPECT_LT(cellarLight(floating), 40) << "the cellar is not dark";
+        // The stairs up, the only way out, catch the study's light through the trapdoor: they stand
+        // out of the dark stones of the wall.
+        const Point stairs = ObjectCentre("cellar", "stairs");
+        EXPECT_GT(Brightness(floating, stairs.x - 10, stairs.y - 110, 100, 200),
+            Brightness(floating, 400, 150, 150, 120) + 8)
+            << "the way out cannot be seen in the dark";
         game.Click(ObjectCentre("cellar", "net"));
         Rest(800);
         play.Step(game, "net-carried");
         game.Click(key);
         const Measure netted = ChangeAround(floating, key, 40, 30, 8);
         game.ScreenWhen(Above(netted, 0.02));
+        // The keeper's voice tells what the netted key was.
+        HearTheKeeper(play, game, floating, "key-netted-told");
         Rest(1500);
         left = play.Step(game, "key-netted");
         EXPECT_GT(netted(left), 0.02) << "the key still floats";
@@ -208,7 +220,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const ScreenPicture lit
             = play.Step(game, "flash-light", Above(aroundPointer, aroundPointer(left) + 60));
         EXPECT_GT(aroundPointer(lit), aroundPointer(left) + 60) << "no light around the pointer";
-        EXPECT_LT(Brightness(lit, 900, 100, 100, 100), 40) << "the light reaches beyond the pointer";
+        EXPECT_LT(Brightness(lit, 150, 100, 100, 100), 40) << "the light reaches beyond the pointer";
         TakeTheLensHalfInTheDarkAndMerge(play, game);
         game.Click(flashLight); // off again, as it was
         game.Move(key);
@@ -224,6 +236,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             << "the ferryman's exchange came again";
         EXPECT_EQ(Count(game.Log(), "Keeper_drawer_locked.xml\" asked for"), 1)
             << "the locked drawer said nothing";
+        EXPECT_EQ(Count(game.Log(), "Keeper_tank_key.xml\" asked for"), 1) << "the netted key was not told";
     }
     // Started again after the cellar: Play leads back to where the player left, with everything as
     // it was and nothing done played again.
@@ -274,8 +287,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The intro and the ferryman's exchange come once: in the new game, not after the restart.
         EXPECT_EQ(Count(game.Log(), "Cut-scene \"PX_intro\" plays"), 1) << "the intro played again";
-        EXPECT_EQ(Count(game.Log(), "Keeper_bench_empty.xml\" asked for"), 1)
-            << "the empty bench said nothing";
+        EXPECT_EQ(Count(game.Log(), "Keeper_bench_lens_whole.xml\" asked for"), 1)
+            << "the bench did not ask for the whole lens";
         EXPECT_EQ(Count(game.Log(), "Keeper_lamp_gear.xml\" asked for"), 1) << "the bare lamp said nothing";
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
             << "the ferryman's exchange came again";

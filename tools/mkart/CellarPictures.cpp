@@ -405,7 +405,13 @@ bool DrawCellarDark(const std::string& path)
 {
     ArtCanvas canvas(1024, 768);
     // Near black, a little less dense in the middle, where the eyes make out the shapes.
-    PaintRadial(canvas.Cr(), 512, 420, 80, 700, { { 0.02, 0.03, 0.06 }, 0.93 }, { { 0, 0, 0.02 }, 0.98 });
+    cairo_t* cr = canvas.Cr();
+    PaintRadial(cr, 512, 420, 80, 700, { { 0.02, 0.03, 0.06 }, 0.93 }, { { 0, 0, 0.02 }, 0.98 });
+    // The study's light falls through the open trapdoor down the stairs, the only way out: the
+    // darkness thins over them.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    PaintRadial(cr, 945, 150, 30, 200, { { 0, 0, 0 }, 0.65 }, { { 0, 0, 0 }, 0 });
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     return canvas.WritePng(path);
 }
 

@@ -153,6 +153,23 @@ bool DrawFlashLightButton(const std::string& path)
     return canvas.WritePng(path);
 }
 
+bool DrawButtonHover(const std::string& path)
+{
+    ArtCanvas canvas(72, 72);
+    cairo_t* cr = canvas.Cr();
+    // A faint warm wash over the whole button, brightening to a rim of lamp light at its edge.
+    cairo_pattern_t* light = cairo_pattern_create_radial(36, 36, 0, 36, 36, 36);
+    cairo_pattern_add_color_stop_rgba(light, 0, LampGlow.r, LampGlow.g, LampGlow.b, 0.2);
+    cairo_pattern_add_color_stop_rgba(light, 0.75, LampGlow.r, LampGlow.g, LampGlow.b, 0.2);
+    cairo_pattern_add_color_stop_rgba(light, 0.88, LampGlow.r, LampGlow.g, LampGlow.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(light, 1, LampYellow.r, LampYellow.g, LampYellow.b, 0);
+    cairo_set_source(cr, light);
+    cairo_arc(cr, 36, 36, 36, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+    return canvas.WritePng(path);
+}
+
 bool DrawDiaryNotice(const std::string& path)
 {
     ArtCanvas canvas(72, 72);

@@ -18,6 +18,9 @@ bool DrawHintButtonFilled(const std::string& path);
 // The flash-light button, 72 x 72 with alpha: a brass hand lamp on a dark wooden disc, its lens
 // throwing a short cone of light.
 bool DrawFlashLightButton(const std::string& path);
+// The pointer over a 72 x 72 button, 72 x 72 with alpha: a warm wash over it and a rim of lamp
+// light round it.
+bool DrawButtonHover(const std::string& path);
 // The notices over 72 x 72 buttons, drawn around them in lamp light with an amber seal: a page has
 // come to the diary (a page on the seal), a level asks for its photo (a camera on the seal).
 bool DrawDiaryNotice(const std::string& path);

@@ -52,30 +52,61 @@ bool DrawPhotoButton(const std::string& path)
     return canvas.WritePng(path);
 }
 
-// A leather-bound album, a strip of film hanging out of it.
+// A small print on an album page: a white border round the sea under a lamp-lit sky, held by
+// four dark photo corners.
+void AlbumPrint(ArtCanvas& canvas, double x, double y, double w, double h)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_rectangle(cr, x, y, w, h);
+    canvas.SetColour({ 1, 1, 1 });
+    cairo_fill(cr);
+    canvas.FillVerticalGradient(x + 1.5, y + 1.5, w - 3, (h - 3) / 2, SkyDusk, LampGlow);
+    canvas.FillVerticalGradient(x + 1.5, y + 1.5 + (h - 3) / 2, w - 3, (h - 3) / 2, SeaMid, SeaDeep);
+    canvas.SetColour(Ink);
+    for (const double cx : { x, x + w })
+        for (const double cy : { y, y + h }) {
+            const double dx = cx == x ? 3.5 : -3.5;
+            const double dy = cy == y ? 3.5 : -3.5;
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + dx, cy);
+            cairo_line_to(cr, cx, cy + dy);
+            cairo_close_path(cr);
+        }
+    cairo_fill(cr);
+}
+
+// An album lying open: its leather cover behind two cream pages, a print mounted on each.
 bool DrawAlbumButton(const std::string& path)
 {
     ArtCanvas canvas(72, 72);
     cairo_t* cr = canvas.Cr();
     ButtonDisc(canvas);
-    canvas.RoundedRectPath(18, 16, 30, 40, 3);
-    canvas.SetColour(Scaled(WoodMid, 0.8));
+    canvas.RoundedRectPath(9, 19, 54, 36, 3);
+    canvas.SetColour(Scaled(WoodMid, 0.75));
     cairo_fill_preserve(cr);
     canvas.SetColour(Brass);
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    cairo_rectangle(cr, 22, 16, 3, 40);
-    canvas.SetColour(Scaled(WoodDark, 0.7));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 40, 30, 20, 12);
-    canvas.SetColour(Ink);
-    cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) {
-        cairo_rectangle(cr, 42 + i * 5, 31, 2, 2);
-        cairo_rectangle(cr, 42 + i * 5, 39, 2, 2);
-    }
+    // The pages, each rising a little towards the spine.
+    cairo_move_to(cr, 12, 24);
+    cairo_line_to(cr, 35, 21);
+    cairo_line_to(cr, 35, 52);
+    cairo_line_to(cr, 12, 51);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 37, 21);
+    cairo_line_to(cr, 60, 24);
+    cairo_line_to(cr, 60, 51);
+    cairo_line_to(cr, 37, 52);
+    cairo_close_path(cr);
     canvas.SetColour(Paper);
     cairo_fill(cr);
+    cairo_move_to(cr, 36, 21);
+    cairo_line_to(cr, 36, 53);
+    canvas.SetColour(Scaled(WoodDark, 0.7));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    AlbumPrint(canvas, 15, 28, 17, 13);
+    AlbumPrint(canvas, 40, 30, 17, 17);
     return canvas.WritePng(path);
 }
 
@@ -255,8 +286,8 @@ void AppendPhotoPictures(std::vector<Picture>& pictures)
         { "guis/game_menu/photo.png", "the HUD's photo button: an old camera", DrawPhotoButton });
     pictures.push_back({ "guis/game_menu/photo_notice.png",
         "the HUD's photo button: a level asks for its photo", DrawPhotoNotice });
-    pictures.push_back(
-        { "guis/game_menu/photo_album.png", "the HUD's photo-album button: an album", DrawAlbumButton });
+    pictures.push_back({ "guis/game_menu/photo_album.png",
+        "the HUD's photo-album button: an open album of prints", DrawAlbumButton });
     pictures.push_back({ "locations/!Photo/film_tile.png", "the album: a frame of film", DrawFilmTile });
     pictures.push_back(
         { "locations/!Photo/film_empty.png", "the album: a strip of empty film", DrawEmptyFilm });

@@ -466,6 +466,8 @@ std::vector<Picture> Listed()
         { "images/hud/hint.png", "the HUD's hint lamp, empty", DrawHintButton },
         { "images/hud/hint_filled.png", "the glow that fills the hint lamp", DrawHintButtonFilled },
         { "guis/game_menu/flash_light.png", "the HUD's flash-light button", DrawFlashLightButton },
+        { "guis/game_menu/hover.png", "the lamp light round a HUD button under the pointer",
+            DrawButtonHover },
         { "images/hud/list_panel.png", "the panel under the hidden-object list", DrawListPanel },
         { "images/gui/Border/side_v.png", "popup frame: left and right side", DrawFrameSideVertical },
         { "images/gui/Border/side_h.png", "popup frame: top and bottom side", DrawFrameSideHorizontal },

@@ -650,6 +650,82 @@ std::vector<float> MakeShutter()
     return samples;
 }
 
+// A click that found nothing: a soft, dull tap with a breath of air, low and short, so that it is
+// heard as "not there" and never as a find, 0.25 s.
+std::vector<float> MakeMiss()
+{
+    std::vector<float> samples(SampleCount(0.25));
+    Noise noise(0x3155u);
+    StateVariableFilter puff(1.2);
+    puff.SetCutoff(700);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double tap = std::exp(-t / 0.035) * std::sin(kTwoPi * (150 - 200 * t) * t);
+        const double air = std::exp(-t / 0.05) * puff.Process(noise.Next()).band;
+        samples[i] = static_cast<float>(std::min(1.0, t / 0.002) * (tap + 0.6 * air));
+    }
+    Normalise(samples, 0.4f);
+    return samples;
+}
+
+// A piece of the lens let go on the bench's felt: a muffled knock and the faint ring of the glass,
+// 0.4 s.
+std::vector<float> MakePieceDrop()
+{
+    std::vector<float> samples(SampleCount(0.4));
+    Noise noise(0x9D40u);
+    AddClick(samples, noise, 0.0, 420, 1.0);
+    AddPluck(samples, 0.005, Note(27), 0.15, 0.05); // C#7, the glass
+    FadeOut(samples, 0.1);
+    Normalise(samples, 0.45f);
+    return samples;
+}
+
+// The album opened: its leather cover laid back with a soft thump and a leaf turned, 0.6 s.
+std::vector<float> MakeAlbumOpen()
+{
+    std::vector<float> samples(SampleCount(0.6));
+    Noise noise(0xA1B0u);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        samples[i] = static_cast<float>(0.8 * std::exp(-t / 0.05) * std::sin(kTwoPi * 95 * t));
+    }
+    StateVariableFilter leaf(0.9);
+    const std::size_t start = SampleCount(0.12);
+    const std::size_t rustle = SampleCount(0.4);
+    for (std::size_t i = 0; i < rustle && start + i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        leaf.SetCutoff(2200 + 1800 * std::sin(M_PI * t / 0.4));
+        const double envelope = std::sin(M_PI * t / 0.4);
+        samples[start + i] += static_cast<float>(0.6 * envelope * leaf.Process(noise.Next()).band);
+    }
+    FadeOut(samples, 0.1);
+    Normalise(samples, 0.5f);
+    return samples;
+}
+
+// A photo taken out of the album and torn: a quick rasping rip in two pulls, 0.45 s.
+std::vector<float> MakePhotoTorn()
+{
+    std::vector<float> samples(SampleCount(0.45));
+    Noise noise(0x7E42u);
+    StateVariableFilter paper(0.6);
+    paper.SetCutoff(3200);
+    for (const auto& [at, length] : { std::pair { 0.0, 0.16 }, std::pair { 0.2, 0.22 } }) {
+        const std::size_t start = SampleCount(at);
+        const std::size_t count = SampleCount(length);
+        for (std::size_t i = 0; i < count && start + i < samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            // The fibres give way unevenly: the noise comes in fast ragged bursts.
+            const double rasp = std::sin(kTwoPi * 90 * t) > 0.2 ? 1.0 : 0.35;
+            const double envelope = std::min(1.0, t / 0.01) * (1 - t / length);
+            samples[start + i] += static_cast<float>(rasp * envelope * paper.Process(noise.Next()).band);
+        }
+    }
+    Normalise(samples, 0.5f);
+    return samples;
+}
+
 } // namespace
 
 const std::vector<Sound>& AllSounds()
@@ -706,6 +782,13 @@ const std::vector<Sound>& AllSounds()
         { "sounds/gui/hint.ogg", "the hint: a shimmer rising through glass notes, 1.2 s", MakeHintShimmer },
         { "sounds/gui/shutter.ogg", "the camera: the shutter snapping and the film wound on, 0.7 s",
             MakeShutter },
+        // The answers to a click on nothing, a jigsaw piece let go, the album opened and a photo
+        // deleted from it.
+        { "sounds/gui/miss.ogg", "a click on nothing: a soft dull tap, 0.25 s", MakeMiss },
+        { "sounds/piece_drop.ogg", "a piece of glass let go on felt: a muffled knock, 0.4 s", MakePieceDrop },
+        { "sounds/album_open.ogg", "the album opened: a cover laid back and a leaf turned, 0.6 s",
+            MakeAlbumOpen },
+        { "sounds/photo_torn.ogg", "a photo deleted: a print torn in two pulls, 0.45 s", MakePhotoTorn },
     };
     return sounds;
 }

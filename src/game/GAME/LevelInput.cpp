@@ -7,10 +7,12 @@
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
 #include "game/GameObjects/Selectable.h"
+#include "game/Hints/Hint.h"
 #include "game/Hints/Orb.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/WidgetResources.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/framework/app/AppBase.h"
@@ -68,7 +70,11 @@ void Level_Board::OnMouseUpEvent(const GameEvent_OnMouseUp& record)
         return;
     }
     mSelection.DeselectObject();
-    if (record.button != 0 || !mSettings.iSpy || mMisclick.IsRunning()) {
+    if (record.button != 0 || mMisclick.IsRunning()) {
+        return;
+    }
+    AnswerMissedClick(record.x, record.y);
+    if (!mSettings.iSpy) {
         return;
     }
     const Game_Board* board = mLocation != nullptr ? mLocation->mBoard : nullptr;
@@ -80,6 +86,19 @@ void Level_Board::OnMouseUpEvent(const GameEvent_OnMouseUp& record)
     if (started && mManager != nullptr) {
         ShowMisclickEffect(true, mManager->mPointerX, mManager->mPointerY);
     }
+}
+
+void Level_Board::AnswerMissedClick(int x, int y)
+{
+    PlayWidgetSound(FindWidgetSound("SOUND_LEVEL_MISS").get());
+    const Tesk::particle_system_definition* definition = Hint::FindDefinition("PS_LEVEL_MISS");
+    if (definition == nullptr || !mParticleGroup) {
+        return;
+    }
+    // In front of everything the level shows, like the penalty's effect.
+    mParticleGroup->CreateSystem(definition,
+        { static_cast<float>(x) - mRootNode->position.x, static_cast<float>(y) - mRootNode->position.y },
+        -100.0f, { 0.0f, 0.0f });
 }
 
 void Level_Board::MouseEnter()

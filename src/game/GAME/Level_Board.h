@@ -199,6 +199,10 @@ public:
     bool IsInsideFrame(int x, int y) const;
     // A release over the level or one of its container popups, handled by an object or not.
     void OnMouseUpEvent(const GameEvent_OnMouseUp& record);
+    // A left click that hit nothing is answered where it fell (level widget coordinates): the sound
+    // "SOUND_LEVEL_MISS" and the short effect "PS_LEVEL_MISS", each when the resources have it. A
+    // click that drops what the hand carries counts as handled and is not answered.
+    void AnswerMissedClick(int x, int y);
     // The selection manager follows the pointer while it is over the level.
     void UpdatePointer();
     // Advances the misclick penalty and, while it runs, moves the system pointer along its path.

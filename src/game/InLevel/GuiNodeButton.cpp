@@ -66,6 +66,9 @@ Fw::TRect<int> ReadCentredRect(VFS::IOArchive& element, const char* name, const 
 GuiNodeButton::GuiNodeButton(GuiParent* owner)
     : mOwner(owner)
 {
+    // The look may reach beyond the button, such as its name shown beside it under the pointer;
+    // the bounds stay the button's, so that nothing beside it is kept from the pointer.
+    mClipToBounds = false;
 }
 
 void GuiNodeButton::Load(VFS::IOArchive& element)

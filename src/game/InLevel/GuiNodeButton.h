@@ -17,7 +17,8 @@ class IOArchive;
 // A HUD button drawn as a scene object, read from one "Button" element of the HUD's buttons file.
 // Entering, leaving, pressing and releasing it play the entries "MouseEnter", "MouseLeave",
 // "MouseDown" and "MouseUp"; a release (any mouse button) tells the owner the button's name. Only
-// the collision rectangle takes the pointer. Main thread, except Load during the HUD's building.
+// the collision rectangle takes the pointer; the look is drawn unclipped, so that it may reach
+// beyond the button. Main thread, except Load during the HUD's building.
 // A button whose scene file is missing has no look but keeps its rectangles and entries.
 class GuiNodeButton : public Tesk::SGxWidget<Fw::Widget>, public BaseAnimaSoundable, public Pauseable {
 public:

@@ -131,6 +131,7 @@ bool PhotoStripe::DeletePhoto(int n)
     mAlbum->ForgetLastPhotoNumber();
     ScrollBy(-1);
     ScrollBy(1);
+    Play("OnDelete");
     return true;
 }
 

@@ -34,8 +34,8 @@ public:
     void ScrollBy(int dx);
     void SetState(int state);
     void StopGliding();
-    // Deletes photo n's files, renumbers those after it and takes its item out; false when its
-    // files cannot both go.
+    // Deletes photo n's files, renumbers those after it, takes its item out and plays the entry
+    // "OnDelete", so that the deletion is heard; false when its files cannot both go.
     bool DeletePhoto(int n);
     // The number of the last item, 0 without items.
     int LastNumber() const;

@@ -25,6 +25,7 @@
 #include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/particles/ParticleSystemManager.h"
 #include "velk/_tesk/particles/SGxPSys.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/VfsMp.h"
@@ -313,6 +314,74 @@ TEST_F(Level_BoardTest, TheMisclickEffectDiesOutWhenThePenaltyEnds)
     EXPECT_EQ(level->mMisclickEffect, nullptr);
     screen.RemoveChild(level.get());
     SetPSystemResourceSource(previous);
+}
+
+// A left click on nothing is answered where it fell, with a sound and a short effect, in a
+// hidden-object level as in a popup; a hit, a right click or a click that only drops what the hand
+// carried is not.
+TEST_F(Level_BoardTest, AClickOnNothingIsAnsweredWhereItFell)
+{
+    TestSupport::FakeSoundManager sounds;
+    const std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&sounds);
+    log.Dir().Write("miss.ogg", "not decoded by the fake voices");
+    const std::string manifest = log.Dir().Write("miss.xml",
+        "<ResourceManifest><Resources id=\"Miss\"><SetDefaults path=\"" + log.Dir().Str()
+            + "/\"/><Sound id=\"SOUND_LEVEL_MISS\" path=\"miss.ogg\"/></Resources></ResourceManifest>");
+    ASSERT_TRUE(resources->ParseResourcesFile(manifest)) << resources->GetErrorText();
+    ASSERT_TRUE(resources->LoadResources("Miss")) << resources->GetErrorText();
+    app.SetResourceManager(resources.get());
+    TestSupport::RateDefinitions definitions({ { "PS_LEVEL_MISS", 50.0f } }, 0.3f);
+    PSystemResourceSource* const previous = SetPSystemResourceSource(&definitions);
+    const auto effects = [](const Level_Board& level) {
+        std::vector<Vector3> at;
+        for (const Tesk::SGxNodePtr& node : level.GetSceneGroup()->GetChildren())
+            if (const auto* group = dynamic_cast<const Tesk::particle_system_manager*>(node.get()))
+                for (const Tesk::SGxNodePtr& system : group->GetChildren())
+                    at.push_back(static_cast<const Tesk::SGxPSys&>(*system).GetPosition());
+        return at;
+    };
+    const auto playing = [&sounds] {
+        struct Count : Fw::SoundInstanceVisitor {
+            void Visit(Fw::SoundInstance& instance) override { n += instance.IsPlaying() ? 1 : 0; }
+            int n = 0;
+        } count;
+        sounds.ForEachActiveInstance(count);
+        return count.n;
+    };
+    std::unique_ptr<Level_Board> pierLevel = Build(pier);
+    std::unique_ptr<Level_Board> chestLevel = Build(chest);
+    GameObjectPro& net = Object(*pierLevel, "pier.net");
+    struct Case {
+        const char* what;
+        Level_Board& level;
+        int x, y, button;
+        bool carrying;
+        bool answered;
+    };
+    const Case cases[] = {
+        { "nothing hit", *pierLevel, 100, 120, 0, false, true },
+        { "the net hit", *pierLevel, 700, 400, 0, false, false },
+        { "a right click", *pierLevel, 100, 120, 1, false, false },
+        { "nothing hit again, further on", *pierLevel, 160, 150, 0, false, true },
+        { "nothing hit in the popup", *chestLevel, 450, 350, 0, false, true },
+        { "the net dropped", *pierLevel, 100, 120, 0, true, false },
+    };
+    for (const Case& c : cases) {
+        if (c.carrying)
+            cursor.GetSelectedObj().Select(&net);
+        const std::size_t seen = effects(c.level).size();
+        const int heard = playing();
+        Click(c.level, c.x, c.y, c.button);
+        EXPECT_EQ(effects(c.level).size(), seen + (c.answered ? 1 : 0)) << c.what;
+        EXPECT_EQ(playing(), heard + (c.answered ? 1 : 0)) << c.what;
+    }
+    const std::vector<Vector3> pierEffects = effects(*pierLevel);
+    ASSERT_EQ(pierEffects.size(), 2u);
+    EXPECT_FLOAT_EQ(pierEffects[1].x - pierEffects[0].x, 60.0f) << "not where the click fell";
+    EXPECT_FLOAT_EQ(pierEffects[1].y - pierEffects[0].y, 30.0f) << "not where the click fell";
+    EXPECT_FLOAT_EQ(pierEffects[0].z, -100.0f) << "not in front of the level";
+    SetPSystemResourceSource(previous);
+    app.SetResourceManager(nullptr);
 }
 
 TEST_F(Level_BoardTest, TheActiveLevelSendsItsBeginDialogOnce)

@@ -252,17 +252,26 @@ TEST_F(TaskListTest, TheDemoYardAndStudyGiveTheirTasks)
         Send("find_ten");
         EXPECT_EQ(
             Drawn(list), (std::vector<std::string> { "Take the keeper's key", "Clear the way to the door" }));
+        // The key taken and the search done, the way in is the open step: the list never runs out
+        // of open tasks.
+        Send("key_taken");
+        Send("yard_searched");
+        EXPECT_EQ(Drawn(list),
+            (std::vector<std::string> {
+                "Go into the keeper's study", "Take the keeper's key", "Clear the way to the door" }));
+        EXPECT_EQ(list.doneCount, 2);
     }
     TaskList list;
     list.mFont = &font;
     ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
+    Send("yard_searched");
     Send("study_tasks");
     EXPECT_EQ(Drawn(list),
         (std::vector<std::string> { "Set the lamp turning again", "Mend the lamp's lens",
-            "Search the keeper's shelves", "Find the lamp's missing gear" }));
+            "Search the keeper's shelves", "Find the lamp's missing gear", "Go into the keeper's study" }));
     for (const char* done : { "gear_found", "shelves_searched", "lens_mended", "lamp_oiled" })
         Send(done);
-    EXPECT_EQ(list.doneCount, 4);
+    EXPECT_EQ(list.doneCount, 5);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/DeviceFixtures.h"
+#include "support/FakeSoundManager.h"
 #include "support/GoldenImage.h"
 #include "support/LogicalScreen.h"
 #include "support/RecordingRender.h"
@@ -189,6 +190,27 @@ TEST_F(PhotoAlbumTest, DeletingTwoOfFourRenumbersTheFilesAndTheItems)
     album->FillStrip();
     EXPECT_EQ(Marks(), (std::vector<int> { 10, 30, 40 })) << "the files were renumbered with the items";
     EXPECT_EQ(camera.GetUsedNumbers(), (std::set<int> { 1, 2, 3 }));
+}
+
+// A deleted photo is heard going: the strip's "OnDelete" entry plays once the files are gone, and
+// not when a file cannot go.
+TEST_F(PhotoAlbumTest, DeletingAPhotoPlaysTheStripsDeleteEntry)
+{
+    TestSupport::FakeSoundManager sounds;
+    space.work.Write("sounds/torn.ogg", "fake");
+    space.work.Write(PhotoAlbum::kFile,
+        R"(<PhotoAlbum><PhotoStripe rect="512,384,824,216" click_rect="100,75,180,130">)"
+        R"(<OnDelete><Sound path="torn"/></OnDelete></PhotoStripe></PhotoAlbum>)");
+    for (int n = 1; n <= 2; ++n)
+        WritePhoto(n, 10 * n);
+    Open();
+    PhotoStripe& strip = album->GetStrip();
+    ASSERT_NE(strip.GetSounds("OnDelete"), nullptr);
+    const std::list<SoundCont>& started = (*strip.GetSounds("OnDelete"))[0].sounds;
+    EXPECT_FALSE(strip.DeletePhoto(7)) << "no such photo";
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(strip.DeletePhoto(1));
+    EXPECT_EQ(started.size(), 1u);
 }
 
 TEST_F(PhotoAlbumTest, APhotoWhoseFileCannotGoStaysWhole)
