@@ -179,12 +179,23 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     // The pointer circles round a point left of the clicks, drifting away from them. A game slowed
     // by a busy machine may take the clicks of one burst in fewer frames than it counts: the hasty
     // player goes on clicking until the squall comes.
-    const Measure squall = ChangeFrom(calm, sand.x - 260, sand.y - 170, 420, 340);
-    for (int burst = 0; burst < 3 && !Above(squall, 0.02)(game.Screen()); ++burst) {
+    // The squall blows round the pointer for a few seconds and drifts off with it: it is looked for
+    // in its area alone, which is read quickly enough to see it on a busy machine too. Its screen is
+    // kept as read, the rest of it black.
+    const int squallX = sand.x - 260, squallY = sand.y - 170, squallW = 420, squallH = 340;
+    const Measure squall = ChangeFrom(calm, squallX, squallY, squallW, squallH);
+    ScreenPicture punished;
+    bool blown = false;
+    for (int burst = 0; burst < 3 && !blown; ++burst) {
         game.ClickHastily(sand, 10, 60);
-        game.ScreenWhen(Above(squall, 0.02), kPatienceMs / 3);
+        blown = WaitFor(
+            [&] {
+                punished = game.ScreenOf(squallX, squallY, squallW, squallH);
+                return Above(squall, 0.02)(punished);
+            },
+            kPatienceMs / 3);
     }
-    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished", Above(squall, 0.02));
+    play.Keep(punished, "hasty-clicks-punished");
     const Point taken = game.Pointer();
     EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
     EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
