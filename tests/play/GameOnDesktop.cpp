@@ -64,11 +64,11 @@ double GameOnDesktop::ProcessorUse(int ms) const
     return double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
-bool GameOnDesktop::FollowTheNewWindow()
+bool GameOnDesktop::FollowTheNewWindow(int timeoutMs)
 {
     const unsigned long old = mWindow;
     unsigned long shown = 0;
-    if (!WaitFor([&] { return (shown = mDesktop.WindowOf(mGame.pid)) != 0 && shown != old; }, kPatienceMs))
+    if (!WaitFor([&] { return (shown = mDesktop.WindowOf(mGame.pid)) != 0 && shown != old; }, timeoutMs))
         return false;
     mWindow = shown;
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);

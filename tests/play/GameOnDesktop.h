@@ -28,8 +28,8 @@ public:
     unsigned long Window() const { return mWindow; }
     // The game makes a new window when it changes between full screen and a window: waits until
     // its process shows another window than the one followed so far and follows that one (Screen
-    // and the clicks are then counted from its corner); whether one came.
-    bool FollowTheNewWindow();
+    // and the clicks are then counted from its corner); whether one came within timeoutMs.
+    bool FollowTheNewWindow(int timeoutMs = kPatienceMs);
     std::string Log() const;
     std::string Output() const;
     // The game's screen: the window's part of the desktop.

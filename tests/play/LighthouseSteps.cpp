@@ -200,14 +200,19 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
     EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
     // Some seconds on (of the game's time, which a busy machine slows), the squall has blown over and
-    // the pointer is the player's again: moved back onto the sand, it stays there.
+    // the pointer is the player's again: moved back onto the sand, it stays there. The squall may
+    // drift out of its area before it ends, so the pointer that stays tells when it has.
     ScreenPicture over;
+    const auto onTheSand = [&] {
+        const Point at = game.Pointer();
+        return std::abs(at.x - sand.x) + std::abs(at.y - sand.y) < 4;
+    };
     WaitFor(
         [&] {
             game.Move(sand);
             Rest(300);
             over = game.Screen();
-            return squall(over) < 0.01;
+            return squall(over) < 0.01 && onTheSand();
         },
         kPatienceMs);
     play.Keep(over, "hasty-clicks-over");
