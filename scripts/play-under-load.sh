@@ -6,7 +6,8 @@
 # Usage: scripts/play-under-load.sh [runs] [build folder]     (defaults: 3, build)
 # The play cases run at once, as `make test` runs them; JOBS=<n> runs at most n of them at a time.
 # The build folder must be built (make build). Each run's CTest output is kept in
-# <build folder>/artefacts/play-under-load/run-<n>.log.
+# <build folder>/artefacts/play-under-load/run-<n>.log, and the screens of the cases that failed in
+# it (which the next run's would replace) in run-<n>/.
 set -uo pipefail
 
 runs=${1:-3}
@@ -48,6 +49,7 @@ declare -A passed
 for name in "${cases[@]}"; do passed[$name]=0; done
 for ((run = 1; run <= runs; run++)); do
   log="$logs/run-$run.log"
+  rm -rf "$logs/run-$run"
   start=$SECONDS
   ctest --test-dir "$build" -R "$pattern" -j "$jobs" --output-on-failure >"$log" 2>&1
   run_passed=0
@@ -58,6 +60,8 @@ for ((run = 1; run <= runs; run++)); do
       run_passed=$((run_passed + 1))
     else
       failed+=" $name"
+      mkdir -p "$logs/run-$run"
+      cp -r "$build/artefacts/play/${name#*.}" "$logs/run-$run/" 2>/dev/null
     fi
   done
   echo "run $run: $run_passed/${#cases[@]} passed in $((SECONDS - start)) s, load $(cut -d' ' -f1 /proc/loadavg)${failed:+; failed:$failed}"

@@ -58,7 +58,8 @@ bool PlayerBoxShown(const ScreenPicture& screen)
     return framed >= 8;
 }
 
-// A speech of the exchange as its file gives it: who speaks, and the seconds its texts take.
+// A speech of the exchange as its file gives it: who speaks, and the seconds it shows: its texts'
+// times, and its speaker's sliding in and out.
 struct Speech {
     std::string speaker;
     double seconds = 0;
@@ -69,10 +70,14 @@ std::vector<Speech> Speeches()
     const std::string text = TestSupport::ReadFile(kStaged + "yard/Dialogs/dialog_begin.xml");
     const std::regex speaker(R"re(<Speaker id="([^"]+)"[\s\S]*?</Speaker>)re");
     const std::regex time(R"re(<Text [^>]*time="([0-9.]+)")re");
+    const std::regex transition(R"re(<Speaker [^>]*time_transition="([0-9.]+)")re");
     std::vector<Speech> speeches;
     for (std::sregex_iterator it(text.begin(), text.end(), speaker), end; it != end; ++it) {
         Speech speech { (*it)[1], 0 };
         const std::string body = (*it)[0];
+        std::smatch sliding;
+        if (std::regex_search(body, sliding, transition))
+            speech.seconds += 2 * std::stod(sliding[1]);
         for (std::sregex_iterator t(body.begin(), body.end(), time); t != end; ++t)
             speech.seconds += std::stod((*t)[1]);
         speeches.push_back(speech);
@@ -80,13 +85,15 @@ std::vector<Speech> Speeches()
     return speeches;
 }
 
-// A speech as the player saw it: who spoke, the first and the last look that showed it, the first
-// look after it had gone, when the player's click on it was given (if it was), and the screen that
-// was kept of it.
+// A speech as the player saw it: who spoke, when the look before the first that showed it began,
+// when the last look that showed it began, when the first look after it had gone ended, when the
+// player's click on it was given (if it was), and the screen that was kept of it. A look takes a
+// while, seconds on a busy machine, and shows the game as it was somewhere inside that while: the
+// speech came after `appeared`, stood until after `lastBegun` and had gone by `gone`.
 struct SeenSpeech {
     std::string speaker;
-    Clock::time_point first;
-    Clock::time_point last;
+    Clock::time_point appeared;
+    Clock::time_point lastBegun;
     bool went = false;
     Clock::time_point gone;
     bool kept = false;
@@ -126,20 +133,22 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
     int spoken[2] = { 0, 0 };
     double darkened = 0;
     ScreenPicture previous;
+    Clock::time_point lookedBefore = Clock::now();
     game.Move(kSky);
     ended = WaitFor(
         [&] {
+            const Clock::time_point begun = Clock::now();
             ScreenPicture screen = game.Screen();
             const Clock::time_point now = Clock::now();
             const bool showing[2] = { FerrymanShown(screen), PlayerBoxShown(screen) };
             for (int who = 0; who < 2; ++who) {
                 if (showing[who] && !shown[who])
-                    seen.push_back({ names[who], now, now, false, {}, false, false, {}, screen });
+                    seen.push_back({ names[who], lookedBefore, begun, false, {}, false, false, {}, screen });
                 for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
                     if (it->speaker != names[who] || it->went)
                         continue;
                     if (showing[who])
-                        it->last = now;
+                        it->lastBegun = begun;
                     else if (shown[who]) {
                         it->went = true;
                         it->gone = now;
@@ -177,6 +186,7 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
             if (done)
                 over = screen;
             previous = std::move(screen);
+            lookedBefore = begun;
             return done;
         },
         4 * kPatienceMs);
@@ -205,12 +215,14 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     ASSERT_EQ(speakers, expected) << "the speeches came otherwise than the dialog has them";
     // Each speech clicked went soon after the click: in less than half the time it would have taken
     // by itself, at the slowest pace of the game's time that the speeches left to run showed (a
-    // busy machine slows it). A speech that had gone before the click reached it tells nothing of
-    // the click.
+    // busy machine slows it). Slow looks neither quicken the pace nor lengthen the click's time:
+    // a speech left to run is timed from the look before it showed to the look after it had gone,
+    // a clicked one from the click to the last look that showed it. A speech that had gone before
+    // the click reached it tells nothing of the click.
     double paced = 0;
     for (std::size_t i = 0; i < seen.size(); ++i)
         if (!seen[i].clicked && seen[i].went)
-            paced = std::max(paced, Seconds(seen[i].first, seen[i].last) / speeches[i].seconds);
+            paced = std::max(paced, Seconds(seen[i].appeared, seen[i].gone) / speeches[i].seconds);
     EXPECT_GT(paced, 0) << "no speech was seen running its time";
     for (std::size_t i = 0; i < seen.size(); ++i) {
         const SeenSpeech& speech = seen[i];
@@ -221,7 +233,7 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
             std::cerr << "Speech " << i + 1 << " had gone before the click reached it\n";
             continue;
         }
-        EXPECT_LT(Seconds(speech.click, speech.gone), paced * speeches[i].seconds / 2)
+        EXPECT_LT(Seconds(speech.click, speech.lastBegun), paced * speeches[i].seconds / 2)
             << "the click did not end speech " << i + 1 << " of the " << speech.speaker
             << ": it ran its time";
     }

@@ -150,9 +150,14 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     EXPECT_LT(ChangedShare(full, windowed, kStillX, 0, kScreenWidth - kStillX, kScreenHeight, 40), 0.2)
         << "the window does not show the picture of full screen";
 
-    // Full screen on again, from the box clicked in the window.
-    game.Click(kFullScreenBox);
-    ASSERT_TRUE(game.FollowTheNewWindow()) << "no full screen again\n" << game.Log();
+    // Full screen on again, from the box clicked in the window. A click the busy game missed in its
+    // new window is given again, as a player would.
+    bool followed = false;
+    for (int tries = 0; tries < 3 && !followed; ++tries) {
+        game.Click(kFullScreenBox);
+        followed = game.FollowTheNewWindow(kPatienceMs / 3);
+    }
+    ASSERT_TRUE(followed) << "no full screen again\n" << game.Log();
     desktop.Focus(game.Window());
     ExpectTheWindowCoversTheDesktop(game, "after full screen on again");
     Rest(1500);

@@ -64,11 +64,11 @@ double GameOnDesktop::ProcessorUse(int ms) const
     return double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
-bool GameOnDesktop::FollowTheNewWindow()
+bool GameOnDesktop::FollowTheNewWindow(int timeoutMs)
 {
     const unsigned long old = mWindow;
     unsigned long shown = 0;
-    if (!WaitFor([&] { return (shown = mDesktop.WindowOf(mGame.pid)) != 0 && shown != old; }, kPatienceMs))
+    if (!WaitFor([&] { return (shown = mDesktop.WindowOf(mGame.pid)) != 0 && shown != old; }, timeoutMs))
         return false;
     mWindow = shown;
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);
@@ -96,6 +96,22 @@ std::string GameOnDesktop::Output() const
 ScreenPicture GameOnDesktop::Screen() const
 {
     return mDesktop.ShotOf(mOriginX, mOriginY, kScreenWidth, kScreenHeight);
+}
+
+ScreenPicture GameOnDesktop::ScreenOf(int x, int y, int w, int h) const
+{
+    const ScreenPicture part = mDesktop.ShotOf(mOriginX + x, mOriginY + y, w, h);
+    ScreenPicture screen;
+    if (part.pixels.empty())
+        return screen;
+    screen.width = kScreenWidth;
+    screen.height = kScreenHeight;
+    screen.pixels.assign(std::size_t(kScreenWidth) * std::size_t(kScreenHeight), 0xff000000u);
+    for (int row = std::max(y, 0); row < std::min(y + h, kScreenHeight); ++row)
+        for (int column = std::max(x, 0); column < std::min(x + w, kScreenWidth); ++column)
+            screen.pixels[std::size_t(row) * std::size_t(kScreenWidth) + std::size_t(column)]
+                = part.At(column - x, row - y);
+    return screen;
 }
 
 ScreenPicture GameOnDesktop::ScreenWhen(const Shows& shows, int timeoutMs) const

@@ -28,12 +28,15 @@ public:
     unsigned long Window() const { return mWindow; }
     // The game makes a new window when it changes between full screen and a window: waits until
     // its process shows another window than the one followed so far and follows that one (Screen
-    // and the clicks are then counted from its corner); whether one came.
-    bool FollowTheNewWindow();
+    // and the clicks are then counted from its corner); whether one came within timeoutMs.
+    bool FollowTheNewWindow(int timeoutMs = kPatienceMs);
     std::string Log() const;
     std::string Output() const;
     // The game's screen: the window's part of the desktop.
     ScreenPicture Screen() const;
+    // The game's screen with only the w x h rectangle from (x, y) read, the rest black: a look
+    // quick enough on a busy machine for what shows for a frame or two.
+    ScreenPicture ScreenOf(int x, int y, int w, int h) const;
     // The first screen that shows what shows looks for; once the time is up, the last one looked at.
     ScreenPicture ScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const;
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }

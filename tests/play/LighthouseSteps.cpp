@@ -129,21 +129,30 @@ void FitTheLensTogether(PlayRecord& play, const GameOnDesktop& game, const Scree
     EXPECT_GT(lens(fitted), 0.3) << "no lens on the felt";
 }
 
-// Two tiles of the clock's dial swapped by the player: the one at from picked up, which shows it
-// lifted, then put down on to, and the dial left to settle before the next swap. With a record,
-// the lifted tile's screen is kept and checked.
-void SwapTiles(const GameOnDesktop& game, Point from, Point to, PlayRecord* play, const ScreenPicture& open)
+// A tile of the clock's dial moved by the player: the one at from picked up, which shows it lifted,
+// then put down on to. With a record, the lifted tile's screen is kept and checked. Returns when
+// the tile was put down, at once.
+std::chrono::steady_clock::time_point MoveTile(
+    const GameOnDesktop& game, Point from, Point to, PlayRecord* play, const ScreenPicture& open)
 {
     const ScreenPicture before = game.Screen();
     game.Click(from);
     const Measure lifted = ChangeAround(before, from, 120, 120);
-    const ScreenPicture picked = game.ScreenWhen(Above(lifted, 0.3));
+    game.ScreenWhen(Above(lifted, 0.3));
     if (play != nullptr) {
         const ScreenPicture kept = play->Step(game, "dial-tile-picked", Above(lifted, 0.3));
         EXPECT_GT(ChangeAround(open, from, 120, 120)(kept), 0.3) << "the picked-up tile does not show it";
     }
     game.Click(to);
-    game.ScreenWhen(Above(ChangeAround(picked, to, 120, 120), 0.3));
+    return std::chrono::steady_clock::now();
+}
+
+// Two tiles of the dial swapped (see MoveTile), and the dial left to settle before the next swap.
+void SwapTiles(const GameOnDesktop& game, Point from, Point to, PlayRecord* play, const ScreenPicture& open)
+{
+    const ScreenPicture before = game.Screen();
+    MoveTile(game, from, to, play, open);
+    game.ScreenWhen(Above(ChangeAround(before, to, 120, 120), 0.3));
     game.StillScreen(std::min(from.x, to.x) - 65, std::min(from.y, to.y) - 65, std::abs(from.x - to.x) + 130,
         std::abs(from.y - to.y) + 130);
 }
@@ -176,31 +185,46 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     // The pointer circles round a point left of the clicks, drifting away from them. A game slowed
     // by a busy machine may take the clicks of one burst in fewer frames than it counts: the hasty
     // player goes on clicking until the squall comes.
-    const Measure squall = ChangeFrom(calm, sand.x - 260, sand.y - 170, 420, 340);
-    for (int burst = 0; burst < 3 && !Above(squall, 0.02)(game.Screen()); ++burst) {
-        game.ClickHastily(sand, 10, 60);
-        game.ScreenWhen(Above(squall, 0.02), kPatienceMs / 3);
-    }
+    // The squall blows round the pointer for a few seconds and drifts off with it: it is looked for
+    // in its area alone, which is read quickly enough to see it on a busy machine too. Its screen is
+    // kept as read, the rest of it black.
+    const int squallX = sand.x - 260, squallY = sand.y - 170, squallW = 420, squallH = 340;
+    const Measure squall = ChangeFrom(calm, squallX, squallY, squallW, squallH);
     // Each click's own small answer is no squall: the squall is the one that comes with the
     // pointer taken.
     const auto takenAway = [&] {
         const Point at = game.Pointer();
         return std::abs(at.x - sand.x) + std::abs(at.y - sand.y) > 20;
     };
-    const ScreenPicture punished = play.Step(game, "hasty-clicks-punished",
-        [&](const ScreenPicture& screen) { return squall(screen) > 0.02 && takenAway(); });
+    ScreenPicture punished;
+    bool blown = false;
+    for (int burst = 0; burst < 3 && !blown; ++burst) {
+        game.ClickHastily(sand, 10, 60);
+        blown = WaitFor(
+            [&] {
+                punished = game.ScreenOf(squallX, squallY, squallW, squallH);
+                return Above(squall, 0.02)(punished) && takenAway();
+            },
+            kPatienceMs / 3);
+    }
+    play.Keep(punished, "hasty-clicks-punished");
     const Point taken = game.Pointer();
     EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
     EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
     // Some seconds on (of the game's time, which a busy machine slows), the squall has blown over and
-    // the pointer is the player's again: moved back onto the sand, it stays there.
+    // the pointer is the player's again: moved back onto the sand, it stays there. The squall may
+    // drift out of its area before it ends, so the pointer that stays tells when it has.
     ScreenPicture over;
+    const auto onTheSand = [&] {
+        const Point at = game.Pointer();
+        return std::abs(at.x - sand.x) + std::abs(at.y - sand.y) < 4;
+    };
     WaitFor(
         [&] {
             game.Move(sand);
             Rest(300);
             over = game.Screen();
-            return squall(over) < 0.01;
+            return squall(over) < 0.01 && onTheSand();
         },
         kPatienceMs);
     play.Keep(over, "hasty-clicks-over");
@@ -522,21 +546,41 @@ void FinishTheClocksDial(
     const ScreenPicture again = play.Step(game, "clock-again", Below(unlikeHalf, 0.02));
     EXPECT_LT(unlikeHalf(again), 0.02) << "the tiles are not where they were left";
     Point from, to;
-    while (dial.NextSwap(from, to))
+    ASSERT_TRUE(dial.NextSwap(from, to)) << "the dial is solved already";
+    Point nextFrom, nextTo;
+    while (dial.NextSwap(nextFrom, nextTo)) {
         SwapTiles(game, from, to, nullptr, again);
-    // The last swap mended the dial, which stays to be seen, with its fanfare, for more than a
-    // second after it has come to rest, before the popup closes.
-    const auto mended = std::chrono::steady_clock::now();
-    const ScreenPicture set = play.Step(game, "dial-set");
+        from = nextFrom;
+        to = nextTo;
+    }
+    const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
+    // The last swap mends the dial, which stays to be seen, with its fanfare, for seconds before the
+    // popup closes: it is watched from the tile put down on, and the popup was still open when the
+    // last look that showed it began. Without the stay it closes well within a second.
+    const auto mended = MoveTile(game, from, to, nullptr, again);
+    auto open = mended;
+    ScreenPicture set;
+    WaitFor(
+        [&] {
+            const auto begun = std::chrono::steady_clock::now();
+            ScreenPicture screen = game.Screen();
+            if (unlikeStudy(screen) < 0.2)
+                return true;
+            open = begun;
+            set = std::move(screen);
+            return false;
+        },
+        kPatienceMs);
+    ASSERT_FALSE(set.pixels.empty()) << "the clock's popup had closed by the first look after the last swap";
+    play.Keep(set, "dial-set");
     EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
+    const double held = std::chrono::duration<double>(open - mended).count();
+    EXPECT_GT(held, 1.0) << "the mended dial was shown for " << held << " s only";
     const Point slot = PackSlot(2); // after the oil can and the lens
     const Measure gear = ChangeAround(again, slot, 40, 40);
     const Measure closed = ChangeFrom(again, x, y, w, h);
-    const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
-    const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - mended).count();
-    EXPECT_GT(held, 1.0) << "the mended dial was shown for " << held << " s only";
     StudyShown(game);
     const ScreenPicture given = play.Step(game, "gear-given");
     EXPECT_GT(gear(given), 0.2) << "no gear in the pack";

@@ -54,12 +54,21 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     ASSERT_GE(camera.x, 0) << "the HUD has no camera";
     const ScreenPicture study = game.Screen();
     game.Click(camera, 0);
-    const Measure light = BrightnessOf(100, 100, 800, 500);
-    const ScreenPicture flash = play.Step(game, "photo-flash", Above(light, light(study) + 40));
-    EXPECT_GT(light(flash), light(study) + 40) << "no white flash";
+    // The flash lasts a few frames: it is looked for on the wall left of the print alone, which
+    // is read quickly enough to see it on a busy machine too. Its screen is kept as read, the
+    // rest of it black.
+    const Measure wall = BrightnessOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
+    ScreenPicture flash;
+    WaitFor(
+        [&] {
+            flash = game.ScreenOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
+            return Above(wall, wall(study) + 40)(flash);
+        },
+        kPatienceMs);
+    play.Keep(flash, "photo-flash");
+    EXPECT_GT(wall(flash), wall(study) + 40) << "no white flash";
     // The photo shows once the flash has gone: the wall left of the print is as dark as before.
     const Measure photo = ChangeFrom(study, 362, 200, 300, 250);
-    const Measure wall = BrightnessOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
     const auto flashGone = [&](const ScreenPicture& screen) { return wall(screen) < wall(study) + 10; };
     const ScreenPicture shown = play.Step(game, "photo-shown",
         [&](const ScreenPicture& screen) { return photo(screen) > 0.2 && flashGone(screen); });

@@ -275,13 +275,14 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         ThePointerShowsOverAWay(play, game, ObjectCentre("lamp_room", "stairs"), "jump_down");
         MendAndLightTheLamp(play, game, lampRoom);
         EXPECT_LE(LongestSilence(audio, back, SizeOf(audio)), 2.0) << "the places fell silent";
-        const ScreenPicture oiled = game.Screen();
-        const Measure overlay = ChangeFrom(oiled, 0, 0, kScreenWidth, kScreenHeight);
-        // The lamp's light is looked at for some seconds of the game's time before the overlay comes.
-        game.ScreenWhen(Above(overlay, 0.05), 4 * kPatienceMs);
+        // The lamp's light is looked at for some seconds of the game's time before the overlay comes
+        // and darkens the room, lit lamp and all, until the player clicks.
+        const Measure room = BrightnessOf(0, 60, kScreenWidth, 580);
+        const Shows veiled = Below(room, room(lampRoom) / 2);
+        game.ScreenWhen(veiled, 4 * kPatienceMs);
         game.StillScreen(312, 400, 400, 150);
         const ScreenPicture complete = play.Step(game, "location-complete");
-        EXPECT_GT(overlay(complete), 0.05) << "no end-of-location overlay";
+        EXPECT_TRUE(veiled(complete)) << "no end-of-location overlay";
         WatchTheClosingCutScene(play, game);
         StartANewGame(play, game, home);
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
