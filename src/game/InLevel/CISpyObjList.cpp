@@ -187,6 +187,9 @@ void CISpyObjList::Build()
     if (!unknown.empty()) {
         Note(mLevel->GetSettings().directory
             + "ISpy.xml names objects the level does not have, which count as found: " + unknown);
+        // The level's objects are damaged or the list names wrong ones: the rows saved before
+        // are kept for the day the two agree again.
+        mUnreadable = true;
     }
 
     // Restore the rows the level showed when it was saved, in the saved order. An empty saved name

@@ -136,7 +136,8 @@ public:
     std::int32_t foundCount = 0;
     std::int32_t totalCount = 0;
     std::string backToLevel; // the BackToLevel element's level, empty when none
-    bool mUnreadable = false; // the file stopped at a fault: the saved rows are kept
+    bool mUnreadable
+        = false; // the file stopped at a fault, or names objects the level lacks: the saved rows are kept
     Fw::TPoint<int> mStartPos { 130, 683 }; // top left of the grid
     std::int32_t mCellWidth = 280;
     std::int32_t mRowCount = 3;

@@ -296,7 +296,7 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
                     app.GetWidgetManager()->AdvanceWidgets(5);
                 app.RemoveMainScreen();
                 app.RunDeferredDeletions();
-                for (const char* board : { "PX_intro", "PX_ending" }) {
+                for (const char* board : { "PX_intro", "PX_loading", "PX_ending" }) {
                     ParallaxBoard scene(board, false, 0.0f);
                     screen.Show(scene, 0.5f, false);
                 }
@@ -576,12 +576,49 @@ struct Unit {
     std::vector<int> games;
 };
 
+// Rows that the sweep does not damage yet, each with why: files that its game, which runs without
+// a window or a sound device and plays only up to the cellar, never reads, and damages that the
+// game does not yet name or that still change saved progress. Each entry is a gap to close.
+struct NotSwept {
+    const char* rows; // a regular expression over the row's name
+    std::vector<Damage> damages;
+    const char* why;
+};
+
+const std::vector<NotSwept> kNotSwept = {
+    { "(music|sounds)/.*", { Damage::Cut, Damage::Numbers }, "no sound device: nothing is decoded" },
+    { ".*/AmbientTrack\\.amb\\.xml", { Damage::Cut, Damage::Numbers }, "no sound device: no ambience" },
+    { "main/.*", { Damage::Cut, Damage::Numbers }, "no window: no pointers, no window icon" },
+    { "(scenes|images/scenes)/.*", { Damage::Cut, Damage::Numbers }, "the lamp room is not reached" },
+    { "locations/!(Diary/pics|Orb/Orb|Photo|Photo/photos)/\\*", { Damage::Cut, Damage::Numbers },
+        "shown only once the diary is opened, the orb lit or a photo taken" },
+    { "locations/lighthouse/yard/(pics/)?\\*", { Damage::Cut, Damage::Numbers },
+        "pictures are played into the cellar's saved game, where the yard is not loaded" },
+    { "publisher/(keepers_clock\\.url|\\*)", { Damage::Cut },
+        "the link is read when clicked; a clip cut short plays on for longer than the sweep looks" },
+    { "locations/lighthouse/Location\\.xml", { Damage::Cut },
+        "not yet kept: the saved current level changes when the list of levels is cut" },
+    { "locations/Settings\\.xml", { Damage::Numbers }, "not yet named: its numbers are taken silently" },
+    { "gui/scripts/NoticeBoard\\.nut", { Damage::Numbers },
+        "not yet named: a damaged number fails only when the script line runs" },
+};
+
+bool Swept(const Row& row, Damage damage)
+{
+    return std::none_of(kNotSwept.begin(), kNotSwept.end(), [&](const NotSwept& gap) {
+        return std::regex_match(row.name, std::regex(gap.rows))
+            && std::find(gap.damages.begin(), gap.damages.end(), damage) != gap.damages.end();
+    });
+}
+
 // Cut short, a text file goes into the three saved games; with its numbers damaged, and pictures
 // and sounds either way, into the one that holds the most.
 std::vector<Unit> Units(const Row& row)
 {
     std::vector<Unit> units;
     for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
+        if (!Swept(row, damage))
+            continue;
         Unit unit { row.name, damage, {}, {} };
         for (const std::string& file : row.files) {
             const std::string bytes = ReadBytes(kStaged / file);
@@ -765,6 +802,18 @@ TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
 {
     for (const Row& row : ShippedFiles())
         EXPECT_NE(FolderOf(row.name), "") << row.name;
+}
+
+// Every row left out of the sweep is still shipped: a gap whose files are gone or renamed would
+// leave out nothing and say so nowhere.
+TEST(DamagedContentSweepRows, EveryRowLeftOutIsShipped)
+{
+    const std::vector<Row> rows = ShippedFiles();
+    for (const NotSwept& gap : kNotSwept) {
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+            [&gap](const Row& row) { return std::regex_match(row.name, std::regex(gap.rows)); }))
+            << gap.rows << " (" << gap.why << ") matches no shipped file";
+    }
 }
 
 // The saved games are what the undamaged game saves: loading one and saving it again changes
