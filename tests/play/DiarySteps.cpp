@@ -92,7 +92,9 @@ void LookAtTheSeaChart(PlayRecord& play, const GameOnDesktop& game, const Screen
 
 ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
 {
-    const ScreenPicture study = game.Screen();
+    // The study as it stands once what came before (the task page, a new task's sparkle by the
+    // HUD's buttons) has settled: the diary button's notice is measured against it.
+    const ScreenPicture study = game.StillScreen(0, 440, 140, 328);
     game.Click(ObjectCentre("study", "diary"));
     // The keeper's voice speaks low on the left, where his note's page lies in the open book.
     const Point words = KeepersWords();

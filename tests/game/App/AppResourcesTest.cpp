@@ -120,7 +120,7 @@ TEST_F(AppResourcesTest, TheDemoLoadsAllThreeGroups)
     EXPECT_EQ(board->children[1]->type, "List");
     EXPECT_EQ(board->children[2]->type, "Button");
     EXPECT_EQ(board->children[2]->size[0], 120);
-    ASSERT_NE(board->FindAs<Tesk::Color>("back.color"), nullptr);
+    ASSERT_NE(board->FindAs<VFS::BaseResPtr>("back.image"), nullptr);
     for (const auto* slot : { &gImageMenuCircleBig, &gImageMenuCircleSmall, &gImageMenuFound,
              &gImageProfileFrameBig, &gImageProfileFrameSmall, &gImageTextCredits })
         EXPECT_NE(slot->load(), nullptr);

@@ -656,7 +656,7 @@ TEST_F(BoardSettingsTest, TheDemoLevelsLoadWithoutAReport)
         }
     }
     EXPECT_EQ(counts,
-        (std::map<std::string, std::size_t> { { "yard", 14 }, { "study", 14 }, { "shelves", 14 },
+        (std::map<std::string, std::size_t> { { "yard", 14 }, { "study", 17 }, { "shelves", 14 },
             { "clock", 9 }, { "workbench", 4 }, { "cellar", 4 }, { "lamp_room", 9 } }));
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(boxes.Boxes().empty());

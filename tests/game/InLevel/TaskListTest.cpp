@@ -248,7 +248,7 @@ TEST_F(TaskListTest, TheDemoYardAndStudyGiveTheirTasks)
         TaskList list;
         list.mFont = &font;
         ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
-        EXPECT_EQ(list.taskCount, 6);
+        EXPECT_EQ(list.taskCount, 7);
         Send("find_ten");
         EXPECT_EQ(
             Drawn(list), (std::vector<std::string> { "Take the keeper's key", "Clear the way to the door" }));
@@ -266,12 +266,14 @@ TEST_F(TaskListTest, TheDemoYardAndStudyGiveTheirTasks)
     ASSERT_TRUE(list.Load("./locations", "lighthouse", &lighthouse));
     Send("yard_searched");
     Send("study_tasks");
+    // The way in, opened and done at once here, is never shown.
     EXPECT_EQ(Drawn(list),
         (std::vector<std::string> { "Set the lamp turning again", "Mend the lamp's lens",
-            "Search the keeper's shelves", "Find the lamp's missing gear", "Go into the keeper's study" }));
+            "Search the keeper's shelves", "Find the lamp's missing gear" }));
     for (const char* done : { "gear_found", "shelves_searched", "lens_mended", "lamp_oiled" })
         Send(done);
-    EXPECT_EQ(list.doneCount, 5);
+    // Also the yard's search (its end was sent) and the way in.
+    EXPECT_EQ(list.doneCount, 6);
 }
 
 } // namespace

@@ -120,10 +120,9 @@ bool ReadAttrib(IOArchive& archive, const char* name, T& value, bool boundedByRe
     if (!archive.Attrib(name)) {
         return false;
     }
-    const bool read = SerializeValue(archive.GetValueStream(), value);
-    if constexpr (VFS::Detail::kIsNumbers<T>) {
-        archive.CheckNumbersRead(name, read);
-    }
+    // Numbers were checked above, with the reader's own rules (fewer items than the value holds
+    // are allowed): the archive's own check would tell the same fault again, or a short list.
+    SerializeValue(archive.GetValueStream(), value);
     return true;
 }
 

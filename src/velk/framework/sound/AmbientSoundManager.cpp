@@ -48,9 +48,11 @@ AmbientTrackPtr AmbientSoundManager::LoadTrack(const std::string& path)
     }
     AmbientTrackPtr track(new TheAmbientTrack(mSoundManager));
     track->SetFileName(GetFileName(path, false));
-    VFS::LoaderXml loader(stream, path);
-    // A file that cannot be read leaves the place without ambient sounds; its author is told.
-    if (loader.HasError()) {
+    // A file that cannot be read leaves the place without ambient sounds; its author is told so
+    // here, once.
+    VFS::LoaderXml loader;
+    loader.LeaveFaultToCaller();
+    if (!loader.Open(stream, path)) {
         LogContentError(loader.GetErrorText() + "; the ambient sounds stay silent");
     } else if (!track->Serialize(loader)) {
         LogContentError("Ambient track " + ShownPath(path) + ": read with errors, "
