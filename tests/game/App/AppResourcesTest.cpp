@@ -9,6 +9,7 @@
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
+#include "velk/_tesk/resources/ResSection.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
