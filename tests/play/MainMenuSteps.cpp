@@ -431,8 +431,12 @@ void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool qui
     const Point notYou = MainMenuButton("NotYou");
     const double title = Brightness(menu, 300, 40, 430, 50);
     const double notYouLit = Brightness(menu, notYou.x - 40, notYou.y - 10, 80, 20);
-    const ScreenPicture dimmed = game.ScreenWhen(
-        [&](const ScreenPicture& screen) { return Brightness(screen, 300, 40, 430, 50) < title * 0.4; });
+    // The dimming fades in: a slowed game is looked at until both have darkened, or the patience
+    // runs out.
+    const ScreenPicture dimmed = game.ScreenWhen([&](const ScreenPicture& screen) {
+        return Brightness(screen, 300, 40, 430, 50) < title * 0.4
+            && Brightness(screen, notYou.x - 40, notYou.y - 10, 80, 20) < notYouLit * 0.5;
+    });
     EXPECT_LT(Brightness(dimmed, 300, 40, 430, 50), title * 0.4) << "the quit question does not dim the menu";
     EXPECT_LT(Brightness(dimmed, notYou.x - 40, notYou.y - 10, 80, 20), notYouLit * 0.5)
         << "\"not you?\" stays bright under the quit question";
