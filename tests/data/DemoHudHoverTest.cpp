@@ -3,15 +3,14 @@
 // it, and the light goes when the pointer leaves.
 
 #include "game/InLevel/GuiNodeButton.h"
+#include "support/DemoHudButton.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/scene/SGxPrimitive.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -24,22 +23,9 @@ TEST_P(DemoHudHoverTest, ThePointerLightsTheButtonWithItsName)
     TestSupport::ResourceWorkspace work { "DemoHudHoverTest" };
     work.files.SetExternalSearch(true);
     const TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    std::ifstream in("guis/game_menu/game_buttons.xml");
-    ASSERT_TRUE(in.good());
-    VFS::LoaderXml file(in, "guis/game_menu/game_buttons.xml");
-    VFS::SectionScope root(file, "Buttons");
-    ASSERT_TRUE(root);
     GuiNodeButton button(nullptr);
-    bool found = false;
-    VFS::SectionScope element(file);
-    while (!found && element.EnterNextChild()) {
-        std::string name;
-        if (file.SerializeAttribString("id", name) && name == id) {
-            button.Load(file);
-            found = true;
-        }
-    }
-    ASSERT_TRUE(found) << "no " << id << " button";
+    std::string error;
+    ASSERT_TRUE(TestSupport::LoadDemoHudButton(id, button, error)) << error;
     ASSERT_NE(button.GetScene(), nullptr) << "the button's scene did not load";
     Tesk::AnimaControl* hover = button.GetBinding("HoverCtrl");
     ASSERT_NE(hover, nullptr) << "the hover light is not in the button's scene";

@@ -3,15 +3,14 @@
 
 #include "game/GAME/GameEvents.h"
 #include "game/InLevel/Ruvo_StateButtons.h"
+#include "support/DemoHudButton.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
-#include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Events.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -39,22 +38,9 @@ TEST_P(DemoHudNoticesTest, TheEventLightsTheNoticeUntilItIsSettled)
     TestSupport::ResourceWorkspace work { "DemoHudNoticesTest" };
     work.files.SetExternalSearch(true);
     const TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
-    std::ifstream in("guis/game_menu/game_buttons.xml");
-    ASSERT_TRUE(in.good());
-    VFS::LoaderXml file(in, "guis/game_menu/game_buttons.xml");
-    VFS::SectionScope root(file, "Buttons");
-    ASSERT_TRUE(root);
     const std::unique_ptr<Ruvo_StateButton> button = MakeButton(c.button);
-    bool found = false;
-    VFS::SectionScope element(file);
-    while (!found && element.EnterNextChild()) {
-        std::string id;
-        if (file.SerializeAttribString("id", id) && id == c.button) {
-            button->Load(file);
-            found = true;
-        }
-    }
-    ASSERT_TRUE(found) << "no " << c.button << " button";
+    std::string error;
+    ASSERT_TRUE(TestSupport::LoadDemoHudButton(c.button, *button, error)) << error;
     ASSERT_NE(button->GetScene(), nullptr) << "the button's scene did not load";
     Tesk::AnimaControl* notice = button->GetBinding("NoticeCtrl");
     Tesk::AnimaControl* pulse = button->GetBinding("Notice/PulseCtrl");
