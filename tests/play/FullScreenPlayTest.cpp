@@ -83,14 +83,20 @@ Point FindPiece(const ScreenPicture& screen, const ScreenPicture& source, Point 
 
 class FullScreenPlayTest : public ::testing::Test {
 protected:
-    // The full-screen window covers the desktop.
-    void ExpectTheWindowCoversTheDesktop(const GameOnDesktop& game, const char* when)
+    // The game's window comes to the given size. A window just mapped may still be at its first
+    // size while the X server applies the full-screen state, so its size is read until it settles.
+    void ExpectTheWindowSize(const GameOnDesktop& game, int width, int height, const char* when)
     {
-        int width = 0;
-        int height = 0;
-        ASSERT_TRUE(desktop.WindowSize(game.Window(), width, height)) << when;
-        EXPECT_EQ(width, kDesktopWidth) << when;
-        EXPECT_EQ(height, kDesktopHeight) << when;
+        int shownWidth = 0;
+        int shownHeight = 0;
+        WaitFor(
+            [&] {
+                return desktop.WindowSize(game.Window(), shownWidth, shownHeight) && shownWidth == width
+                    && shownHeight == height;
+            },
+            kPatienceMs);
+        EXPECT_EQ(shownWidth, width) << when;
+        EXPECT_EQ(shownHeight, height) << when;
     }
     ScreenPicture FullScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const
     {
@@ -119,7 +125,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     const ScreenPicture asked
         = play.Keep(FullScreenWhen(NewPlayerAsked, kStartPatienceMs), "full-screen-new-player");
     ASSERT_TRUE(NewPlayerAsked(asked)) << "the new-player entry is not seen whole\n" << game.Log();
-    ExpectTheWindowCoversTheDesktop(game, "at the first start");
+    ExpectTheWindowSize(game, kDesktopWidth, kDesktopHeight, "at the first start");
     desktop.Focus(game.Window());
     Rest(1500);
     desktop.Xdotool({ "type", "--delay", "150", "Mira" });
@@ -138,11 +144,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     ClickStretched(game, kFullScreenBox);
     ASSERT_TRUE(game.FollowTheNewWindow()) << "no window after full screen\n" << game.Log();
     desktop.Focus(game.Window());
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(desktop.WindowSize(game.Window(), width, height));
-    EXPECT_EQ(width, kScreenWidth);
-    EXPECT_EQ(height, kScreenHeight);
+    ExpectTheWindowSize(game, kScreenWidth, kScreenHeight, "in a window");
     // A new window is black until the game has drawn into it.
     const Measure light = BrightnessOf(kStillX, 0, kScreenWidth - kStillX, kScreenHeight);
     const ScreenPicture windowed = play.Step(game, "windowed-options",
@@ -159,7 +161,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     }
     ASSERT_TRUE(followed) << "no full screen again\n" << game.Log();
     desktop.Focus(game.Window());
-    ExpectTheWindowCoversTheDesktop(game, "after full screen on again");
+    ExpectTheWindowSize(game, kDesktopWidth, kDesktopHeight, "after full screen on again");
     Rest(1500);
     const ScreenPicture again = play.Keep(FullScreenWhen([&](const ScreenPicture& screen) {
         return light(screen) > 10 && plate(screen) > 0.3;
