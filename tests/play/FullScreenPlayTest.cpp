@@ -104,6 +104,26 @@ protected:
         WaitFor([&] { return shows(screen = Shrunk(desktop.Shot())); }, timeoutMs);
         return screen;
     }
+    // Waits until the part of the game's screen right of the slideshow stands still (a dialog that
+    // fades in ignores clicks until it is up).
+    ScreenPicture StillFullScreen() const
+    {
+        ScreenPicture before = Shrunk(desktop.Shot());
+        int stillLooks = 0;
+        WaitFor(
+            [&] {
+                Rest(300);
+                ScreenPicture now = Shrunk(desktop.Shot());
+                stillLooks
+                    = ChangedShare(before, now, kStillX, 0, kScreenWidth - kStillX, kScreenHeight) < 0.005
+                    ? stillLooks + 1
+                    : 0;
+                before = std::move(now);
+                return stillLooks == 2;
+            },
+            kPatienceMs);
+        return before;
+    }
     void ClickStretched(const GameOnDesktop& game, Point at) const
     {
         const Point on = Stretched(at);
@@ -137,12 +157,18 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     // The options in full screen, opened on the Options sign.
     ClickStretched(game, MainMenuButton("Options"));
     const Measure plate = ChangeFrom(menu, kPlateX, kPlateY, kPlateW, kPlateH);
-    const ScreenPicture full = play.Keep(FullScreenWhen(Above(plate, 0.3)), "full-screen-options");
+    FullScreenWhen(Above(plate, 0.3));
+    const ScreenPicture full = play.Keep(StillFullScreen(), "full-screen-options");
     ASSERT_GT(plate(full), 0.3) << "no options in full screen";
 
-    // Full screen off: a window of the game's size shows the same options.
-    ClickStretched(game, kFullScreenBox);
-    ASSERT_TRUE(game.FollowTheNewWindow()) << "no window after full screen\n" << game.Log();
+    // Full screen off: a window of the game's size shows the same options. A click the busy game
+    // missed is given again, as a player would.
+    bool inAWindow = false;
+    for (int tries = 0; tries < 3 && !inAWindow; ++tries) {
+        ClickStretched(game, kFullScreenBox);
+        inAWindow = game.FollowTheNewWindow(kPatienceMs / 3);
+    }
+    ASSERT_TRUE(inAWindow) << "no window after full screen\n" << game.Log();
     desktop.Focus(game.Window());
     ExpectTheWindowSize(game, kScreenWidth, kScreenHeight, "in a window");
     // A new window is black until the game has drawn into it.
