@@ -130,10 +130,13 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         Rest(1500);
         // The key on the boat is missed: the player leaves it there. The search done, the open door
         // is the next step: the tasks name the key and the way in.
-        play.Step(game, "yard-found");
+        const ScreenPicture yardFound = play.Step(game, "yard-found");
         EXPECT_EQ(LookAtTheTasks(play, game, "tasks-after-the-search"), 2) << "the way in is not a task";
         yardDiary = LookIntoTheDiary(play, game, "yard-diary");
-        yardLeft = play.Step(game, "yard-left");
+        // Left once the yard is as bright as before the diary's veil.
+        const Measure sand = YardSandLight();
+        yardLeft = play.Step(game, "yard-left",
+            [&](const ScreenPicture& screen) { return sand(screen) > sand(yardFound) - 2; });
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.

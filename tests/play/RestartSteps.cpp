@@ -41,6 +41,11 @@ void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const Gam
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
 }
 
+Measure YardSandLight()
+{
+    return BrightnessOf(0, 380, 740, 260);
+}
+
 ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
 {
     const ScreenPicture level = game.Screen();
@@ -51,9 +56,17 @@ ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, cons
         << "the diary did not open";
     game.StillScreen(0, 0, kScreenWidth, kScreenHeight);
     const ScreenPicture open = play.Step(game, step);
+    // Closed once the level is back, as bright as before: the last steps of the veil's fade change
+    // each pixel too little to count as changed.
     game.Click(kBesideTheBook);
+    const Measure light = BrightnessOf(0, 100, kScreenWidth, 500);
     EXPECT_TRUE(WaitFor(
-        [&] { return ChangedShare(level, game.Screen(), 0, 100, kScreenWidth, 500) < 0.05; }, kPatienceMs))
+        [&] {
+            const ScreenPicture screen = game.Screen();
+            return ChangedShare(level, screen, 0, 100, kScreenWidth, 500) < 0.05
+                && light(screen) > light(level) - 2;
+        },
+        kPatienceMs))
         << "the diary did not close";
     return open;
 }
@@ -61,9 +74,16 @@ ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, cons
 ScreenPicture FindTheYardAsItWasLeft(PlayRecord& play, const GameOnDesktop& game,
     const ScreenPicture& arrival, const ScreenPicture& left, const ScreenPicture& diary)
 {
-    // The pointer where it was when the player stopped; the yard shows once its fade-in is over.
+    // The pointer where it was when the player stopped; the yard shows once its fade-in is over:
+    // its sand as bright as when it was left.
     game.Move(kBesideTheBook);
-    WaitFor([&] { return ChangedShare(left, game.Screen(), 0, 0, kScreenWidth, kScreenHeight) < 0.05; },
+    const Measure sand = YardSandLight();
+    WaitFor(
+        [&] {
+            const ScreenPicture screen = game.Screen();
+            return ChangedShare(left, screen, 0, 0, kScreenWidth, kScreenHeight) < 0.05
+                && sand(screen) > sand(left) - 2;
+        },
         kPatienceMs);
     const ScreenPicture again = play.Step(game, "yard-after-restart");
     EXPECT_LT(ChangedShare(left, again, 0, 0, kScreenWidth, kScreenHeight), 0.05)

@@ -4,6 +4,7 @@
 // back to where the player stopped, and what the player finds there is checked on the screen.
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
+#include "PlaySupport.h"
 #include "VirtualDesktop.h"
 
 #include <string>
@@ -13,6 +14,10 @@ namespace PlayTest {
 // From the first screen of a started game with a player: the main menu, the window focused as a
 // player's click focuses it, Play clicked, and the in-level screen up.
 void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game);
+
+// The brightness of the yard's sand, where its finds lie (below the sea, left of the boat, above
+// the HUD): it follows the fades of the yard's screen.
+Measure YardSandLight();
 
 // The diary opened from the HUD, kept as the step's screen once it stands still, and closed again
 // by a click beside the book. The open diary's screen is returned.
