@@ -22,6 +22,8 @@
 #include "velk/framework/sound/AmbientSoundManager.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kLocationsFolder = "./locations/";
@@ -216,7 +218,18 @@ void GameApp::StartLocation(const std::string& name, const std::string& entryLev
 {
     const LocationInfo* location = mGameStructure.FindLocation(name);
     if (location == nullptr) {
-        ReportError("The location \"" + name + "\" is not in the game structure: it cannot start.", false);
+        // A step whose description cannot be read waits for the mended file: the player goes back
+        // to the menu, never on past it.
+        const std::vector<GameStructureStep>& steps = mGameStructure.GetSteps();
+        const bool isStep = std::any_of(steps.begin(), steps.end(), [&name](const GameStructureStep& step) {
+            return step.Kind == GameStructureStep::kLocation && step.Name == name;
+        });
+        ReportError(isStep ? "\"" + std::string(kLocationsFolder) + name
+                    + "/Location.xml\" cannot be read: the location \"" + name
+                    + "\" cannot be played until the file is mended. The game goes back to the main menu."
+                           : "The location \"" + name + "\" is not in the game structure: it cannot start.",
+            false);
+        ShowMainMenu();
         return;
     }
     mCurrentStepName = name;

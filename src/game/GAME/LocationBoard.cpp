@@ -269,12 +269,16 @@ void LocationBoard::SaveState(bool leaving)
         for (Level_Board* level : *levels)
             level->CloseAllContainers(true);
     }
-    record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
+    // The saved place indexes the lists of levels: while the description is missing or cut short,
+    // the lists are not the location's and the place stays as saved, for the mended file.
+    if (HasAllLevels())
+        record.OpenedPopupLevel = mPopupOpen ? mPopupIndex : -1;
     record.HasBeenSaved = true;
     GetCurrentProfileForWrite().Progress.TutorialDone = mTutorialDone;
     if (mOrb)
         record.OrbIsActive = mOrb->IsFlashLightOn();
-    record.CurrentLevel = mCurrentIndex;
+    if (HasAllLevels())
+        record.CurrentLevel = mCurrentIndex;
     if (const LocationHintState* state = mHint.GetCurrentState())
         record.HintState = state->name;
     for (auto* levels : { &mNormalLevels, &mPopupLevels }) {
@@ -333,6 +337,11 @@ std::vector<std::string> LocationBoard::GetLevelNames() const
             names.push_back(level->GetName());
     }
     return names;
+}
+
+bool LocationBoard::HasAllLevels() const
+{
+    return mInfo != nullptr && mInfo->Fault.empty();
 }
 
 std::string LocationBoard::CurrentLevelName() const

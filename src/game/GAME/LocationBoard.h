@@ -177,6 +177,8 @@ private:
     // The HUD's hint button, when there is a HUD: suspended while a popup level is open.
     void SuspendHudHint(bool suspend);
     std::string CurrentLevelName() const;
+    // True when the levels were built from a description read whole.
+    bool HasAllLevels() const;
     static bool IsLevelsListShown();
 
     bool mFinished = false;

@@ -163,7 +163,9 @@ bool LocationInfo::Load(const std::string& baseFolder, const std::string& name)
     DataFileReader file(FilePath());
     if (!file.Open())
         return false;
-    return LocationFileReader(*this, file).Read();
+    const bool read = LocationFileReader(*this, file).Read();
+    Fault = file.GetFault();
+    return read;
 }
 
 void LocationInfo::LoadStringTable(const std::string& fileName)

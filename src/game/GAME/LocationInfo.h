@@ -35,8 +35,8 @@ struct LocationInfo {
     // Sets the name and the folder (baseFolder + name + "\" unless the name ends in a separator),
     // reads the folder's "Location.xml" and, once its "Location" element is read, the location's
     // string table. False when the file cannot be opened or holds no "Location" element. What is
-    // wrong in the file is logged with its path; a syntax error ends the reading, keeping what came
-    // before it.
+    // wrong in the file is logged with its path; a syntax error or a cut ends the reading, keeping
+    // what came before it, and goes to the error report and into Fault.
     bool Load(const std::string& baseFolder, const std::string& name);
     // Loads the string table from the file once: creates an empty table and fills it from the file
     // where it can be read (a missing or broken file is logged). A second call does nothing.
@@ -56,4 +56,7 @@ struct LocationInfo {
     std::string AwardMusic; // "music/<awardt_music>", no extension; empty for none
     std::list<AmbientList> AmbientLists;
     std::vector<LocationLevelEntry> Levels;
+    // What kept the file from being read to its end (its path, the line and what is wrong); empty
+    // when it was read whole. Levels then holds only those before the fault.
+    std::string Fault;
 };

@@ -61,10 +61,20 @@ void DataFileReader::ReportFile(const std::string& path, std::string_view text)
     Debug::GetTraceStream() << '"' << ShownPath(path) << "\": " << text << '\n';
 }
 
+std::string DataFileReader::Located(const Fw::XMLElement& element, std::string_view text) const
+{
+    return "element " + ElementPath(element) + " (line " + std::to_string(mParser.GetCurrentLineNum())
+        + "): " + std::string(text);
+}
+
 void DataFileReader::Report(const Fw::XMLElement& element, std::string_view text) const
 {
-    Report("element " + ElementPath(element) + " (line " + std::to_string(mParser.GetCurrentLineNum())
-        + "): " + std::string(text));
+    Report(Located(element, text));
+}
+
+void DataFileReader::ReportError(const Fw::XMLElement& element, std::string_view text) const
+{
+    GameErrors::ReportError('"' + ShownPath(mPath) + "\": " + Located(element, text), false);
 }
 
 void DataFileReader::ReportUnknown(const Fw::XMLElement& element) const

@@ -44,6 +44,9 @@ public:
     static void ReportFile(const std::string& path, std::string_view text);
     // "<path>: element <section/name> (line n): <text>" in the log.
     void Report(const Fw::XMLElement& element, std::string_view text) const;
+    // The same through the game's error report: for a value the reader cannot take, which the
+    // content author must mend.
+    void ReportError(const Fw::XMLElement& element, std::string_view text) const;
     // Reports an element that the reader does not know at its position, and that it skips.
     void ReportUnknown(const Fw::XMLElement& element) const;
     // Reports every attribute of the element that is not among known (names compared exactly).
@@ -54,6 +57,9 @@ public:
     int GetLine() const { return mParser.GetCurrentLineNum(); }
 
 private:
+    // "element <section/name> (line n): <text>".
+    std::string Located(const Fw::XMLElement& element, std::string_view text) const;
+
     Fw::XMLParser mParser;
     std::string mPath;
     std::string mWhenBroken;

@@ -128,9 +128,10 @@ public:
     }
 
 private:
+    // A value the game cannot take goes to the error report, so that its author mends it.
     void Reject(const char* name, const std::string& text, const std::string& problem) const
     {
-        mFile.Report(mElement, std::string(name) + " \"" + text + "\" " + problem + ": the value stays");
+        mFile.ReportError(mElement, std::string(name) + " \"" + text + "\" " + problem + ": the value stays");
     }
 
     const DataFileReader& mFile;

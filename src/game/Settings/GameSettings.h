@@ -41,8 +41,9 @@ struct GameSettings {
     static float ForDifficulty(const PerDifficulty& values, int difficulty);
 
     // Reads every root-level "Settings" element of the file at path on top of these values. Values
-    // that are absent, not numbers or out of range keep what they hold; everything wrong in the
-    // file is logged with the file's path. False when the file cannot be opened.
+    // that are absent, not numbers or out of range keep what they hold; a value not taken goes to
+    // the game's error report, everything else wrong in the file to the log, each with the file's
+    // path. False when the file cannot be opened.
     bool Load(const std::string& path);
 
     // Writes the values to the log, one "Settings: <name> = <value>" message each.

@@ -131,14 +131,15 @@ void GameStructure::ReadSteps(const std::string& path, const std::string& folder
             ReportDuplicateSteps();
             return;
         }
+        // A location that cannot be read keeps its step: the game stops there, with a word to the
+        // player, instead of passing over it to the steps after it.
         if (location) {
             LocationInfo& info = mLocations.emplace_back(static_cast<int>(mLocations.size()));
             if (!info.Load(folder, step.Name)) {
                 file.Report(element,
-                    "the location " + Quoted(step.Name) + " is left out: " + Quoted(info.FilePath())
+                    "the location " + Quoted(step.Name) + " cannot be played: " + Quoted(info.FilePath())
                         + " cannot be read");
                 mLocations.pop_back();
-                continue;
             }
         }
         mSteps.push_back(std::move(step));

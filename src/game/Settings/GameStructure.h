@@ -24,10 +24,11 @@ struct GameStructureStep {
 class GameStructure {
 public:
     // Clears, reads the localized "!ce/CollectorsEdition.xml", then folder + "Settings.xml" into
-    // the process-wide settings, then folder + "GameStructure.xml". A location step whose
-    // "Location.xml" cannot be read is logged and left out with its location. Two steps of one
-    // name end the reading with the engine's report and a request to quit. Missing and broken
-    // files are logged with their paths; their values stay as they were. Returns the number of steps.
+    // the process-wide settings, then folder + "GameStructure.xml". A location whose "Location.xml"
+    // cannot be read is logged and left out; its step stays, so that FindLocation finds no location
+    // for it and the game stops there until the file is mended. Two steps of one name end the
+    // reading with the engine's report and a request to quit. Missing and broken files are logged
+    // with their paths; their values stay as they were. Returns the number of steps.
     int Load(const std::string& folder);
 
     // Empties the steps and the locations and clears the extra-content flag; the two paths stay.

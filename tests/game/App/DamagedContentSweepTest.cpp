@@ -577,8 +577,9 @@ struct Unit {
 };
 
 // Rows that the sweep does not damage yet, each with why: files that its game, which runs without
-// a window or a sound device and plays only up to the cellar, never reads, and damages that the
-// game does not yet name or that still change saved progress. Each entry is a gap to close.
+// a window or a sound device and plays only up to the cellar, never reads, damages that the game
+// does not yet name or that still change saved progress, and damages that leave a file which is
+// still sound content, with nothing wrong for the game to name. Each entry is a gap to close.
 struct NotSwept {
     const char* rows; // a regular expression over the row's name
     std::vector<Damage> damages;
@@ -596,11 +597,10 @@ const std::vector<NotSwept> kNotSwept = {
         "pictures are played into the cellar's saved game, where the yard is not loaded" },
     { "publisher/(keepers_clock\\.url|\\*)", { Damage::Cut },
         "the link is read when clicked; a clip cut short plays on for longer than the sweep looks" },
-    { "locations/lighthouse/Location\\.xml", { Damage::Cut },
-        "not yet kept: the saved current level changes when the list of levels is cut" },
-    { "locations/Settings\\.xml", { Damage::Numbers }, "not yet named: its numbers are taken silently" },
     { "gui/scripts/NoticeBoard\\.nut", { Damage::Numbers },
-        "not yet named: a damaged number fails only when the script line runs" },
+        "still a sound script: its one number, the day \"1\" that the board's Day 1 button sets, becomes "
+        "\"1e9\", which the script's tointeger() reads as 1000000000 without an error; the button then shows "
+        "day 1000000000 of the tide table, and no script error is raised for a report to name" },
 };
 
 bool Swept(const Row& row, Damage damage)

@@ -358,6 +358,39 @@ TEST_F(ScreenFlowTest, ALocationThatFailsToLoad)
         << boxes.Boxes()[1].text;
 }
 
+// A location whose description cannot be read keeps its step: the game stops there with a box
+// that names the file and goes back to the main menu, never on to the steps after it; the mended
+// file lets the location start.
+TEST_F(ScreenFlowTest, ALocationWhoseFileCannotBeReadHoldsTheGameAtItsStep)
+{
+    Write("locations/GameStructure.xml",
+        R"(<GameStructure><Location path="one"/><Parallax path="PX_wave"/></GameStructure>)");
+    Write("locations/one/Location.xml", R"(<Location paral)");
+    app.ReloadGameStructure();
+    const std::size_t startUpBoxes = boxes.Boxes().size();
+    app.ContinueGame();
+    app.RemoveMainScreen();
+    app.ContinueGame();
+    EXPECT_EQ(app.GetLocationLoadingScreen(), nullptr);
+    EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "the step after it is not played";
+    EXPECT_TRUE(Shown(app.GetMainScreen()));
+    ASSERT_EQ(boxes.Boxes().size(), startUpBoxes + 1);
+    EXPECT_NE(boxes.Boxes().back().text.find("\"./locations/one/Location.xml\" cannot be read: the location "
+                                             "\"one\" cannot be played until the file is mended"),
+        std::string::npos)
+        << boxes.Boxes().back().text;
+    EXPECT_FALSE(IsSceneFinished("PX_wave"));
+
+    Write("locations/one/Location.xml",
+        R"(<Location parallax="PX_one"><Levels><Level path="a"/></Levels></Location>)");
+    app.ReloadGameStructure();
+    app.RemoveMainScreen();
+    app.ContinueGame();
+    EXPECT_NE(app.GetLocationLoadingScreen(), nullptr);
+    EXPECT_EQ(app.GetCurrentStepName(), "one");
+    FramesUntilLoaded();
+}
+
 // The game update goes out only while a location is on the screen and ready, and never while a
 // location loads.
 TEST_F(ScreenFlowTest, GameUpdateOnlyForAReadyLocationOnTheScreen)

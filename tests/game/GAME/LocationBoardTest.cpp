@@ -42,6 +42,11 @@
 
 namespace {
 
+// Location loc: normal levels a, b and c, each followed by a popup level.
+const char* const kLocationFile
+    = R"(<Location><Levels><Level path="a"/><Level path="p1" popup=""/><Level path="b"/>)"
+      R"(<Level path="p2" popup=""/><Level path="c"/><Level path="p3" popup=""/></Levels></Location>)";
+
 class TestApp : public GameApp {
 public:
     using GameApp::VariableUpdate;
@@ -51,9 +56,7 @@ class LocationBoardTest : public ::testing::Test {
 protected:
     LocationBoardTest()
     {
-        log.Dir().Write("locations/loc/Location.xml",
-            R"(<Location><Levels><Level path="a"/><Level path="p1" popup=""/><Level path="b"/>)"
-            R"(<Level path="p2" popup=""/><Level path="c"/><Level path="p3" popup=""/></Levels></Location>)");
+        log.Dir().Write("locations/loc/Location.xml", kLocationFile);
         log.Dir().Write(
             "locations/GameStructure.xml", R"(<GameStructure><Location path="loc"/></GameStructure>)");
         app.ReloadGameStructure();
@@ -249,6 +252,37 @@ TEST_F(LocationBoardTest, SavedStateComesBackAtTheNextStart)
     EXPECT_EQ(Shown(*location), "b p2");
     ASSERT_EQ(location->GetJumpQueue().size(), 1u);
     EXPECT_EQ(location->GetJumpQueue().front().level_name, "c");
+}
+
+// A description cut short builds the levels before the cut. The saved place (the current level and
+// the open popup) indexes the lists of levels, so it stays as saved, as do the records of the
+// levels after the cut, and the mended file brings the player back there.
+TEST_F(LocationBoardTest, ACutDescriptionKeepsTheSavedPlaceForTheMendedFile)
+{
+    LocationRecord& saved = GetCurrentProfileForWrite().Progress.GetLocationRecord("loc");
+    saved.CurrentLevel = 2;
+    saved.OpenedPopupLevel = 2;
+    saved.GetLevelRecord("c").started = true;
+    log.Dir().Write("locations/loc/Location.xml",
+        R"(<Location><Levels><Level path="a"/><Level path="p1" popup=""/><Level path="b"/>)");
+    app.ReloadGameStructure();
+    {
+        std::unique_ptr<LocationBoard> location = Started();
+        EXPECT_EQ(location->GetLevelNames(), (std::vector<std::string> { "a", "b", "p1" }));
+        EXPECT_EQ(Shown(*location), "a");
+        location->JumpToLevel(GameEvent_JumpLevel("b", false, 0, 0, 0));
+        location->JumpToLevel(GameEvent_JumpLevel("p1", true, 0, -1, 0));
+        location->SaveState(true);
+    }
+    ProfileRecord record = GetCurrentProfile();
+    EXPECT_EQ(record.Progress.GetLocationRecord("loc").CurrentLevel, 2);
+    EXPECT_EQ(record.Progress.GetLocationRecord("loc").OpenedPopupLevel, 2);
+    EXPECT_TRUE(record.Progress.GetLevelRecord("loc", "c").started);
+
+    log.Dir().Write("locations/loc/Location.xml", kLocationFile);
+    app.ReloadGameStructure();
+    std::unique_ptr<LocationBoard> location = Started();
+    EXPECT_EQ(Shown(*location), "c p3");
 }
 
 // The dialogs that reactions ask for, in order.

@@ -144,12 +144,18 @@ TEST_F(LocationInfoTest, BadFiles)
     const LocationInfo broken = LoadText("<Location>\n<Levels><Level path=\"a\"/>\n<Level path=\"b\"\n");
     ASSERT_EQ(broken.Levels.size(), 1u);
     EXPECT_EQ(broken.Levels[0].Path, "a");
+    EXPECT_NE(broken.Fault.find("\"./locations/loc/Location.xml\": not well-formed XML at line 4"),
+        std::string::npos)
+        << broken.Fault;
     // Cut between two elements: no syntax error, but the open elements tell.
     const LocationInfo cut = LoadText("<Location>\n<Levels><Level path=\"a\"/>\n");
     ASSERT_EQ(cut.Levels.size(), 1u);
-    EXPECT_NE(Log().find("\"./locations/loc/Location.xml\": ends at line 3 inside the element "
-                         "Location/Levels: the file is cut short, what came after the cut is missing"),
-        std::string::npos);
+    EXPECT_NE(cut.Fault.find("\"./locations/loc/Location.xml\": ends at line 3 inside the element "
+                             "Location/Levels: the file is cut short, what came after the cut is missing"),
+        std::string::npos)
+        << cut.Fault;
+    EXPECT_NE(Log().find(cut.Fault), std::string::npos);
+    EXPECT_EQ(LoadText("<Location><Levels><Level path=\"a\"/></Levels></Location>").Fault, "");
 
     const std::size_t logStart = Log().size();
     LoadText(R"(<Location amb_musik="x"><Levels><Level path="a" ambient_list="none"/><Level/><Level path="a"/>

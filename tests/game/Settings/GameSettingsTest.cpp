@@ -55,13 +55,15 @@ TEST_F(GameSettingsTest, DefaultsHoldBeforeAnyFileIsRead)
 }
 
 // Each attribute of one "Settings" element over a record whose pairs hold 7, 8: what it sets, and
-// whether the log names the attribute (bad values keep the record's value).
+// whether the log names the attribute. A bad value keeps the record's value and is a content error
+// of the game's error report; the other remarks are only logged.
 TEST_F(GameSettingsTest, AttributesOfTheSettingsElement)
 {
     const struct {
         std::string attributes;
         std::function<void(const GameSettings&)> check;
         const char* logged; // a text the log must hold; empty: nothing may be logged
+        bool error = false; // the text is a content error
     } cases[] = {
         { R"(HintFillUpTime="30,20,10")",
             [](auto& s) {
@@ -87,20 +89,20 @@ TEST_F(GameSettingsTest, AttributesOfTheSettingsElement)
             [](auto& s) {
                 EXPECT_EQ(s.HintTimeStep, (PerDifficulty { 7, 8 }));
             },
-            "HintTimeStep \"abc,5\" item 1 is not a number" },
+            "HintTimeStep \"abc,5\" item 1 is not a number", true },
         { R"(FirstTipTime="3,-1")",
             [](auto& s) {
                 EXPECT_EQ(s.FirstTipTime, (PerDifficulty { 7, 8 }));
             },
-            "FirstTipTime \"3,-1\" holds a time out of range" },
+            "FirstTipTime \"3,-1\" holds a time out of range", true },
         { R"(SkipPuzzleTimeStep="1e40,2")",
             [](auto& s) {
                 EXPECT_EQ(s.SkipPuzzleTimeStep, (PerDifficulty { 7, 8 }));
             },
-            "SkipPuzzleTimeStep \"1e40,2\" item 1 is out of range" },
+            "SkipPuzzleTimeStep \"1e40,2\" item 1 is out of range", true },
         { R"(HintRadius="-0.5")", [](auto& s) { EXPECT_EQ(s.HintRadius, -0.5f); }, "" },
         { R"(HintRadius="1e2")", [](auto& s) { EXPECT_EQ(s.HintRadius, 1.0f); },
-            "HintRadius \"1e2\" is not a decimal number" },
+            "HintRadius \"1e2\" is not a decimal number", true },
         { R"(CircleSpeed="12.5" PanaramaCoefficient="0.3" TransitionLevelTime="2")",
             [](auto& s) {
                 EXPECT_EQ(s.CircleSpeed, 12.5f);
@@ -109,9 +111,9 @@ TEST_F(GameSettingsTest, AttributesOfTheSettingsElement)
             },
             "" },
         { R"(ShowDialogTime="-3")", [](auto& s) { EXPECT_EQ(s.ShowDialogTime, 100.0f); },
-            "ShowDialogTime \"-3\" is out of range" },
+            "ShowDialogTime \"-3\" is out of range", true },
         { R"(FadeInPeriod="1)" + std::string(60, '0') + R"(")",
-            [](auto& s) { EXPECT_EQ(s.FadeInPeriod, 0.0f); }, "is out of range" },
+            [](auto& s) { EXPECT_EQ(s.FadeInPeriod, 0.0f); }, "is out of range", true },
         // An absent or empty fade colour is no colour at all: 0, 0, 0, 0.
         { R"(HintRadius="2")", [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 0)); }, "" },
         { R"(PuzzleFadeColor="")", [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 0)); },
@@ -123,12 +125,12 @@ TEST_F(GameSettingsTest, AttributesOfTheSettingsElement)
             "gives fewer than four channels" },
         { R"(PuzzleFadeColor="300,0,0,0")",
             [](auto& s) { EXPECT_EQ(s.PuzzleFadeColor, Tesk::Color(0, 0, 0, 200)); },
-            "PuzzleFadeColor \"300,0,0,0\" holds a channel outside 0..255" },
+            "PuzzleFadeColor \"300,0,0,0\" holds a channel outside 0..255", true },
         { R"(DefaultDialogTextColor="1,2,3,4")",
             [](auto& s) { EXPECT_EQ(s.DefaultDialogTextColor, Tesk::Color(1, 2, 3, 4)); }, "" },
         { R"(DefaultDialogTextColor="red")",
             [](auto& s) { EXPECT_EQ(s.DefaultDialogTextColor, Tesk::Color(0, 0, 0, 255)); },
-            "DefaultDialogTextColor \"red\" item 1 is not a number" },
+            "DefaultDialogTextColor \"red\" item 1 is not a number", true },
         { R"(HintRadus="3")", [](auto& s) { EXPECT_EQ(s.HintRadius, 1.0f); },
             "unknown attribute \"HintRadus\"" },
     };
@@ -145,6 +147,7 @@ TEST_F(GameSettingsTest, AttributesOfTheSettingsElement)
             EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
             EXPECT_NE(logged.find("locations/Settings.xml\": element Settings (line 1)"), std::string::npos)
                 << logged;
+            EXPECT_EQ(logged.find("Content error: ") != std::string::npos, c.error) << logged;
         } else {
             EXPECT_EQ(logged, "");
         }

@@ -135,9 +135,9 @@ TEST_F(GameStructureTest, StepsAndExtraPlay)
     EXPECT_EQ(structure.GetExtraContentPath(), "ce/");
 }
 
-// A location whose "Location.xml" cannot be read is logged and left out with its step, so no step
-// names a location that FindLocation cannot give; the next location takes its index.
-TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutWithItsStep)
+// A location whose "Location.xml" cannot be read is logged and left out, but keeps its step, so
+// that the game stops there rather than passing over it; the next location takes its index.
+TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutButKeepsItsStep)
 {
     WriteLocation("good");
     Write("locations/empty/Location.xml", "");
@@ -146,19 +146,19 @@ TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutWithItsStep)
         <Location path="good"/>
     )");
     GameStructure structure;
-    EXPECT_EQ(structure.Load(kFolder), 1);
-    EXPECT_EQ(StepNames(structure), (std::vector<std::string> { "L:good" }));
+    EXPECT_EQ(structure.Load(kFolder), 3);
+    EXPECT_EQ(StepNames(structure), (std::vector<std::string> { "L:missing", "L:empty", "L:good" }));
+    EXPECT_EQ(structure.FindLocation("missing"), nullptr);
+    EXPECT_EQ(structure.FindLocation("empty"), nullptr);
     EXPECT_EQ(structure.FindLocation("good")->Index, 0);
     const std::string logged = Log();
-    EXPECT_NE(logged.find("element GameStructure/Location (line 2): the location \"missing\" is left out: "
-                          "\"./locations/missing\\Location.xml\" cannot be read"),
+    EXPECT_NE(logged.find("element GameStructure/Location (line 2): the location \"missing\" cannot be "
+                          "played: \"./locations/missing\\Location.xml\" cannot be read"),
         std::string::npos)
         << logged;
     EXPECT_NE(
         logged.find("\"./locations/empty/Location.xml\": holds no \"Location\" element"), std::string::npos)
         << logged;
-    for (const GameStructureStep& step : structure.GetSteps())
-        EXPECT_NE(structure.FindLocation(step.Name), nullptr) << step.Name;
 }
 
 // Two steps of one name, a location and a cut-scene included: the engine's report, a request to
