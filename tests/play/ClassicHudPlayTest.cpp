@@ -59,11 +59,19 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
     const ScreenPicture yard = play.Step(game, "classic-yard");
     const std::vector<std::string> finds = SpyObjects("yard");
     ASSERT_GE(finds.size(), 2u);
+    // A find is clicked again only while the game has not answered at all: once the list has
+    // taken it, a slowed game may need long to clear it from the sand.
+    const Point panel = PropertyPoint("GUI_PanelISPYPos");
     std::vector<Point> places;
     for (std::size_t i = 0; i < 2; ++i) {
         const Point at = PicturePos("yard", finds[i]);
         places.push_back(at);
-        game.ClickUntil(at, Above(ChangeAround(yard, at, 12, 12), 0.3));
+        const ScreenPicture before = game.Screen();
+        const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
+        const Measure cleared = ChangeAround(yard, at, 12, 12);
+        game.ClickUntil(
+            at, [&](const ScreenPicture& screen) { return listed(screen) > 0.001 || cleared(screen) > 0.3; });
+        game.ScreenWhen(Above(cleared, 0.3));
         Rest(1500);
     }
     const ScreenPicture taken = play.Step(game, "classic-finds-taken");

@@ -155,10 +155,12 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture jumped = play.Step(game, "diary-ribbon-3", Below(unlikeThird, 0.05));
     EXPECT_LT(unlikeThird(jumped), 0.05) << "the ribbon did not lead to the third page";
 
-    // A click beside the book closes it; the study comes back as it was once the fade is out.
+    // A click beside the book closes it; the study comes back as it was once the fade is out, and
+    // the diary button's notice, read, fades with it.
     game.Click({ 40, 40 });
     const Measure unlikeStudy = ChangeFrom(study, 0, 100, kScreenWidth, 500);
-    const ScreenPicture closed = play.Step(game, "diary-closed", Below(unlikeStudy, 0.05));
+    const ScreenPicture closed = play.Step(game, "diary-closed",
+        [&](const ScreenPicture& screen) { return unlikeStudy(screen) < 0.05 && notice(screen) < 0.05; });
     EXPECT_LT(unlikeStudy(closed), 0.05) << "the diary did not close";
     EXPECT_LT(notice(closed), 0.05) << "the notice stays once the diary has been read";
     return first;
