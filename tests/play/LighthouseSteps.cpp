@@ -175,6 +175,32 @@ bool SkipChargeGrew(const ScreenPicture& earlier, const ScreenPicture& later, Po
 }
 } // namespace
 
+void ClickOnceOnTheSand(PlayRecord& play, const GameOnDesktop& game)
+{
+    const Point sand { 480, 610 };
+    game.Move(sand);
+    Rest(500);
+    const ScreenPicture calm = game.Screen();
+    // The puff lives for two thirds of a second of the game's time (longer when a busy machine slows
+    // the game): it is looked for in its own small area, which is read quickly.
+    const int side = 60;
+    const Measure puff = ChangeAround(calm, sand, side, side);
+    const auto look = [&] { return game.ScreenOf(sand.x - side / 2, sand.y - side / 2, side, side); };
+    game.Click(sand, 0);
+    ScreenPicture answered;
+    const bool seen = WaitFor(
+        [&] {
+            answered = look();
+            return puff(answered) > 0.03;
+        },
+        kPatienceMs / 3);
+    play.Keep(answered, "missed-click-answered");
+    EXPECT_TRUE(seen) << "a click on nothing is not answered where it fell";
+    EXPECT_TRUE(WaitFor([&] { return puff(look()) < 0.01; }, kPatienceMs)) << "the answer stays";
+    // Apart from the hasty clicks after it, by more than the second that counts them together.
+    Rest(1500);
+}
+
 void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
 {
     // Bare sand between the crab and the anchor, above the hidden-object list.

@@ -14,6 +14,9 @@ void StudyShown(const GameOnDesktop& game);
 // click: it shows the open tasks, one to a line. The number of lines is returned.
 int LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
 
+// One click on the yard's bare sand: a small pale puff answers where it fell, and goes.
+void ClickOnceOnTheSand(PlayRecord& play, const GameOnDesktop& game);
+
 // Ten clicks in 0.6 s on the yard's bare sand: the pointer is taken from the player for a while,
 // wanders, and a squall round it shows the punishment; then the player has it back.
 void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game);

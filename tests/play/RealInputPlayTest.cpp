@@ -91,6 +91,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_EQ(LookAtTheTasks(play, game, "yard-tasks"), 2) << "not the yard's two tasks";
         // The way into the lighthouse, still blocked, points in and up.
         ThePointerShowsOverAWay(play, game, ObjectCentre("yard", "door_blocked"), "jump_up");
+        ClickOnceOnTheSand(play, game);
         ClickHastilyOnTheSand(play, game);
         before = game.Screen();
         // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
