@@ -16,6 +16,7 @@
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/LevelRecord.h"
@@ -26,22 +27,23 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "platform/fake/RecordingDevice.h"
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"
 #include "support/GameResourceManager.h"
-#include "support/ImageFixtures.h"
 #include "support/LogicalScreen.h"
+#include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/PakBuilder.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/render/Graphics.h"
-#include "velk/framework/render/SoftwareRender.h"
-#include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -174,20 +176,20 @@ ProfileRecord RecordsThatWentIn(const ProfileRecord& in, ProfileRecord out)
 
 // ---- One game ---------------------------------------------------------------------------------
 
-// The application, whose start-up steps (the resources, then on the loading thread the game's
-// resources and structure) the test takes one after the other.
+// The application, whose start-up steps (its initialisation: the sound, the resources, the window
+// and the game; then what the loading thread does: the game's resources and structure) the test
+// takes one after the other.
 class SweepApp : public GameApp {
 public:
-    // The silent sound manager the game starts with when no audio device opens.
-    SweepApp() { mSoundManager = new Tesk::SoundManagerNull; }
+    SweepApp() { SetSkipCommandLine(true); }
     using GameApp::RunDeferredDeletions;
-    // True when the game got through its start-up loading.
+    // True when the game got through its start-up.
     bool StartUp()
     {
-        if (!InitResources())
+        if (!Init(0, nullptr))
             return false;
         LoadingThreadBody();
-        return !mStartUpFailed.load();
+        return !IsStartUpFailed();
     }
 };
 
@@ -220,36 +222,59 @@ private:
     TestSupport::TempDir folder;
 };
 
-// A screen of 1024 x 768 on which widgets are shown and run; those the software renderer can draw
-// (it draws quads only) are drawn once, so that they load what they show.
+// A screen of 1024 x 768 on which widgets are shown, run and drawn (into a renderer that only
+// records the drawing), so that they load what they show.
 class Screen {
 public:
     Screen()
     {
         widgets.SetMouseMapping({ 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
     }
-    void Show(Fw::Widget& widget, float seconds, bool draw, const std::function<void()>& eachStep = nullptr)
+    // The widget shown and run for seconds; then the player's actions, one after the other, each
+    // followed by half a second of running and a drawing when asked.
+    void Show(Fw::Widget& widget, float seconds, bool draw, const std::function<void()>& eachStep = nullptr,
+        const std::vector<std::function<void()>>& actions = {})
     {
         widget.SetBounds(0, 0, kScreenWidth, kScreenHeight);
         widgets.AddChild(&widget);
-        if (draw) {
-            Fw::MemoryImageRender render(*target);
-            Graphics g(&render);
-            widgets.DrawWidgets(g);
+        if (draw)
+            Draw();
+        Run(seconds, eachStep);
+        for (const std::function<void()>& action : actions) {
+            action();
+            Run(0.5f, eachStep);
+            if (draw)
+                Draw();
         }
+        widgets.RemoveChild(&widget);
+    }
+
+private:
+    void Draw()
+    {
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        widgets.DrawWidgets(g);
+    }
+
+    void Run(float seconds, const std::function<void()>& eachStep)
+    {
         for (float t = 0; t < seconds; t += 0.05f) {
             Send(Game_Update { 0.05f });
             widgets.AdvanceWidgets(5);
             if (eachStep)
                 eachStep();
         }
-        widgets.RemoveChild(&widget);
     }
 
-private:
     Fw::WidgetManager widgets { nullptr };
-    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
 };
+
+// What the player opens on every place and closes again, each with its HUD button: the diary, the
+// photo album and the flash light. The buttons' own action is taken, as a click on them takes it,
+// so that a button a damaged file leaves out does not turn the click into one on the place.
+const char* const kLookAround[]
+    = { "diary", "diary", "photo_album", "photo_album", "flash_light", "flash_light" };
 
 // The demo's dialog files, below the demo's folder.
 std::vector<std::string> DialogFiles()
@@ -275,6 +300,13 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
     Played played;
     Plat::FakeClock clock { 5000 };
     Plat::FakeMessageBox boxes;
+    // The window and its display are records on a desktop of their own; the window layer does the
+    // rest as on a screen: it mounts main.pak, loads the pointers and the window's icon from it and
+    // makes the music player. Sounds and music are decoded and mixed on the audio device's thread,
+    // into a device that plays nowhere.
+    Plat::FakeWindowSystem windows;
+    Plat::RecordingDeviceMaker devices;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     TestSupport::ResourceWorkspace work { "DamagedContentSweepTest" };
     work.files.SetExternalSearch(true);
     const TestSupport::WorkingDirectory cwd { demo.Path().string() };
@@ -305,16 +337,25 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
             for (const ProfileRecord& saved : games) {
                 GetCurrentProfileForWrite() = saved;
                 Game_Board board;
+                std::vector<std::function<void()>> lookAround;
+                for (const char* button : kLookAround)
+                    lookAround.emplace_back([&board, button] {
+                        if (board.mHud != nullptr)
+                            board.mHud->OnGuiButton(button);
+                    });
                 LoadProgress progress;
                 std::atomic<bool> stop { false };
                 progress.Bind(stop, 0, 0);
                 board.Init("lighthouse", progress);
                 progress.Unbind();
-                screen.Show(board, seconds, true, [&] {
-                    const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
-                    played.openingDialogShown
-                        = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
-                });
+                screen.Show(
+                    board, seconds, true,
+                    [&] {
+                        const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
+                        played.openingDialogShown
+                            = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
+                    },
+                    lookAround);
                 board.SaveGameState(1);
                 played.saved.push_back(GetCurrentProfile());
                 // The dialogs that the levels ask for as the story goes on, each asked for once.
@@ -346,6 +387,11 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
 // is reported in the ending.
 Played Play(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds = 1.0f)
 {
+    // The window layer reads main/ as the build packs it.
+    std::string packing;
+    EXPECT_TRUE(
+        VFS::BuildPak((demo.Path() / "main").string(), (demo.Path() / "main.pak").string(), {}, packing))
+        << packing;
     TestSupport::TempDir out;
     const pid_t child = fork();
     if (child == 0) {
@@ -430,8 +476,9 @@ void Hold(LocationRecord& location, const std::vector<std::pair<const char*, int
     }
 }
 
-enum Point { kBeforeTheYard, kInTheYard, kInTheStudy, kInTheCellar, kPointCount };
-const char* const kPointNames[] = { "before the yard", "in the yard", "in the study", "in the cellar" };
+enum Point { kBeforeTheYard, kInTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom, kPointCount };
+const char* const kPointNames[]
+    = { "before the yard", "in the yard", "in the study", "in the cellar", "in the lamp room" };
 
 // The yard's finds that the search removes from it.
 const char* const kYardFinds[]
@@ -439,8 +486,9 @@ const char* const kYardFinds[]
 
 // The saved games, each what the undamaged game saves when it is loaded with the progress of that
 // point and run: before the yard (a new player), in the yard (three finds made), in the study
-// (the yard searched, the key taken) and in the cellar (the clock's dial half turned, the oil can
-// and a lens half in the pack, two diary pages).
+// (the yard searched, the key taken), in the cellar (the clock's dial half turned, the oil can
+// and a lens half in the pack, two diary pages) and in the lamp room (the cellar seen, the gear,
+// the mended lens and the oil can in the pack).
 std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
 {
     const ProfileRecord started = Play(demo, ProfileRecord("Ann")).saved;
@@ -479,10 +527,16 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
     Hold(below, { { "oil_can", 2 }, { "lens_right", 4 } });
     cellar.Progress.DiaryPages = { "sea", "keeper_voice" };
 
-    Played played = Play(demo, { yard, study, cellar });
+    ProfileRecord lamp = cellar;
+    LocationRecord& top = lamp.Progress.GetLocationRecord("lighthouse");
+    top.GetLevelRecord("cellar").started = true;
+    top.CurrentLevel = 3;
+    Hold(top, { { "gear", 1 }, { "oil_can", 2 }, { "lamp_lens", 6 } });
+
+    Played played = Play(demo, { yard, study, cellar, lamp });
     EXPECT_EQ(played.ending, "");
-    played.saved.resize(3);
-    return { before, played.saved[0], played.saved[1], played.saved[2] };
+    played.saved.resize(4);
+    return { before, played.saved[0], played.saved[1], played.saved[2], played.saved[3] };
 }
 
 // ---- The table --------------------------------------------------------------------------------
@@ -522,9 +576,12 @@ std::vector<Row> ShippedFiles()
 }
 
 // The error report names a file by its path from the game's folder, in either separator, with or
-// without "./" and in any letter case.
+// without "./" and in any letter case; a file of main/ by its path in main.pak, where the game
+// reads it.
 bool Names(const std::string& report, const std::string& file)
 {
+    if (file.starts_with("main/"))
+        return Names(report, file.substr(5));
     const auto fold = [](std::string text) {
         std::replace(text.begin(), text.end(), '\\', '/');
         std::transform(
@@ -576,24 +633,31 @@ struct Unit {
     std::vector<int> games;
 };
 
-// Rows that the sweep does not damage yet, each with why: files that its game, which runs without
-// a window or a sound device and plays only up to the cellar, never reads, and damages that the
-// game does not yet name or that still change saved progress. Each entry is a gap to close.
+// Rows and files that the sweep does not damage, each with why: files that no part of the game
+// reads, files that the game reads only after a player's action that changes the saved progress
+// (or that its saved games do not lead to), and damages that the game does not yet name or that
+// still change saved progress. Each of the last kind is a gap to close.
 struct NotSwept {
-    const char* rows; // a regular expression over the row's name
+    const char* rows; // a regular expression over the row's name, or over a file of the row
     std::vector<Damage> damages;
     const char* why;
 };
 
 const std::vector<NotSwept> kNotSwept = {
-    { "(music|sounds)/.*", { Damage::Cut, Damage::Numbers }, "no sound device: nothing is decoded" },
-    { ".*/AmbientTrack\\.amb\\.xml", { Damage::Cut, Damage::Numbers }, "no sound device: no ambience" },
-    { "main/.*", { Damage::Cut, Damage::Numbers }, "no window: no pointers, no window icon" },
-    { "(scenes|images/scenes)/.*", { Damage::Cut, Damage::Numbers }, "the lamp room is not reached" },
-    { "locations/!(Diary/pics|Orb/Orb|Photo|Photo/photos)/\\*", { Damage::Cut, Damage::Numbers },
-        "shown only once the diary is opened, the orb lit or a photo taken" },
-    { "locations/lighthouse/yard/(pics/)?\\*", { Damage::Cut, Damage::Numbers },
-        "pictures are played into the cellar's saved game, where the yard is not loaded" },
+    { "scenes/.*", { Damage::Cut, Damage::Numbers },
+        "the lamp room's scene file and its animations: no part of the game reads them" },
+    { "images/scenes/(gear|lens)\\.png|sounds/lamp_hum\\.ogg", { Damage::Cut, Damage::Numbers },
+        "used only by the lamp room's scene file, which no part of the game reads" },
+    { "sounds/Objects/default_apply_taken\\.ogg", { Damage::Cut, Damage::Numbers },
+        "the default sound of apply objects: the demo has none" },
+    { "locations/!Orb/Orb/color_orb\\.png", { Damage::Cut, Damage::Numbers },
+        "the mask of colour overlays: the demo's only overlay (the cellar's darkness) is a picture" },
+    { "locations/!Diary/pics/chart\\.png", { Damage::Cut, Damage::Numbers },
+        "shown only when the player clicks the sea page's sketch in the open diary" },
+    { "locations/!Photo/film_tile\\.png", { Damage::Cut, Damage::Numbers },
+        "the album's frame round a photo: the saved games hold no photos" },
+    { "locations/!Photo/photos/\\*", { Damage::Cut, Damage::Numbers },
+        "shown only when the player photographs the portrait, which gives a diary page and a photo" },
     { "publisher/(keepers_clock\\.url|\\*)", { Damage::Cut },
         "the link is read when clicked; a clip cut short plays on for longer than the sweep looks" },
     { "locations/lighthouse/Location\\.xml", { Damage::Cut },
@@ -603,24 +667,27 @@ const std::vector<NotSwept> kNotSwept = {
         "not yet named: a damaged number fails only when the script line runs" },
 };
 
-bool Swept(const Row& row, Damage damage)
+// Whether the damage of a row, or of one of its files, is swept.
+bool Swept(const std::string& name, Damage damage)
 {
     return std::none_of(kNotSwept.begin(), kNotSwept.end(), [&](const NotSwept& gap) {
-        return std::regex_match(row.name, std::regex(gap.rows))
+        return std::regex_match(name, std::regex(gap.rows))
             && std::find(gap.damages.begin(), gap.damages.end(), damage) != gap.damages.end();
     });
 }
 
-// Cut short, a text file goes into the three saved games; with its numbers damaged, and pictures
-// and sounds either way, into the one that holds the most.
+// Every damage goes into the saved games of the four places the sweep plays: before the yard, in
+// the study, in the cellar and in the lamp room.
 std::vector<Unit> Units(const Row& row)
 {
     std::vector<Unit> units;
     for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
-        if (!Swept(row, damage))
+        if (!Swept(row.name, damage))
             continue;
         Unit unit { row.name, damage, {}, {} };
         for (const std::string& file : row.files) {
+            if (!Swept(file, damage))
+                continue;
             const std::string bytes = ReadBytes(kStaged / file);
             std::string broken = Damaged(bytes, damage, row.text);
             if (!broken.empty() && broken != bytes)
@@ -628,10 +695,7 @@ std::vector<Unit> Units(const Row& row)
         }
         if (unit.files.empty())
             continue;
-        if (row.text && damage == Damage::Cut)
-            unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar };
-        else
-            unit.games = { kInTheCellar };
+        unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom };
         units.push_back(std::move(unit));
     }
     return units;
@@ -692,29 +756,37 @@ std::string FolderOf(const std::string& file)
 class DamagedContentSweep : public DamagedContentSweepTest,
                             public ::testing::WithParamInterface<SweptFolder> {
 protected:
-    // The units damaged together and played in one game.
+    // The units damaged together and played in one game, which plays each saved game that any
+    // of them goes into once.
     static Outcome PlayTogether(const std::vector<Unit>& units)
     {
         Outcome outcome;
-        std::vector<ProfileRecord> games;
+        std::vector<int> played;
         for (const Unit& unit : units) {
             for (const auto& [file, bytes] : unit.files)
                 demo->Damage(file, bytes);
             std::vector<ProfileRecord>& in = outcome.in.emplace_back();
             for (const int point : unit.games) {
                 in.push_back((*points)[static_cast<std::size_t>(point)]);
-                games.push_back(in.back());
+                if (std::find(played.begin(), played.end(), point) == played.end())
+                    played.push_back(point);
             }
         }
+        std::vector<ProfileRecord> games;
+        for (const int point : played)
+            games.push_back((*points)[static_cast<std::size_t>(point)]);
         outcome.played = Play(*demo, games);
         for (const Unit& unit : units)
             for (const auto& file : unit.files)
                 demo->Mend(file.first);
-        std::size_t next = 0;
-        for (const std::vector<ProfileRecord>& in : outcome.in) {
+        for (const Unit& unit : units) {
             std::vector<ProfileRecord>& out = outcome.out.emplace_back();
-            for (std::size_t i = 0; i < in.size() && next < outcome.played.saved.size(); ++i)
-                out.push_back(outcome.played.saved[next++]);
+            for (const int point : unit.games) {
+                const auto at = static_cast<std::size_t>(
+                    std::find(played.begin(), played.end(), point) - played.begin());
+                if (at < outcome.played.saved.size())
+                    out.push_back(outcome.played.saved[at]);
+            }
         }
         return outcome;
     }
@@ -777,7 +849,7 @@ TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
         if (FolderOf(row.name) != GetParam().name)
             continue;
         for (Unit& unit : Units(row))
-            (unit.games.size() > 1 ? cut : other).push_back(std::move(unit));
+            (unit.damage == Damage::Cut ? cut : other).push_back(std::move(unit));
     }
     for (const std::vector<Unit>* units : { &cut, &other }) {
         for (std::size_t first = 0; first < units->size(); first += kTogether) {
@@ -804,14 +876,19 @@ TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
         EXPECT_NE(FolderOf(row.name), "") << row.name;
 }
 
-// Every row left out of the sweep is still shipped: a gap whose files are gone or renamed would
-// leave out nothing and say so nowhere.
+// Every row or file left out of the sweep is still shipped: a gap whose files are gone or renamed
+// would leave out nothing and say so nowhere.
 TEST(DamagedContentSweepRows, EveryRowLeftOutIsShipped)
 {
     const std::vector<Row> rows = ShippedFiles();
     for (const NotSwept& gap : kNotSwept) {
+        const std::regex left(gap.rows);
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-            [&gap](const Row& row) { return std::regex_match(row.name, std::regex(gap.rows)); }))
+            [&left](const Row& row) {
+                return std::regex_match(row.name, left)
+                    || std::any_of(row.files.begin(), row.files.end(),
+                        [&left](const std::string& file) { return std::regex_match(file, left); });
+            }))
             << gap.rows << " (" << gap.why << ") matches no shipped file";
     }
 }
