@@ -676,8 +676,10 @@ bool Swept(const std::string& name, Damage damage)
     });
 }
 
-// Every damage goes into the saved games of the four places the sweep plays: before the yard, in
-// the study, in the cellar and in the lamp room.
+// Cut short, a text file goes into the saved games of the four places the sweep plays (before the
+// yard, in the study, in the cellar, in the lamp room); with its numbers damaged, and pictures and
+// sounds either way, into the three that between them show every place: before the yard, in the
+// cellar (with the study and the popups over it) and in the lamp room.
 std::vector<Unit> Units(const Row& row)
 {
     std::vector<Unit> units;
@@ -695,7 +697,10 @@ std::vector<Unit> Units(const Row& row)
         }
         if (unit.files.empty())
             continue;
-        unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom };
+        if (row.text && damage == Damage::Cut)
+            unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom };
+        else
+            unit.games = { kBeforeTheYard, kInTheCellar, kInTheLampRoom };
         units.push_back(std::move(unit));
     }
     return units;
@@ -797,18 +802,24 @@ protected:
     }
 
     // True when the game of several units left every saved game as it was and named every file.
+    // The units that go into one saved game share what the game saved of it: it is compared once.
     bool Clean(const Outcome& outcome, const std::vector<Unit>& units)
     {
         const Played& played = outcome.played;
         if (!played.ending.empty() || played.stoppedAtStartUp)
             return false;
         const std::string report = played.errors + played.boxes;
+        std::map<int, bool> kept; // by saved game
         for (std::size_t u = 0; u < units.size(); ++u) {
             if (outcome.out[u].size() != outcome.in[u].size())
                 return false;
-            for (std::size_t i = 0; i < outcome.in[u].size(); ++i)
-                if (!Kept(outcome.in[u][i], outcome.out[u][i]))
+            for (std::size_t i = 0; i < outcome.in[u].size(); ++i) {
+                const auto [at, first] = kept.try_emplace(units[u].games[i]);
+                if (first)
+                    at->second = Kept(outcome.in[u][i], outcome.out[u][i]);
+                if (!at->second)
                     return false;
+            }
             for (const auto& file : units[u].files)
                 if (!Names(report, file.first))
                     return false;
@@ -836,13 +847,44 @@ protected:
             for (const auto& file : unit.files)
                 EXPECT_TRUE(named(file)) << file.first << " is not named in the error report:\n" << report;
     }
+
+    // The units played together; a game that shows any fault is played again in halves, down to
+    // single units, whose every check is told. A game that could not start names the damaged file it
+    // stopped at (and those it met before): their units are checked alone, the others played again.
+    void Sweep(std::vector<Unit> units)
+    {
+        if (units.size() == 1) {
+            Check(units.front());
+            return;
+        }
+        const Outcome outcome = PlayTogether(units);
+        if (Clean(outcome, units))
+            return;
+        if (outcome.played.stoppedAtStartUp && outcome.played.ending.empty()) {
+            const std::string report = outcome.played.errors + outcome.played.boxes;
+            const auto met = std::partition(units.begin(), units.end(), [&report](const Unit& unit) {
+                return std::none_of(unit.files.begin(), unit.files.end(),
+                    [&report](const auto& file) { return Names(report, file.first); });
+            });
+            if (met != units.end()) {
+                std::for_each(met, units.end(), [this](const Unit& unit) { Check(unit); });
+                units.erase(met, units.end());
+                if (!units.empty())
+                    Sweep(units);
+                return;
+            }
+        }
+        const auto half = units.begin() + static_cast<std::ptrdiff_t>(units.size() / 2);
+        Sweep({ units.begin(), half });
+        Sweep({ half, units.end() });
+    }
 };
 
 // Several rows are damaged in one game, which keeps the sweep within a few minutes; a game that
-// shows any fault is played again row by row, so that each fault is told with the row that has it.
+// shows any fault is played again in halves, so that each fault is told with the row that has it.
 TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
 {
-    constexpr std::size_t kTogether = 8;
+    constexpr std::size_t kTogether = 16;
     std::vector<Unit> cut;
     std::vector<Unit> other;
     for (const Row& row : ShippedFiles()) {
@@ -851,14 +893,15 @@ TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
         for (Unit& unit : Units(row))
             (unit.damage == Damage::Cut ? cut : other).push_back(std::move(unit));
     }
+    // Neighbouring rows often hold files that one reader reads one after the other, where the first
+    // damaged hides the second: a game takes every so many-th unit instead of neighbours.
     for (const std::vector<Unit>* units : { &cut, &other }) {
-        for (std::size_t first = 0; first < units->size(); first += kTogether) {
-            const std::vector<Unit> together(units->begin() + static_cast<std::ptrdiff_t>(first),
-                units->begin() + static_cast<std::ptrdiff_t>(std::min(first + kTogether, units->size())));
-            if (together.size() > 1 && Clean(PlayTogether(together), together))
-                continue;
-            for (const Unit& unit : together)
-                Check(unit);
+        const std::size_t games = (units->size() + kTogether - 1) / kTogether;
+        for (std::size_t first = 0; first < games; ++first) {
+            std::vector<Unit> together;
+            for (std::size_t next = first; next < units->size(); next += games)
+                together.push_back((*units)[next]);
+            Sweep(together);
         }
     }
 }
