@@ -678,8 +678,8 @@ bool Swept(const std::string& name, Damage damage)
 
 // Cut short, a text file goes into the saved games of the four places the sweep plays (before the
 // yard, in the study, in the cellar, in the lamp room); with its numbers damaged, and pictures and
-// sounds either way, into the three that between them show every place: before the yard, in the
-// cellar (with the study and the popups over it) and in the lamp room.
+// sounds either way, into the three that between them load every place: before the yard, in the
+// cellar and in the lamp room.
 std::vector<Unit> Units(const Row& row)
 {
     std::vector<Unit> units;
