@@ -1,9 +1,10 @@
 // Every content file the demo ships, damaged in two ways (cut at half; a number made a word and
 // another far out of range, or for pictures and sounds the numbers of the header), is played in a
-// game of its own as a player plays it: the start-up (resources, game structure), the title, the
-// main menu, the cut-scenes, then the lighthouse entered with saved games of three points of the
-// story (before the yard, in the study, in the cellar), shown, run for a second and saved, and at
-// the end every dialog asked for. What the player had saved must come out unchanged, the damaged
+// game of its own as a player plays it: the start-up (sounds, resources, window, pointers, music,
+// game structure), the title, the main menu, the cut-scenes, then the lighthouse entered with saved
+// games of four points of the story (before the yard, in the study, in the cellar, in the lamp
+// room), shown, run for a second, its diary, album and flash light opened and closed, and saved,
+// and at the end every dialog asked for. What the player had saved must come out unchanged, the damaged
 // file must be named in the error report (error_list.txt or a box), and the game must neither crash
 // nor hang. Places that a damage leaves unplayable must say so in a box, and the mended file must
 // give the progress back.
@@ -291,10 +292,11 @@ std::vector<std::string> DialogFiles()
     return files;
 }
 
-// The game on the demo copy, as a player starts it: the start-up (resources, game structure), the
-// title, the main menu and the cut-scenes shown, then the lighthouse entered with each saved game
-// in turn as the player's profile, shown, run for a while and saved as on quitting; at the end the
-// dialogs that the story asks for later are asked for.
+// The game on the demo copy, as a player starts it: the start-up (sounds, resources, window,
+// pointers, music, game structure), the title, the main menu and the cut-scenes shown, then the
+// lighthouse entered with each saved game in turn as the player's profile, shown, run for a while,
+// looked around and saved as on quitting; at the end the dialogs that the story asks for later are
+// asked for.
 Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds)
 {
     Played played;
