@@ -4,10 +4,10 @@
 // game structure), the title, the main menu, the cut-scenes, then the lighthouse entered with saved
 // games of four points of the story (before the yard, in the study, in the cellar, in the lamp
 // room), shown, run for a second, its diary, album and flash light opened and closed, and saved,
-// and at the end every dialog asked for. What the player had saved must come out unchanged, the damaged
-// file must be named in the error report (error_list.txt or a box), and the game must neither crash
-// nor hang. Places that a damage leaves unplayable must say so in a box, and the mended file must
-// give the progress back.
+// and at the end every dialog asked for. What the player had saved must come out unchanged, the
+// damaged file must be named in the error report (error_list.txt or a box), and the game must
+// neither crash nor hang. Places that a damage leaves unplayable must say so in a box, and the
+// mended file must give the progress back.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
