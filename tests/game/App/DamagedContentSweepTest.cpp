@@ -13,6 +13,7 @@
 #include "game/App/GameApp.h"
 #include "game/App/LocalizedDir.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/Diary/Diary.h"
 #include "game/FrontEnd/TitleScreen.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
@@ -250,6 +251,14 @@ public:
         widgets.RemoveChild(&widget);
     }
 
+    // A player's click with the left button.
+    void Click(int x, int y)
+    {
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, Fw::ClickLeft);
+        widgets.MouseUp(x, y, Fw::ClickLeft);
+    }
+
 private:
     void Draw()
     {
@@ -271,11 +280,33 @@ private:
     Fw::WidgetManager widgets { nullptr };
 };
 
-// What the player opens on every place and closes again, each with its HUD button: the diary, the
-// photo album and the flash light. The buttons' own action is taken, as a click on them takes it,
-// so that a button a damaged file leaves out does not turn the click into one on the place.
-const char* const kLookAround[]
-    = { "diary", "diary", "photo_album", "photo_album", "flash_light", "flash_light" };
+// What the player opens on a place and closes again, each with its HUD button: the diary (where
+// the sea page's sketch, on the first spread, opens the keeper's chart, and a click anywhere puts
+// it away), the photo album and the flash light. The buttons' own action is taken, as a click on
+// them takes it, so that a button a damaged file leaves out does not turn the click into one on
+// the place; the clicks inside the diary come only while it is open.
+std::vector<std::function<void()>> LookAround(Game_Board& board, Screen& screen)
+{
+    const auto press = [&board](const char* button) {
+        return [&board, button] {
+            if (board.mHud != nullptr)
+                board.mHud->OnGuiButton(button);
+        };
+    };
+    const auto diaryOpen = [&board] { return board.mDiary != nullptr && board.mDiary->mParent != nullptr; };
+    const auto inDiary = [&screen, diaryOpen](int x, int y) {
+        return [&screen, diaryOpen, x, y] {
+            if (diaryOpen())
+                screen.Click(x, y);
+        };
+    };
+    const auto closeDiary = [diaryOpen, press] {
+        if (diaryOpen())
+            press("diary")();
+    };
+    return { press("diary"), inDiary(312, 304), inDiary(800, 200), closeDiary, press("photo_album"),
+        press("photo_album"), press("flash_light"), press("flash_light") };
+}
 
 // The demo's dialog files, below the demo's folder.
 std::vector<std::string> DialogFiles()
@@ -339,12 +370,6 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
             for (const ProfileRecord& saved : games) {
                 GetCurrentProfileForWrite() = saved;
                 Game_Board board;
-                std::vector<std::function<void()>> lookAround;
-                for (const char* button : kLookAround)
-                    lookAround.emplace_back([&board, button] {
-                        if (board.mHud != nullptr)
-                            board.mHud->OnGuiButton(button);
-                    });
                 LoadProgress progress;
                 std::atomic<bool> stop { false };
                 progress.Bind(stop, 0, 0);
@@ -357,7 +382,7 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
                         played.openingDialogShown
                             = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
                     },
-                    lookAround);
+                    LookAround(board, screen));
                 board.SaveGameState(1);
                 played.saved.push_back(GetCurrentProfile());
                 // The dialogs that the levels ask for as the story goes on, each asked for once.
@@ -654,8 +679,6 @@ const std::vector<NotSwept> kNotSwept = {
         "the default sound of apply objects: the demo has none" },
     { "locations/!Orb/Orb/color_orb\\.png", { Damage::Cut, Damage::Numbers },
         "the mask of colour overlays: the demo's only overlay (the cellar's darkness) is a picture" },
-    { "locations/!Diary/pics/chart\\.png", { Damage::Cut, Damage::Numbers },
-        "shown only when the player clicks the sea page's sketch in the open diary" },
     { "locations/!Photo/film_tile\\.png", { Damage::Cut, Damage::Numbers },
         "the album's frame round a photo: the saved games hold no photos" },
     { "locations/!Photo/photos/\\*", { Damage::Cut, Damage::Numbers },
