@@ -1,21 +1,24 @@
 // Every content file the demo ships, damaged in two ways (cut at half; a number made a word and
 // another far out of range, or for pictures and sounds the numbers of the header), is played in a
-// game of its own as a player plays it: the start-up (resources, game structure), the title, the
-// main menu, the cut-scenes, then the lighthouse entered with saved games of three points of the
-// story (before the yard, in the study, in the cellar), shown, run for a second and saved, and at
-// the end every dialog asked for. What the player had saved must come out unchanged, the damaged
-// file must be named in the error report (error_list.txt or a box), and the game must neither crash
-// nor hang. Places that a damage leaves unplayable must say so in a box, and the mended file must
-// give the progress back.
+// game of its own as a player plays it: the start-up (sounds, resources, window, pointers, music,
+// game structure), the title, the main menu, the cut-scenes, then the lighthouse entered with saved
+// games of four points of the story (before the yard, in the study, in the cellar, in the lamp
+// room), shown, run for a second, its diary, album and flash light opened and closed, and saved,
+// and at the end every dialog asked for. What the player had saved must come out unchanged, the
+// damaged file must be named in the error report (error_list.txt or a box), and the game must
+// neither crash nor hang. Places that a damage leaves unplayable must say so in a box, and the
+// mended file must give the progress back.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
 #include "game/App/LocalizedDir.h"
 #include "game/Dialogues/DialogManager.h"
+#include "game/Diary/Diary.h"
 #include "game/FrontEnd/TitleScreen.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/ME/ParallaxBoard.h"
 #include "game/Profile/LevelRecord.h"
@@ -26,22 +29,23 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "platform/fake/RecordingDevice.h"
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"
 #include "support/GameResourceManager.h"
-#include "support/ImageFixtures.h"
 #include "support/LogicalScreen.h"
+#include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/PakBuilder.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/render/Graphics.h"
-#include "velk/framework/render/SoftwareRender.h"
-#include "velk/framework/sound/SoundManagerNull.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -174,20 +178,20 @@ ProfileRecord RecordsThatWentIn(const ProfileRecord& in, ProfileRecord out)
 
 // ---- One game ---------------------------------------------------------------------------------
 
-// The application, whose start-up steps (the resources, then on the loading thread the game's
-// resources and structure) the test takes one after the other.
+// The application, whose start-up steps (its initialisation: the sound, the resources, the window
+// and the game; then what the loading thread does: the game's resources and structure) the test
+// takes one after the other.
 class SweepApp : public GameApp {
 public:
-    // The silent sound manager the game starts with when no audio device opens.
-    SweepApp() { mSoundManager = new Tesk::SoundManagerNull; }
+    SweepApp() { SetSkipCommandLine(true); }
     using GameApp::RunDeferredDeletions;
-    // True when the game got through its start-up loading.
+    // True when the game got through its start-up.
     bool StartUp()
     {
-        if (!InitResources())
+        if (!Init(0, nullptr))
             return false;
         LoadingThreadBody();
-        return !mStartUpFailed.load();
+        return !IsStartUpFailed();
     }
 };
 
@@ -220,36 +224,89 @@ private:
     TestSupport::TempDir folder;
 };
 
-// A screen of 1024 x 768 on which widgets are shown and run; those the software renderer can draw
-// (it draws quads only) are drawn once, so that they load what they show.
+// A screen of 1024 x 768 on which widgets are shown, run and drawn (into a renderer that only
+// records the drawing), so that they load what they show.
 class Screen {
 public:
     Screen()
     {
         widgets.SetMouseMapping({ 0, 0, kScreenWidth, kScreenHeight }, { 0, 0, kScreenWidth, kScreenHeight });
     }
-    void Show(Fw::Widget& widget, float seconds, bool draw, const std::function<void()>& eachStep = nullptr)
+    // The widget shown and run for seconds; then the player's actions, one after the other, each
+    // followed by half a second of running and a drawing when asked.
+    void Show(Fw::Widget& widget, float seconds, bool draw, const std::function<void()>& eachStep = nullptr,
+        const std::vector<std::function<void()>>& actions = {})
     {
         widget.SetBounds(0, 0, kScreenWidth, kScreenHeight);
         widgets.AddChild(&widget);
-        if (draw) {
-            Fw::MemoryImageRender render(*target);
-            Graphics g(&render);
-            widgets.DrawWidgets(g);
+        if (draw)
+            Draw();
+        Run(seconds, eachStep);
+        for (const std::function<void()>& action : actions) {
+            action();
+            Run(0.5f, eachStep);
+            if (draw)
+                Draw();
         }
+        widgets.RemoveChild(&widget);
+    }
+
+    // A player's click with the left button.
+    void Click(int x, int y)
+    {
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, Fw::ClickLeft);
+        widgets.MouseUp(x, y, Fw::ClickLeft);
+    }
+
+private:
+    void Draw()
+    {
+        TestSupport::RecordingRender render;
+        Graphics g(&render);
+        widgets.DrawWidgets(g);
+    }
+
+    void Run(float seconds, const std::function<void()>& eachStep)
+    {
         for (float t = 0; t < seconds; t += 0.05f) {
             Send(Game_Update { 0.05f });
             widgets.AdvanceWidgets(5);
             if (eachStep)
                 eachStep();
         }
-        widgets.RemoveChild(&widget);
     }
 
-private:
     Fw::WidgetManager widgets { nullptr };
-    TestSupport::MemoryImagePtr target = TestSupport::MakeFilled(kScreenWidth, kScreenHeight, 0);
 };
+
+// What the player opens on a place and closes again, each with its HUD button: the diary (where
+// the sea page's sketch, on the first spread, opens the keeper's chart, and a click anywhere puts
+// it away), the photo album and the flash light. The buttons' own action is taken, as a click on
+// them takes it, so that a button a damaged file leaves out does not turn the click into one on
+// the place; the clicks inside the diary come only while it is open.
+std::vector<std::function<void()>> LookAround(Game_Board& board, Screen& screen)
+{
+    const auto press = [&board](const char* button) {
+        return [&board, button] {
+            if (board.mHud != nullptr)
+                board.mHud->OnGuiButton(button);
+        };
+    };
+    const auto diaryOpen = [&board] { return board.mDiary != nullptr && board.mDiary->mParent != nullptr; };
+    const auto inDiary = [&screen, diaryOpen](int x, int y) {
+        return [&screen, diaryOpen, x, y] {
+            if (diaryOpen())
+                screen.Click(x, y);
+        };
+    };
+    const auto closeDiary = [diaryOpen, press] {
+        if (diaryOpen())
+            press("diary")();
+    };
+    return { press("diary"), inDiary(312, 304), inDiary(800, 200), closeDiary, press("photo_album"),
+        press("photo_album"), press("flash_light"), press("flash_light") };
+}
 
 // The demo's dialog files, below the demo's folder.
 std::vector<std::string> DialogFiles()
@@ -266,15 +323,23 @@ std::vector<std::string> DialogFiles()
     return files;
 }
 
-// The game on the demo copy, as a player starts it: the start-up (resources, game structure), the
-// title, the main menu and the cut-scenes shown, then the lighthouse entered with each saved game
-// in turn as the player's profile, shown, run for a while and saved as on quitting; at the end the
-// dialogs that the story asks for later are asked for.
+// The game on the demo copy, as a player starts it: the start-up (sounds, resources, window,
+// pointers, music, game structure), the title, the main menu and the cut-scenes shown, then the
+// lighthouse entered with each saved game in turn as the player's profile, shown, run for a while,
+// looked around and saved as on quitting; at the end the dialogs that the story asks for later are
+// asked for.
 Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds)
 {
     Played played;
     Plat::FakeClock clock { 5000 };
     Plat::FakeMessageBox boxes;
+    // The window and its display are records on a desktop of their own; the window layer does the
+    // rest as on a screen: it mounts main.pak, loads the pointers and the window's icon from it and
+    // makes the music player. Sounds and music are decoded and mixed on the audio device's thread,
+    // into a device that plays nowhere.
+    Plat::FakeWindowSystem windows;
+    Plat::RecordingDeviceMaker devices;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     TestSupport::ResourceWorkspace work { "DamagedContentSweepTest" };
     work.files.SetExternalSearch(true);
     const TestSupport::WorkingDirectory cwd { demo.Path().string() };
@@ -310,11 +375,14 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
                 progress.Bind(stop, 0, 0);
                 board.Init("lighthouse", progress);
                 progress.Unbind();
-                screen.Show(board, seconds, true, [&] {
-                    const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
-                    played.openingDialogShown
-                        = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
-                });
+                screen.Show(
+                    board, seconds, true,
+                    [&] {
+                        const std::string dialog = app.GetDialogManager().GetCurrentDialogName();
+                        played.openingDialogShown
+                            = played.openingDialogShown || dialog.ends_with("dialog_begin.xml");
+                    },
+                    LookAround(board, screen));
                 board.SaveGameState(1);
                 played.saved.push_back(GetCurrentProfile());
                 // The dialogs that the levels ask for as the story goes on, each asked for once.
@@ -346,6 +414,11 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
 // is reported in the ending.
 Played Play(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds = 1.0f)
 {
+    // The window layer reads main/ as the build packs it.
+    std::string packing;
+    EXPECT_TRUE(
+        VFS::BuildPak((demo.Path() / "main").string(), (demo.Path() / "main.pak").string(), {}, packing))
+        << packing;
     TestSupport::TempDir out;
     const pid_t child = fork();
     if (child == 0) {
@@ -430,8 +503,9 @@ void Hold(LocationRecord& location, const std::vector<std::pair<const char*, int
     }
 }
 
-enum Point { kBeforeTheYard, kInTheYard, kInTheStudy, kInTheCellar, kPointCount };
-const char* const kPointNames[] = { "before the yard", "in the yard", "in the study", "in the cellar" };
+enum Point { kBeforeTheYard, kInTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom, kPointCount };
+const char* const kPointNames[]
+    = { "before the yard", "in the yard", "in the study", "in the cellar", "in the lamp room" };
 
 // The yard's finds that the search removes from it.
 const char* const kYardFinds[]
@@ -439,8 +513,9 @@ const char* const kYardFinds[]
 
 // The saved games, each what the undamaged game saves when it is loaded with the progress of that
 // point and run: before the yard (a new player), in the yard (three finds made), in the study
-// (the yard searched, the key taken) and in the cellar (the clock's dial half turned, the oil can
-// and a lens half in the pack, two diary pages).
+// (the yard searched, the key taken), in the cellar (the clock's dial half turned, the oil can
+// and a lens half in the pack, two diary pages) and in the lamp room (the cellar seen, the gear,
+// the mended lens and the oil can in the pack).
 std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
 {
     const ProfileRecord started = Play(demo, ProfileRecord("Ann")).saved;
@@ -479,10 +554,16 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
     Hold(below, { { "oil_can", 2 }, { "lens_right", 4 } });
     cellar.Progress.DiaryPages = { "sea", "keeper_voice" };
 
-    Played played = Play(demo, { yard, study, cellar });
+    ProfileRecord lamp = cellar;
+    LocationRecord& top = lamp.Progress.GetLocationRecord("lighthouse");
+    top.GetLevelRecord("cellar").started = true;
+    top.CurrentLevel = 3;
+    Hold(top, { { "gear", 1 }, { "oil_can", 2 }, { "lamp_lens", 6 } });
+
+    Played played = Play(demo, { yard, study, cellar, lamp });
     EXPECT_EQ(played.ending, "");
-    played.saved.resize(3);
-    return { before, played.saved[0], played.saved[1], played.saved[2] };
+    played.saved.resize(4);
+    return { before, played.saved[0], played.saved[1], played.saved[2], played.saved[3] };
 }
 
 // ---- The table --------------------------------------------------------------------------------
@@ -522,9 +603,12 @@ std::vector<Row> ShippedFiles()
 }
 
 // The error report names a file by its path from the game's folder, in either separator, with or
-// without "./" and in any letter case.
+// without "./" and in any letter case; a file of main/ by its path in main.pak, where the game
+// reads it.
 bool Names(const std::string& report, const std::string& file)
 {
+    if (file.starts_with("main/"))
+        return Names(report, file.substr(5));
     const auto fold = [](std::string text) {
         std::replace(text.begin(), text.end(), '\\', '/');
         std::transform(
@@ -576,25 +660,29 @@ struct Unit {
     std::vector<int> games;
 };
 
-// Rows that the sweep does not damage yet, each with why: files that its game, which runs without
-// a window or a sound device and plays only up to the cellar, never reads, damages that the game
-// does not yet name or that still change saved progress, and damages that leave a file which is
-// still sound content, with nothing wrong for the game to name. Each entry is a gap to close.
+// Rows and files that the sweep does not damage, each with why: files that no part of the game
+// reads, files that the game reads only after a player's action that changes the saved progress
+// (or that its saved games do not lead to), and damages that leave a file which is still sound
+// content, with nothing wrong for the game to name.
 struct NotSwept {
-    const char* rows; // a regular expression over the row's name
+    const char* rows; // a regular expression over the row's name, or over a file of the row
     std::vector<Damage> damages;
     const char* why;
 };
 
 const std::vector<NotSwept> kNotSwept = {
-    { "(music|sounds)/.*", { Damage::Cut, Damage::Numbers }, "no sound device: nothing is decoded" },
-    { ".*/AmbientTrack\\.amb\\.xml", { Damage::Cut, Damage::Numbers }, "no sound device: no ambience" },
-    { "main/.*", { Damage::Cut, Damage::Numbers }, "no window: no pointers, no window icon" },
-    { "(scenes|images/scenes)/.*", { Damage::Cut, Damage::Numbers }, "the lamp room is not reached" },
-    { "locations/!(Diary/pics|Orb/Orb|Photo|Photo/photos)/\\*", { Damage::Cut, Damage::Numbers },
-        "shown only once the diary is opened, the orb lit or a photo taken" },
-    { "locations/lighthouse/yard/(pics/)?\\*", { Damage::Cut, Damage::Numbers },
-        "pictures are played into the cellar's saved game, where the yard is not loaded" },
+    { "scenes/.*", { Damage::Cut, Damage::Numbers },
+        "the lamp room's scene file and its animations: no part of the game reads them" },
+    { "images/scenes/(gear|lens)\\.png|sounds/lamp_hum\\.ogg", { Damage::Cut, Damage::Numbers },
+        "used only by the lamp room's scene file, which no part of the game reads" },
+    { "sounds/Objects/default_apply_taken\\.ogg", { Damage::Cut, Damage::Numbers },
+        "the default sound of apply objects: the demo has none" },
+    { "locations/!Orb/Orb/color_orb\\.png", { Damage::Cut, Damage::Numbers },
+        "the mask of colour overlays: the demo's only overlay (the cellar's darkness) is a picture" },
+    { "locations/!Photo/film_tile\\.png", { Damage::Cut, Damage::Numbers },
+        "the album's frame round a photo: the saved games hold no photos" },
+    { "locations/!Photo/photos/\\*", { Damage::Cut, Damage::Numbers },
+        "shown only when the player photographs the portrait, which gives a diary page and a photo" },
     { "publisher/(keepers_clock\\.url|\\*)", { Damage::Cut },
         "the link is read when clicked; a clip cut short plays on for longer than the sweep looks" },
     { "gui/scripts/NoticeBoard\\.nut", { Damage::Numbers },
@@ -603,24 +691,29 @@ const std::vector<NotSwept> kNotSwept = {
         "day 1000000000 of the tide table, and no script error is raised for a report to name" },
 };
 
-bool Swept(const Row& row, Damage damage)
+// Whether the damage of a row, or of one of its files, is swept.
+bool Swept(const std::string& name, Damage damage)
 {
     return std::none_of(kNotSwept.begin(), kNotSwept.end(), [&](const NotSwept& gap) {
-        return std::regex_match(row.name, std::regex(gap.rows))
+        return std::regex_match(name, std::regex(gap.rows))
             && std::find(gap.damages.begin(), gap.damages.end(), damage) != gap.damages.end();
     });
 }
 
-// Cut short, a text file goes into the three saved games; with its numbers damaged, and pictures
-// and sounds either way, into the one that holds the most.
+// Cut short, a text file goes into the saved games of the four places the sweep plays (before the
+// yard, in the study, in the cellar, in the lamp room); with its numbers damaged, and pictures and
+// sounds either way, into the three that between them load every place: before the yard, in the
+// cellar and in the lamp room.
 std::vector<Unit> Units(const Row& row)
 {
     std::vector<Unit> units;
     for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
-        if (!Swept(row, damage))
+        if (!Swept(row.name, damage))
             continue;
         Unit unit { row.name, damage, {}, {} };
         for (const std::string& file : row.files) {
+            if (!Swept(file, damage))
+                continue;
             const std::string bytes = ReadBytes(kStaged / file);
             std::string broken = Damaged(bytes, damage, row.text);
             if (!broken.empty() && broken != bytes)
@@ -629,9 +722,9 @@ std::vector<Unit> Units(const Row& row)
         if (unit.files.empty())
             continue;
         if (row.text && damage == Damage::Cut)
-            unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar };
+            unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom };
         else
-            unit.games = { kInTheCellar };
+            unit.games = { kBeforeTheYard, kInTheCellar, kInTheLampRoom };
         units.push_back(std::move(unit));
     }
     return units;
@@ -692,29 +785,37 @@ std::string FolderOf(const std::string& file)
 class DamagedContentSweep : public DamagedContentSweepTest,
                             public ::testing::WithParamInterface<SweptFolder> {
 protected:
-    // The units damaged together and played in one game.
+    // The units damaged together and played in one game, which plays each saved game that any
+    // of them goes into once.
     static Outcome PlayTogether(const std::vector<Unit>& units)
     {
         Outcome outcome;
-        std::vector<ProfileRecord> games;
+        std::vector<int> played;
         for (const Unit& unit : units) {
             for (const auto& [file, bytes] : unit.files)
                 demo->Damage(file, bytes);
             std::vector<ProfileRecord>& in = outcome.in.emplace_back();
             for (const int point : unit.games) {
                 in.push_back((*points)[static_cast<std::size_t>(point)]);
-                games.push_back(in.back());
+                if (std::find(played.begin(), played.end(), point) == played.end())
+                    played.push_back(point);
             }
         }
+        std::vector<ProfileRecord> games;
+        for (const int point : played)
+            games.push_back((*points)[static_cast<std::size_t>(point)]);
         outcome.played = Play(*demo, games);
         for (const Unit& unit : units)
             for (const auto& file : unit.files)
                 demo->Mend(file.first);
-        std::size_t next = 0;
-        for (const std::vector<ProfileRecord>& in : outcome.in) {
+        for (const Unit& unit : units) {
             std::vector<ProfileRecord>& out = outcome.out.emplace_back();
-            for (std::size_t i = 0; i < in.size() && next < outcome.played.saved.size(); ++i)
-                out.push_back(outcome.played.saved[next++]);
+            for (const int point : unit.games) {
+                const auto at = static_cast<std::size_t>(
+                    std::find(played.begin(), played.end(), point) - played.begin());
+                if (at < outcome.played.saved.size())
+                    out.push_back(outcome.played.saved[at]);
+            }
         }
         return outcome;
     }
@@ -725,18 +826,24 @@ protected:
     }
 
     // True when the game of several units left every saved game as it was and named every file.
+    // The units that go into one saved game share what the game saved of it: it is compared once.
     bool Clean(const Outcome& outcome, const std::vector<Unit>& units)
     {
         const Played& played = outcome.played;
         if (!played.ending.empty() || played.stoppedAtStartUp)
             return false;
         const std::string report = played.errors + played.boxes;
+        std::map<int, bool> kept; // by saved game
         for (std::size_t u = 0; u < units.size(); ++u) {
             if (outcome.out[u].size() != outcome.in[u].size())
                 return false;
-            for (std::size_t i = 0; i < outcome.in[u].size(); ++i)
-                if (!Kept(outcome.in[u][i], outcome.out[u][i]))
+            for (std::size_t i = 0; i < outcome.in[u].size(); ++i) {
+                const auto [at, first] = kept.try_emplace(units[u].games[i]);
+                if (first)
+                    at->second = Kept(outcome.in[u][i], outcome.out[u][i]);
+                if (!at->second)
                     return false;
+            }
             for (const auto& file : units[u].files)
                 if (!Names(report, file.first))
                     return false;
@@ -764,29 +871,61 @@ protected:
             for (const auto& file : unit.files)
                 EXPECT_TRUE(named(file)) << file.first << " is not named in the error report:\n" << report;
     }
+
+    // The units played together; a game that shows any fault is played again in halves, down to
+    // single units, whose every check is told. A game that could not start names the damaged file it
+    // stopped at (and those it met before): their units are checked alone, the others played again.
+    void Sweep(std::vector<Unit> units)
+    {
+        if (units.size() == 1) {
+            Check(units.front());
+            return;
+        }
+        const Outcome outcome = PlayTogether(units);
+        if (Clean(outcome, units))
+            return;
+        if (outcome.played.stoppedAtStartUp && outcome.played.ending.empty()) {
+            const std::string report = outcome.played.errors + outcome.played.boxes;
+            const auto met = std::partition(units.begin(), units.end(), [&report](const Unit& unit) {
+                return std::none_of(unit.files.begin(), unit.files.end(),
+                    [&report](const auto& file) { return Names(report, file.first); });
+            });
+            if (met != units.end()) {
+                std::for_each(met, units.end(), [this](const Unit& unit) { Check(unit); });
+                units.erase(met, units.end());
+                if (!units.empty())
+                    Sweep(units);
+                return;
+            }
+        }
+        const auto half = units.begin() + static_cast<std::ptrdiff_t>(units.size() / 2);
+        Sweep({ units.begin(), half });
+        Sweep({ half, units.end() });
+    }
 };
 
 // Several rows are damaged in one game, which keeps the sweep within a few minutes; a game that
-// shows any fault is played again row by row, so that each fault is told with the row that has it.
+// shows any fault is played again in halves, so that each fault is told with the row that has it.
 TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
 {
-    constexpr std::size_t kTogether = 8;
+    constexpr std::size_t kTogether = 16;
     std::vector<Unit> cut;
     std::vector<Unit> other;
     for (const Row& row : ShippedFiles()) {
         if (FolderOf(row.name) != GetParam().name)
             continue;
         for (Unit& unit : Units(row))
-            (unit.games.size() > 1 ? cut : other).push_back(std::move(unit));
+            (unit.damage == Damage::Cut ? cut : other).push_back(std::move(unit));
     }
+    // Neighbouring rows often hold files that one reader reads one after the other, where the first
+    // damaged hides the second: a game takes every so many-th unit instead of neighbours.
     for (const std::vector<Unit>* units : { &cut, &other }) {
-        for (std::size_t first = 0; first < units->size(); first += kTogether) {
-            const std::vector<Unit> together(units->begin() + static_cast<std::ptrdiff_t>(first),
-                units->begin() + static_cast<std::ptrdiff_t>(std::min(first + kTogether, units->size())));
-            if (together.size() > 1 && Clean(PlayTogether(together), together))
-                continue;
-            for (const Unit& unit : together)
-                Check(unit);
+        const std::size_t games = (units->size() + kTogether - 1) / kTogether;
+        for (std::size_t first = 0; first < games; ++first) {
+            std::vector<Unit> together;
+            for (std::size_t next = first; next < units->size(); next += games)
+                together.push_back((*units)[next]);
+            Sweep(together);
         }
     }
 }
@@ -804,14 +943,19 @@ TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
         EXPECT_NE(FolderOf(row.name), "") << row.name;
 }
 
-// Every row left out of the sweep is still shipped: a gap whose files are gone or renamed would
-// leave out nothing and say so nowhere.
+// Every row or file left out of the sweep is still shipped: a gap whose files are gone or renamed
+// would leave out nothing and say so nowhere.
 TEST(DamagedContentSweepRows, EveryRowLeftOutIsShipped)
 {
     const std::vector<Row> rows = ShippedFiles();
     for (const NotSwept& gap : kNotSwept) {
+        const std::regex left(gap.rows);
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-            [&gap](const Row& row) { return std::regex_match(row.name, std::regex(gap.rows)); }))
+            [&left](const Row& row) {
+                return std::regex_match(row.name, left)
+                    || std::any_of(row.files.begin(), row.files.end(),
+                        [&left](const std::string& file) { return std::regex_match(file, left); });
+            }))
             << gap.rows << " (" << gap.why << ") matches no shipped file";
     }
 }
