@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,21 +58,26 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
 
     // Two finds taken.
     const ScreenPicture yard = play.Step(game, "classic-yard");
-    const std::vector<std::string> finds = SpyObjects("yard");
+    // Two of the finds that the list always shows (those with a priority): a find that waits off the
+    // list cannot be taken until the list makes room for it.
+    const std::vector<std::string> waiting = WaitingFinds("yard");
+    std::vector<std::string> finds;
+    for (const std::string& find : SpyObjects("yard"))
+        if (std::find(waiting.begin(), waiting.end(), find) == waiting.end())
+            finds.push_back(find);
     ASSERT_GE(finds.size(), 2u);
-    // A find is clicked again only while the game has not answered at all: once the list has
-    // taken it, a slowed game may need long to clear it from the sand.
-    const Point panel = PropertyPoint("GUI_PanelISPYPos");
+    // A slowed game may need long to clear a find from the sand: it is clicked again only once the
+    // patience is out.
     std::vector<Point> places;
     for (std::size_t i = 0; i < 2; ++i) {
         const Point at = PicturePos("yard", finds[i]);
         places.push_back(at);
-        const ScreenPicture before = game.Screen();
-        const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
         const Measure cleared = ChangeAround(yard, at, 12, 12);
-        game.ClickUntil(
-            at, [&](const ScreenPicture& screen) { return listed(screen) > 0.001 || cleared(screen) > 0.3; });
-        game.ScreenWhen(Above(cleared, 0.3));
+        game.Click(at);
+        if (!WaitFor([&] { return cleared(game.Screen()) > 0.3; }, kPatienceMs)) {
+            game.Click(at);
+            game.ScreenWhen(Above(cleared, 0.3));
+        }
         Rest(1500);
     }
     const ScreenPicture taken = play.Step(game, "classic-finds-taken");
