@@ -42,8 +42,10 @@ build: configure
 run: build
 	cd $(BUILD) && ./quorvin
 
+# The play cases run for minutes of the game's own clock whatever processor time they get: one
+# case more than jobs runs the other cases beside them.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout $(TIMEOUT)
+	cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 1)) --timeout $(TIMEOUT)
 
 clean:
 	rm -rf build build-san build-tsan

@@ -132,13 +132,34 @@ void AddPluck(std::vector<float>& loop, double startSeconds, double hertz, doubl
     const std::size_t start = SampleCount(startSeconds);
     const std::size_t length = std::min(SampleCount(decay * 7), loop.size());
     const double attack = 0.005;
+    // Harmonic h is the imaginary part of a phasor that turns by 2 pi hertz h and shrinks by
+    // exp(-h / decay) each second: one rotation a sample in place of an exponential and a sine,
+    // which made the notes most of the tool's run time.
+    struct Phasor {
+        double re = 1, im = 0; // where the harmonic is
+        double turnRe = 0, turnIm = 0; // its turn and shrink over one sample
+    };
+    Phasor harmonics[3];
+    for (int h = 1; h <= 3; ++h) {
+        const double shrink = std::exp(-h / (decay * kSampleRate));
+        const double angle = kTwoPi * hertz * h / kSampleRate;
+        harmonics[h - 1].turnRe = shrink * std::cos(angle);
+        harmonics[h - 1].turnIm = shrink * std::sin(angle);
+    }
+    std::size_t at = start % loop.size();
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         double sum = 0;
         for (int h = 1; h <= 3; ++h) {
-            sum += std::exp(-t * h / decay) * std::sin(kTwoPi * hertz * h * t) / h;
+            Phasor& p = harmonics[h - 1];
+            sum += p.im / h;
+            const double re = p.re * p.turnRe - p.im * p.turnIm;
+            p.im = p.re * p.turnIm + p.im * p.turnRe;
+            p.re = re;
         }
-        loop[(start + i) % loop.size()] += static_cast<float>(amplitude * std::min(1.0, t / attack) * sum);
+        loop[at] += static_cast<float>(amplitude * std::min(1.0, t / attack) * sum);
+        if (++at == loop.size())
+            at = 0;
     }
 }
 

@@ -64,6 +64,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -142,17 +143,64 @@ std::string Damaged(const std::string& bytes, Damage damage, bool text)
 
 // ---- The saved games --------------------------------------------------------------------------
 
+// The names of what changes by itself in a saved record while the game runs: play time and the
+// signature.
+constexpr std::string_view kRunningNames[] = { "PlayTime", "InGameTime", "Signature", "Sign" };
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The length of the running value that starts at `at` in text, or 0: an element whose tag starts
+// with one of the names, up to the closing tag after its text (<PlayTime>12</PlayTime>), or an
+// attribute ending in one of the names (Sign="..."). Scanned by hand: the sweep compares many
+// records, and a regular expression took a quarter of its processor time.
+std::size_t RunningValueAt(const std::string& text, std::size_t at)
+{
+    const bool element = text[at] == '<';
+    const std::size_t nameAt = element ? at + 1 : at;
+    for (const std::string_view name : kRunningNames) {
+        if (text.compare(nameAt, name.size(), name) != 0)
+            continue;
+        const std::size_t nameEnd = nameAt + name.size();
+        if (!element) {
+            const std::size_t quote
+                = text.compare(nameEnd, 2, "=\"") == 0 ? text.find('"', nameEnd + 2) : std::string::npos;
+            if (quote != std::string::npos)
+                return quote + 1 - at;
+            continue;
+        }
+        const std::size_t tagEnd = text.find('>', nameEnd);
+        const std::size_t close = tagEnd == std::string::npos ? tagEnd : text.find('<', tagEnd);
+        if (close == std::string::npos || text.compare(close, 2, "</") != 0)
+            continue;
+        std::size_t letter = close + 2;
+        while (letter < text.size() && IsAsciiLetter(text[letter]))
+            ++letter;
+        if (letter > close + 2 && letter < text.size() && text[letter] == '>')
+            return letter + 1 - at;
+    }
+    return 0;
+}
+
 // A record written as the profile file holds it, without what changes by itself while the game
-// runs (play time and the signature).
+// runs.
 std::string ProfileText(ProfileRecord record, const fs::path& folder)
 {
     const std::string path = (folder / "compare.xml").string();
     std::string error;
     EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
-    std::string text = ReadBytes(path);
-    static const std::regex kRunning(
-        R"(<(PlayTime|InGameTime|Signature|Sign)[^>]*>[^<]*</[A-Za-z]+>|(PlayTime|InGameTime|Signature|Sign)="[^"]*")");
-    return std::regex_replace(text, kRunning, "");
+    const std::string text = ReadBytes(path);
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t length = RunningValueAt(text, at); length > 0)
+            at += length;
+        else
+            kept += text[at++];
+    }
+    return kept;
 }
 
 // The saved records of out that went in with in: locations and levels that in did not hold are
