@@ -66,8 +66,8 @@ void SystemVersion(char* out, std::size_t size);
 // Starts the program arguments[0] with the arguments that follow it up to a null, writes input to
 // its standard input and waits until it ends; false when it could not be started.
 bool RunWithInput(const char* const* arguments, const char* input, std::size_t size);
-// Ends the process with SIGALRM after seconds unless called again with 0: a guard around work
-// that may hang after a crash.
-void ArmCrashWatchdog(unsigned seconds);
+// Runs work(data) for at most seconds: work that hangs after a crash (a call into a library whose
+// lock the faulting thread holds) is abandoned where it hangs. Whether the work finished.
+bool RunUnderCrashWatchdog(unsigned seconds, void (*work)(void*), void* data);
 
 } // namespace Plat

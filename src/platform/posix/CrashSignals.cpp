@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 
 extern char** environ;
@@ -254,17 +255,42 @@ bool RunWithInput(const char* const* arguments, const char* input, std::size_t s
     return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
 }
 
-void ArmCrashWatchdog(unsigned seconds)
+namespace {
+
+sigjmp_buf gWatchdogJump;
+
+// The watchdog's alarm abandons the hung work: the crash handler goes on from where it started it.
+void WatchdogFired(int)
 {
-    struct sigaction fallback { };
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(SIGALRM, &fallback, nullptr);
+    siglongjmp(gWatchdogJump, 1);
+}
+
+void SetAlarmAction(void (*handler)(int))
+{
+    struct sigaction action { };
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+} // namespace
+
+bool RunUnderCrashWatchdog(unsigned seconds, void (*work)(void*), void* data)
+{
+    SetAlarmAction(WatchdogFired);
     sigset_t alarmOnly;
     sigemptyset(&alarmOnly);
     sigaddset(&alarmOnly, SIGALRM);
-    pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
-    alarm(seconds);
+    bool finished = false;
+    if (sigsetjmp(gWatchdogJump, 1) == 0) {
+        pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+        alarm(seconds);
+        work(data);
+        finished = true;
+    }
+    alarm(0);
+    SetAlarmAction(SIG_DFL);
+    return finished;
 }
 
 } // namespace Plat

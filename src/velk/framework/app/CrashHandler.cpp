@@ -32,7 +32,7 @@ bool gHasApp = false;
 char gReport[64 * 1024];
 char gLogLine[PATH_MAX + 128];
 std::terminate_handler gPreviousTerminate = nullptr;
-// How long HideForCrash may take before the watchdog ends the process.
+// How long HideForCrash may take before the watchdog gives it up.
 constexpr unsigned kHideSeconds = 5;
 
 void CopyTo(char* out, std::size_t size, const std::string& text)
@@ -163,11 +163,11 @@ void BuildCrashReport(const Plat::CrashContext& context, const char* cause)
     const bool stored = Plat::WriteWholeFile(gReportPath, gReport, text.Size() + 1);
     gReport[text.Size()] = '\0';
 
-    if (CrashApp* app = gCrashApp.load()) {
-        Plat::ArmCrashWatchdog(kHideSeconds);
-        app->HideForCrash();
-        Plat::ArmCrashWatchdog(0);
-    }
+    // Hiding the window may hang when the fault came inside a call to the window system, which
+    // holds its lock: it is then given up, and the box is shown all the same.
+    if (CrashApp* app = gCrashApp.load())
+        Plat::RunUnderCrashWatchdog(
+            kHideSeconds, [](void* crashApp) { static_cast<CrashApp*>(crashApp)->HideForCrash(); }, app);
     // With the application object, the box program also puts the report on the clipboard.
     const char* const box[] = { gBoxProgram, stored ? gReportPath : "", gHasApp ? "copy" : nullptr, nullptr };
     if (gBoxProgram[0])

@@ -468,6 +468,8 @@ TEST(CrashHandlerTest, ProcessEndsWhateverFailsAfterTheFault)
         ASSERT_TRUE(outcome.ended);
         EXPECT_TRUE(WIFSIGNALED(outcome.status));
         EXPECT_EQ(outcome.report.rfind("Exception: Access Violation", 0), 0u);
+        EXPECT_TRUE(Has(outcome.errors, "Fatal Error!"))
+            << "the box did not show after the step was given up";
     }
     {
         SCOPED_TRACE("an unwritable report folder");
