@@ -22,7 +22,7 @@ class CrashApp {
 public:
     virtual ~CrashApp() = default;
     // Silences the music and hides the main window, so that the box is seen. Called on the crashing
-    // thread after the report is written, under a watchdog that ends the process if it hangs.
+    // thread after the report is written, under a watchdog that gives it up if it hangs.
     virtual void HideForCrash() = 0;
 };
 
