@@ -89,11 +89,17 @@ private:
     void (*mPublish)(T*);
 };
 
-// The log as one holder of it, for as long as `main` runs.
+// The log as one holder of it, for as long as `main` runs. The hold that the run's first log write
+// took lasts until the process ends, so releasing this one alone would leave the log open: it is
+// closed here, and what is written after it is dropped.
 class LogUser {
 public:
     explicit LogUser(const std::string& name) { OpenLogUser(name); }
-    ~LogUser() { ReleaseLogUser(); }
+    ~LogUser()
+    {
+        ReleaseLogUser();
+        Debug::CloseLog();
+    }
     LogUser(const LogUser&) = delete;
     LogUser& operator=(const LogUser&) = delete;
 };

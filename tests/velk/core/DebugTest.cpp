@@ -151,6 +151,24 @@ TEST_F(DebugLogTest, LogStaysOpenUntilTheLastUserIsReleased)
     EXPECT_FALSE(std::filesystem::exists(log.Dir().Path() / "Other.log"));
 }
 
+// The game's teardown: the hold that the run's first write took lasts until the process ends, so
+// the game closes the log itself once its own hold is released; what comes after is dropped and
+// the release at exit writes nothing.
+TEST_F(DebugLogTest, CloseLogEndsTheLogWhileAnotherHoldRemains)
+{
+    ScopedLog log;
+    OpenLogUser({});
+    Trace("before the teardown\n");
+    ReleaseLogUser();
+    Debug::CloseLog();
+    EXPECT_TRUE(Debug::GetLogPath().empty());
+    Trace("written by a later destructor\n");
+    Debug::FlushTrace();
+    ReleaseLogUser();
+    EXPECT_EQ(log.Content(), "before the teardown\n");
+    OpenLogUser("Test");
+}
+
 TEST_F(DebugLogTest, FallsBackToTheWorkingDirectory)
 {
     ScopedLog log;

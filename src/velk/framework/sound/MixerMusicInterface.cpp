@@ -84,6 +84,9 @@ bool MixerMusicInterface::LoadTrack(int id, const char* path)
         ReportNotLoaded(path, error);
         return false;
     }
+    if (!decoder->GetDamage().empty()) {
+        Tesk::LogContentError("Music: " + decoder->GetDamage() + "; the track plays up to the cut");
+    }
     auto channel = std::make_unique<MusicChannel>(std::move(decoder));
     std::lock_guard hold(mLock);
     if (RefuseTakenId(id, path)) {

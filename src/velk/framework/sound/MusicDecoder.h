@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Fw {
 
@@ -22,6 +23,9 @@ public:
     int Rate() const { return mRate; }
     // Tracker modules answer true, streams (wav, ogg, mp3) false.
     virtual bool IsModule() const { return false; }
+    // What is wrong with a file that still plays, naming the file: a file cut short plays up to
+    // its cut. Empty for a whole file.
+    const std::string& GetDamage() const { return mDamage; }
 
     // Up to `frames` frames into out: the number decoded, 0 at the end (a looping stream starts
     // again from its first frame instead), -1 when the data is damaged, with the reason in error.
@@ -42,6 +46,7 @@ protected:
         mChannels = channels;
         mRate = rate;
     }
+    void SetDamage(std::string damage) { mDamage = std::move(damage); }
     // The decoding itself: like Read without the looping.
     virtual int Decode(std::int16_t* out, int frames, std::string& error) = 0;
 
@@ -51,6 +56,7 @@ private:
     std::string mPath;
     int mChannels;
     int mRate;
+    std::string mDamage;
 };
 
 // The part of path after its last '.', in lower case; empty without a dot.

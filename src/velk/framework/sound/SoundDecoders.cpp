@@ -114,7 +114,7 @@ DecodedSound DecodeOgg(const std::string& path, PakFile* file, long fileSize)
     return result;
 }
 
-DecodedSound DecodeWave(const std::string& path, PakFile* file, long fileSize)
+DecodedSound DecodeWave(const std::string& path, PakFile* file, long fileSize, WaveCut cut)
 {
     std::uint8_t header[12];
     if (!ReadBytes(file, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0
@@ -132,23 +132,30 @@ DecodedSound DecodeWave(const std::string& path, PakFile* file, long fileSize)
         const std::uint64_t chunkStart = position;
         const std::uint32_t size = Le32(chunk + 4);
         const std::uint64_t left = static_cast<std::uint64_t>(fileSize) - position;
-        if (size > left) {
+        const bool isData = std::memcmp(chunk, "data", 4) == 0;
+        if (size > left && (!isData || cut == WaveCut::Refused)) {
             return Failure(path, "a chunk runs past the end of the file");
         }
-        if (std::memcmp(chunk, "data", 4) == 0) {
+        if (isData) {
             if (pcm->channels < 1 || pcm->channels > 2 || (pcm->bits != 8 && pcm->bits != 16)) {
                 return Failure(path, "unsupported format (8 or 16 bits, mono or stereo only)");
             }
             if (pcm->rate < 1) {
                 return Failure(path, "a sample rate of 0");
             }
-            pcm->bytes.resize(size);
-            if (!ReadBytes(file, pcm->bytes.data(), size)) {
+            DecodedSound result;
+            std::uint64_t kept = size;
+            if (size > left) {
+                kept = left - left % static_cast<std::uint64_t>(pcm->BlockAlign());
+                result.damage
+                    = path + ": the \"data\" chunk runs past the end of the file (the file is cut short)";
+            }
+            pcm->bytes.resize(static_cast<std::size_t>(kept));
+            if (!ReadBytes(file, pcm->bytes.data(), pcm->bytes.size())) {
                 return Failure(path, "the data cannot be read");
             }
-            DecodedSound result;
             result.pcm = std::move(pcm);
-            result.fileSize = size;
+            result.fileSize = static_cast<std::size_t>(kept);
             return result;
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
@@ -180,9 +187,11 @@ DecodedSound DecodeOggFile(const std::string& path)
     return ReadSoundFile(path, DecodeOgg);
 }
 
-DecodedSound DecodeWaveFile(const std::string& path)
+DecodedSound DecodeWaveFile(const std::string& path, WaveCut cut)
 {
-    return ReadSoundFile(path, DecodeWave);
+    return ReadSoundFile(path, [cut](const std::string& name, PakFile* file, long fileSize) {
+        return DecodeWave(name, file, fileSize, cut);
+    });
 }
 
 } // namespace Fw

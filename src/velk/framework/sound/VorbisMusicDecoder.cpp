@@ -30,10 +30,10 @@ public:
     // The stream's format, or the reason it cannot be played.
     bool Open(std::string& error)
     {
-        // vorbisfile would play a file cut short up to its cut: its end is checked first.
+        // A file cut short plays up to its cut; vorbisfile takes it for a shorter stream, so its
+        // end is checked for the damage to be told.
         if (const std::string fault = OggStreamEndFault(mFile->Get(), mFile->Size()); !fault.empty()) {
-            error = GetPath() + ": " + fault;
-            return false;
+            SetDamage(GetPath() + ": " + fault);
         }
         if (ov_open_callbacks(mFile->Get(), &mVorbis, nullptr, 0, kPakVorbisCallbacks) != 0) {
             error = GetPath() + ": not a readable Ogg Vorbis stream";

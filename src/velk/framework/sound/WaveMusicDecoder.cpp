@@ -11,10 +11,11 @@ namespace {
 
 class WaveMusicDecoder final : public MusicDecoder {
 public:
-    WaveMusicDecoder(const std::string& path, std::shared_ptr<const PcmBuffer> pcm)
+    WaveMusicDecoder(const std::string& path, std::shared_ptr<const PcmBuffer> pcm, std::string damage)
         : MusicDecoder(path, pcm->channels, pcm->rate)
         , mPcm(std::move(pcm))
     {
+        SetDamage(std::move(damage));
     }
 
     bool SeekFrame(std::uint64_t frame) override
@@ -50,12 +51,12 @@ private:
 
 std::unique_ptr<MusicDecoder> OpenWaveMusic(const std::string& path, std::string& error)
 {
-    DecodedSound sound = DecodeWaveFile(path);
+    DecodedSound sound = DecodeWaveFile(path, WaveCut::PlayedUpToTheCut);
     if (!sound.pcm) {
         error = sound.error.empty() ? path + ": no such file" : sound.error;
         return nullptr;
     }
-    return std::make_unique<WaveMusicDecoder>(path, std::move(sound.pcm));
+    return std::make_unique<WaveMusicDecoder>(path, std::move(sound.pcm), std::move(sound.damage));
 }
 
 } // namespace Fw

@@ -287,7 +287,6 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
     // Damage some seconds into a longer stream.
     WriteSineOgg(Path("long.ogg"), 20.0, 22050, 1000);
     std::string ogg = ReadFile(Path("long.ogg"));
-    log.Dir().Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
     ogg.replace(ogg.size() / 2, 64, 64, '\x5A');
     log.Dir().Write("broken.ogg", ogg);
     log.Dir().Write("broken.xm", "This is no tracker module, only a line of text.");
@@ -297,7 +296,6 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
 
     EXPECT_FALSE(Load(1, "missing.ogg"));
     EXPECT_FALSE(Load(1, "broken.xm"));
-    EXPECT_FALSE(Load(1, "cut.ogg"));
     ASSERT_TRUE(Load(1, "broken.ogg"));
     music.PlayTrack(1, 0, false);
     EXPECT_GT(Render(1.0).rms, 1000) << "the good start plays";
@@ -311,7 +309,6 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
     EXPECT_NE(Log().find("Music: " + Path("missing.ogg") + ": no such file"), std::string::npos) << Log();
     const std::string starts[] = {
         "Music: " + Path("broken.xm") + ": not a tracker module that can be played",
-        "Music: " + Path("cut.ogg") + ": the stream has no end (the file is cut short)",
         "Music: " + Path("broken.ogg") + ": damaged Ogg Vorbis data",
     };
     ASSERT_EQ(gMusicReports.size(), std::size(starts)) << testing::PrintToString(gMusicReports);
@@ -319,6 +316,46 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
         EXPECT_TRUE(gMusicReports[i].starts_with(starts[i])) << gMusicReports[i];
         EXPECT_TRUE(gMusicReports[i].ends_with("; the track stays silent")) << gMusicReports[i];
     }
+}
+
+// Music cut short plays up to the cut and then ends (or starts again when it loops); its author is
+// told of the cut.
+TEST_F(MixerMusicInterfaceTest, MusicCutShortPlaysUpToTheCutAndIsReported)
+{
+    // Pages of about four seconds: the half holds the first ones whole.
+    WriteSineOgg(Path("long.ogg"), 20.0, 22050, 1000);
+    const std::string ogg = ReadFile(Path("long.ogg"));
+    log.Dir().Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
+    const std::string wav = ReadFile(Path("tone.wav"));
+    log.Dir().Write("cut.wav", wav.substr(0, 44 + wav.size() / 2));
+    gMusicReports.clear();
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gMusicReports.push_back(text); });
+    ASSERT_TRUE(Load(1, "cut.ogg"));
+    ASSERT_TRUE(Load(2, "cut.wav"));
+    EXPECT_EQ(gMusicReports,
+        std::vector<std::string>({ "Music: " + Path("cut.ogg")
+                + ": the stream has no end (the file is cut short); the track plays up to the cut",
+            "Music: " + Path("cut.wav")
+                + ": the \"data\" chunk runs past the end of the file (the file is cut short); the track "
+                  "plays up to the cut" }));
+
+    music.PlayTrack(1, 0, true);
+    const Mixed ogg1 = Render(11.0);
+    EXPECT_GT(ogg1.risingZeroCrossings, 3000) << "the pages before the cut play";
+    EXPECT_LT(ogg1.risingZeroCrossings, 10000) << "up to the cut";
+    EXPECT_FALSE(music.IsTrackPlaying(1));
+    music.UnloadTrack(1);
+
+    music.PlayTrack(2, 0, true);
+    EXPECT_NEAR(Render(1.0).risingZeroCrossings, 500, 3) << "half a second, up to the cut";
+    EXPECT_FALSE(music.IsTrackPlaying(2));
+    music.PlayTrack(2, 0, false);
+    EXPECT_NEAR(Render(1.5).risingZeroCrossings, 1500, 5) << "looping over what there is";
+    EXPECT_TRUE(music.IsTrackPlaying(2));
+    music.Update();
+    Tesk::SetContentErrorReport(before);
+    EXPECT_EQ(gMusicReports.size(), 2U) << "playing up to the cut is no further fault";
 }
 
 TEST_F(MixerMusicInterfaceTest, OggFromAPasswordProtectedPak)

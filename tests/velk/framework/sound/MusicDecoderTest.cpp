@@ -164,9 +164,6 @@ TEST_F(MusicDecoderTest, BadFilesNameTheFile)
     dir.Write("text.mp3", std::string(4096, 'x'));
     dir.Write("text.wav", "RIFF....WAVEjunk");
     dir.Write("text.xm", "This is no tracker module, only a line of text.");
-    ASSERT_TRUE(WriteSineOgg(Path("tone.ogg"), 1.0, 22050, 440));
-    const std::string ogg = ReadFile(Path("tone.ogg"));
-    dir.Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
     struct Case {
         const char* name;
         const char* reason;
@@ -177,7 +174,6 @@ TEST_F(MusicDecoderTest, BadFilesNameTheFile)
         { "missing.wav", "no such file" },
         { "missing.it", "no such file" },
         { "text.ogg", "not a readable Ogg Vorbis stream" },
-        { "cut.ogg", "the stream has no end (the file is cut short)" },
         { "text.mp3", "not a readable MPEG audio stream" },
         { "text.wav", "no \"data\" chunk" },
         { "text.xm", "not a tracker module that can be played" },
@@ -186,6 +182,54 @@ TEST_F(MusicDecoderTest, BadFilesNameTheFile)
         std::string error;
         EXPECT_FALSE(Fw::OpenMusicDecoder(Path(c.name), error)) << c.name;
         EXPECT_NE(error.find(Path(c.name) + ": " + c.reason), std::string::npos) << error;
+    }
+}
+
+// A stream cut short plays what comes before the cut, loops over it, and names its damage.
+TEST_F(MusicDecoderTest, AStreamCutShortPlaysUpToItsCut)
+{
+    // Pages of about four seconds: the half holds the first ones whole.
+    WriteSineOgg(Path("long.ogg"), 20.0, 22050, 1000);
+    const std::string ogg = ReadFile(Path("long.ogg"));
+    dir.Write("cut.ogg", ogg.substr(0, ogg.size() / 2));
+    const std::string wav
+        = WaveFile({ { "fmt ", WaveFormat(1, 1, 11025, 16) }, { "data", SineBytes(2.0, 11025, 1000) } });
+    // The header, then one second of data and a lone byte of the next frame.
+    dir.Write("cut.wav", wav.substr(0, 44 + 22050 + 1));
+    const std::string mp3 = MpegLayerOneFrames(40);
+    dir.Write("cut.mp3", mp3.substr(0, mp3.size() / 2));
+    struct Case {
+        const char* name;
+        long fewest;
+        long most;
+        const char* damage; // empty: the decoder cannot tell
+    };
+    const Case cases[] = {
+        { "cut.ogg", 3 * 22050, 10 * 22050, "the stream has no end (the file is cut short)" },
+        { "cut.wav", 11025, 11025,
+            "the \"data\" chunk runs past the end of the file (the file is cut short)" },
+        { "cut.mp3", 19 * 384, 20 * 384, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MusicDecoder> decoder = Open(c.name);
+        ASSERT_TRUE(decoder);
+        const std::string damage = *c.damage ? Path(c.name) + ": " + c.damage : "";
+        EXPECT_EQ(decoder->GetDamage(), damage);
+        std::string error;
+        std::vector<std::int16_t> samples;
+        const long length = ReadAll(*decoder, 1000000, error, &samples);
+        EXPECT_GE(length, c.fewest) << error;
+        EXPECT_LE(length, c.most);
+        EXPECT_GT(Rms(samples, 0, 1), 1000) << "what comes before the cut is heard";
+        ASSERT_TRUE(decoder->SeekFrame(0));
+        decoder->SetLooping(true);
+        EXPECT_EQ(ReadAll(*decoder, 3 * length, error), 3 * length) << "loops over what there is";
+    }
+    for (const char* whole : { "tone.ogg", "tone.wav", "tone.mp3" }) {
+        std::unique_ptr<MusicDecoder> decoder = Open(whole);
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(decoder->GetDamage(), "") << whole;
     }
 }
 
