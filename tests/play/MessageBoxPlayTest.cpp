@@ -4,16 +4,16 @@
 // full screen on a larger one, its long text broken into lines; the second shows its own text only,
 // with nothing of the first box left around it.
 #include "ChangedDemo.h"
+#include "GameOnDesktop.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
 #include "VirtualDesktop.h"
-#include "support/GameProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -29,6 +29,7 @@ struct Box {
     int y = 0;
     int width = 0;
     int height = 0;
+    std::uint32_t colour = 0; // of its background
 
     bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
@@ -58,8 +59,8 @@ bool BoxShows(const TestSupport::VirtualDesktop& desktop, unsigned long game,
             const int bottom = std::min(box.y + box.height - 3, screen.height - 1);
             if (screen.pixels.empty() || left >= right || top >= bottom)
                 return false;
-            const std::uint32_t corner = screen.At(left, top);
-            return (corner & 0xFFFFFFu) != 0 && screen.At(right, bottom) == corner;
+            box.colour = screen.At(left, top);
+            return (box.colour & 0xFFFFFFu) != 0 && screen.At(right, bottom) == box.colour;
         },
         kStartPatienceMs);
 }
@@ -81,14 +82,17 @@ void AnswerOk(const TestSupport::VirtualDesktop& desktop, const Box& box)
 
 TEST(MessageBoxPlayTest, LongBoxesFitTheScreenAndEachShowsItsOwnTextOnly)
 {
-    // The first link cut short: its box names the file and the cut in a line far wider than the
-    // screen. The second holds no element: a shorter box, which leaves part of the first one's
-    // place uncovered.
-    std::string cut = ReadFile(QUORVIN_BINARY_DIR "/publisher/WebLink0.xml");
-    ASSERT_NE(cut.find("</Publisher>"), std::string::npos) << cut;
-    cut.erase(cut.find("</Publisher>"));
+    // The first link's closing tag mistyped as a whole description: its box names the file and
+    // the tag in a line far wider than the screen. The second link holds no element: a shorter box,
+    // which leaves part of the first one's place uncovered.
+    std::string mistyped = ReadFile(QUORVIN_BINARY_DIR "/publisher/WebLink0.xml");
+    const std::size_t end = mistyped.find("</Publisher>");
+    ASSERT_NE(end, std::string::npos) << mistyped;
+    mistyped.replace(end, std::string("</Publisher>").size(),
+        "</Publisher_of_the_Keepers_Clock_whose_brass_logo_link_opens_the_games_web_page_from_the_bottom_"
+        "of_the_main_menu_beside_the_slideshow_of_the_demo>");
     const ChangedDemo damaged({}, {},
-        { { "publisher/WebLink0.xml", cut },
+        { { "publisher/WebLink0.xml", mistyped },
             { "publisher/WebLink1.xml", "<?xml version=\"1.0\"?>\n<!-- no link here -->\n" } });
     ASSERT_EQ(damaged.Error(), "");
     PlayRecord play;
@@ -101,34 +105,27 @@ TEST(MessageBoxPlayTest, LongBoxesFitTheScreenAndEachShowsItsOwnTextOnly)
         ASSERT_TRUE(desktop.Ok()) << desktop.Error();
         TestSupport::TempDir home;
         TestSupport::TempDir scratch;
-        TestSupport::GameLaunch launch;
-        launch.exe = QUORVIN_BINARY_DIR "/quorvin";
-        launch.dataHome = home.Str();
-        launch.workDir = damaged.Folder();
-        // Boxes are shown on the desktop, as a player sees them.
-        launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-            "QUORVIN_MSGBOX=" };
-        const TestSupport::StartedGame game
-            = TestSupport::StartGameProcess(launch, scratch.Str() + "/out.txt");
-        unsigned long window = 0;
-        ASSERT_TRUE(WaitFor([&] { return (window = desktop.WindowOf(game.pid)) != 0; }, kStartPatienceMs))
-            << ReadFile(game.outFile);
+        // The publisher's links are read from the changed game's folder; the boxes are shown on the
+        // desktop, as a player sees them.
+        GameOnDesktop game(desktop, home, scratch.Str() + "/audio.raw", scratch.Str() + "/out.txt",
+            damaged.Folder(), { "-ard=cwd" }, { "QUORVIN_MSGBOX=" });
+        const unsigned long window = game.Window();
+        ASSERT_NE(window, 0u) << game.Output();
 
         Box first;
         ScreenPicture firstScreen;
         ASSERT_TRUE(BoxShows(
             desktop, window, [](const Box&) { return true; }, first, firstScreen))
-            << ReadFile(game.outFile);
+            << game.Output();
         play.Keep(firstScreen, desktopName + "-first-box");
         ExpectInsideTheScreen(first, firstScreen, "the first box");
-        const std::uint32_t firstColour = firstScreen.At(first.x + 2, first.y + 2);
 
         AnswerOk(desktop, first);
         Box second;
         ScreenPicture secondScreen;
         ASSERT_TRUE(BoxShows(
             desktop, window, [&](const Box& box) { return box.width < first.width; }, second, secondScreen))
-            << ReadFile(game.outFile);
+            << game.Output();
         play.Keep(secondScreen, desktopName + "-second-box");
         ExpectInsideTheScreen(second, secondScreen, "the second box");
         // Where the first box was and the second is not, nothing of the first box stays.
@@ -139,7 +136,7 @@ TEST(MessageBoxPlayTest, LongBoxesFitTheScreenAndEachShowsItsOwnTextOnly)
                 if (second.Holds(x, y))
                     continue;
                 ++uncovered;
-                left += secondScreen.At(x, y) == firstColour;
+                left += secondScreen.At(x, y) == first.colour;
             }
         ASSERT_GT(uncovered, 0) << "the second box covers the first one's place";
         EXPECT_LT(left, uncovered / 20) << "of the first box's " << uncovered << " uncovered pixels";
@@ -151,8 +148,7 @@ TEST(MessageBoxPlayTest, LongBoxesFitTheScreenAndEachShowsItsOwnTextOnly)
         EXPECT_NE(errors.find("WebLink1.xml"), std::string::npos) << errors;
         EXPECT_TRUE(WaitFor([&] { return desktop.WindowNamed(kTitle, window) == 0; }, kPatienceMs))
             << "the second box stays";
-        kill(game.pid, SIGTERM);
-        EXPECT_EQ(TestSupport::WaitForGame(game.pid, kPatienceMs), 0) << ReadFile(game.outFile);
+        EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
 }
 
