@@ -58,11 +58,13 @@ void WrapLine(std::string_view line, int maxWidth, const BoxTextWidth& width, st
 {
     while (width(line) > maxWidth) {
         std::size_t cut = FitAtBlank(line, maxWidth, width);
-        std::size_t next = cut;
-        if (cut > 0)
+        std::size_t next = 0;
+        if (cut > 0) {
             next = std::min(line.find_first_not_of(' ', cut), line.size());
-        else
-            next = cut = FitInWord(line, maxWidth, width);
+        } else {
+            cut = FitInWord(line, maxWidth, width);
+            next = cut;
+        }
         out.append(line.substr(0, cut));
         if (next == line.size())
             return;

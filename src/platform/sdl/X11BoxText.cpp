@@ -17,8 +17,8 @@ namespace {
 // whatever font the pattern finds and would break most texts far too early.
 constexpr const char* kBoxFontSet = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
 
-// The box adds a margin of one line height on each side of the text, and above and below it the
-// caption row, blank rows and the buttons: about six line heights. A quarter of the screen stays
+// The box adds a margin of one line height on each side of the text, and above and below it blank
+// rows and the row of buttons: at most six line heights. A quarter of the screen stays
 // free around the box, for a window manager's frame and so that the box reads as a box.
 constexpr int kBoxRowsBesideText = 6;
 
