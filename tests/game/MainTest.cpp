@@ -148,6 +148,14 @@ bool WaitForFile(const fs::path& file, int timeoutMs)
     return fs::exists(file);
 }
 
+bool WaitForFileHolding(const fs::path& file, const std::string& part, int timeoutMs)
+{
+    const auto holds = [&] { return ReadFile(file.string()).find(part) != std::string::npos; };
+    for (int waited = 0; waited < timeoutMs && !holds(); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return holds();
+}
+
 // An X server of its own for one test (Xvfb, without a window manager), ended with the test.
 class VirtualScreen {
 public:
@@ -226,8 +234,11 @@ TEST(MainTest, HeadlessRunStartsLoadsAndEndsWhenAsked)
 {
     TempDir home;
     home.Write("Quorvin/The Keeper's Clock/quorvin.log", "left over from the last run\n");
+    home.Write("Quorvin/The Keeper's Clock/error_list.txt", "a fault of the last run, mended since");
     const GameRun run = RunGame({}, home.Str());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::exists(home.Path() / "Quorvin" / kTitle / "error_list.txt"))
+        << "a run that finds no fault leaves no list";
     const std::string log = TitleLog(home);
     EXPECT_EQ(log.find("left over"), std::string::npos) << "the log is made afresh";
     EXPECT_EQ(ReadFile((home.Path() / "Quorvin" / kTitle / "quorvin.log.1").string()),
@@ -319,11 +330,12 @@ TEST(MainTest, AContentErrorIsListedAndShown)
 {
     const BrokenTaskList work;
     TempDir home;
+    home.Write("Quorvin/The Keeper's Clock/error_list.txt", "a fault of the last run, mended since");
     TempDir shots;
     TestSupport::GameLaunch launch;
     const TestSupport::StartedGame game = StartTheLighthouse(launch, work, home, shots, {});
     const fs::path list = home.Path() / "Quorvin" / kTitle / "error_list.txt";
-    EXPECT_TRUE(WaitForFile(list, 90000)) << TitleLog(home);
+    EXPECT_TRUE(WaitForFileHolding(list, "TaskList", 90000)) << TitleLog(home);
     for (int i = 0; i < 3000 && !TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(game.pid, SIGTERM);
@@ -332,6 +344,7 @@ TEST(MainTest, AContentErrorIsListedAndShown)
                              "least 1 and uses 1";
     const std::string errors = ReadFile(list.string());
     EXPECT_NE(errors.find(text), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("mended since"), std::string::npos) << "the list holds this run's faults only";
     const std::string output = ReadFile(game.outFile);
     EXPECT_NE(output.find("\"The Keeper's Clock\" (not shown, answered ok):\n" + text
                   + "\n\n\n     Continue showing errors?"),

@@ -15,7 +15,7 @@ namespace PlayTest {
 
 GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
     const std::string& audioFile, const std::string& outFile, const std::string& workDir,
-    const std::vector<std::string>& args)
+    const std::vector<std::string>& args, const std::vector<std::string>& env)
     : mDesktop(desktop)
     , mLogFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log").string())
 {
@@ -27,6 +27,7 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     // The game runs in the caller's locale, as a player's desktop starts it.
     launch.env = { "DISPLAY=" + desktop.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
         "SDL_DISKAUDIOFILE=" + audioFile };
+    launch.env.insert(launch.env.end(), env.begin(), env.end());
     mGame = TestSupport::StartGameProcess(launch, outFile);
     WaitFor([this] { return (mWindow = mDesktop.WindowOf(mGame.pid)) != 0; }, kStartPatienceMs);
     mDesktop.WindowOrigin(mWindow, mOriginX, mOriginY);

@@ -16,10 +16,11 @@ class GameOnDesktop {
 public:
     // Starts the built game with its user data under home, its sound written to audioFile and
     // its output to outFile, and waits for its window. A workDir to start it in may hold packs that
-    // the game takes before those beside it; args are the game's command-line arguments.
+    // the game takes before those beside it; args are the game's command-line arguments, env
+    // variables ("NAME=value") set for it besides the desktop's.
     GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
         const std::string& audioFile, const std::string& outFile, const std::string& workDir = {},
-        const std::vector<std::string>& args = {});
+        const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {});
     // A game still running is killed.
     ~GameOnDesktop();
     GameOnDesktop(const GameOnDesktop&) = delete;

@@ -446,7 +446,7 @@ ScreenPicture VirtualDesktop::ShotOf(int x, int y, int w, int h) const
     return picture;
 }
 
-unsigned long VirtualDesktop::WindowNamed(const std::string& name) const
+unsigned long VirtualDesktop::WindowNamed(const std::string& name, unsigned long except) const
 {
     ::Display* display = Connection();
     if (display == nullptr)
@@ -460,6 +460,8 @@ unsigned long VirtualDesktop::WindowNamed(const std::string& name) const
         return 0;
     unsigned long found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
+        if (children[i] == except)
+            continue;
         // The name as its bytes, whatever its type: boxes name themselves in UTF-8, which xdotool
         // does not read.
         for (const Atom property : { netName, Atom(XA_WM_NAME) }) {

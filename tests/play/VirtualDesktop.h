@@ -67,8 +67,8 @@ public:
     bool XdotoolDo(const std::vector<std::string>& args) const;
     // The first visible window of the process, 0 while it has none.
     unsigned long WindowOf(int pid) const;
-    // A top-level window of that name, 0 while there is none.
-    unsigned long WindowNamed(const std::string& name) const;
+    // A top-level window of that name other than `except`, 0 while there is none.
+    unsigned long WindowNamed(const std::string& name, unsigned long except = 0) const;
     // The window's place on the screen.
     bool WindowOrigin(unsigned long window, int& x, int& y) const;
     // The window's size.

@@ -189,6 +189,9 @@ void GameApp::ShowNoticeBoard()
 
 bool GameApp::InitGame(int, const char* const*)
 {
+    // Only now that this copy of the game holds the user-data folder: a second copy, which ends
+    // before, must not take the list of the one that runs.
+    RemoveEarlierErrorList();
     RegisterDeveloperCommands();
     const AppPaths* paths = GetAppPaths();
     mAfterExitList.Read(AfterExitList::kPublisherFile, paths ? paths->resourceDir : std::string());

@@ -7,6 +7,7 @@
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 
+#include <cstdio>
 #include <fstream>
 
 void GameErrors::ReportError(const std::string& text, bool quit)
@@ -80,15 +81,30 @@ void GameApp::Shutdown()
     Quit();
 }
 
+namespace {
+
+// In the user-data folder, since the working directory (the game's folder) may be read-only.
+std::string ErrorListPath()
+{
+    const AppPaths* paths = GetAppPaths();
+    return Plat::NativePath((paths ? paths->userDataDir : std::string()) + "error_list.txt");
+}
+
+} // namespace
+
+void GameApp::RemoveEarlierErrorList()
+{
+    std::lock_guard<std::mutex> lock(mErrorMutex);
+    if (mFirstErrorMessage)
+        std::remove(ErrorListPath().c_str());
+}
+
 void GameApp::WriteErrorList(const std::string& text)
 {
-    // The user-data folder, since the working directory (the game's folder) may be read-only.
-    const AppPaths* paths = GetAppPaths();
-    const std::string path
-        = Plat::NativePath((paths ? paths->userDataDir : std::string()) + "error_list.txt");
     const bool first = mFirstErrorMessage;
     mFirstErrorMessage = false;
-    std::ofstream file(path, std::ios::out | std::ios::binary | (first ? std::ios::trunc : std::ios::app));
+    std::ofstream file(
+        ErrorListPath(), std::ios::out | std::ios::binary | (first ? std::ios::trunc : std::ios::app));
     if (!first) {
         file << '\n';
     }

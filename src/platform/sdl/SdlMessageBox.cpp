@@ -2,6 +2,7 @@
 
 #include "platform/WindowSystem.h"
 #include "platform/posix/BoxProgram.h"
+#include "platform/sdl/X11BoxText.h"
 
 #include <SDL.h>
 
@@ -115,10 +116,12 @@ int ShowSystemMessageBox(const std::string& text, const std::string& caption, Ms
     SDL_MessageBoxButtonData abortRetryIgnore[] = { { 0, kMsgAbort, "Abort" },
         { returnKey, kMsgRetry, "Retry" }, { escapeKey, kMsgIgnore, "Ignore" } };
 
+    // SDL's X11 box breaks lines only where the text does: a long line would run off the screen.
+    const std::string fitted = FitBoxTextToScreen(text);
     SDL_MessageBoxData data {};
     data.flags = SDL_MESSAGEBOX_ERROR;
     data.title = caption.c_str();
-    data.message = text.c_str();
+    data.message = fitted.c_str();
     switch (buttons) {
     case MsgButtons::Ok:
         data.buttons = ok;

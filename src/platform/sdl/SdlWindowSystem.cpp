@@ -7,6 +7,7 @@
 #include "platform/sdl/NoDisplayNote.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/X11DisplayLoss.h"
+#include "platform/sdl/X11WindowBackground.h"
 
 #include <SDL.h>
 
@@ -160,6 +161,7 @@ public:
             mError = SDL_GetError();
             return nullptr;
         }
+        PaintUncoveredPartsBlack(window);
         mWindows.push_back(std::make_unique<SdlWindow>(window));
         return mWindows.back().get();
     }

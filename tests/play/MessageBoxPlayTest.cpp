@@ -1,0 +1,155 @@
+// The game's message boxes on a desktop, as a player reads them: the publisher's two links are
+// damaged, and as the main menu is built the game names each in a box, one after the other, while
+// it waits for the answer. Each box lies inside the screen, on a desktop of the game's size and in
+// full screen on a larger one, its long text broken into lines; the second shows its own text only,
+// with nothing of the first box left around it.
+#include "ChangedDemo.h"
+#include "GameOnDesktop.h"
+#include "PlayRecord.h"
+#include "PlaySupport.h"
+#include "VirtualDesktop.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace PlayTest;
+using TestSupport::ReadFile;
+
+constexpr const char* kTitle = "The Keeper's Clock";
+
+struct Box {
+    unsigned long window = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t colour = 0; // of its background
+
+    bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+// A box of the game's beside its window that is placed and drawn: its place stayed the same over
+// two looks, and its corners show one colour, not black (the box's own, which no screen of the
+// game shows at both places). fits tells which box is looked for. Whether one showed in time.
+bool BoxShows(const TestSupport::VirtualDesktop& desktop, unsigned long game,
+    const std::function<bool(const Box&)>& fits, Box& box, ScreenPicture& screen)
+{
+    return WaitFor(
+        [&] {
+            Box look;
+            if ((look.window = desktop.WindowNamed(kTitle, game)) == 0
+                || !desktop.WindowOrigin(look.window, look.x, look.y)
+                || !desktop.WindowSize(look.window, look.width, look.height) || !fits(look))
+                return false;
+            const bool same = look.window == box.window && look.x == box.x && look.y == box.y
+                && look.width == box.width && look.height == box.height;
+            box = look;
+            if (!same)
+                return false;
+            screen = desktop.Shot();
+            const int left = std::max(box.x + 2, 0);
+            const int right = std::min(box.x + box.width - 3, screen.width - 1);
+            const int top = std::max(box.y + 2, 0);
+            const int bottom = std::min(box.y + box.height - 3, screen.height - 1);
+            if (screen.pixels.empty() || left >= right || top >= bottom)
+                return false;
+            box.colour = screen.At(left, top);
+            return (box.colour & 0xFFFFFFu) != 0 && screen.At(right, bottom) == box.colour;
+        },
+        kStartPatienceMs);
+}
+
+void ExpectInsideTheScreen(const Box& box, const ScreenPicture& screen, const std::string& which)
+{
+    EXPECT_GE(box.x, 0) << which;
+    EXPECT_GE(box.y, 0) << which;
+    EXPECT_LE(box.x + box.width, screen.width) << which;
+    EXPECT_LE(box.y + box.height, screen.height) << which;
+}
+
+// Answers the box with the Return key, as a player who reads it and goes on.
+void AnswerOk(const TestSupport::VirtualDesktop& desktop, const Box& box)
+{
+    desktop.Focus(box.window);
+    desktop.XdotoolDo({ "key", "Return" });
+}
+
+TEST(MessageBoxPlayTest, LongBoxesFitTheScreenAndEachShowsItsOwnTextOnly)
+{
+    // The first link's closing tag mistyped as a whole description: its box names the file and
+    // the tag in a line far wider than the screen. The second link holds no element: a shorter box,
+    // which leaves part of the first one's place uncovered.
+    std::string mistyped = ReadFile(QUORVIN_BINARY_DIR "/publisher/WebLink0.xml");
+    const std::size_t end = mistyped.find("</Publisher>");
+    ASSERT_NE(end, std::string::npos) << mistyped;
+    mistyped.replace(end, std::string("</Publisher>").size(),
+        "</Publisher_of_the_Keepers_Clock_whose_brass_logo_link_opens_the_games_web_page_from_the_bottom_"
+        "of_the_main_menu_beside_the_slideshow_of_the_demo>");
+    const ChangedDemo damaged({}, {},
+        { { "publisher/WebLink0.xml", mistyped },
+            { "publisher/WebLink1.xml", "<?xml version=\"1.0\"?>\n<!-- no link here -->\n" } });
+    ASSERT_EQ(damaged.Error(), "");
+    PlayRecord play;
+
+    // The game's own screen size, and full screen (a new player's) on a larger desktop.
+    for (const auto& [width, height] : { std::pair { 1024, 768 }, std::pair { 1280, 1024 } }) {
+        const std::string desktopName = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(desktopName);
+        TestSupport::VirtualDesktop desktop { width, height };
+        ASSERT_TRUE(desktop.Ok()) << desktop.Error();
+        TestSupport::TempDir home;
+        TestSupport::TempDir scratch;
+        // The publisher's links are read from the changed game's folder; the boxes are shown on the
+        // desktop, as a player sees them.
+        GameOnDesktop game(desktop, home, scratch.Str() + "/audio.raw", scratch.Str() + "/out.txt",
+            damaged.Folder(), { "-ard=cwd" }, { "QUORVIN_MSGBOX=" });
+        const unsigned long window = game.Window();
+        ASSERT_NE(window, 0u) << game.Output();
+
+        Box first;
+        ScreenPicture firstScreen;
+        ASSERT_TRUE(BoxShows(
+            desktop, window, [](const Box&) { return true; }, first, firstScreen))
+            << game.Output();
+        play.Keep(firstScreen, desktopName + "-first-box");
+        ExpectInsideTheScreen(first, firstScreen, "the first box");
+
+        AnswerOk(desktop, first);
+        Box second;
+        ScreenPicture secondScreen;
+        ASSERT_TRUE(BoxShows(
+            desktop, window, [&](const Box& box) { return box.width < first.width; }, second, secondScreen))
+            << game.Output();
+        play.Keep(secondScreen, desktopName + "-second-box");
+        ExpectInsideTheScreen(second, secondScreen, "the second box");
+        // Where the first box was and the second is not, nothing of the first box stays.
+        int uncovered = 0;
+        int left = 0;
+        for (int y = std::max(first.y, 0); y < std::min(first.y + first.height, secondScreen.height); ++y)
+            for (int x = std::max(first.x, 0); x < std::min(first.x + first.width, secondScreen.width); ++x) {
+                if (second.Holds(x, y))
+                    continue;
+                ++uncovered;
+                left += secondScreen.At(x, y) == first.colour;
+            }
+        ASSERT_GT(uncovered, 0) << "the second box covers the first one's place";
+        EXPECT_LT(left, uncovered / 20) << "of the first box's " << uncovered << " uncovered pixels";
+
+        AnswerOk(desktop, second);
+        const std::string errors = ReadFile((home.Path() / "Quorvin" / kTitle / "error_list.txt").string());
+        EXPECT_EQ(Count(errors, "Web link: "), 2) << errors;
+        EXPECT_NE(errors.find("WebLink0.xml"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("WebLink1.xml"), std::string::npos) << errors;
+        EXPECT_TRUE(WaitFor([&] { return desktop.WindowNamed(kTitle, window) == 0; }, kPatienceMs))
+            << "the second box stays";
+        EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+    }
+}
+
+} // namespace
