@@ -106,7 +106,7 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         dragged = DragTheMusicSlider(play, game, 0.5f, 0.2f);
         ChooseHardAndWatchTheCredits(play, game);
         LeaveForTheMainMenu(play, game, MainMenuShown);
-        game.Click(MainMenuButton("Play"));
+        WatchTheMenuFadeOut(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         Rest(3000);
         const ScreenPicture again = play.Step(game, "front-end-yard-again");

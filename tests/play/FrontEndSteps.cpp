@@ -1,5 +1,7 @@
 #include "FrontEndSteps.h"
 
+#include "MainMenuSteps.h"
+
 #include "game/App/AppResources.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "support/ResourceFixtures.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -43,6 +46,28 @@ struct Area {
 };
 constexpr Area kMenuTitle { 296, 40, 432, 48 };
 constexpr Area kBoard { 700, 578, 312, 180 };
+
+// How alike two screens are in an area, whatever the light: the correlation of their pixels'
+// brightness, 1 for the same picture however dimmed, near 0 for another one.
+double Likeness(const ScreenPicture& a, const ScreenPicture& b, const Area& area)
+{
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    const double n = double(area.w) * area.h;
+    const auto light
+        = [](std::uint32_t p) { return double((p >> 16 & 0xff) + (p >> 8 & 0xff) + (p & 0xff)); };
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const double va = light(a.At(x, y));
+            const double vb = light(b.At(x, y));
+            sa += va;
+            sb += vb;
+            saa += va * va;
+            sbb += vb * vb;
+            sab += va * vb;
+        }
+    const double spread = (saa - sa * sa / n) * (sbb - sb * sb / n);
+    return spread <= 0 ? 0 : (sab - sa * sb / n) / std::sqrt(spread);
+}
 
 // The in-game menu's buttons and the options' controls, where the game places them.
 constexpr Point kOptions { 512, 434 };
@@ -202,6 +227,49 @@ void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*men
     EXPECT_LT(halfway->second / boardLit, halfway->first / titleLit + 0.2)
         << "the notice board is lit while the menu fades in (" << halfway->second << " of " << boardLit
         << ", the menu " << halfway->first << " of " << titleLit << ")";
+}
+
+void WatchTheMenuFadeOut(PlayRecord& play, const GameOnDesktop& game)
+{
+    const ScreenPicture lit = play.Step(game, "menu-before-play");
+    const double titleLit = Brightness(lit, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h);
+    const double boardLit = Brightness(lit, kBoard.x, kBoard.y, kBoard.w, kBoard.h);
+    ASSERT_GT(titleLit, 20);
+    ASSERT_GT(boardLit, 20);
+    game.Click(MainMenuButton("Play"));
+    // Play dims the menu at once, to a quarter of its light, and then darkens it to black: every
+    // screen of that way, until the menu's title is dark or gone, with the light of the title and of
+    // the board (to their light before) and how much the board still looks like itself. The first
+    // such screen is kept.
+    struct Seen {
+        double title, board, likeness;
+    };
+    std::vector<Seen> fading;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const ScreenPicture screen = game.Screen();
+            const double title
+                = Brightness(screen, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h) / titleLit;
+            if (title < 0.08 || Likeness(lit, screen, kMenuTitle) < 0.5)
+                return true;
+            if (title > 0.3)
+                return false;
+            fading.push_back({ title, Brightness(screen, kBoard.x, kBoard.y, kBoard.w, kBoard.h) / boardLit,
+                Likeness(lit, screen, kBoard) });
+            if (fading.size() == 1)
+                play.Keep(screen, "menu-fading-out");
+            return false;
+        },
+        2 * kPatienceMs))
+        << game.Log();
+    ASSERT_FALSE(fading.empty()) << "no screen of the menu's fade-out was seen";
+    for (const Seen& seen : fading) {
+        EXPECT_GT(seen.likeness, 0.9) << "the notice board is gone while the menu fades out (the menu at "
+                                      << seen.title << " of its light)";
+        EXPECT_NEAR(seen.board, seen.title, 0.1)
+            << "the notice board does not darken with the menu (" << seen.board << " of its light, the menu "
+            << seen.title << ")";
+    }
 }
 
 void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)

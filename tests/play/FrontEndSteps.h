@@ -32,6 +32,10 @@ void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game);
 void LeaveForTheMainMenu(
     PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&));
 
+// In the main menu, for a player whose difficulty is chosen: Play dims the menu and fades it out to
+// black, and the notice board on it darkens with it.
+void WatchTheMenuFadeOut(PlayRecord& play, const GameOnDesktop& game);
+
 // In the first location of a game whose first step it is, with the HUD up: the tutorial question
 // comes over the dimmed level by itself; No takes it away, and the level is as it was.
 void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game);

@@ -340,10 +340,11 @@ void MainScreen::SetState(int state)
 void MainScreen::SetModal(bool on)
 {
     ShowPlayerName(on);
-    // The notice board lies above the menu: it steps aside while a dialog of the menu is open, so
-    // that nothing on it can be clicked past the dialog.
+    // The notice board lies on the menu, below the overlay: it steps aside while a dialog of the
+    // menu is open, clear of the dialog. The fade-out opens no dialog: there the board stays, dimmed
+    // with the menu, and darkens with it.
     if (ScreenFlow* flow = ScreenFlow::Get(); flow != nullptr && flow->GetNoticeBoard() != nullptr)
-        flow->GetNoticeBoard()->SetVisible(!on);
+        flow->GetNoticeBoard()->SetVisible(!on || mState == StateFadingOut);
     if (on && mOverlay.mParent != this)
         AddChild(&mOverlay);
     else if (!on && mOverlay.mParent == this)

@@ -96,7 +96,8 @@ public:
     void OnStrategyGuideClosed() override { CloseSubDialogs(); }
 
     void SetState(int state);
-    // On: the player's name goes and the overlay dims the menu and takes its clicks.
+    // On: the player's name goes and the overlay dims the menu and takes its clicks; the notice board
+    // steps aside for a dialog, but stays on the menu through its fade-out.
     void SetModal(bool on);
     void ShowPlayerName(bool hidden);
     // The players' dialog; newPlayerMode starts it in its new-player entry.

@@ -23,6 +23,13 @@ class FrontEndApp : public GameApp {
 public:
     explicit FrontEndApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
     using GameApp::mMainScreen;
+
+    // The notice board the menu sees: the one a test puts on the menu, else the application's.
+    Fw::Widget* GetNoticeBoard() const override
+    {
+        return noticeBoard != nullptr ? noticeBoard : GameApp::GetNoticeBoard();
+    }
+    Fw::Widget* noticeBoard = nullptr;
 };
 
 struct FrontEndWorld {

@@ -13,6 +13,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/RenderInterface.h"
 #include "velk/framework/widgets/ButtonWidget.h"
 #include "velk/framework/widgets/EditWidget.h"
 #include "velk/framework/widgets/ListWidget.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +43,40 @@ constexpr const char* kMenu = R"(<MainScreen BackPath="back">
 constexpr const char* kBackScene = R"(<SceneGraph><Resources/><Group name="Menu">
   <Node name="Glow" vis="0"><Primitive rect="0 0 10 10" color="255 255 255 255"/></Node>
 </Group></SceneGraph>)";
+
+// The notice board as a plate of its own colour.
+const Tesk::Color kBoardColor(48, 192, 80, 255);
+
+class NoticeBoardStandIn : public Fw::Widget {
+public:
+    void Draw(Graphics& g) override
+    {
+        g.SetColor(kBoardColor);
+        g.FillRect(0, 0, mWidth, mHeight);
+    }
+};
+
+// The share of the board's light that a drawn frame lets through to the screen: the board's plate
+// dimmed by every black laid over the whole screen after it; -1 when the board is not drawn.
+double BoardLight(const TestSupport::RecordingRender& render)
+{
+    using Call = TestSupport::RecordingRender::Call;
+    const std::uint32_t plate = Velk::PackColor(kBoardColor);
+    const auto drawn = std::find_if(render.calls.begin(), render.calls.end(),
+        [&](const Call& call) { return !call.vertices.empty() && call.Color(0) == plate; });
+    if (drawn == render.calls.end())
+        return -1;
+    double light = 1;
+    for (auto call = std::next(drawn); call != render.calls.end(); ++call) {
+        if (call->image != nullptr || call->vertices.size() != 4 || (call->Color(0) & 0xFFFFFF) != 0)
+            continue;
+        const auto from = call->Target(0);
+        const auto to = call->Target(2);
+        if (from.x <= 0 && from.y <= 0 && to.x >= 1024 && to.y >= 768)
+            light *= 1 - (call->Color(0) >> 24) / 255.0;
+    }
+    return light;
+}
 
 class MainScreenTest : public ::testing::Test {
 protected:
@@ -117,6 +154,25 @@ protected:
         return app.GetWidgetManager()->GetWidgetAt(x, y, localX, localY);
     }
 
+    // A stand-in of the demo's notice board put on the menu as the application puts its board:
+    // above the menu's own widgets, in the lower right corner.
+    void PutNoticeBoard(MainScreen& menu)
+    {
+        board.SetBounds(700, 578, 312, 180);
+        board.SetVisible(true);
+        menu.AddChild(&board);
+        world.app->noticeBoard = &board;
+    }
+    // One frame advanced and drawn; the share of the board's light that reaches the screen in it.
+    double BoardLightOfAFrame()
+    {
+        render.calls.clear();
+        Frames(1);
+        return BoardLight(render);
+    }
+
+    // Outlives the menus of the world, whose child it may be.
+    NoticeBoardStandIn board;
     FrontEndTest::FrontEndWorld world { false };
     GameApp& app = *world.app;
     Plat::FakeMessageBox boxes;
@@ -355,15 +411,16 @@ TEST_F(MainScreenTest, WithoutAPlayerTheFirstUpdateAsksForOne)
     EXPECT_EQ(names, std::vector<std::string> { name }) << "read back from the files";
 }
 
-// While a dialog of the menu is open, the name is gone and the overlay takes the clicks meant
-// for the buttons; closing the dialog brings both back. The credits close into the options, as do
-// the options' own credits.
+// While a dialog of the menu is open, the name and the notice board are gone and the overlay takes
+// the clicks meant for the buttons; closing the dialog brings them back. The credits close into the options,
+// as do the options' own credits.
 TEST_F(MainScreenTest, TheModalStateOfTheDialogs)
 {
     Write("mainmenu/mainmenu.xml", kMenu);
     Write("mainmenu/back.xml", kBackScene);
     world.holder.Get().CreateProfile("Anna", true);
     MainScreen& menu = ShowMenu();
+    PutNoticeBoard(menu);
     Frames(60);
     SGxObjButton* odd = menu.GetButtons()[3].get();
     ASSERT_EQ(HitAt(100, 100), odd);
@@ -397,7 +454,9 @@ TEST_F(MainScreenTest, TheModalStateOfTheDialogs)
         EXPECT_TRUE(menu.IsModal()) << c.command;
         EXPECT_EQ(menu.GetPaths().buttons[2].text, "") << c.command;
         EXPECT_NE(HitAt(100, 100), odd) << c.command;
+        EXPECT_FALSE(board.mVisible) << c.command << ": the notice board stays under the dialog";
         c.close(menu);
+        EXPECT_TRUE(board.mVisible) << c.command;
         EXPECT_FALSE(menu.IsModal()) << c.command;
         EXPECT_FALSE(options.IsShown()) << c.command;
         EXPECT_EQ(menu.GetPaths().buttons[2].text, "Anna") << c.command;
@@ -411,6 +470,61 @@ TEST_F(MainScreenTest, TheModalStateOfTheDialogs)
     EXPECT_EQ(options.GetCreditsDialog(), nullptr);
     EXPECT_TRUE(options.IsShown()) << "the options' credits close into the options";
     EXPECT_TRUE(menu.IsModal());
+}
+
+// However Play comes to start the game, the notice board stays on the menu as it fades out: dimmed
+// with the menu at once, then darker frame by frame until the menu goes, its clicks taken by the
+// overlay. A dialog that Play opens first takes the board away while it is open.
+TEST_F(MainScreenTest, TheNoticeBoardFadesOutWithTheMenu)
+{
+    Write("mainmenu/mainmenu.xml", kMenu);
+    Write("mainmenu/back.xml", kBackScene);
+    const struct {
+        const char* name;
+        bool extra; // the extra content is present: the play-mode choice opens
+        int difficulty;
+        void (*answer)(MainScreen&); // answers the dialog Play opened; null: Play fades out at once
+    } cases[] = {
+        { "a difficulty chosen before", false, 1, nullptr },
+        { "the difficulty chosen", false, -1,
+            [](MainScreen& m) {
+                m.GetDifficultyDialog()->CheckboxToggled(CChooseDifficulty::kEasy, true);
+                m.GetDifficultyDialog()->ButtonDepress(CChooseDifficulty::kOk);
+            } },
+        { "the normal play chosen", true, 1,
+            [](MainScreen& m) { m.GetPlayModeChoice()->ButtonDepress(TempChooseClass::kNormalPlay); } },
+    };
+    for (const auto& c : cases) {
+        NewPlayer(c.name, c.extra);
+        GetCurrentProfileForWrite().Progress.Difficulty = c.difficulty;
+        GetCurrentProfileForWrite().CE_AskExtraPlay = true;
+        MainScreen& menu = ShowMenu();
+        PutNoticeBoard(menu);
+        Frames(60);
+        EXPECT_EQ(BoardLightOfAFrame(), 1.0) << c.name;
+        menu.ButtonDepress(MainScreen::CommandPlay);
+        if (c.answer != nullptr) {
+            EXPECT_EQ(BoardLightOfAFrame(), -1.0) << c.name << ": the board shows with a dialog";
+            c.answer(menu);
+        }
+        ASSERT_EQ(menu.GetState(), MainScreen::StateFadingOut) << c.name;
+        EXPECT_NE(HitAt(850, 660), &board) << c.name << ": the board takes clicks past the overlay";
+        std::vector<double> lights;
+        for (double light = BoardLightOfAFrame(); app.GetMainScreen() == &menu && lights.size() < 100;
+             light = BoardLightOfAFrame())
+            lights.push_back(light);
+        ASSERT_EQ(app.GetMainScreen(), nullptr) << c.name << ": the menu stays";
+        ASSERT_GE(lights.size(), 45u) << c.name;
+        EXPECT_EQ(std::count(lights.begin(), lights.end(), -1.0), 0)
+            << c.name << ": frames without the board";
+        EXPECT_NEAR(lights.front(), 65.0 / 255, 0.02) << c.name << ": not dimmed as under a dialog";
+        const auto lighter
+            = std::adjacent_find(lights.begin(), lights.end(), [](double a, double b) { return b >= a; });
+        EXPECT_TRUE(lighter == lights.end()) << c.name << ": the board does not darken after frame "
+                                             << std::distance(lights.begin(), lighter) + 1;
+        EXPECT_LT(lights.back(), 0.01) << c.name;
+        EXPECT_EQ(board.mParent, nullptr) << c.name << ": the board stays after the menu";
+    }
 }
 
 TEST_F(MainScreenTest, NoSlidesNoLinksAndAMissingBackSceneIsReported)
