@@ -33,8 +33,9 @@ fs::path UserData(const TestSupport::TempDir& home)
     return home.Path() / "Quorvin" / "The Keeper's Clock";
 }
 
-// Python's XML reader on each file: one line per file, its name, then the text and the attribute
-// values of every element, each followed by "|". A file it refuses ends the run with its complaint.
+// Python's XML reader on each file: one line per file, its name, then the text (white space around
+// it dropped) and the attribute values of every element, each followed by "|". A file it refuses
+// ends the run with its complaint.
 TestSupport::ProgramRun ReadXmlElsewhere(
     const TestSupport::VirtualDesktop& desktop, const std::vector<std::string>& files)
 {
@@ -43,7 +44,7 @@ import os, sys, xml.etree.ElementTree as tree
 for path in sys.argv[1:]:
     values = [os.path.basename(path) + ":"]
     for element in tree.parse(path).iter():
-        values += [element.text or ""] + list(element.attrib.values())
+        values += [(element.text or "").strip()] + list(element.attrib.values())
     sys.stdout.buffer.write(("|".join(values) + "|\n").encode("utf-8"))
 )py";
     std::vector<std::string> args = { "-c", kScript };
