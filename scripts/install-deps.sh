@@ -28,6 +28,7 @@ packages=(
   libpixman-1-dev # baseline of the software renderer benchmark only
   libcairo2-dev # the demo-art generator (tools/mkart) only; the game never links it
   xvfb xfonts-base x11-utils x11-xkb-utils xdotool # whole-program tests on a virtual X server: message boxes, real input
+  python3 # the play tests read the players' files with another program's XML reader
 )
 
 installed() {

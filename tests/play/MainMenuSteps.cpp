@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
+#include <utf8.h>
+#include <vector>
 
 namespace PlayTest {
 
@@ -23,6 +26,31 @@ namespace fs = std::filesystem;
 
 // The window of the menu's back scene, where the slideshow shows.
 constexpr int kWindowX = 50, kWindowY = 150, kWindowW = 500, kWindowH = 360;
+
+// The folder of the players' files below the user data of home.
+fs::path UserData(const TestSupport::TempDir& home)
+{
+    return home.Path() / "Quorvin" / "The Keeper's Clock";
+}
+
+// Python's XML reader on each file: one line per file, its name, then the text (white space around
+// it dropped) and the attribute values of every element, each followed by "|". A file it refuses
+// ends the run with its complaint.
+TestSupport::ProgramRun ReadXmlElsewhere(
+    const TestSupport::VirtualDesktop& desktop, const std::vector<std::string>& files)
+{
+    static const char* const kScript = R"py(
+import os, sys, xml.etree.ElementTree as tree
+for path in sys.argv[1:]:
+    values = [os.path.basename(path) + ":"]
+    for element in tree.parse(path).iter():
+        values += [(element.text or "").strip()] + list(element.attrib.values())
+    sys.stdout.buffer.write(("|".join(values) + "|\n").encode("utf-8"))
+)py";
+    std::vector<std::string> args = { "-c", kScript };
+    args.insert(args.end(), files.begin(), files.end());
+    return desktop.RunOnDisplay("python3", args);
+}
 
 // The publisher's first link as its staged file places it: the picture's anchor (centre, bottom)
 // and the size of one frame of its logo.
@@ -226,13 +254,18 @@ bool NewPlayerAsked(const ScreenPicture& screen)
 
 std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name)
 {
-    const fs::path data = home.Path() / "Quorvin" / "The Keeper's Clock";
+    // The file is ASCII: a character outside it stands as its decimal character reference.
+    std::string written;
+    for (auto it = name.begin(); it != name.end();) {
+        const std::uint32_t code = utf8::next(it, name.end());
+        written += code < 0x80 ? std::string(1, char(code)) : "&#" + std::to_string(code) + ";";
+    }
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(data, error)) {
+    for (const auto& entry : fs::directory_iterator(UserData(home), error)) {
         if (entry.path().extension() != ".xml")
             continue;
         const std::string text = TestSupport::ReadFile(entry.path().string());
-        if (text.find("<Name>" + name + "</Name>") != std::string::npos)
+        if (text.find("<Name>" + written + "</Name>") != std::string::npos)
             return text;
     }
     return {};
@@ -255,7 +288,23 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     EXPECT_GT(nameShown(named), 0.05) << "the menu shows no name";
     // The player's file is written a moment later, later still on a loaded machine.
     EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, kPatienceMs))
-        << "no player's file holds the name byte for byte";
+        << "no player's file holds the name";
+    // Another program's XML reader takes the players' index and the player's file and reads the
+    // name from both.
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(UserData(home), error))
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    const TestSupport::ProgramRun read = ReadXmlElsewhere(desktop, files);
+    EXPECT_EQ(read.status, 0) << read.err;
+    std::vector<std::string> holding;
+    std::istringstream lines(read.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("|" + name + "|") != std::string::npos)
+            holding.push_back(line.substr(0, line.find(':')));
+    EXPECT_EQ(holding, (std::vector<std::string> { "0.xml", "Profiles.xml" })) << read.out;
 }
 
 void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)

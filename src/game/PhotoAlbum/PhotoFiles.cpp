@@ -3,6 +3,7 @@
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/NativeFs.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -83,7 +84,7 @@ void RemoveUnfinishedWrites(const std::string& folder)
         std::error_code ignored;
         if (name.starts_with("photo_") && name.ends_with(".png.part") && entry->is_regular_file(ignored)) {
             std::filesystem::remove(entry->path(), ignored);
-            NoteAlbum("The unfinished photo file " + folder + name + " is removed");
+            NoteAlbum("The unfinished photo file " + ShownPath(folder + name) + " is removed");
         }
     }
 }
@@ -98,12 +99,14 @@ bool DeletePhotoAndRenumber(const PhotoSettings& settings, int n)
         return false;
     // Both files are set aside first: either both go, or neither.
     if (!Rename(thumb, Aside(thumb))) {
-        NoteAlbum("Photo " + std::to_string(n) + " is not deleted: " + thumb + " cannot be removed");
+        NoteAlbum(
+            "Photo " + std::to_string(n) + " is not deleted: " + ShownPath(thumb) + " cannot be removed");
         return false;
     }
     if (!Rename(photo, Aside(photo))) {
         Rename(Aside(thumb), thumb);
-        NoteAlbum("Photo " + std::to_string(n) + " is not deleted: " + photo + " cannot be removed");
+        NoteAlbum(
+            "Photo " + std::to_string(n) + " is not deleted: " + ShownPath(photo) + " cannot be removed");
         return false;
     }
     CloseGap(settings, n);

@@ -10,6 +10,7 @@
 #include "game/Profile/ProfileServices.h"
 #include "platform/NativeFs.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/Transform2D.h"
 #include "velk/framework/render/Graphics.h"
 
@@ -102,7 +103,7 @@ void ReadInt(const Fw::XMLElement& element, const char* name, int& out)
 void NoteUndeleted(const std::string& path)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "The photo file " << path << " cannot be deleted\n";
+    Debug::GetTraceStream() << "The photo file " << ShownPath(path) << " cannot be deleted\n";
 }
 
 // Deletes the file when it exists; false when it stays.

@@ -1,6 +1,7 @@
 #include "game/Profile/AtomicFile.h"
 
 #include "platform/NativeFs.h"
+#include "velk/core/PathUtils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +32,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     const std::string nativeTemp = Plat::NativePath(temp);
     std::FILE* out = std::fopen(nativeTemp.c_str(), "wb");
     if (out == nullptr) {
-        return FailWrite(error, "cannot create " + temp + ": " + Reason());
+        return FailWrite(error, "cannot create " + ShownPath(temp) + ": " + Reason());
     }
     // A full disk shows at the write, at the flush of the buffer or at the close.
     errno = 0;
@@ -42,12 +43,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     if (!written || !closed) {
         const std::string reason = written ? Reason() : writeReason;
         std::remove(nativeTemp.c_str());
-        return FailWrite(error, "cannot write " + temp + ": " + reason);
+        return FailWrite(error, "cannot write " + ShownPath(temp) + ": " + reason);
     }
     if (std::rename(nativeTemp.c_str(), Plat::NativePath(path).c_str()) != 0) {
         const std::string reason = Reason();
         std::remove(nativeTemp.c_str());
-        return FailWrite(error, "cannot move " + temp + " into place as " + path + ": " + reason);
+        return FailWrite(
+            error, "cannot move " + ShownPath(temp) + " into place as " + ShownPath(path) + ": " + reason);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <memory>
 #include <sstream>
@@ -63,7 +64,7 @@ bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::strin
     }
     if (!written) {
         return Fail(error,
-            "Profile " + path + ": the record could not be written"
+            "Profile " + ShownPath(path) + ": the record could not be written"
                 + (refused.empty() ? "" : ": " + refused));
     }
     return WriteFileAtomically(path, text->str(), error);
@@ -73,10 +74,10 @@ bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes, VFS::LoaderXml::kMaxDocumentBytes)) {
-        return Refuse(error, "Profile " + path + ": cannot be read");
+        return Refuse(error, "Profile " + ShownPath(path) + ": cannot be read");
     }
     if (bytes.size() < kMinProfileFileBytes) {
-        return Refuse(error, "Profile " + path + ": too short");
+        return Refuse(error, "Profile " + ShownPath(path) + ": too short");
     }
     std::istringstream in(bytes);
     // A damaged profile is the player's, not the content's: the caller sets it aside and says so.
@@ -88,11 +89,12 @@ bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string
     }
     VFS::SectionScope root(loader, "Profile");
     if (!root) {
-        return Refuse(error, "Profile " + path + ": no \"Profile\" element");
+        return Refuse(error, "Profile " + ShownPath(path) + ": no \"Profile\" element");
     }
     if (!ReadSignedProfile(loader, record)) {
-        return Refuse(
-            error, "Profile " + path + ": wrong version, missing values or a signature that does not match");
+        return Refuse(error,
+            "Profile " + ShownPath(path)
+                + ": wrong version, missing values or a signature that does not match");
     }
     return true;
 }

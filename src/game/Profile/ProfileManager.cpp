@@ -453,7 +453,7 @@ bool ProfileManager::SaveIndex()
         error = saver.GetErrorText();
     }
     if (!closed || !WriteFileAtomically(IndexPath, text->str(), &error)) {
-        ReportSaveFailure(error.empty() ? IndexPath + " could not be written" : error);
+        ReportSaveFailure(error.empty() ? ShownPath(IndexPath) + " could not be written" : error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/ScopedLog.h"
 #include "velk/framework/widgets/EditWidget.h"
 #include "velk/framework/widgets/ListWidget.h"
 #include "velk/framework/widgets/Utf8Steps.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -227,7 +229,8 @@ TEST_F(ProfileTest, DeletingTheCurrentPlayer)
 }
 
 // Names typed with accents, Cyrillic and other scripts are kept byte for byte through a save and a
-// fresh load, and the player files stay well-formed XML.
+// fresh load, and the player files stay well-formed XML, all ASCII as they declare (a character
+// outside it is a character reference, which an XML reader gives back as UTF-8).
 TEST_F(ProfileTest, TypedNamesRoundTripByteForByte)
 {
     const std::vector<std::string> names
@@ -245,8 +248,10 @@ TEST_F(ProfileTest, TypedNamesRoundTripByteForByte)
     for (const auto& entry : std::filesystem::directory_iterator(world.work.Folder())) {
         if (entry.path().extension() != ".xml" || entry.path().filename() == "m.xml")
             continue;
+        const std::string text = TestSupport::ReadFile(entry.path().string());
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7F; })) << text;
         TiXmlDocument document(entry.path().string());
-        EXPECT_TRUE(document.LoadFile()) << entry.path() << ": " << document.ErrorDesc();
+        EXPECT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8)) << entry.path() << ": " << document.ErrorDesc();
         CollectValues(document.RootElement(), found);
     }
     for (const std::string& name : names)

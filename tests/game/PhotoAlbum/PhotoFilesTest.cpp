@@ -4,6 +4,7 @@
 #include "game/Hints/OverlayFixtures.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "velk/core/PathUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +121,18 @@ TEST_F(PhotoFilesTest, UnfinishedPhotoWritesAreRemovedWhenTheFolderIsOpened)
     std::ofstream(paths.PhotoPath(2) + ".part") << "half";
     std::ofstream(paths.ThumbPath(2) + ".part") << "half";
     std::ofstream(Folder() + "notes.part") << "the player's own";
-    const PhotoSettings reopened(Folder());
-    EXPECT_EQ(Marks(reopened), std::vector<int> { 10 });
+    // The player's folder as the profiles give it: the user-data folder in the file system's form.
+    const PhotoSettings reopened(VFS::Normalize(space.work.Folder(), "") + "7/");
+    EXPECT_EQ(Marks(paths), std::vector<int> { 10 });
     EXPECT_EQ(Leftovers(), std::vector<std::string> { "notes.part" });
+    // The log spells the path as the player's system does.
+    const std::string log = space.Log();
+    EXPECT_NE(
+        log.find("The unfinished photo file " + Folder() + "photo_2.png.part is removed"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("The unfinished photo file " + Folder() + "thumbs/photo_2.png.part is removed"),
+        std::string::npos)
+        << log;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +68,39 @@ TEST_F(ProfileFileTest, WrittenFileReadsBack)
     EXPECT_EQ(back.Progress.Photos, record.Progress.Photos);
     EXPECT_EQ(back.Progress.GetLevelRecord("forest", "hall").PuzzleLogic.size(), 2u);
     EXPECT_EQ(back.Progress.GetLocationRecord("forest").LE_Delay, 1.0f);
+}
+
+// The file declares "ascii": a name outside ASCII is written as character references. The signature
+// is taken over the values, so the file is accepted, and so is a file written before, which held the
+// name's UTF-8 bytes as they are.
+TEST_F(ProfileFileTest, NamesOutsideAsciiAreReferencesAndOlderFilesWithTheirBytesStillRead)
+{
+    const struct {
+        std::string name;
+        std::string written;
+    } cases[] = {
+        { "Ren\xC3\xA9"
+          "e",
+            "<Name>Ren&#233;e</Name>" },
+        { "\xF0\x9F\x90\x9F Fish", "<Name>&#128031; Fish</Name>" },
+    };
+    for (const auto& c : cases) {
+        ProfileRecord record = Sample();
+        record.Name = c.name;
+        ASSERT_TRUE(WriteProfileFile(path, record));
+        const std::string text = Text();
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char b) { return b > 0 && b < 0x7F; })) << text;
+        ProfileRecord back;
+        std::string error;
+        ASSERT_TRUE(Read(back, &error)) << error;
+        EXPECT_EQ(back.Name, c.name);
+
+        Replace(c.written, "<Name>" + c.name + "</Name>");
+        ProfileRecord older;
+        ASSERT_TRUE(Read(older, &error)) << error;
+        EXPECT_EQ(older.Name, c.name);
+    }
 }
 
 TEST_F(ProfileFileTest, ChangedFilesAreRejected)
@@ -178,8 +212,6 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
     const Case cases[] = {
         { "invalid UTF-8", [](ProfileRecord& r) { r.Name = "Ann\xC3\x28"; }, false },
         { "a NUL", [](ProfileRecord& r) { r.Name = std::string("An\0na", 5); }, false },
-        { "leading blank and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a]]>b" }; }, false },
-        { "two blanks and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { "a  ]]>b" }; }, false },
         { "a value above the reader's limit",
             [](ProfileRecord& r) { r.Progress.Photos = { std::string(longest + 1, 'x') }; }, false },
         { "a file above the reader's limit",
@@ -194,6 +226,8 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
             },
             true },
         { "blanks without ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a ]] > b " }; }, true },
+        { "leading blank and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { " a]]>b" }; }, true },
+        { "two blanks and ]]>", [](ProfileRecord& r) { r.Progress.Photos = { "a  ]]>b" }; }, true },
         { "control characters", [](ProfileRecord& r) { r.Progress.Photos = { "\ta\r\nb\x01 " }; }, true },
         { "a value at the reader's limit",
             [](ProfileRecord& r) { r.Progress.Photos = { std::string(longest, 'x') }; }, true },

@@ -421,8 +421,8 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceNamingTheFolder)
             + "\nCheck that the disk has free space and that the folder may be written.");
     Debug::FlushLog();
     const std::string text = log.Content();
-    const std::string reason
-        = "cannot write " + VFS::AddSlash(VFS::Normalize(dir, "")) + "0.xml.tmp: No space left on device";
+    // The log spells the path as the player's system does.
+    const std::string reason = "cannot write " + dir + "0.xml.tmp: No space left on device";
     const std::size_t first = text.find(reason);
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find(reason, first + 1), std::string::npos) << text;

@@ -1,34 +1,15 @@
 #include "velk/_tesk/archive/SaverXml.h"
 
 #include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/archive/XmlAsciiPrinter.h"
 #include "velk/_tesk/archive/XmlInputCheck.h"
+#include "velk/core/PathUtils.h"
 
 #include <tinyxml.h>
 
 #include <ostream>
 
 namespace VFS {
-
-namespace {
-
-// The reader condenses white space in element text: leading and trailing blanks go and runs of
-// blanks become one. A text that would change so is written as a CDATA section, which the reader
-// keeps as it is; a CDATA section cannot hold "]]>", so such a text refuses the document (Refuse).
-// Other white space needs nothing: the printer writes control characters as character references.
-bool IsCondensed(const std::string& text)
-{
-    return !text.empty()
-        && (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos);
-}
-
-TiXmlText* MakeText(const std::string& text)
-{
-    auto* node = new TiXmlText(text);
-    node->SetCDATA(IsCondensed(text));
-    return node;
-}
-
-} // namespace
 
 SaverXml::SaverXml(const std::string& name, OStreamPtr output, const char* encoding)
     : SaverTxt(name)
@@ -54,38 +35,32 @@ bool SaverXml::Close()
     if (mOutput == nullptr) {
         return false;
     }
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    mDocument->Accept(&printer);
+    std::string text;
+    if (mError.empty()) {
+        mError = PrintXmlAscii(*mDocument, text);
+    }
     // The reader refuses the whole file for any of these, so such a file is never written.
-    if (mError.empty() && printer.Size() > LoaderXml::kMaxDocumentBytes) {
+    if (mError.empty() && text.size() > LoaderXml::kMaxDocumentBytes) {
         mError = "larger than " + std::to_string(LoaderXml::kMaxDocumentBytes) + " bytes";
     }
     if (mError.empty()) {
-        mError = CheckXmlInput(std::string_view(printer.CStr(), printer.Size()),
-            XmlInputLimits { LoaderXml::kMaxDepth, LoaderXml::kMaxValueBytes });
+        mError = CheckXmlInput(text, XmlInputLimits { LoaderXml::kMaxDepth, LoaderXml::kMaxValueBytes });
     }
     if (!mError.empty()) {
-        mError = "XML file \"" + GetName() + "\" not written: " + mError;
+        mError = "XML file \"" + ShownPath(GetName()) + "\" not written: " + mError;
         return false;
     }
-    mOutput->write(printer.CStr(), static_cast<std::streamsize>(printer.Size()));
+    mOutput->write(text.data(), static_cast<std::streamsize>(text.size()));
     mOutput->flush();
     mWritten = !mOutput->fail();
     return mWritten;
 }
 
-void SaverXml::Refuse(const std::string& text, bool elementText)
+void SaverXml::Refuse(const std::string& text)
 {
-    if (!mError.empty()) {
-        return;
-    }
     // The reader hands values out as C strings, which end at a NUL.
-    if (text.find('\0') != std::string::npos) {
+    if (mError.empty() && text.find('\0') != std::string::npos) {
         mError = "a value holds a NUL character";
-    } else if (elementText && IsCondensed(text) && text.find("]]>") != std::string::npos) {
-        mError = "a value that begins or ends with a blank, or holds two in a row, also holds \"]]>\"";
     }
 }
 
@@ -93,10 +68,10 @@ void SaverXml::FlushPending()
 {
     const std::string text = TakeBuffer();
     if (mPendingTag != nullptr || mHasPendingAttribute) {
-        Refuse(text, mPendingTag != nullptr);
+        Refuse(text);
     }
     if (mPendingTag != nullptr) {
-        mPendingTag->LinkEndChild(MakeText(text));
+        mPendingTag->LinkEndChild(new TiXmlText(text));
         mPendingTag = nullptr;
     } else if (mHasPendingAttribute) {
         if (TiXmlElement* element = mCurrent->ToElement()) {

@@ -18,11 +18,11 @@ namespace VFS {
 // record's serialise routine runs: each entered section becomes an element, each Attrib an
 // attribute of the current element, each Tag a child element whose text is the value written next.
 // The document is printed (indent of four blanks, "\n" line breaks) when the saver is closed or
-// destroyed. Texts are written so that the XML reader gives them back unchanged (element texts
-// whose blanks the reader would condense go into CDATA sections). A document the reader would
-// refuse or read differently is not written at all: a value with a NUL character, an element text
-// that needs a CDATA section but holds "]]>", invalid UTF-8, a value or a document above the
-// reader's limits, or nesting deeper than the reader's.
+// destroyed, in ASCII whatever the declaration names: other characters become character references
+// (see XmlAsciiPrinter.h), so that any XML reader takes the file and ours gives every text back
+// unchanged. A document the reader would refuse or read differently is not written at all: a value
+// with a NUL character or invalid UTF-8, a value or a document above the reader's limits, or
+// nesting deeper than the reader's.
 class SaverXml : public SaverTxt, private boost::noncopyable {
 public:
     // name is the file's path (the base directory is its folder). The declaration names the
@@ -59,8 +59,8 @@ private:
     // Hands the text written since the last structural operation to the pending tag or attribute;
     // text written while nothing is pending is dropped.
     void FlushPending();
-    // Notes the first value that the reader would not give back as it was written.
-    void Refuse(const std::string& text, bool elementText);
+    // Notes a value that the reader would not give back as it was written.
+    void Refuse(const std::string& text);
 
     std::unique_ptr<TiXmlDocument> mDocument;
     // Receives new children: the document itself or an element of it.

@@ -195,7 +195,7 @@ int D3DInterface::CreateDevice()
 
     mPresentParameters = mDisplay->mWindowed ? windowed : fullScreen;
     const Plat::PresentParameters& pp = mPresentParameters;
-    Log("\n Mode : Fullscreen:", pp.windowed ? 0 : 1, pp.backBufferWidth, "x", pp.backBufferHeight,
+    Log("\n Mode : Fullscreen:", pp.windowed ? 0 : 1, " ", pp.backBufferWidth, "x", pp.backBufferHeight,
         " Format=", Plat::PixelFormatName(pp.backBufferFormat), "\n");
     mDisplay->mLockableBackBuffer = pp.lockableBackBuffer;
     if (FormatRank(pp.backBufferFormat) < 4) {

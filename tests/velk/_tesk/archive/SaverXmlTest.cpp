@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ios>
 #include <memory>
@@ -220,7 +221,6 @@ TEST(SaverXmlTest, FailedWriteIsReportedNotSuccess)
     EXPECT_FALSE(unopenedSaver.Close());
 }
 
-// An attribute keeps its blanks, so "]]>" beside them needs nothing there.
 TEST(SaverXmlTest, DocumentsTheReaderWouldNotGiveBackAreNotWritten)
 {
     const struct {
@@ -228,8 +228,7 @@ TEST(SaverXmlTest, DocumentsTheReaderWouldNotGiveBackAreNotWritten)
         std::string error;
     } cases[] = {
         { std::string("a\0b", 3), "a NUL" },
-        { "a  ]]> b", "\"]]>\"" },
-        { "\xC3\x28", "invalid UTF-8" },
+        { "\xC3\x28", "not valid UTF-8" },
         { std::string(VFS::LoaderXml::kMaxValueBytes + 1, 'n'), "longer than" },
     };
     for (const auto& c : cases) {
@@ -244,9 +243,42 @@ TEST(SaverXmlTest, DocumentsTheReaderWouldNotGiveBackAreNotWritten)
             << saver.GetErrorText();
         EXPECT_NE(saver.GetErrorText().find(c.error), std::string::npos) << saver.GetErrorText();
     }
-    Record attribute = FilledRecord();
-    attribute.name = " a  ]]> ";
-    EXPECT_EQ(LoadSaved(Save(attribute)).name, attribute.name);
+}
+
+// The file declares "ascii" and holds only ASCII, so that other XML readers take it; ours gives
+// back every value, whatever characters and blanks it holds.
+TEST(SaverXmlTest, FileIsAsciiAndEveryValueReadsBack)
+{
+    Record record = FilledRecord();
+    for (const std::string& value : { std::string("Ren\xC3\xA9"
+                                                  "e"),
+             std::string("\xF0\x9F\x98\x80 smile \xF0\x9F\x98\x80"), std::string(" a  ]]> b "),
+             std::string("&#x41;&amp;") }) {
+        record.name = value;
+        record.note = value;
+        const std::string xml = Save(record, "ascii");
+        EXPECT_TRUE(std::all_of(xml.begin(), xml.end(), [](char c) { return c > 0 && c < 0x7F; })) << xml;
+        bool ok = false;
+        EXPECT_EQ(LoadSaved(xml, &ok), record) << xml;
+        EXPECT_TRUE(ok);
+    }
+}
+
+// Files written before held the UTF-8 bytes of their texts as they are, under the same declaration.
+TEST(SaverXmlTest, OlderFileWithUtf8BytesStillReads)
+{
+    const Record loaded = LoadSaved("<?xml version=\"1.0\" encoding=\"ascii\" ?>\n"
+                                    "<Record name=\"Ren\xC3\xA9"
+                                    "e\">\n"
+                                    "    <Note>\xF0\x9F\x98\x80 Ren\xC3\xA9"
+                                    "e</Note>\n"
+                                    "</Record>\n");
+    EXPECT_EQ(loaded.name,
+        "Ren\xC3\xA9"
+        "e");
+    EXPECT_EQ(loaded.note,
+        "\xF0\x9F\x98\x80 Ren\xC3\xA9"
+        "e");
 }
 
 TEST(SaverXmlTest, FileWrittenThroughTheFileSystemReadsBack)

@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 #include "support/CaseName.h"
 #include "support/DeviceFixtures.h"
+#include "support/ScopedLog.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/image/MemoryImage.h"
 
@@ -125,6 +127,27 @@ TEST(D3DInterfaceTest, WindowedPresentParameters)
     // The display is the window's client area.
     EXPECT_EQ(r.display.mDisplaySize.width, 1040);
     EXPECT_EQ(r.display.mFitRect, Fw::TRect<int>(0, 0, 1040, 800));
+}
+
+// The log names the chosen mode: the full-screen flag, then the back buffer's size and format.
+TEST(D3DInterfaceTest, ModeLineNamesTheFlagTheSizeAndTheFormat)
+{
+    TestSupport::ScopedLog log("D3DInterfaceTest");
+    RecordingDevice::Config config;
+    config.desktop = { 1600, 1200, 60, Plat::PixelFormat::X8R8G8B8 }; // full screen keeps the desktop's mode
+    {
+        RecordingDisplay windowed(config);
+        ASSERT_EQ(windowed.Init(true), Fw::ResultOk);
+        RecordingDisplay fullScreen(config);
+        ASSERT_EQ(fullScreen.Init(false), Fw::ResultOk);
+    }
+    Debug::FlushTrace();
+    Debug::FlushLog();
+    const std::string content = log.Content();
+    EXPECT_NE(content.find("\n Mode : Fullscreen:0 1024x768 Format=X8R8G8B8\n"), std::string::npos)
+        << content;
+    EXPECT_NE(content.find("\n Mode : Fullscreen:1 1600x1200 Format=X8R8G8B8\n"), std::string::npos)
+        << content;
 }
 
 struct SetupFailure {

@@ -27,6 +27,8 @@ TEST(FramePacingTest, ReadsAndClampsTheProperties)
         { "60 fps", 60, 16, "" },
     };
     for (const auto& c : cases) {
+        // A message that an earlier test left pending goes to the log closed now, not to this one.
+        Debug::FlushTrace();
         TestSupport::ScopedLog log;
         Tesk::AnyProperties props;
         if (c.maxFps != 0)
