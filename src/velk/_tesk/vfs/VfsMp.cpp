@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <minizip/unzip.h>
@@ -654,14 +655,27 @@ IStreamPtr MP::Open(const char* path)
     const std::string key = Normalize(rest, {});
     if (loose) {
         if (IStreamPtr stream = OpenLoose(key, std::string(rest)))
-            return stream;
+            return Found(path, std::move(stream));
     }
     for (Archive& archive : mArchives) {
         const auto found = archive.index.find(key);
         if (found != archive.index.end())
-            return ReadEntry(archive, found->first, found->second);
+            return Found(path, ReadEntry(archive, found->first, found->second));
     }
     return nullptr;
+}
+
+IStreamPtr MP::Found(const char* path, IStreamPtr stream) const
+{
+    if (stream && mOpenObserver != nullptr)
+        mOpenObserver->Opened(path);
+    return stream;
+}
+
+MP::OpenObserver* MP::ExchangeOpenObserver(OpenObserver* observer)
+{
+    CriticalSectionLock hold(mImpl->lock);
+    return std::exchange(mOpenObserver, observer);
 }
 
 OStreamPtr MP::OpenWrite(const std::string& path, int locationFlags, std::ios_base::openmode openMode)
