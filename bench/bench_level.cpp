@@ -340,19 +340,20 @@ BENCHMARK(BM_JigsawMoveOnly)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// What the game has before its application object: its folders and its packs.
+// What the game has before its application object: its folders and its packs. It runs in its own
+// folder, the build folder, as a player's game does: loose files are looked for there.
 struct DemoFiles {
     DemoFiles()
     {
+        paths.resourceDir = std::string(QUORVIN_BINARY_DIR) + "/";
         paths.userDataDir = home.Str() + "/";
         SetAppPaths(&paths);
-        const TestSupport::WorkingDirectory build(QUORVIN_BINARY_DIR);
         mounted = files.Mount("data.pak", BuildDataPakPassword()) && files.Mount("localized.pak", "");
     }
     ~DemoFiles() { SetAppPaths(nullptr); }
 
     TestSupport::TempDir home;
-    TestSupport::WorkingDirectory here { home.Str() };
+    TestSupport::WorkingDirectory here { QUORVIN_BINARY_DIR };
     AppPaths paths;
     VFS::MP files { false };
     Plat::FakeMessageBox boxes { Plat::kMsgOk };

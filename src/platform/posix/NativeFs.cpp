@@ -1,6 +1,7 @@
 #include "platform/NativeFs.h"
 
-#include <dirent.h>
+#include "platform/posix/DirectoryNames.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 namespace Plat {
@@ -18,23 +18,6 @@ bool Exists(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Looks in directory `dir` for an entry named `name` in any ASCII case; empty when none.
-std::string FindNoCase(const std::string& dir, const std::string& name)
-{
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return {};
-    std::string found;
-    while (const dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
 }
 
 } // namespace
@@ -65,7 +48,7 @@ std::string NativePath(std::string_view enginePath)
         std::string next = i == 0 ? part : result + "/" + part;
         if (resolving && !part.empty() && part != "." && part != ".." && !Exists(next)) {
             const std::string dir = i == 0 ? std::string() : (result.empty() ? std::string("/") : result);
-            const std::string match = FindNoCase(dir, part);
+            const std::string match = FindNameNoCase(dir, part);
             if (match.empty())
                 resolving = false;
             else

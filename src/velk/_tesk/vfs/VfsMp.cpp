@@ -479,8 +479,13 @@ bool MP::Unmount(const std::string& name)
 IStreamPtr MP::OpenLoose(const std::string& key, const std::string& path) const
 {
     std::vector<std::string> candidates { key };
-    if (const AppPaths* paths = GetAppPaths())
-        candidates.push_back(Normalize(path, paths->resourceDir));
+    if (const AppPaths* paths = GetAppPaths()) {
+        // The resource folder is often the working directory (the game started in its own
+        // folder): a file missing there is not looked for twice.
+        std::string resource = Normalize(path, paths->resourceDir);
+        if (resource != key && resource != Normalize(key, Plat::GetCwd()))
+            candidates.push_back(std::move(resource));
+    }
     for (const std::string& candidate : candidates) {
         const std::string native = Plat::NativePath(candidate);
         if (!IsRegularFile(native))
