@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,10 +38,21 @@ TEST(DirectoryNamesTest, KeptNamesFollowChangesOfTheDirectory)
     const auto path = [&root](const char* dir) { return (root.Path() / dir).string(); };
     // Names of a directory changed less than a second ago are not kept.
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    for (const char* dir : { "added", "removed", "replaced", "retimed" }) {
-        EXPECT_EQ(Plat::FindNameNoCase(path(dir), "old.txt"), "Old.txt") << dir;
-        EXPECT_EQ(Plat::FindNameNoCase(path(dir), "new.txt"), "") << dir;
+    // Loading threads look names up at the same time.
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (const char* dir : { "added", "removed", "replaced", "retimed" }) {
+                if (Plat::FindNameNoCase(path(dir), "old.txt") != "Old.txt"
+                    || !Plat::FindNameNoCase(path(dir), "new.txt").empty())
+                    ++wrong;
+            }
+        });
     }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 
     root.Write("added/New.txt", "y");
     EXPECT_EQ(Plat::FindNameNoCase(path("added"), "new.txt"), "New.txt");
