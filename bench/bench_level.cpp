@@ -23,13 +23,22 @@
 // Goal: BM_JigsawDrag under 2 × the time of BM_JigsawMoveOnly.
 //
 // The demo's location as the location-loading thread builds it: the lighthouse with its levels,
-// read from the game's packs (data.pak with its password, localized.pak) after the start-up has
-// loaded the resource group "Game". BM_LocationLoad builds the location (every level with its
-// objects, scenes, animas and ambient track) on the benchmark's one thread;
-// BM_LocationFilesRead reads and decodes every file that such a build reads from the packs (XML
-// parsed to its last element, images decoded to pixels) without building anything. Sounds are
-// left out of both: without a sound device nothing decodes them.
-// Goal: BM_LocationLoad under 1.5 × the time of BM_LocationFilesRead.
+// read from the game's packs (data.pak with its password, localized.pak) by a game started in its
+// own folder, after the start-up has loaded the resource group "Game". Each case builds the
+// location (every level with its objects, scenes, animas and ambient track) on the benchmark's one
+// thread. BM_LocationLoadCold builds it with none of its pictures loaded, what a player waits for
+// at the loading screen: the levels of the build before are deleted first, as the game deletes a
+// location's levels before it loads the next, and the image cache keeps no image nobody holds.
+// BM_LocationLoadWarm builds it while a first build lives on, every picture coming from the image
+// cache. BM_LocationFilesRead reads and decodes, each once, every file that a cold build opens (XML
+// parsed to its last element, images decoded to pixels, any other file read), without building
+// anything; the list is what the mount manager reported opening during a build at start-up, and
+// the counter files gives its length. Sounds are left out of all three: without a sound device
+// nothing decodes them.
+// Goal: BM_LocationLoadCold under 1.5 × the time of BM_LocationFilesRead.
+//
+// Run as: bench_level --benchmark_filter=Location --benchmark_repetitions=5
+//         --benchmark_report_aggregates_only=true (compare the medians).
 
 #include "PakPassword.h"
 #include "game/App/GameApp.h"
