@@ -46,8 +46,13 @@ bool SameTime(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// name itself when it is among the names, else the first that equals it in any ASCII case.
 std::string FindIn(const std::vector<std::string>& names, const std::string& name)
 {
+    for (const std::string& entry : names) {
+        if (entry == name)
+            return entry;
+    }
     for (const std::string& entry : names) {
         if (::strcasecmp(entry.c_str(), name.c_str()) == 0)
             return entry;
@@ -57,7 +62,7 @@ std::string FindIn(const std::vector<std::string>& names, const std::string& nam
 
 } // namespace
 
-std::string FindNameNoCase(const std::string& dir, const std::string& name)
+std::string EntryName(const std::string& dir, const std::string& name)
 {
     const char* path = dir.empty() ? "." : dir.c_str();
     timespec now {};
@@ -73,6 +78,10 @@ std::string FindNameNoCase(const std::string& dir, const std::string& name)
             && SameTime(kept->second.changed, status.st_ctim))
             return FindIn(kept->second.names, name);
     }
+    const std::string entryPath = dir.empty() ? name : dir.back() == '/' ? dir + name : dir + "/" + name;
+    struct stat entryStatus { };
+    if (::lstat(entryPath.c_str(), &entryStatus) == 0)
+        return name;
 
     // Read after the stat: a change in between leaves newer times than those kept, and the next
     // lookup reads the directory again.

@@ -46,12 +46,12 @@ std::string NativePath(std::string_view enginePath)
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string next = i == 0 ? part : result + "/" + part;
-        if (resolving && !part.empty() && part != "." && part != ".." && !Exists(next)) {
+        if (resolving && !part.empty() && part != "." && part != "..") {
             const std::string dir = i == 0 ? std::string() : (result.empty() ? std::string("/") : result);
-            const std::string match = FindNameNoCase(dir, part);
+            const std::string match = EntryName(dir, part);
             if (match.empty())
                 resolving = false;
-            else
+            else if (match != part)
                 next = i == 0 ? match : result + "/" + match;
         }
         result = next;
