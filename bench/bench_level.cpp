@@ -23,13 +23,22 @@
 // Goal: BM_JigsawDrag under 2 × the time of BM_JigsawMoveOnly.
 //
 // The demo's location as the location-loading thread builds it: the lighthouse with its levels,
-// read from the game's packs (data.pak with its password, localized.pak) after the start-up has
-// loaded the resource group "Game". BM_LocationLoad builds the location (every level with its
-// objects, scenes, animas and ambient track) on the benchmark's one thread;
-// BM_LocationFilesRead reads and decodes every file that such a build reads from the packs (XML
-// parsed to its last element, images decoded to pixels) without building anything. Sounds are
-// left out of both: without a sound device nothing decodes them.
-// Goal: BM_LocationLoad under 1.5 × the time of BM_LocationFilesRead.
+// read from the game's packs (data.pak with its password, localized.pak) by a game started in its
+// own folder, after the start-up has loaded the resource group "Game". Each case builds the
+// location (every level with its objects, scenes, animas and ambient track) on the benchmark's one
+// thread. BM_LocationLoadCold builds it with none of its pictures loaded, what a player waits for
+// at the loading screen: the levels of the build before are deleted first, as the game deletes a
+// location's levels before it loads the next, and the image cache keeps no image nobody holds.
+// BM_LocationLoadWarm builds it while a first build lives on, every picture coming from the image
+// cache. BM_LocationFilesRead reads and decodes, each once, every file that a cold build opens (XML
+// parsed to its last element, images decoded to pixels, any other file read), without building
+// anything; the list is what the mount manager reported opening during a build at start-up, and
+// the counter files gives its length. Sounds are left out of all three: without a sound device
+// nothing decodes them.
+// Goal: BM_LocationLoadCold under 1.5 × the time of BM_LocationFilesRead.
+//
+// Run as: bench_level --benchmark_filter=Location --benchmark_repetitions=5
+//         --benchmark_report_aggregates_only=true (compare the medians).
 
 #include "PakPassword.h"
 #include "game/App/GameApp.h"
@@ -46,6 +55,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/TextUtils.h"
 #include "velk/core/Threads.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/resources/XmlParser.h"
@@ -54,9 +64,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -337,19 +349,20 @@ BENCHMARK(BM_JigsawMoveOnly)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// What the game has before its application object: its folders and its packs.
+// What the game has before its application object: its folders and its packs. It runs in its own
+// folder, the build folder, as a player's game does: loose files are looked for there.
 struct DemoFiles {
     DemoFiles()
     {
+        paths.resourceDir = std::string(QUORVIN_BINARY_DIR) + "/";
         paths.userDataDir = home.Str() + "/";
         SetAppPaths(&paths);
-        const TestSupport::WorkingDirectory build(QUORVIN_BINARY_DIR);
         mounted = files.Mount("data.pak", BuildDataPakPassword()) && files.Mount("localized.pak", "");
     }
     ~DemoFiles() { SetAppPaths(nullptr); }
 
     TestSupport::TempDir home;
-    TestSupport::WorkingDirectory here { home.Str() };
+    TestSupport::WorkingDirectory here { QUORVIN_BINARY_DIR };
     AppPaths paths;
     VFS::MP files { false };
     Plat::FakeMessageBox boxes { Plat::kMsgOk };
@@ -376,6 +389,9 @@ public:
     }
     ~DemoGame() override { Tesk::AmbientSoundManager::SetInstance(nullptr); }
 
+    // Deletes the levels of the locations built so far, as the game loop does after its step.
+    void DeleteLevels() { RunDeferredDeletions(); }
+
     Tesk::SoundManagerNull silence;
     Tesk::AmbientSoundManager ambient { &silence };
     bool ready = false;
@@ -383,56 +399,95 @@ public:
 
 constexpr const char* kLocation = "lighthouse";
 
-void BM_LocationLoad(benchmark::State& state)
+// One build of the location; its levels wait in the application's deletion queue when it ends.
+std::unique_ptr<LocationBoard> BuildLocation(std::size_t& levels)
+{
+    std::atomic<bool> stop { false };
+    LoadProgress progress;
+    progress.Bind(stop, 0, 0);
+    auto location = std::make_unique<LocationBoard>(nullptr, kLocation, &progress);
+    progress.Unbind();
+    levels = location->GetNormalLevels().size() + location->GetPopupLevels().size();
+    return location;
+}
+
+// Builds the location with none of its pictures in the image cache each time: the levels of the
+// build before are deleted outside the timing, as the game deletes a location's levels before it
+// loads the next one, and the cache keeps no image nobody holds.
+void BM_LocationLoadCold(benchmark::State& state)
 {
     DemoGame game;
     if (!game.ready) {
         state.SkipWithError("cannot start the demo game from its packs");
         return;
     }
-    std::atomic<bool> stop { false };
     std::size_t levels = 0;
     for (auto _ : state) {
-        LoadProgress progress;
-        progress.Bind(stop, 0, 0);
-        LocationBoard location(nullptr, kLocation, &progress);
-        levels = location.GetNormalLevels().size() + location.GetPopupLevels().size();
-        progress.Unbind();
+        BuildLocation(levels);
+        state.PauseTiming();
+        game.DeleteLevels();
+        state.ResumeTiming();
     }
     state.counters["levels"] = double(levels);
 }
-BENCHMARK(BM_LocationLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationLoadCold)->Unit(benchmark::kMillisecond);
 
-// Every file that building the lighthouse reads from the packs, each once (the build reads a
-// level's gameobjects.xml twice: its objects, then its visual modes), as a trace of the build's
-// opens lists them.
-const std::vector<std::string> kLocationFiles = {
-    "locations/lighthouse/Hint.xml",
-    "locations/lighthouse/yard/gameobjects.xml",
-    "locations/lighthouse/yard/AmbientTrack.amb.xml",
-    "locations/lighthouse/yard/anims/gull_flight.xml",
-    "locations/lighthouse/lamp_room/gameobjects.xml",
-    "locations/lighthouse/lamp_room/anims/beam_sweep.xml",
-    "locations/lighthouse/study/gameobjects.xml",
-    "locations/lighthouse/cellar/gameobjects.xml",
-    "locations/lighthouse/clock/gameobjects.xml",
-    "locations/lighthouse/workbench/gameobjects.xml",
-    "locations/lighthouse/yard/yard.jpg",
-    "images/lamp/beam.png",
-    "images/scenes/gulls.png",
-    "locations/lighthouse/workbench/pics/lens_1.png",
-    "locations/lighthouse/workbench/pics/lens_2.png",
-    "locations/lighthouse/workbench/pics/lens_3.png",
-    "locations/lighthouse/workbench/pics/lens_4.png",
+// Builds the location while a first build of it lives on, so that every picture comes from the
+// image cache.
+void BM_LocationLoadWarm(benchmark::State& state)
+{
+    DemoGame game;
+    if (!game.ready) {
+        state.SkipWithError("cannot start the demo game from its packs");
+        return;
+    }
+    std::size_t levels = 0;
+    const std::unique_ptr<LocationBoard> first = BuildLocation(levels);
+    for (auto _ : state) {
+        BuildLocation(levels);
+        state.PauseTiming();
+        game.DeleteLevels();
+        state.ResumeTiming();
+    }
+    state.counters["levels"] = double(levels);
+}
+BENCHMARK(BM_LocationLoadWarm)->Unit(benchmark::kMillisecond);
+
+// The paths a cold build of the location opens, each once, in the order of their first opening.
+class OpenedFiles : public VFS::MP::OpenObserver {
+public:
+    void Opened(const char* path) override
+    {
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.emplace_back(path);
+    }
+
+    std::vector<std::string> paths;
 };
 
+std::vector<std::string> RecordLocationFiles(DemoGame& game)
+{
+    OpenedFiles opened;
+    VFS::MP& files = *VFS::MP::Instance();
+    VFS::MP::OpenObserver* before = files.ExchangeOpenObserver(&opened);
+    std::size_t levels = 0;
+    BuildLocation(levels);
+    files.ExchangeOpenObserver(before);
+    game.DeleteLevels();
+    return opened.paths;
+}
+
 // Reads the file and decodes it: an XML file is parsed to its last element, an image decoded into
-// pixels. The elements or pixels read; 0 when the file does not open or decode.
+// pixels, any other file read to its end. The elements, pixels or bytes read; 0 when the file does
+// not open or decode.
 std::int64_t ReadAndDecode(const std::string& path)
 {
+    const std::string::size_type separator = path.find_last_of("/\\");
     const std::string::size_type dot = path.rfind('.');
-    const std::string extension = path.substr(dot);
-    if (extension == ".xml") {
+    const std::string extension
+        = dot != std::string::npos && (separator == std::string::npos || dot > separator) ? path.substr(dot)
+                                                                                          : "";
+    if (EqualNoCase(extension, ".xml")) {
         Fw::XMLParser parser;
         if (!parser.OpenFile(path))
             return 0;
@@ -442,13 +497,24 @@ std::int64_t ReadAndDecode(const std::string& path)
             ++elements;
         return elements;
     }
-    ImageLib::ImageBits image;
-    int flags = 0;
-    if (!ImageLib::LoadImageByExtension(image, extension, flags, path.substr(0, dot)))
+    for (const char* picture : { ".png", ".jpg", ".jp2", ".gif" }) {
+        if (!EqualNoCase(extension, picture))
+            continue;
+        ImageLib::ImageBits image;
+        int flags = 0;
+        if (!ImageLib::LoadImageByExtension(image, extension, flags, path.substr(0, dot)))
+            return 0;
+        return std::int64_t(image.GetWidth()) * image.GetHeight();
+    }
+    const VFS::IStreamPtr stream = VFS::MP::Instance()->Open(path.c_str());
+    if (!stream)
         return 0;
-    return std::int64_t(image.GetWidth()) * image.GetHeight();
+    stream->ignore(std::numeric_limits<std::streamsize>::max());
+    return stream->gcount();
 }
 
+// Every file a cold build of the location opens, as that build at start-up lists them, read and
+// decoded once each.
 void BM_LocationFilesRead(benchmark::State& state)
 {
     DemoGame game;
@@ -456,7 +522,8 @@ void BM_LocationFilesRead(benchmark::State& state)
         state.SkipWithError("cannot start the demo game from its packs");
         return;
     }
-    for (const std::string& path : kLocationFiles) {
+    const std::vector<std::string> paths = RecordLocationFiles(game);
+    for (const std::string& path : paths) {
         if (ReadAndDecode(path) == 0) {
             state.SkipWithError(("cannot read " + path).c_str());
             return;
@@ -464,11 +531,11 @@ void BM_LocationFilesRead(benchmark::State& state)
     }
     for (auto _ : state) {
         std::int64_t items = 0;
-        for (const std::string& path : kLocationFiles)
+        for (const std::string& path : paths)
             items += ReadAndDecode(path);
         benchmark::DoNotOptimize(items);
     }
-    state.counters["files"] = double(kLocationFiles.size());
+    state.counters["files"] = double(paths.size());
 }
 BENCHMARK(BM_LocationFilesRead)->Unit(benchmark::kMillisecond);
 

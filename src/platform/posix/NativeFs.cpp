@@ -1,6 +1,7 @@
 #include "platform/NativeFs.h"
 
-#include <dirent.h>
+#include "platform/posix/DirectoryNames.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 namespace Plat {
@@ -18,23 +18,6 @@ bool Exists(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Looks in directory `dir` for an entry named `name` in any ASCII case; empty when none.
-std::string FindNoCase(const std::string& dir, const std::string& name)
-{
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return {};
-    std::string found;
-    while (const dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
 }
 
 } // namespace
@@ -63,12 +46,12 @@ std::string NativePath(std::string_view enginePath)
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string next = i == 0 ? part : result + "/" + part;
-        if (resolving && !part.empty() && part != "." && part != ".." && !Exists(next)) {
+        if (resolving && !part.empty() && part != "." && part != "..") {
             const std::string dir = i == 0 ? std::string() : (result.empty() ? std::string("/") : result);
-            const std::string match = FindNoCase(dir, part);
+            const std::string match = EntryName(dir, part);
             if (match.empty())
                 resolving = false;
-            else
+            else if (match != part)
                 next = i == 0 ? match : result + "/" + match;
         }
         result = next;

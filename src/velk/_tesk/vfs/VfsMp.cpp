@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <minizip/unzip.h>
@@ -478,8 +479,13 @@ bool MP::Unmount(const std::string& name)
 IStreamPtr MP::OpenLoose(const std::string& key, const std::string& path) const
 {
     std::vector<std::string> candidates { key };
-    if (const AppPaths* paths = GetAppPaths())
-        candidates.push_back(Normalize(path, paths->resourceDir));
+    if (const AppPaths* paths = GetAppPaths()) {
+        // The resource folder is often the working directory (the game started in its own
+        // folder): a file missing there is not looked for twice.
+        std::string resource = Normalize(path, paths->resourceDir);
+        if (resource != key && resource != Normalize(key, Plat::GetCwd()))
+            candidates.push_back(std::move(resource));
+    }
     for (const std::string& candidate : candidates) {
         const std::string native = Plat::NativePath(candidate);
         if (!IsRegularFile(native))
@@ -654,14 +660,27 @@ IStreamPtr MP::Open(const char* path)
     const std::string key = Normalize(rest, {});
     if (loose) {
         if (IStreamPtr stream = OpenLoose(key, std::string(rest)))
-            return stream;
+            return Found(path, std::move(stream));
     }
     for (Archive& archive : mArchives) {
         const auto found = archive.index.find(key);
         if (found != archive.index.end())
-            return ReadEntry(archive, found->first, found->second);
+            return Found(path, ReadEntry(archive, found->first, found->second));
     }
     return nullptr;
+}
+
+IStreamPtr MP::Found(const char* path, IStreamPtr stream) const
+{
+    if (stream && mOpenObserver != nullptr)
+        mOpenObserver->Opened(path);
+    return stream;
+}
+
+MP::OpenObserver* MP::ExchangeOpenObserver(OpenObserver* observer)
+{
+    CriticalSectionLock hold(mImpl->lock);
+    return std::exchange(mOpenObserver, observer);
 }
 
 OStreamPtr MP::OpenWrite(const std::string& path, int locationFlags, std::ios_base::openmode openMode)

@@ -89,6 +89,20 @@ public:
     // the path as given. openMode is added to the output mode. Empty pointer on failure.
     OStreamPtr OpenWrite(const std::string& path, int locationFlags, std::ios_base::openmode openMode);
 
+    // Hears of every file Open finds, by the path it was asked for, on the thread that opened it
+    // and with the mount manager's lock held (it must not open files itself). For tools that list
+    // what a piece of work reads.
+    class OpenObserver {
+    public:
+        virtual void Opened(const char* path) = 0;
+
+    protected:
+        ~OpenObserver() = default;
+    };
+
+    // Installs observer (null: none) and returns the one it replaces. Not owned.
+    OpenObserver* ExchangeOpenObserver(OpenObserver* observer);
+
     void SetExternalSearch(bool on) { mExternalSearch = on; }
     bool GetExternalSearch() const { return mExternalSearch; }
 
@@ -122,10 +136,13 @@ private:
 
     IStreamPtr OpenLoose(const std::string& key, const std::string& path) const;
     IStreamPtr ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry) const;
+    // Tells the observer of an opened stream; returns the stream.
+    IStreamPtr Found(const char* path, IStreamPtr stream) const;
 
     std::unique_ptr<Impl> mImpl;
     std::list<Archive> mArchives; // front: mounted last, searched first
     std::atomic<bool> mExternalSearch;
+    OpenObserver* mOpenObserver = nullptr; // guarded by the Impl's lock
 };
 
 } // namespace VFS

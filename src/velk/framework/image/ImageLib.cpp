@@ -55,20 +55,24 @@ int ImageBits::GetMemorySize() const
 bool ReadWholeFile(PakFile* file, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
+    std::size_t stated = 0;
     long start = PakFTell(file);
     if (start >= 0 && PakFSeek(file, 0, 2) == 0) {
         long end = PakFTell(file);
         if (PakFSeek(file, start, 0) != 0)
             return false;
         if (end > start)
-            bytes.reserve(std::size_t(end - start));
+            stated = std::size_t(end - start);
     }
-    // Read to the end whatever the size said, so a file that cannot tell its size still loads.
-    std::uint8_t chunk[65536];
-    for (;;) {
-        std::size_t got = PakFRead(chunk, 1, sizeof chunk, file);
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk)
+    // The bytes go straight into place, one more than the size asked for to see the end; reading
+    // goes on to the end whatever the size said, so a file that cannot tell its size still loads.
+    constexpr std::size_t kPiece = 65536;
+    for (std::size_t want = stated > 0 ? stated + 1 : kPiece;; want = kPiece) {
+        const std::size_t size = bytes.size();
+        bytes.resize(size + want);
+        const std::size_t got = PakFRead(bytes.data() + size, 1, want, file);
+        bytes.resize(size + got);
+        if (got < want)
             return true;
     }
 }

@@ -17,7 +17,9 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -528,6 +530,32 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// The observer hears every file found, loose or packed, by the path it was asked for, and nothing
+// of files not found; once exchanged for none it hears nothing more.
+TEST_F(VfsMpTest, OpenObserverHearsTheFilesFound)
+{
+    Pack(Work() / "data.pak", { { "packed/a.txt", "a" } });
+    root.Write("work/Loose.txt", "loose");
+    root.Write("res/resonly.txt", "res");
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("data.pak", ""));
+
+    struct Recorder : VFS::MP::OpenObserver {
+        void Opened(const char* path) override { paths.emplace_back(path); }
+        std::vector<std::string> paths;
+    } recorder;
+    EXPECT_EQ(vfs.ExchangeOpenObserver(&recorder), nullptr);
+    for (const char* path : { "loose.txt", "./PACKED\\a.txt", "resonly.txt", "missing.txt", "./loose.txt",
+             "packed/", "./packed/a.txt" })
+        vfs.Open(path);
+    EXPECT_EQ(recorder.paths,
+        (std::vector<std::string> { "loose.txt", "./PACKED\\a.txt", "resonly.txt", "./packed/a.txt" }));
+
+    EXPECT_EQ(vfs.ExchangeOpenObserver(nullptr), &recorder);
+    EXPECT_EQ(Slurp(vfs.Open("loose.txt")), "loose");
+    EXPECT_EQ(recorder.paths.size(), 4u);
 }
 
 } // namespace
