@@ -48,7 +48,9 @@ Measure YardSandLight()
 
 ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
 {
-    const ScreenPicture level = game.Screen();
+    // The level as it stands once what the previous step closed has faded out: a page still fading
+    // would differ from the level the diary gives back, and the diary would never count as closed.
+    const ScreenPicture level = game.StillScreen(0, 100, kScreenWidth, 500, 3, 8000);
     game.Click(HudButton("diary"));
     EXPECT_TRUE(
         WaitFor([&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; },
