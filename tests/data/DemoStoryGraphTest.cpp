@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,31 +42,12 @@ TEST_F(DemoStoryGraphTest, EveryNameTheLevelFilesUseNamesSomethingOfTheLocation)
 
 TEST_F(DemoStoryGraphTest, FromEveryReachableWorldTheEndingCanStillBeReached)
 {
-    // Backwards from the endings along the moves.
-    std::vector<std::vector<int>> into(graph.worlds.size());
-    std::deque<int> open;
-    std::vector<char> leads(graph.worlds.size(), 0);
+    const std::vector<int> distance = graph.MovesToEnding();
+    ASSERT_TRUE(std::any_of(graph.worlds.begin(), graph.worlds.end(), [](const World& world) {
+        return world.ended;
+    })) << "the ending cannot be reached at all";
     for (std::size_t at = 0; at < graph.worlds.size(); ++at) {
-        for (const Graph::Edge& move : graph.moves[at])
-            into[std::size_t(move.to)].push_back(int(at));
-        if (graph.worlds[at].ended) {
-            leads[at] = 1;
-            open.push_back(int(at));
-        }
-    }
-    ASSERT_FALSE(open.empty()) << "the ending cannot be reached at all";
-    while (!open.empty()) {
-        const int at = open.front();
-        open.pop_front();
-        for (const int from : into[std::size_t(at)]) {
-            if (!leads[std::size_t(from)]) {
-                leads[std::size_t(from)] = 1;
-                open.push_back(from);
-            }
-        }
-    }
-    for (std::size_t at = 0; at < graph.worlds.size(); ++at) {
-        if (!leads[at]) {
+        if (distance[at] < 0) {
             ADD_FAILURE() << "a dead end: from here the ending cannot be reached; the player did\n"
                           << graph.PathTo(int(at)) << "and stands in " << graph.worlds[at].level;
             break;

@@ -133,6 +133,7 @@ bool Story::LoadLevel(LevelDef& level)
         state.name = Attr(element, "name");
         ReadFlag(element, "enable", state.enable);
         ReadFlag(element, "right", state.right);
+        ReadFlag(element, "visible", state.visible);
         state.reaction = ReadReaction(element, level.name);
         return state;
     };
@@ -167,12 +168,13 @@ bool Story::LoadLevel(LevelDef& level)
         ReadFlag(g, "right", base.right);
         object.done = base;
         object.done.right = true;
+        object.done.visible = false; // a done object no longer shows unless its Done says so
         for (const TiXmlElement* e = g->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
             const std::string kind = e->Value();
             if (kind == "State")
                 object.states.push_back(readState(e, base));
             else if (kind == "Done") {
-                object.done = readState(e, base);
+                object.done = readState(e, object.done);
                 object.done.right = true;
             } else if (kind == "MouseClick") {
                 object.clickable = true;
@@ -353,10 +355,10 @@ std::vector<Move> Player::Moves(const World& world) const
         World closed = world;
         closed.level = world.opener;
         closed.opener.clear();
-        moves.push_back({ "close " + world.level, closed, "", {} });
+        moves.push_back({ "close " + world.level, closed, -1, "", {} });
     }
     if (level.puzzle && world.solved.count(level.name) == 0) {
-        Move solve { "solve " + level.name, world, "", {} };
+        Move solve { "solve " + level.name, world, -1, "", {} };
         solve.world.solved.insert(level.name);
         Run(solve.world, level.solved, "", solve.said);
         moves.push_back(solve);
@@ -368,7 +370,7 @@ std::vector<Move> Player::Moves(const World& world) const
         if (object.type == "SpyObj" && !FirstWaitingFind(world, i))
             continue;
         if (object.type == "SpyObj" || object.clickable) {
-            Move click { "click " + object.name, world, "", {} };
+            Move click { "click " + object.name, world, int(i), "", {} };
             if (object.type == "SpyObj")
                 Done(click.world, int(i), click.said);
             else
@@ -381,7 +383,7 @@ std::vector<Move> Player::Moves(const World& world) const
             taken.insert(item);
             if (world.pack.count(item) == 0 || (world.used[i] & (1u << entry)) != 0)
                 continue;
-            Move applied { item + " on " + object.name, world, item, {} };
+            Move applied { item + " on " + object.name, world, int(i), item, {} };
             applied.world.used[i] |= 1u << entry;
             Run(applied.world, reaction, object.name, applied.said);
             moves.push_back(applied);
@@ -389,7 +391,7 @@ std::vector<Move> Player::Moves(const World& world) const
         for (const std::string& item : world.pack) {
             if (!object.takesWrongItems || taken.count(item) != 0)
                 continue;
-            Move wrong { item + " on " + object.name + " (wrong)", world, item, {} };
+            Move wrong { item + " on " + object.name + " (wrong)", world, int(i), item, {} };
             Run(wrong.world, object.wrong, object.name, wrong.said);
             moves.push_back(wrong);
         }
@@ -398,7 +400,7 @@ std::vector<Move> Player::Moves(const World& world) const
             const unsigned bit = 1u << (object.items.size() + entry);
             if ((world.used[i] & bit) != 0 || !Usable(world, mStory.Find(capturer)))
                 continue;
-            Move caught { capturer + " on " + object.name, world, "", {} };
+            Move caught { capturer + " on " + object.name, world, int(i), "", {} };
             caught.world.used[i] |= bit;
             Run(caught.world, reaction, object.name, caught.said);
             moves.push_back(caught);
@@ -573,9 +575,37 @@ void Graph::Explore(const Player& player)
         open.pop_front();
         for (Move& move : player.Moves(worlds[std::size_t(at)])) {
             const int index = add(move.world, at, move.what); // grows the lists: index them afterwards
-            moves[std::size_t(at)].push_back({ move.what, index, move.item, std::move(move.said) });
+            moves[std::size_t(at)].push_back(
+                { move.what, index, move.object, move.item, std::move(move.said) });
         }
     }
+}
+
+std::vector<int> Graph::MovesToEnding() const
+{
+    // Backwards from the endings along the moves.
+    std::vector<std::vector<int>> into(worlds.size());
+    std::vector<int> distance(worlds.size(), -1);
+    std::deque<int> open;
+    for (std::size_t at = 0; at < worlds.size(); ++at) {
+        for (const Edge& move : moves[at])
+            into[std::size_t(move.to)].push_back(int(at));
+        if (worlds[at].ended) {
+            distance[at] = 0;
+            open.push_back(int(at));
+        }
+    }
+    while (!open.empty()) {
+        const int at = open.front();
+        open.pop_front();
+        for (const int from : into[std::size_t(at)]) {
+            if (distance[std::size_t(from)] < 0) {
+                distance[std::size_t(from)] = distance[std::size_t(at)] + 1;
+                open.push_back(from);
+            }
+        }
+    }
+    return distance;
 }
 
 std::string Graph::PathTo(int world) const

@@ -48,6 +48,7 @@ struct StateDef {
     std::string name;
     bool enable = true;
     bool right = false;
+    bool visible = true;
     Reaction reaction;
 };
 
@@ -127,6 +128,7 @@ struct World {
 struct Move {
     std::string what;
     World world;
+    int object = -1; // the object the player clicked or carried an item onto; -1 for none
     std::string item; // the item carried onto an object, if any
     std::vector<std::string> said; // the dialog files the game plays for it, in order
 };
@@ -162,6 +164,7 @@ struct Graph {
     struct Edge {
         std::string what;
         int to;
+        int object;
         std::string item;
         std::vector<std::string> said;
     };
@@ -171,6 +174,8 @@ struct Graph {
     std::vector<std::string> cameBy;
 
     void Explore(const Player& player);
+    // For each world, the fewest moves that reach an ending from it; -1 where none does.
+    std::vector<int> MovesToEnding() const;
     // The moves that lead from the start to the world, one a line.
     std::string PathTo(int world) const;
 };
