@@ -146,6 +146,9 @@ bool Story::LoadLevel(LevelDef& level)
         if (const TiXmlElement* done = doc.FirstChildElement("JigsawPuzzleDone"); done != nullptr)
             level.solved = ReadReaction(done, level.name);
     }
+    TiXmlDocument help;
+    if (level.puzzle && help.LoadFile((dir + "Dialogs/dialog_help.xml").c_str()))
+        level.help = "locations/" + location + "/" + level.name + "/Dialogs/dialog_help.xml";
     if (const TiXmlElement* enter = doc.FirstChildElement("Enter"); enter != nullptr)
         level.enter = ReadReaction(enter, level.name);
     const TiXmlElement* root = doc.FirstChildElement("GameObjects");
@@ -362,6 +365,8 @@ std::vector<Move> Player::Moves(const World& world) const
         solve.world.solved.insert(level.name);
         Run(solve.world, level.solved, "", solve.said);
         moves.push_back(solve);
+        if (!level.help.empty())
+            moves.push_back({ "help " + level.name, world, -1, "", { level.help } });
     }
     for (std::size_t i = 0; i < mStory.objects.size(); ++i) {
         const ObjectDef& object = mStory.objects[i];

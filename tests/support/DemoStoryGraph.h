@@ -74,6 +74,7 @@ struct LevelDef {
     bool iSpy = false; // a hidden-object level with its list
     bool puzzle = false; // solving it runs `solved`
     Reaction solved;
+    std::string help; // the dialog its help button plays while the puzzle is unsolved; empty: none
     Reaction enter;
 };
 
