@@ -249,9 +249,9 @@ std::vector<int> FindsOf(const Story& story, const std::string& level)
     return finds;
 }
 
-// The world with exactly the finds of left still to find: every count the story walk reaches with
-// the finds left last in the order of the file, and others left besides: the first ones, and each
-// one alone.
+// The world as it is, and with other finds of its level left to find: the story walk reaches every
+// count of finds left with the last ones of the file left; here the same count is also left with
+// the first ones of the file, and one find left is each of them in turn.
 std::vector<World> FindsLeftVariants(const Story& story, const World& world)
 {
     const std::vector<int> finds = FindsOf(story, world.level);
@@ -349,8 +349,9 @@ TEST_F(DemoHintTest, ItPointsAtSomethingStillToDoThereElseTheWayTowardIt)
             if (expected.empty())
                 continue; // nothing the hint could point at
             ++checked;
-            const std::optional<Point> at_ = Press();
-            const std::vector<std::string> pointed = at_ ? ObjectsAt(*at_) : std::vector<std::string> {};
+            const std::optional<Point> pointedAt = Press();
+            const std::vector<std::string> pointed
+                = pointedAt ? ObjectsAt(*pointedAt) : std::vector<std::string> {};
             if (std::none_of(pointed.begin(), pointed.end(),
                     [&](const std::string& name) { return expected.count(name) != 0; })) {
                 ++failures;
@@ -359,7 +360,7 @@ TEST_F(DemoHintTest, ItPointsAtSomethingStillToDoThereElseTheWayTowardIt)
                     if (variant.state[std::size_t(find)] != kDone)
                         left += " " + story.objects[std::size_t(find)].name;
                 }
-                std::string shown = at_ ? "" : " nothing";
+                std::string shown = pointedAt ? "" : " nothing";
                 for (const std::string& name : pointed)
                     shown += " " + name;
                 std::string options;
