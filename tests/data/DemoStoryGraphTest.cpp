@@ -1,7 +1,8 @@
 // The demo's story walked as a graph, straight from the shipped level files (support/DemoStoryGraph):
-// from every world the player can reach, the ending must still be reachable (no dead end), and the
-// ending is never reached while a step of the story is undone (no shortcut). The next change of the
-// demo's content is checked the same way.
+// from every world the player can reach, the ending must still be reachable (no dead end), the
+// ending is never reached while a step of the story is undone (no shortcut), and every line the
+// game says and every task it shows holds in each world where it is said or shown. The next change
+// of the demo's content is checked the same way.
 
 #include "support/DemoStoryGraph.h"
 
