@@ -165,7 +165,7 @@ TEST_F(DemoHintButtonTest, InTheYardItPointsAtAThingStillHidden)
     std::set<Point> pointed;
     for (int i = 0; i < 30; ++i) {
         const auto [sent, at] = Press("yard");
-        EXPECT_EQ(sent, (TestSupport::Log { kYardWord, kSpent })) << "the keeper's word, then the pointer";
+        EXPECT_EQ(sent, (TestSupport::Log { kSpent })) << "the pointer, and the hint is spent";
         ASSERT_TRUE(at.has_value());
         EXPECT_EQ(hidden.count(*at), 1u) << at->first << "," << at->second;
         pointed.insert(*at);
@@ -186,8 +186,15 @@ TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerOrItsLockWhileTheKeyIsCa
 
 TEST_F(DemoHintButtonTest, WithNothingLeftInReachItPlaysTheGeneralDialog)
 {
-    // From the study, which holds nothing to use, the hint shows the way back out to the yard, where
-    // the hint state points.
+    // The study's clock is to do there while it stands still; once it goes, the study holds
+    // nothing to use, and the hint shows the way to the nearest thing to do: down to the cellar's
+    // lens half, then, with that taken, back out to the yard's finds. Neither spends the hint.
+    EXPECT_EQ(Press("study"),
+        std::make_pair(TestSupport::Log { kSpent }, std::optional<Point>(Centre(Object("study.clock")))));
+    Object("study.clock").mEnabled = false;
+    EXPECT_EQ(Press("study"),
+        std::make_pair(TestSupport::Log {}, std::optional<Point>(Centre(Object("study.trapdoor")))));
+    Object("cellar.lens_left").mEnabled = false;
     EXPECT_EQ(Press("study"),
         std::make_pair(TestSupport::Log {}, std::optional<Point>(Centre(Object("study.yard_door")))));
 

@@ -140,8 +140,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             [&](const ScreenPicture& screen) { return sand(screen) > sand(yardFound) - 2; });
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
-        // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
-        EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
+        // The log is complete once the game has ended: the yard's hint found a thing to point at.
+        EXPECT_EQ(Count(game.Log(), "dialog_hint_normal_levels.xml\" asked for"), 0)
+            << "the yard's hint found nothing to point at";
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
             << "the ferryman's exchange did not start";
     }

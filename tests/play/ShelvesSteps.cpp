@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace PlayTest {
 namespace {
 
 const std::string kShelves = "shelves";
+// The find left for last, on the far side of the shelves from the way out.
+const std::string kLastFind = "candle";
 
 // The find clicked where it lies; true once its middle has changed, as a taken find leaves it,
 // and the list has struck its line out.
@@ -29,6 +32,21 @@ bool ClickTheFind(const GameOnDesktop& game, const std::string& find)
         return false;
     game.StillScreen(panel.x - 250, panel.y - 58, 500, 116);
     return true;
+}
+
+// With the candle alone on the list, the hint's sparkles fly to it and burst there; the way out on
+// the left stays as it was.
+void HintAtTheLastFind(PlayRecord& play, const GameOnDesktop& game)
+{
+    const ScreenPicture before = game.Screen();
+    game.Click(PropertyPoint("GUI_BtnHintPos"));
+    const Measure atTheCandle = ChangeAround(before, PicturePos(kShelves, kLastFind), 80, 80);
+    // The middle of the way out, where its indicator would show, clear of the HUD's buttons below.
+    const Measure atTheExit = ChangeAround(before, ObjectCentre(kShelves, "to_study"), 60, 240);
+    const ScreenPicture hinted = play.Step(game, "shelves-hint-candle", Above(atTheCandle, 0.05));
+    EXPECT_GT(atTheCandle(hinted), 0.05) << "the hint's sparkles do not land on the candle";
+    EXPECT_LT(atTheExit(hinted), 0.005) << "the hint points at the way out";
+    Rest(1500);
 }
 
 // Arrived is the shelves' screen before any find.
@@ -65,28 +83,27 @@ void SearchTheKeepersShelves(PlayRecord& play, const GameOnDesktop& game)
         << "the shelves are no darker than the study";
     LookAtTheTasks(play, game, "shelves-tasks");
 
-    // The finds in the order of the level file, all but the last three: nine are listed, the
-    // others wait for a line, which the finds make as they are struck out.
+    // The finds in the order of the level file, all but the candle and the last three: nine are
+    // listed, the others wait for a line, which the finds make as they are struck out.
     const std::vector<std::string> finds = SpyObjects(kShelves);
     ASSERT_GT(finds.size(), 9u) << "the shelves hide no more than the list shows";
+    ASSERT_NE(std::find(finds.begin(), finds.end() - 3, kLastFind), finds.end() - 3)
+        << "no candle on the list";
     std::vector<std::string> left;
     for (std::size_t i = 0; i + 3 < finds.size(); ++i) {
-        if (!ClickTheFind(game, finds[i]))
+        if (finds[i] != kLastFind && !ClickTheFind(game, finds[i]))
             left.push_back(finds[i]);
     }
-    const ScreenPicture looked = play.Step(game, "shelves-first-look");
+    play.Step(game, "shelves-first-look");
     // A click the busy game missed, or one on a find still waiting for its line, leaves it for
-    // later; most are found.
+    // later; most are found. The lines struck out make room for the waiting finds.
     EXPECT_LE(left.size(), 3u) << "the listed finds were not found where they lie";
-    // The hint shows where to look among the three still there: something of the shelves lights up.
-    game.Click(PropertyPoint("GUI_BtnHintPos"));
-    const Measure hint = ChangeFrom(looked, 0, 60, kScreenWidth, 580);
-    const ScreenPicture hinted = play.Step(game, "shelves-hint", Above(hint, 0.0005));
-    EXPECT_GT(hint(hinted), 0.0005) << "the hint shows nothing on the shelves";
     Rest(3000);
     left.insert(left.end(), finds.end() - 3, finds.end());
     for (const std::string& find : left)
         EXPECT_TRUE(ClickTheFind(game, find)) << find << " was not found where it lies";
+    HintAtTheLastFind(play, game);
+    EXPECT_TRUE(ClickTheFind(game, kLastFind)) << kLastFind << " was not found where it lies";
     TakeTheUncoveredLensHalf(play, game, shelves);
 
     const ScreenPicture taken = game.Screen();

@@ -9,7 +9,8 @@ namespace PlayTest {
 // From the study, the shelf clicked leads up to the keeper's shelves, where the list slides in
 // and the task page names the search. Every find is clicked where it lies: a listed one strikes
 // its line out and leaves the shelves; one the list kept waiting is clicked again once it has
-// room. With three left, the hint shows where to look. With all found, the lens half shows;
+// room. With the candle alone left, the hint's sparkles land on it, not on the way out. With all
+// found, the lens half shows;
 // taken, it goes into the pack's second slot, after the oil can; the way past the cabinet leads
 // back to the study.
 void SearchTheKeepersShelves(PlayRecord& play, const GameOnDesktop& game);

@@ -1,0 +1,184 @@
+#pragma once
+
+// A location's story walked as a graph, straight from its level files: every object with its
+// states, links, clicks, item, wrong-item and capture reactions, every belt-pack item, jump,
+// popup, puzzle, hint state and task-list event. A world is everything the player can change
+// (where they are, each object's state, what the pack holds, which containers and puzzles are
+// open or solved, the current hint state, the task-list events sent); a move is one thing the
+// player does, with the dialogs it makes the game say. Tests walk every world the player can
+// reach, in every order of the steps.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace DemoStory {
+
+// One action of a reaction. Sounds, animations and the like change nothing the walk follows.
+struct Action {
+    enum Kind {
+        SetState,
+        SetDone,
+        OpenContainer,
+        ItemBorn,
+        ItemDies,
+        Jump,
+        PopupOpen,
+        PopupClose,
+        Exit,
+        HintState, // target: the hint state's name
+        Say, // target: the dialog file, relative to the game's folder ("locations/...")
+        Task, // target: the task-list event's id
+    };
+    Kind kind;
+    std::string target; // a qualified object, a container, an item, a level, a name or a file
+    std::string state;
+    int offset = 0; // SetState without a state name: steps from the object's state, wrapping round
+};
+
+// The actions in the order the game sends them: state changes first, done orders last.
+struct Reaction {
+    std::vector<Action> actions;
+};
+
+struct StateDef {
+    std::string name;
+    bool enable = true;
+    bool right = false;
+    bool visible = true;
+    Reaction reaction;
+};
+
+struct ObjectDef {
+    std::string name; // level.name
+    std::string level;
+    std::string type;
+    std::vector<StateDef> states;
+    StateDef done;
+    bool clickable = false;
+    Reaction click;
+    std::vector<std::pair<std::string, Reaction>> items; // item id and what it does
+    bool takesWrongItems = false; // it answers an item it does not take with wrong
+    Reaction wrong;
+    std::vector<std::pair<std::string, Reaction>> captures; // capturing object and what it does
+    std::vector<std::string> links;
+    std::string container; // the container the object lies in, if any
+};
+
+struct LevelDef {
+    std::string name;
+    bool popup = false;
+    bool iSpy = false; // a hidden-object level with its list
+    bool puzzle = false; // solving it runs `solved`
+    Reaction solved;
+    std::string help; // the dialog its help button plays while the puzzle is unsolved; empty: none
+    Reaction enter;
+};
+
+// The location as its files describe it.
+class Story {
+public:
+    // Reads demoDirectory + "locations/" + location + "/" and the location's belt-pack items;
+    // demoDirectory ends in a slash. False when a file the walk needs does not load; names the
+    // files use that name nothing are listed in errors.
+    bool Load(const std::string& demoDirectory, const std::string& location);
+
+    // The object's index, or -1.
+    int Find(const std::string& name) const;
+
+    std::string directory; // the demo's folder, ending in a slash
+    std::string location;
+    std::vector<ObjectDef> objects;
+    std::map<std::string, LevelDef> levels;
+    std::vector<std::string> levelOrder; // as Location.xml lists them
+    std::string firstLevel;
+    std::map<std::string, std::string> itemChild; // item id -> the item it merges into
+    std::set<std::string> items;
+    std::vector<std::string> errors;
+
+private:
+    Reaction ReadReaction(const TiXmlElement* element, const std::string& level);
+    bool LoadLevel(LevelDef& level);
+    void Check();
+    void CheckFindsAreLinkedTogether();
+};
+
+// Object states besides the index of a state: done, or waiting while its links are not all right.
+constexpr int kDone = -1;
+constexpr int kWaiting = -2;
+
+struct World {
+    std::string level;
+    std::string opener; // the level a popup was opened over
+    std::vector<int> state; // per object: the index of its state, kDone or kWaiting
+    std::vector<unsigned> used; // per object, one bit per item or capture entry used up
+    std::set<std::string> pack;
+    std::set<std::string> opened; // containers
+    std::set<std::string> solved; // puzzle levels
+    std::string hintState; // the last hint state a reaction selected; empty: the file's first
+    std::set<std::string> tasks; // the task-list events sent
+    bool ended = false;
+
+    std::string Key() const;
+};
+
+// One thing the player does and where it leads.
+struct Move {
+    std::string what;
+    World world;
+    int object = -1; // the object the player clicked or carried an item onto; -1 for none
+    std::string item; // the item carried onto an object, if any
+    std::vector<std::string> said; // the dialog files the game plays for it, in order
+};
+
+// Runs the player's actions on a world as the game's reactions would.
+class Player {
+public:
+    explicit Player(const Story& story);
+
+    World Start() const;
+    // Every world one thing the player does away. The finds of a search are found in the order of
+    // the level file: every object linked to one is linked to all of its level's finds (which
+    // Story checks), so the order they are found in leads to the same worlds, and the graph keeps
+    // one world per number found rather than one per set of finds.
+    std::vector<Move> Moves(const World& world) const;
+    // In the player's level, awake, not done, clickable in its state, and out in the open.
+    bool Usable(const World& world, int index) const;
+
+private:
+    bool FirstWaitingFind(const World& world, std::size_t index) const;
+    bool Right(const World& world, int index) const;
+    void WakeLinked(World& world, std::vector<std::string>& said) const;
+    void Done(World& world, int index, std::vector<std::string>& said) const;
+    void Run(World& world, const Reaction& reaction, const std::string& owner,
+        std::vector<std::string>& said) const;
+    void Merge(World& world) const;
+
+    const Story& mStory;
+};
+
+// The reachable graph: its worlds, and for each the moves that leave it.
+struct Graph {
+    struct Edge {
+        std::string what;
+        int to;
+        int object;
+        std::string item;
+        std::vector<std::string> said;
+    };
+    std::vector<World> worlds;
+    std::vector<std::vector<Edge>> moves;
+    std::vector<int> cameFrom;
+    std::vector<std::string> cameBy;
+
+    void Explore(const Player& player);
+    // For each world, the fewest moves that reach an ending from it; -1 where none does.
+    std::vector<int> MovesToEnding() const;
+    // The moves that lead from the start to the world, one a line.
+    std::string PathTo(int world) const;
+};
+
+} // namespace DemoStory
