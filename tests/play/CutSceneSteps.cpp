@@ -90,6 +90,33 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
     play.Step(game, "intro-fading");
 }
 
+void ClickThePlaqueAsTheYardLoads(PlayRecord& play, const GameOnDesktop& game)
+{
+    const Point plaque = PropertyPoint("PX_SkipPos");
+    const Measure light = BrightnessOf(0, 100, kScreenWidth, 500);
+    // The intro fades to black; the lighthouse's own cut-scene comes up over its loading.
+    ASSERT_TRUE(WaitFor([&] { return light(game.Screen()) < 10; }, kPatienceMs)) << "the intro stayed";
+    ScreenPicture loading;
+    ASSERT_TRUE(WaitFor([&] { return light(loading = game.Screen()) > 40; }, kPatienceMs))
+        << "no cut-scene while the lighthouse loads\n"
+        << game.Log();
+    play.Keep(loading, "yard-loading");
+    const double shown = light(loading);
+    int clicks = 0;
+    const bool dark = WaitFor(
+        [&] {
+            if (light(game.Screen()) < shown / 5)
+                return true;
+            game.Click(plaque, 0);
+            ++clicks;
+            return false;
+        },
+        4 * kPatienceMs);
+    play.Step(game, "yard-loading-skipped");
+    EXPECT_TRUE(dark) << "the cut-scene did not end after " << clicks << " clicks on its plaque";
+    EXPECT_GT(clicks, 1) << "the plaque was not clicked";
+}
+
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
 {
     ASSERT_TRUE(game.ClickUntil({ 512, 473 }, EndingShown)) // "Click to continue"

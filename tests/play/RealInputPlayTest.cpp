@@ -74,6 +74,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.Click(playButton);
         ChooseTheDifficulty(play, game);
         WatchTheIntroAndSkipIt(play, game);
+        ClickThePlaqueAsTheYardLoads(play, game);
         WatchTheFerrymansExchange(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
@@ -140,6 +141,13 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             [&](const ScreenPicture& screen) { return sand(screen) > sand(yardFound) - 2; });
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        // The clicks on the plaque as the yard loaded left the belt pack's lock, just below where
+        // the plaque stood, as a new player has it: shut.
+        const std::string profile
+            = ReadFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "0.xml").string());
+        EXPECT_NE(profile.find("<AutoHideBeltpacks>0</AutoHideBeltpacks>"), std::string::npos)
+            << "the belt pack's lock changed:\n"
+            << profile;
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.
         EXPECT_EQ(Count(game.Log(), "Keeper_hint_yard.xml\" asked for"), 1) << "the yard's hint said nothing";
         EXPECT_EQ(Count(game.Log(), "Dialogs/dialog_begin.xml\" asked for: result 3"), 1)
