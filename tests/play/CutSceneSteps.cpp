@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace PlayTest {
 
 namespace {
@@ -101,11 +103,15 @@ void ClickThePlaqueAsTheYardLoads(PlayRecord& play, const GameOnDesktop& game)
         << "no cut-scene while the lighthouse loads\n"
         << game.Log();
     play.Keep(loading, "yard-loading");
-    const double shown = light(loading);
+    // The clicks stop once the fade to black has begun: it lasts a second of the game's time, a
+    // few frames even on a busy machine, one of which a look sees; the yard comes after it.
+    double brightest = light(loading);
     int clicks = 0;
-    const bool dark = WaitFor(
+    const bool fading = WaitFor(
         [&] {
-            if (light(game.Screen()) < shown / 5)
+            const double now = light(game.Screen());
+            brightest = std::max(brightest, now);
+            if (now < brightest * 0.6)
                 return true;
             game.Click(plaque, 0);
             ++clicks;
@@ -113,7 +119,7 @@ void ClickThePlaqueAsTheYardLoads(PlayRecord& play, const GameOnDesktop& game)
         },
         4 * kPatienceMs);
     play.Step(game, "yard-loading-skipped");
-    EXPECT_TRUE(dark) << "the cut-scene did not end after " << clicks << " clicks on its plaque";
+    ASSERT_TRUE(fading) << "the cut-scene did not end after " << clicks << " clicks on its plaque";
     EXPECT_GT(clicks, 1) << "the plaque was not clicked";
 }
 
