@@ -142,10 +142,10 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
         // The clicks on the plaque as the yard loaded left the belt pack's lock, just below where
-        // the plaque stood, as a new player has it: shut.
+        // the plaque stood, as a new player has it: shut (the count of packs, then 0 for each).
         const std::string profile
             = ReadFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "0.xml").string());
-        EXPECT_NE(profile.find("<AutoHideBeltpacks>0</AutoHideBeltpacks>"), std::string::npos)
+        EXPECT_NE(profile.find("<AutoHideBeltpacks>1 0</AutoHideBeltpacks>"), std::string::npos)
             << "the belt pack's lock changed:\n"
             << profile;
         // The log is complete once the game has ended: the yard's hint answered with the keeper's word.

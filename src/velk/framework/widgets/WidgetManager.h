@@ -93,16 +93,14 @@ public:
     // A click is meant for what the player saw when giving it. What a click lands on changes when a
     // screen comes or goes, or when a widget starts to take the mouse over what lay below it (it
     // calls NoteScreenChanged). The application takes the waiting input between BeginInput and
-    // EndInput and calls NoteFramePresented after each frame it shows. Input taken after such a
-    // change and before the end of the first input taken after a frame that showed it was given
-    // while the player still saw what stood there before: its presses, and their releases when
-    // they come, reach no widget. Without an application calling these, every click is delivered.
+    // EndInput and calls NoteFramePresented after each frame it shows. The input taken from such a
+    // change to the end of the first input taken after a frame that showed it was given while the
+    // player still saw what stood there before: its presses, and their releases when they come,
+    // reach no widget. Without an application calling these, every click is delivered.
     void NoteScreenChanged();
     void NoteFramePresented();
     void BeginInput();
     void EndInput();
-    // Whether input taken now was given before the screens as they are were shown.
-    bool IsInputStale() const { return mInputStale; }
 
     bool IsKeyDown(int key) const;
     // Moves the system cursor to the logical point through the application (a request the desktop
