@@ -117,13 +117,13 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The exchange watched as a player follows it, looking often. The first speech runs its time, kept
-// once its words have faded in (its box stands still between two looks): how long it shows tells
-// how fast the game's time runs, however busy the machine. Every later speech, the player's first
-// answer too, is clicked once on its words as soon as it shows, while most of its time is still to
-// come: the click must end that speech and no other, so each speech of the dialog shows in its
-// turn. Ends once as many speeches as the dialog has have come and gone and the yard is brighter
-// again than during the first one, and returns the speeches seen.
+// The exchange watched as a player follows it, looking often. Each speech is kept once its words
+// have faded in (its box stands still between two looks). The first one then runs its time: how
+// long it shows tells how fast the game's time runs, however busy the machine. Every later speech,
+// the player's first answer too, is clicked once on its words as soon as they are kept, while most
+// of its time is still to come: the click must end that speech and no other, so each speech of the
+// dialog shows in its turn. Ends once as many speeches as the dialog has have come and gone and the yard is
+// brighter again than during the first one, and returns the speeches seen.
 std::vector<SeenSpeech> ClickThroughTheSpeeches(
     PlayRecord& play, const GameOnDesktop& game, std::size_t speeches, ScreenPicture& over, bool& ended)
 {
@@ -167,10 +167,10 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
                 const bool runs = pending == 0;
                 int x = 0, y = 0, w = 0, h = 0;
                 BoxArea(who, x, y, w, h);
-                if (speech.went || !runs || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
+                if (speech.went || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
                     if (pending == 0)
                         darkened = edge(screen);
-                    if (runs && !speech.went)
+                    if (!speech.went)
                         speech.screen = screen;
                     if (!runs && !speech.went) {
                         game.Click(who == 0 ? kFerrymanBox : kPlayerBox, 0);
