@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace PlayTest {
 
 namespace {
@@ -88,6 +90,37 @@ void WatchTheIntroAndSkipIt(PlayRecord& play, const GameOnDesktop& game)
     game.Click(skip);
     Rest(600);
     play.Step(game, "intro-fading");
+}
+
+void ClickThePlaqueAsTheYardLoads(PlayRecord& play, const GameOnDesktop& game)
+{
+    const Point plaque = PropertyPoint("PX_SkipPos");
+    const Measure light = BrightnessOf(0, 100, kScreenWidth, 500);
+    // The intro fades to black; the lighthouse's own cut-scene comes up over its loading.
+    ASSERT_TRUE(WaitFor([&] { return light(game.Screen()) < 10; }, kPatienceMs)) << "the intro stayed";
+    ScreenPicture loading;
+    ASSERT_TRUE(WaitFor([&] { return light(loading = game.Screen()) > 40; }, kPatienceMs))
+        << "no cut-scene while the lighthouse loads\n"
+        << game.Log();
+    play.Keep(loading, "yard-loading");
+    // The clicks stop once the fade to black has begun: it lasts a second of the game's time, a
+    // few frames even on a busy machine, one of which a look sees; the yard comes after it.
+    double brightest = light(loading);
+    int clicks = 0;
+    const bool fading = WaitFor(
+        [&] {
+            const double now = light(game.Screen());
+            brightest = std::max(brightest, now);
+            if (now < brightest * 0.6)
+                return true;
+            game.Click(plaque, 0);
+            ++clicks;
+            return false;
+        },
+        4 * kPatienceMs);
+    play.Step(game, "yard-loading-skipped");
+    ASSERT_TRUE(fading) << "the cut-scene did not end after " << clicks << " clicks on its plaque";
+    EXPECT_GT(clicks, 1) << "the plaque was not clicked";
 }
 
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)

@@ -27,7 +27,7 @@ constexpr Point kFerrymanBox { 480, 330 };
 constexpr Point kPlayerBox { 650, 520 };
 // The player's words are anchored by their box's right edge.
 constexpr int kPlayerBoxRight = 734;
-// Where the player clicks through the exchange: the sky, where nothing of the yard lies.
+// Where the pointer rests once the exchange is over: the sky, where nothing of the yard lies.
 constexpr Point kSky { 512, 150 };
 
 // The ferryman stands where he talks: the crown of his yellow sou'wester shows above his head.
@@ -117,12 +117,13 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The exchange watched as a player follows it, looking often. Each speaker's first speech runs its
-// time, kept once its words have faded in (its box stands still between two looks): how long it
-// shows tells how fast the game's time runs, however busy the machine. Every later speech is
-// clicked away as soon as it shows, while most of its time is still to come, so that the click
-// cannot reach the speech after it. Ends once as many speeches as the dialog has have come and gone
-// and the yard is brighter again than during the first one, and returns the speeches seen.
+// The exchange watched as a player follows it, looking often. Each speech is kept once its words
+// have faded in (its box stands still between two looks). The first one then runs its time: how
+// long it shows tells how fast the game's time runs, however busy the machine. Every later speech,
+// the player's first answer too, is clicked once on its words as soon as they are kept, while most
+// of its time is still to come: the click must end that speech and no other, so each speech of the
+// dialog shows in its turn. Ends once as many speeches as the dialog has have come and gone and the yard is
+// brighter again than during the first one, and returns the speeches seen.
 std::vector<SeenSpeech> ClickThroughTheSpeeches(
     PlayRecord& play, const GameOnDesktop& game, std::size_t speeches, ScreenPicture& over, bool& ended)
 {
@@ -134,7 +135,6 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
     double darkened = 0;
     ScreenPicture previous;
     Clock::time_point lookedBefore = Clock::now();
-    game.Move(kSky);
     ended = WaitFor(
         [&] {
             const Clock::time_point begun = Clock::now();
@@ -164,16 +164,16 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
             if (pending < seen.size()) {
                 SeenSpeech& speech = seen[pending];
                 const int who = speech.speaker == names[0] ? 0 : 1;
-                const bool runs = spoken[who] == 0;
+                const bool runs = pending == 0;
                 int x = 0, y = 0, w = 0, h = 0;
                 BoxArea(who, x, y, w, h);
-                if (speech.went || !runs || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
+                if (speech.went || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
                     if (pending == 0)
                         darkened = edge(screen);
-                    if (runs && !speech.went)
+                    if (!speech.went)
                         speech.screen = screen;
                     if (!runs && !speech.went) {
-                        game.ClickInPlace();
+                        game.Click(who == 0 ? kFerrymanBox : kPlayerBox, 0);
                         speech.clicked = true;
                         speech.click = Clock::now();
                     }
@@ -190,6 +190,7 @@ std::vector<SeenSpeech> ClickThroughTheSpeeches(
             return done;
         },
         4 * kPatienceMs);
+    game.Move(kSky);
     return seen;
 }
 

@@ -539,6 +539,7 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     game.Click(MainMenuButton("Play"));
     ChooseTheDifficulty(play, game);
     WatchTheIntroAndSkipIt(play, game);
+    ClickThePlaqueAsTheYardLoads(play, game);
     WatchTheFerrymansExchange(play, game);
     ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
 }

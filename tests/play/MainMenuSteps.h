@@ -87,8 +87,9 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
 void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const FakeDesktopOpener& opener);
 
 // From a fresh start to the lighthouse's yard by the pointer and the keyboard: the first player
-// named, Play, the difficulty chosen, the intro skipped once it may be and the ferryman's exchange
-// clicked through, until the yard waits with its HUD.
+// named, Play, the difficulty chosen, the intro skipped once it may be, the plaque clicked in a
+// hurry as the yard loads and the ferryman's exchange clicked through, until the yard waits with
+// its HUD.
 void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop,
     const TestSupport::TempDir& home);
 

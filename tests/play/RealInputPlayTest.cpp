@@ -74,6 +74,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         game.Click(playButton);
         ChooseTheDifficulty(play, game);
         WatchTheIntroAndSkipIt(play, game);
+        ClickThePlaqueAsTheYardLoads(play, game);
         WatchTheFerrymansExchange(play, game);
         ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
         const std::uintmax_t arrived = SizeOf(audio);
@@ -140,6 +141,13 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             [&](const ScreenPicture& screen) { return sand(screen) > sand(yardFound) - 2; });
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
+        // The clicks on the plaque as the yard loaded left the belt pack's lock, just below where
+        // the plaque stood, as a new player has it: shut (the count of packs, then 0 for each).
+        const std::string profile
+            = ReadFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "0.xml").string());
+        EXPECT_NE(profile.find("<AutoHideBeltpacks>1 0</AutoHideBeltpacks>"), std::string::npos)
+            << "the belt pack's lock changed:\n"
+            << profile;
         // The log is complete once the game has ended: the yard's hint found a thing to point at.
         EXPECT_EQ(Count(game.Log(), "dialog_hint_normal_levels.xml\" asked for"), 0)
             << "the yard's hint found nothing to point at";

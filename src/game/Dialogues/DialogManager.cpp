@@ -7,6 +7,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
 
@@ -149,6 +150,9 @@ bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& res
     mCurrent = MakeDialog(description, dontSkip);
     mCurrent->Advance(0);
     AddChild(mCurrent.get());
+    // From now on clicks skip its speeches: one given before it showed was aimed at the level.
+    if (mManager != nullptr)
+        mManager->NoteScreenChanged();
     if (IsParentOf(&mDimmer))
         MoveChildToFront(&mDimmer);
     result = esdrStarted;

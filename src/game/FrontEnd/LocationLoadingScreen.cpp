@@ -27,6 +27,9 @@ LocationLoadingScreen::LocationLoadingScreen(std::shared_ptr<LocationLoadingThre
         mCaption = texts->CommonText("LOADING_LOCATION");
     if (const Velk::AppProps* props = GetAppProps())
         mBarCentre = AnyProps::GetLogged<Fw::TPoint<int>>(*props, "PX_SkipPos", mBarCentre, "point");
+    // The screen only draws over the location's cut-scene board: the board below takes the clicks,
+    // so that its skip button, where the bar stood, skips once the location has loaded.
+    mHitTestable = false;
 }
 
 LocationLoadingScreen::~LocationLoadingScreen() = default;

@@ -12,7 +12,8 @@ class LocationLoadingThread;
 // The loading screen of a location: over the location's cut-scene board it shows the loading
 // bar "IMAGE_LOADING_PROGRESS", emptying from the left as the location loads, with the caption
 // "LOADING_LOCATION" of "STR_COMMON" centred on it. The bar's centre is the property "PX_SkipPos"
-// (default 513, 555), the caption's colour "GUI_LocLoadingColor" (default opaque black).
+// (default 513, 555), the caption's colour "GUI_LocLoadingColor" (default opaque black). It takes
+// no clicks: they reach the cut-scene board below it.
 class LocationLoadingScreen : public Tesk::LoadingScreen {
 public:
     explicit LocationLoadingScreen(std::shared_ptr<LocationLoadingThread> thread);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,46 @@ TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
         Frame();
     EXPECT_FALSE(manager.HasDialog(false));
     EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
+    screen.RemoveChild(&manager);
+    screen.RemoveChild(&level);
+}
+
+// Clicks reach the manager through the screen's widget manager, as the player gives them: each
+// skips one speech, and one given before the dialog was on the screen (it started in the frame
+// after the click) skips none.
+TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowedNone)
+{
+    Fw::WidgetManager screen(nullptr);
+    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+    Fw::Widget level;
+    level.SetBounds(0, 0, 1024, 768);
+    screen.AddChild(&level);
+    screen.AddChild(&manager);
+    const auto click = [&screen] {
+        screen.BeginInput();
+        screen.MouseDown(300, 300, Fw::ClickLeft);
+        screen.MouseUp(300, 300, Fw::ClickLeft);
+        screen.EndInput();
+    };
+    const auto toCome = [this] {
+        const auto& speeches = manager.GetCurrentDialog()->GetMonologs();
+        return std::count_if(speeches.begin(), speeches.end(),
+            [](const MonologPtr& speech) { return speech->GetState() <= Monolog::Talking; });
+    };
+    screen.NoteFramePresented();
+    click();
+    ASSERT_EQ(Start(Dialog("four.xml", 4)), DialogManager::esdrStarted);
+    screen.NoteFramePresented();
+    click();
+    Frame();
+    EXPECT_EQ(toCome(), 4) << "a click given before the dialog showed skipped a speech";
+    for (int skipped = 1; skipped <= 3; ++skipped) {
+        click();
+        for (int frame = 0; frame < 5; ++frame)
+            Frame();
+        EXPECT_EQ(toCome(), 4 - skipped) << "after " << skipped << " clicks";
+    }
+    manager.EndDialogs(true);
     screen.RemoveChild(&manager);
     screen.RemoveChild(&level);
 }

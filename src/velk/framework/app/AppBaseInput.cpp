@@ -55,7 +55,11 @@ bool AppBase::PumpMessages()
     Plat::WinMessage message;
     while (!mShuttingDown.load() && ws.PollMessage(message))
         WindowProc(message);
-    return DrainMessageQueue(false);
+    // The widget manager tells the clicks given before a change of screens had been shown.
+    mWidgetManager->BeginInput();
+    const bool more = DrainMessageQueue(false);
+    mWidgetManager->EndInput();
+    return more;
 }
 
 void AppBase::WindowProc(const Plat::WinMessage& message)

@@ -210,6 +210,8 @@ bool AppBase::DrawAndPresent()
     if (mIdleMode)
         return false;
     const bool drawn = DrawFrame(false);
+    if (drawn)
+        mWidgetManager->NoteFramePresented();
     ++mFramesDrawn;
     mDisplayLost = !drawn;
     CheckDisplay(drawn);

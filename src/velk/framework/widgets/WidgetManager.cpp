@@ -38,11 +38,44 @@ WidgetManager::~WidgetManager()
     ForgetManager(*this);
 }
 
+void WidgetManager::AddChild(Widget* w)
+{
+    WidgetContainer::AddChild(w);
+    NoteScreenChanged();
+}
+
 void WidgetManager::RemoveChild(Widget* w)
 {
     if (mCaptureWidget == w)
         mCaptureWidget = nullptr;
     WidgetContainer::RemoveChild(w);
+    NoteScreenChanged();
+}
+
+void WidgetManager::NoteScreenChanged()
+{
+    mUnseenChange = true;
+    // Input still to come in this batch was given before the change, too.
+    if (mTakingInput)
+        mInputStale = true;
+}
+
+void WidgetManager::NoteFramePresented()
+{
+    if (mUnseenChange)
+        mInputStale = true;
+    mUnseenChange = false;
+}
+
+void WidgetManager::BeginInput()
+{
+    mTakingInput = true;
+}
+
+void WidgetManager::EndInput()
+{
+    mTakingInput = false;
+    mInputStale = false;
 }
 
 void WidgetManager::ForgetWidget(Widget* w)
@@ -234,6 +267,10 @@ bool WidgetManager::MouseDown(int x, int y, int code)
     mLastInputTick = mTickCount;
     const int bit = ButtonBit(code);
     mPhysicalButtons |= bit;
+    if (mInputStale) {
+        mStaleButtons |= bit;
+        return true;
+    }
     TrackMouse(x, y);
     if (mPopupWidget && !mPopupWidget->Contains(x, y))
         RemovePopupWidget();
@@ -267,6 +304,11 @@ bool WidgetManager::MouseUp(int x, int y, int code)
     mLastInputTick = mTickCount;
     const int bit = ButtonBit(code);
     mPhysicalButtons &= ~bit;
+    if (mStaleButtons & bit) {
+        mStaleButtons &= ~bit;
+        TrackMouse(x, y);
+        return true;
+    }
     Widget* w = mDownWidget;
     const bool held = w && (mHeldButtons & bit);
     mHeldButtons &= ~bit;
@@ -369,6 +411,7 @@ void WidgetManager::CancelMouseButtons()
 {
     // Buttons pressed over no widget count too: their mouse-ups may never come, and a bit left
     // behind would keep the next down widget held after its own release.
+    mStaleButtons = 0;
     if (!mHeldButtons)
         return;
     Widget* w = mDownWidget;

@@ -32,7 +32,10 @@ public:
     // attached forget this manager.
     ~WidgetManager() override;
 
-    // Clears the capture when it is w, then the container's removal.
+    // A screen that comes is a change the player has not seen yet (NoteScreenChanged).
+    void AddChild(Widget* w) override;
+    // Clears the capture when it is w, then the container's removal; a screen that goes is a
+    // change the player has not seen yet.
     void RemoveChild(Widget* w) override;
     // Drops every reference to w: capture (OnMouseCaptureLost), hover (left), press (mouse-ups
     // for the held buttons), focus (OnFocusLost) and modal base.
@@ -87,6 +90,18 @@ public:
     // Removes the popup widget from the tree, when there is one.
     void RemovePopupWidget();
 
+    // A click is meant for what the player saw when giving it. What a click lands on changes when a
+    // screen comes or goes, or when a widget starts to take the mouse over what lay below it (it
+    // calls NoteScreenChanged). The application takes the waiting input between BeginInput and
+    // EndInput and calls NoteFramePresented after each frame it shows. The input taken from such a
+    // change to the end of the first input taken after a frame that showed it was given while the
+    // player still saw what stood there before: its presses, and their releases when they come,
+    // reach no widget. Without an application calling these, every click is delivered.
+    void NoteScreenChanged();
+    void NoteFramePresented();
+    void BeginInput();
+    void EndInput();
+
     bool IsKeyDown(int key) const;
     // Moves the system cursor to the logical point through the application (a request the desktop
     // may refuse); without an application nothing moves.
@@ -123,6 +138,11 @@ public:
     std::array<bool, kKeyCount> mKeysHeld {}; // by virtual-key code
 
 private:
+    bool mUnseenChange = false; // the screens changed since the last frame shown
+    bool mTakingInput = false; // between BeginInput and EndInput
+    bool mInputStale = false; // see NoteScreenChanged
+    int mStaleButtons = 0; // buttons whose press was stale: 1 left, 2 right, 4 middle
+
     void HoverEnter(Widget* w);
     void HoverLeave(Widget* w);
     // Mouse-ups for the buttons (bits 1, 2, 4) at the last mouse position.

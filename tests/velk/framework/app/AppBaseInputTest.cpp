@@ -39,6 +39,46 @@ TEST(AppBaseInputTest, MouseReachesTheManagerInLogicalCoordinates)
     EXPECT_EQ(calls, expected);
 }
 
+// A screen that counts the clicks that reach it.
+struct ClickedScreen : Fw::Widget {
+    ClickedScreen() { SetBounds(0, 0, 1024, 768); }
+    void MouseUp(int, int, int, int) override { ++clicks; }
+    int clicks = 0;
+};
+
+// A click given while the game makes the frame that first shows a new screen is taken by the next
+// pump, after that frame: the player gave it looking at the screen before, and it reaches no
+// widget. The click given after that frame reaches the new screen.
+TEST(AppBaseInputTest, AClickGivenBeforeANewScreenShowedReachesNoWidget)
+{
+    FakeDesktop d;
+    ASSERT_TRUE(d.Init());
+    Fw::WidgetManager& manager = *d.app.GetWidgetManager();
+    const auto click = [&d] {
+        d.windows.Post(Msg::LButtonDown, 0, Plat::PackPoint(100, 100));
+        d.windows.Post(Msg::LButtonUp, 0, Plat::PackPoint(100, 100));
+    };
+    ClickedScreen before;
+    manager.AddChild(&before);
+    ASSERT_TRUE(d.app.DrawAndPresent());
+    d.app.PumpMessages();
+    click();
+    d.app.PumpMessages();
+    EXPECT_EQ(before.clicks, 1);
+
+    click();
+    ClickedScreen after;
+    manager.AddChild(&after); // in the frame's update
+    d.app.DrawAndPresent();
+    d.app.PumpMessages();
+    EXPECT_EQ(before.clicks + after.clicks, 1) << "the click given before the new screen showed acted";
+    click();
+    d.app.PumpMessages();
+    EXPECT_EQ(after.clicks, 1);
+    manager.RemoveChild(&after);
+    manager.RemoveChild(&before);
+}
+
 TEST(AppBaseInputTest, CaptureIsKeptWhileAnotherButtonIsHeld)
 {
     FakeDesktop d;

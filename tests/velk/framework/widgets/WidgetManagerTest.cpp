@@ -286,6 +286,98 @@ TEST_F(WidgetManagerTest, TreeChangesUnderARestingMouseRefreshTheHover)
     EXPECT_EQ(Take(), (Log { "cover upat 10 10", "cover up 10 10 0 1", "left enter", "left move 10 10" }));
 }
 
+// The clicks that reached a widget, from a log: its presses and releases.
+Log Clicks(const Log& log)
+{
+    Log clicks;
+    for (const std::string& line : log)
+        if (line.find(" down ") != std::string::npos || line.find(" up ") != std::string::npos)
+            clicks.push_back(line);
+    return clicks;
+}
+
+// A click is meant for what the player saw when giving it. The input taken after a frame that
+// first showed a screen coming or going was given while the screen before was on view: neither
+// its presses nor their releases reach a widget, whenever the release comes. The input after it
+// reaches the new screen.
+TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasShownReachNoWidget)
+{
+    const auto click = [this](int x, int y) {
+        manager.BeginInput();
+        manager.MouseDown(x, y, Fw::ClickLeft);
+        manager.MouseUp(x, y, Fw::ClickLeft);
+        manager.EndInput();
+    };
+    // The screens as set up shown, and the input given before it taken.
+    const auto shown = [this] {
+        manager.NoteFramePresented();
+        manager.BeginInput();
+        manager.EndInput();
+    };
+    shown();
+    click(10, 10);
+    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" })) << "nothing changed";
+
+    Probe cover(log, "cover", 0, 0, 1024, 768);
+    manager.AddChild(&cover);
+    manager.NoteFramePresented();
+    click(10, 10);
+    EXPECT_EQ(Clicks(Take()), Log {}) << "given while the left widget was on view";
+    click(10, 10);
+    EXPECT_EQ(Clicks(Take()), (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }));
+
+    // A stale press keeps its release from the widgets in a later batch too; a press taken before
+    // the change ends with its release on the widget it went down on.
+    manager.RemoveChild(&cover);
+    manager.NoteFramePresented();
+    manager.BeginInput();
+    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.EndInput();
+    manager.BeginInput();
+    manager.MouseUp(10, 10, Fw::ClickLeft);
+    manager.MouseDown(210, 10, Fw::ClickRight);
+    manager.EndInput();
+    manager.AddChild(&cover);
+    manager.NoteFramePresented();
+    manager.BeginInput();
+    manager.MouseUp(210, 10, Fw::ClickRight);
+    manager.EndInput();
+    EXPECT_EQ(Clicks(Take()), (Log { "right down 10 10 1 1", "right up 10 10 1 1" }));
+    manager.RemoveChild(&cover);
+
+    // A change that comes with the input (a click that closes a screen) makes the rest of that
+    // input and the input taken after the next frame stale as well.
+    shown();
+    manager.BeginInput();
+    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.AddChild(&cover);
+    manager.MouseUp(10, 10, Fw::ClickLeft);
+    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.MouseUp(10, 10, Fw::ClickLeft);
+    manager.EndInput();
+    manager.NoteFramePresented();
+    click(10, 10);
+    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" }));
+    click(10, 10);
+    EXPECT_EQ(Clicks(Take()), (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }));
+}
+
+// A stale press whose release never comes (the window lost the focus) leaves nothing held. The
+// screens set up are not shown yet when the first frame is presented.
+TEST_F(WidgetManagerTest, CancelledButtonsForgetAStalePress)
+{
+    manager.NoteFramePresented();
+    manager.BeginInput();
+    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.EndInput();
+    manager.CancelMouseButtons();
+    manager.BeginInput();
+    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.MouseUp(10, 10, Fw::ClickLeft);
+    manager.EndInput();
+    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" }));
+}
+
 TEST_F(WidgetManagerTest, TicksAdvancesAndDrawsOnlyWhatTheFlagsAllow)
 {
     manager.TickWidgets();
