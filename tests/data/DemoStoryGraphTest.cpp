@@ -22,7 +22,10 @@
 
 namespace {
 
-const std::string kDemo = QUORVIN_SOURCE_DIR "/data/demo/";
+// The demo's sources, or the folder that QUORVIN_STORY_ROOT names (ending in '/'): the
+// damaged-content sweep walks the story of its damaged copies of the demo.
+const std::string kDemo = std::getenv("QUORVIN_STORY_ROOT") != nullptr ? std::getenv("QUORVIN_STORY_ROOT")
+                                                                       : QUORVIN_SOURCE_DIR "/data/demo/";
 const std::string kLocation = "lighthouse";
 
 // One action of a reaction that changes what the player can do; texts, sounds, dialogs and hints

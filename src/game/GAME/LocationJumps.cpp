@@ -56,7 +56,13 @@ void LocationBoard::OnJumpLevel(const GameEvent_JumpLevel& event)
             app->JumpToLocation(event.location_name, event.level_name);
         return;
     }
-    if (FindLevel(mNormalLevels, event.level_name) < 0 && FindLevel(mPopupLevels, event.level_name) < 0)
+    const int normal = FindLevel(mNormalLevels, event.level_name);
+    const int popup = FindLevel(mPopupLevels, event.level_name);
+    if (normal < 0 && popup < 0)
+        return;
+    // A level without its file was told while the location loaded: the player stays where they are
+    // rather than see an empty place.
+    if (!(normal >= 0 ? mNormalLevels[std::size_t(normal)] : mPopupLevels[std::size_t(popup)])->IsPlayable())
         return;
     if (event.delay > 0)
         mJumpQueue.push_back(event);

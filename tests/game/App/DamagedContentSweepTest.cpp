@@ -1,13 +1,15 @@
-// Every content file the demo ships, damaged in two ways (cut at half; a number made a word and
-// another far out of range, or for pictures and sounds the numbers of the header), is played in a
-// game of its own as a player plays it: the start-up (sounds, resources, window, pointers, music,
-// game structure), the title, the main menu, the cut-scenes, then the lighthouse entered with saved
-// games of four points of the story (before the yard, in the study, in the cellar, in the lamp
-// room), shown, run for a second, its diary, album and flash light opened and closed, and saved,
-// and at the end every dialog asked for. What the player had saved must come out unchanged, the
-// damaged file must be named in the error report (error_list.txt or a box), and the game must
-// neither crash nor hang. Places that a damage leaves unplayable must say so in a box, and the
-// mended file must give the progress back.
+// Every content file the demo ships, damaged in four ways (cut at half; a number made a word and
+// another far out of range, or for pictures and sounds the numbers of the header; emptied to 0
+// bytes; removed), is played in a game of its own as a player plays it: the start-up (sounds, resources,
+// window, pointers, music, game structure), the title, the main menu, the cut-scenes, then the lighthouse
+// entered with saved games of four points of the story (before the yard, in the study, in the cellar, in the
+// lamp room), shown, run for a second, its diary, album and flash light opened and closed, and saved, and at
+// the end every dialog asked for. What the player had saved must come out unchanged, the damaged file must be
+// named in the error report (error_list.txt or a box) unless it is one the game may go without and it was
+// removed, and the game must neither crash nor hang. Places that a damage leaves unplayable must say so in a
+// box, and the mended file must give the progress back; a damage after which the story cannot be finished
+// (the story-graph test's walk of the damaged demo finds a world from which no ending can be reached) must
+// name the file in a box.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
@@ -88,12 +90,29 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 
 // ---- The damages ------------------------------------------------------------------------------
 
-enum class Damage { Cut, Numbers };
+enum class Damage { Cut, Numbers, Emptied, Removed };
 
 const char* DamageName(Damage damage)
 {
-    return damage == Damage::Cut ? "cut at half" : "numbers damaged";
+    switch (damage) {
+    case Damage::Cut:
+        return "cut at half";
+    case Damage::Numbers:
+        return "numbers damaged";
+    case Damage::Emptied:
+        return "emptied";
+    case Damage::Removed:
+        return "removed";
+    }
+    return "";
 }
+
+// A file as one damage leaves it: its damaged bytes, or gone.
+struct DamagedFile {
+    std::string file; // below the demo's folder, '/'-separated
+    std::string bytes;
+    bool removed = false;
+};
 
 bool IsText(const std::string& file)
 {
@@ -102,10 +121,11 @@ bool IsText(const std::string& file)
         kText.begin(), kText.end(), [&file](const std::string& end) { return file.ends_with(end); });
 }
 
-// The file's bytes damaged, or empty when the damage does not apply. A text file loses its second
-// half, or gets its first number (an attribute value or an element's text) replaced by a word and
-// its last by a number far out of range; a binary file loses its second half, or gets the numbers
-// of its header (sizes, lengths, counts) overwritten with the largest values.
+// The file's bytes cut or with damaged numbers, or empty when the damage does not apply. A text
+// file loses its second half, or gets its first number (an attribute value or an element's text)
+// replaced by a word and its last by a number far out of range; a binary file loses its second
+// half, or gets the numbers of its header (sizes, lengths, counts) overwritten with the largest
+// values.
 std::string Damaged(const std::string& bytes, Damage damage, bool text)
 {
     if (damage == Damage::Cut)
@@ -262,6 +282,13 @@ public:
     void Damage(const std::string& file, const std::string& bytes) const
     {
         WriteBytes(folder.Path() / file, bytes);
+    }
+    void Damage(const DamagedFile& damaged) const
+    {
+        if (damaged.removed)
+            fs::remove(folder.Path() / damaged.file);
+        else
+            Damage(damaged.file, damaged.bytes);
     }
     void Mend(const std::string& file) const
     {
@@ -704,7 +731,7 @@ std::vector<ProfileRecord>* DamagedContentSweepTest::points = nullptr;
 struct Unit {
     std::string name;
     Damage damage;
-    std::vector<std::pair<std::string, std::string>> files; // file, damaged bytes
+    std::vector<DamagedFile> files;
     std::vector<int> games;
 };
 
@@ -718,21 +745,23 @@ struct NotSwept {
     const char* why;
 };
 
+const std::vector<Damage> kEveryDamage = { Damage::Cut, Damage::Numbers, Damage::Emptied, Damage::Removed };
+
 const std::vector<NotSwept> kNotSwept = {
-    { "scenes/.*", { Damage::Cut, Damage::Numbers },
+    { "scenes/.*", kEveryDamage,
         "the lamp room's scene file and its animations: no part of the game reads them" },
-    { "images/scenes/(gear|lens)\\.png|sounds/lamp_hum\\.ogg", { Damage::Cut, Damage::Numbers },
+    { "images/scenes/(gear|lens)\\.png|sounds/lamp_hum\\.ogg", kEveryDamage,
         "used only by the lamp room's scene file, which no part of the game reads" },
-    { "sounds/Objects/default_apply_taken\\.ogg", { Damage::Cut, Damage::Numbers },
+    { "sounds/Objects/default_apply_taken\\.ogg", kEveryDamage,
         "the default sound of apply objects: the demo has none" },
-    { "locations/!Orb/Orb/color_orb\\.png", { Damage::Cut, Damage::Numbers },
+    { "locations/!Orb/Orb/color_orb\\.png", kEveryDamage,
         "the mask of colour overlays: the demo's only overlay (the cellar's darkness) is a picture" },
-    { "locations/!Photo/film_tile\\.png", { Damage::Cut, Damage::Numbers },
+    { "locations/!Photo/film_tile\\.png", kEveryDamage,
         "the album's frame round a photo: the saved games hold no photos" },
-    { "locations/!Photo/photos/\\*", { Damage::Cut, Damage::Numbers },
+    { "locations/!Photo/photos/\\*", kEveryDamage,
         "shown only when the player photographs the portrait, which gives a diary page and a photo" },
-    { "publisher/(keepers_clock\\.url|\\*)", { Damage::Cut },
-        "the link is read when clicked; a clip cut short plays on for longer than the sweep looks" },
+    { "publisher/keepers_clock\\.url", kEveryDamage, "the link is read when clicked" },
+    { "publisher/\\*", { Damage::Cut }, "a clip cut short plays on for longer than the sweep looks" },
     { "gui/scripts/NoticeBoard\\.nut", { Damage::Numbers },
         "still a sound script: its one number, the day \"1\" that the board's Day 1 button sets, becomes "
         "\"1e9\", which the script's tointeger() reads as 1000000000 without an error; the button then shows "
@@ -748,28 +777,49 @@ bool Swept(const std::string& name, Damage damage)
     });
 }
 
-// Cut short, a text file goes into the saved games of the four places the sweep plays (before the
-// yard, in the study, in the cellar, in the lamp room); with its numbers damaged, and pictures and
-// sounds either way, into the three that between them load every place: before the yard, in the
-// cellar and in the lamp room.
-std::vector<Unit> Units(const Row& row)
+// Files the game may go without: removed, the game plays on as it did (the saved games show it),
+// and there is nothing wrong for the report to name.
+struct MayBeMissing {
+    const char* files; // a regular expression over the file's name
+    const char* why;
+};
+
+const std::vector<MayBeMissing> kMayBeMissing = {};
+
+// Whether the error report must name the damaged file.
+bool MustBeNamed(const DamagedFile& damaged)
+{
+    return !damaged.removed
+        || std::none_of(kMayBeMissing.begin(), kMayBeMissing.end(),
+            [&](const MayBeMissing& may) { return std::regex_match(damaged.file, std::regex(may.files)); });
+}
+
+// Cut short, emptied or removed, a text file goes into the saved games of the four places the sweep
+// plays (before the yard, in the study, in the cellar, in the lamp room); with its numbers damaged,
+// and pictures and sounds any way, into the three that between them load every place: before the
+// yard, in the cellar and in the lamp room.
+std::vector<Unit> Units(const Row& row, const std::vector<Damage>& damages)
 {
     std::vector<Unit> units;
-    for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
+    for (const Damage damage : damages) {
         if (!Swept(row.name, damage))
             continue;
         Unit unit { row.name, damage, {}, {} };
         for (const std::string& file : row.files) {
             if (!Swept(file, damage))
                 continue;
+            if (damage == Damage::Emptied || damage == Damage::Removed) {
+                unit.files.push_back({ file, {}, damage == Damage::Removed });
+                continue;
+            }
             const std::string bytes = ReadBytes(kStaged / file);
             std::string broken = Damaged(bytes, damage, row.text);
             if (!broken.empty() && broken != bytes)
-                unit.files.emplace_back(file, std::move(broken));
+                unit.files.push_back({ file, std::move(broken), false });
         }
         if (unit.files.empty())
             continue;
-        if (row.text && damage == Damage::Cut)
+        if (row.text && damage != Damage::Numbers)
             unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom };
         else
             unit.games = { kBeforeTheYard, kInTheCellar, kInTheLampRoom };
@@ -778,9 +828,30 @@ std::vector<Unit> Units(const Row& row)
     return units;
 }
 
+// The files the story-graph test's walk reads: the location's description, the item table, and
+// each level's object file and puzzle.
+bool ReadByTheStoryWalk(const std::string& file)
+{
+    static const std::regex kStoryFiles(
+        R"(locations/(BeltPackItems\.xml|lighthouse/Location\.xml|lighthouse/[^/]+/(gameobjects|Puzzle)\.xml))");
+    return std::regex_match(file, kStoryFiles);
+}
+
+// Whether the story of the demo copy, as its files are now, can still be finished: the story-graph
+// test, run on the copy, finds from every world the player can reach a way to the ending.
+bool StoryCanBeFinished(const DemoCopy& demo)
+{
+    const std::string command = "QUORVIN_STORY_ROOT='" + demo.Path().string()
+        + "/' '" QUORVIN_BINARY_DIR "/tests/test_data' "
+          "--gtest_filter=DemoStoryGraphTest.FromEveryReachableWorldTheEndingCanStillBeReached "
+          ">/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 // What the units left when played together in one game.
 struct Outcome {
     Played played;
+    bool storyEnds = true; // the story of the damaged demo can still be finished
     std::vector<std::vector<ProfileRecord>> in; // per unit, the saved games that went in
     std::vector<std::vector<ProfileRecord>> out; // per unit, what the game saved of them
 };
@@ -810,10 +881,30 @@ const std::vector<SweptFolder> kSweptFolders = {
     { "particles", { "particles/" } },
 };
 
-// Failure messages name the folder.
-void PrintTo(const SweptFolder& folder, std::ostream* out)
+// One case of the sweep: the files of a folder, damaged in some ways. Its name says the folder
+// and the kind of damage: "<folder>" cuts and damages numbers, "<folder>_emptied" empties every
+// file, "<folder>_removed" takes every file out.
+struct SweptCase {
+    const SweptFolder* folder;
+    std::vector<Damage> damages;
+    std::string name;
+};
+
+std::vector<SweptCase> SweptCases()
 {
-    *out << folder.name;
+    std::vector<SweptCase> cases;
+    for (const SweptFolder& folder : kSweptFolders) {
+        cases.push_back({ &folder, { Damage::Cut, Damage::Numbers }, folder.name });
+        cases.push_back({ &folder, { Damage::Emptied }, folder.name + "_emptied" });
+        cases.push_back({ &folder, { Damage::Removed }, folder.name + "_removed" });
+    }
+    return cases;
+}
+
+// Failure messages name the case.
+void PrintTo(const SweptCase& swept, std::ostream* out)
+{
+    *out << swept.name;
 }
 
 // The name of the folder that holds the file, or empty when none does.
@@ -830,8 +921,7 @@ std::string FolderOf(const std::string& file)
     return folder;
 }
 
-class DamagedContentSweep : public DamagedContentSweepTest,
-                            public ::testing::WithParamInterface<SweptFolder> {
+class DamagedContentSweep : public DamagedContentSweepTest, public ::testing::WithParamInterface<SweptCase> {
 protected:
     // The units damaged together and played in one game, which plays each saved game that any
     // of them goes into once.
@@ -839,9 +929,12 @@ protected:
     {
         Outcome outcome;
         std::vector<int> played;
+        bool storyDamaged = false;
         for (const Unit& unit : units) {
-            for (const auto& [file, bytes] : unit.files)
-                demo->Damage(file, bytes);
+            for (const DamagedFile& file : unit.files) {
+                demo->Damage(file);
+                storyDamaged = storyDamaged || ReadByTheStoryWalk(file.file);
+            }
             std::vector<ProfileRecord>& in = outcome.in.emplace_back();
             for (const int point : unit.games) {
                 in.push_back((*points)[static_cast<std::size_t>(point)]);
@@ -853,9 +946,11 @@ protected:
         for (const int point : played)
             games.push_back((*points)[static_cast<std::size_t>(point)]);
         outcome.played = Play(*demo, games);
+        if (storyDamaged)
+            outcome.storyEnds = StoryCanBeFinished(*demo);
         for (const Unit& unit : units)
-            for (const auto& file : unit.files)
-                demo->Mend(file.first);
+            for (const DamagedFile& file : unit.files)
+                demo->Mend(file.file);
         for (const Unit& unit : units) {
             std::vector<ProfileRecord>& out = outcome.out.emplace_back();
             for (const int point : unit.games) {
@@ -892,9 +987,17 @@ protected:
                 if (!at->second)
                     return false;
             }
-            for (const auto& file : units[u].files)
-                if (!Names(report, file.first))
+            for (const DamagedFile& file : units[u].files)
+                if (MustBeNamed(file) && !Names(report, file.file))
                     return false;
+        }
+        // A story that cannot be finished is told in a box that names a file of the story.
+        if (!outcome.storyEnds) {
+            return std::any_of(units.begin(), units.end(), [&played](const Unit& unit) {
+                return std::any_of(unit.files.begin(), unit.files.end(), [&played](const DamagedFile& file) {
+                    return ReadByTheStoryWalk(file.file) && Names(played.boxes, file.file);
+                });
+            });
         }
         return true;
     }
@@ -912,12 +1015,20 @@ protected:
         }
         // A game that cannot start stops at the first damaged file it meets, and names that one.
         const std::string report = played.errors + played.boxes;
-        const auto named = [&report](const auto& file) { return Names(report, file.first); };
+        const auto named = [&report](const DamagedFile& file) { return Names(report, file.file); };
         if (played.stoppedAtStartUp)
             EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)) << report;
         else
-            for (const auto& file : unit.files)
-                EXPECT_TRUE(named(file)) << file.first << " is not named in the error report:\n" << report;
+            for (const DamagedFile& file : unit.files)
+                EXPECT_TRUE(!MustBeNamed(file) || named(file))
+                    << file.file << " is not named in the error report:\n"
+                    << report;
+        if (!outcome.storyEnds) {
+            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(),
+                [&played](const DamagedFile& file) { return Names(played.boxes, file.file); }))
+                << "the story cannot be finished, and no box names the damaged file:\n"
+                << played.boxes;
+        }
     }
 
     // The units played together; a game that shows any fault is played again in halves, down to
@@ -936,7 +1047,7 @@ protected:
             const std::string report = outcome.played.errors + outcome.played.boxes;
             const auto met = std::partition(units.begin(), units.end(), [&report](const Unit& unit) {
                 return std::none_of(unit.files.begin(), unit.files.end(),
-                    [&report](const auto& file) { return Names(report, file.first); });
+                    [&report](const DamagedFile& file) { return Names(report, file.file); });
             });
             if (met != units.end()) {
                 std::for_each(met, units.end(), [this](const Unit& unit) { Check(unit); });
@@ -960,9 +1071,9 @@ TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
     std::vector<Unit> cut;
     std::vector<Unit> other;
     for (const Row& row : ShippedFiles()) {
-        if (FolderOf(row.name) != GetParam().name)
+        if (FolderOf(row.name) != GetParam().folder->name)
             continue;
-        for (Unit& unit : Units(row))
+        for (Unit& unit : Units(row, GetParam().damages))
             (unit.damage == Damage::Cut ? cut : other).push_back(std::move(unit));
     }
     // Neighbouring rows often hold files that one reader reads one after the other, where the first
@@ -978,12 +1089,12 @@ TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
     }
 }
 
-std::string SweepName(const testing::TestParamInfo<SweptFolder>& info)
+std::string SweepName(const testing::TestParamInfo<SweptCase>& info)
 {
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(kSweptFolders), SweepName);
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(SweptCases()), SweepName);
 
 TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
 {
