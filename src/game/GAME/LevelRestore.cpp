@@ -56,7 +56,8 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
         }
         object->PreStart();
     }
-    if (mSettings.iSpy && !mISpyList) {
+    // A level without its file has no objects: a list would count every find as found.
+    if (mSettings.iSpy && !mISpyList && mPlayable) {
         mISpyList = std::make_unique<CISpyObjList>();
         mISpyList->Load(this, mSettings.directory);
     }

@@ -93,6 +93,7 @@ void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
         if (old != nullptr)
             DetachLevel(old, true);
         mCurrentIndex = target;
+        mUnplayableSavedIndex = -1;
         AttachLevel(GetCurrentLevel(), old);
         if (event.play_jump_sound)
             PlaySound("SOUND_JUMP_LEVEL");
@@ -127,6 +128,7 @@ void LocationBoard::StepLevel(bool forward)
     if (old != nullptr)
         DetachLevel(old, true);
     mCurrentIndex = next;
+    mUnplayableSavedIndex = -1;
     if (Level_Board* current = GetCurrentLevel()) {
         current->SetActive(true, true);
         AttachLevel(current, old);

@@ -185,7 +185,10 @@ void Gui_Board::ReadButtonsFile()
     file.LeaveFaultToCaller();
     file.Open(stream, kButtonsFile);
     if (file.HasError()) {
-        GameApp::ReportError("Gui_Board: " + file.GetErrorText(), false);
+        GameApp::ReportError("Gui_Board: " + file.GetErrorText()
+                + ": the HUD has none of its buttons (diary, tasks, flash light, camera, album) until it is "
+                  "mended",
+            false);
         return;
     }
     VFS::SectionScope root(file, "Buttons");

@@ -57,6 +57,9 @@ protected:
     LocationBoardTest()
     {
         log.Dir().Write("locations/loc/Location.xml", kLocationFile);
+        // Every level has its own file (a level without one cannot be entered).
+        for (const char* level : { "a", "p1", "b", "p2", "c", "p3" })
+            log.Dir().Write(std::string("locations/loc/") + level + "/gameobjects.xml", "<GameObjects/>");
         log.Dir().Write(
             "locations/GameStructure.xml", R"(<GameStructure><Location path="loc"/></GameStructure>)");
         app.ReloadGameStructure();

@@ -223,7 +223,17 @@ bool ImageFileExists(const std::string& path)
 
 void ReportMissing(const std::string& path)
 {
-    ReportDamage(path, "Can't load image \"" + ShownPath(path) + "\": the file is missing");
+    const std::ptrdiff_t separator = LastSeparator(path);
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && std::ptrdiff_t(dot) > separator) {
+        ReportDamage(path, "Can't load image \"" + ShownPath(path) + "\": the file is missing");
+        return;
+    }
+    std::string extensions;
+    for (const Format& format : Formats)
+        extensions += (extensions.empty() ? "" : ", ") + std::string(format.extension);
+    ReportDamage(path,
+        "Can't load image \"" + ShownPath(path) + "\": the file is missing (looked for " + extensions + ")");
 }
 
 bool LoadImageWithAlpha(
