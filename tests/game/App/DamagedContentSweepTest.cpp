@@ -425,7 +425,8 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
         Sqwrap::Host host;
         SweepApp app;
         ReadLanguageCode();
-        if (props.LoadAll(GetLocalizedDir()) == Velk::AppProps::BaseFile::Read && app.StartUp()) {
+        // As the game's own start: without the properties file they keep their defaults.
+        if (props.LoadAll(GetLocalizedDir()) != Velk::AppProps::BaseFile::Unreadable && app.StartUp()) {
             RegisterScriptApi(host);
             Screen screen;
             {
@@ -809,6 +810,8 @@ const std::vector<MayBeMissing> kMayBeMissing = {
     { "locations/!Photo/(Photo|photo_album)\\.xml",
         "without them the camera and the album keep their defaults" },
     { "main/.*", "the pointers and the window's icon: a pointer whose picture is missing stays as it was" },
+    { "properties/properties\\.xml",
+        "the application's properties: without the file they keep their defaults" },
 };
 
 // Files whose reader does not name them yet when they are emptied or removed, each with what the

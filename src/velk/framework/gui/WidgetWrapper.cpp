@@ -126,6 +126,11 @@ void WidgetWrapper::CreateScriptInstance(Proto& proto)
                 + "\": the file is missing; the group has no script");
             return;
         }
+        if (stream->peek() == std::istream::traits_type::eof()) {
+            Tesk::LogContentError(
+                "GUI script \"" + ShownPath(mScriptPath) + "\": the file is empty; the group has no script");
+            return;
+        }
         host->Run(*stream, mScriptPath.c_str());
         scriptClass = Sqwrap::Function(host->GetRootSlot(className.c_str()));
         if (scriptClass.IsNull()) {
