@@ -425,8 +425,7 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
         Sqwrap::Host host;
         SweepApp app;
         ReadLanguageCode();
-        // As the game's own start: without the properties file they keep their defaults.
-        if (props.LoadAll(GetLocalizedDir()) != Velk::AppProps::BaseFile::Unreadable && app.StartUp()) {
+        if (props.LoadAll(GetLocalizedDir()) == Velk::AppProps::BaseFile::Read && app.StartUp()) {
             RegisterScriptApi(host);
             Screen screen;
             {
@@ -810,8 +809,6 @@ const std::vector<MayBeMissing> kMayBeMissing = {
     { "locations/!Photo/(Photo|photo_album)\\.xml",
         "without them the camera and the album keep their defaults" },
     { "main/.*", "the pointers and the window's icon: a pointer whose picture is missing stays as it was" },
-    { "properties/properties\\.xml",
-        "the application's properties: without the file they keep their defaults" },
 };
 
 // Files whose reader does not name them yet when they are emptied or removed, each with what the
@@ -823,6 +820,11 @@ struct NotNamedYet {
 };
 
 const std::vector<NotNamedYet> kNotNamedYet = {
+    { "properties/properties\\.xml", { Damage::Removed },
+        "the application's properties: the game starts on their defaults and notes it in the log only; with "
+        "the defaults' single belt pack the saved hiding flag of the second is lost, so the sweep's start "
+        "stops "
+        "here" },
     { "fonts/[^/]*\\.txt", { Damage::Emptied, Damage::Removed },
         "a font descriptor: the resource manager keeps the first failure to itself, and an empty one loads "
         "as a font without layers; its texts are drawn in no font" },
@@ -1074,8 +1076,11 @@ protected:
         // A game that cannot start stops at the first damaged file it meets, and names that one.
         const std::string report = played.errors + played.boxes;
         const auto named = [&report](const DamagedFile& file) { return Names(report, file.file); };
+        const auto unnamed = [&unit](const DamagedFile& file) { return !MustBeNamed(file, unit.damage); };
         if (played.stoppedAtStartUp)
-            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)) << report;
+            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)
+                || std::all_of(unit.files.begin(), unit.files.end(), unnamed))
+                << report;
         else
             for (const DamagedFile& file : unit.files)
                 EXPECT_TRUE(!MustBeNamed(file, unit.damage) || named(file))
