@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,12 +22,20 @@ namespace {
 
 using namespace DemoStory;
 
+// The demo's sources, or the folder that QUORVIN_STORY_ROOT names (ending in '/'): the
+// damaged-content sweep walks the story of its damaged copies of the demo.
+std::string StoryRoot()
+{
+    const char* root = std::getenv("QUORVIN_STORY_ROOT");
+    return root != nullptr ? root : QUORVIN_SOURCE_DIR "/data/demo/";
+}
+
 class DemoStoryGraphTest : public ::testing::Test {
 protected:
     // The walk takes a second: the cases of both suites share it.
     static void SetUpTestSuite()
     {
-        if (!loaded && story.Load(QUORVIN_SOURCE_DIR "/data/demo/", "lighthouse")) {
+        if (!loaded && story.Load(StoryRoot(), "lighthouse")) {
             graph.Explore(player);
             loaded = true;
         }

@@ -51,6 +51,8 @@ void CDialog::BuildBackground(const DialogResources& resources)
         ImageLib::ImageBits mask;
         if (!ImageLib::LoadImageWithAlpha(mask, mDescription.fadeMask, false, "!") || mask.GetWidth() <= 0) {
             // Without its mask the fade image would cover the whole level.
+            if (!ImageLib::ImageFileExists(mDescription.fadeMask))
+                ImageLib::ReportMissing(mDescription.fadeMask);
             NoteMissingDialogResource(mDescription.name,
                 "the fade mask \"" + mDescription.fadeMask + "\" does not load: the level is not dimmed");
             return;

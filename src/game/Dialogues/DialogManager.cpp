@@ -1,5 +1,6 @@
 #include "game/Dialogues/DialogManager.h"
 
+#include "game/App/GameErrors.h"
 #include "game/App/ScreenFlow.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
@@ -131,7 +132,13 @@ bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& res
     DialogDescription description;
     std::string error;
     if (!LoadDescription(description, path, error)) {
-        if (!IsMissingOpeningDialog(path, error))
+        // The content asks for the dialog, so its file must be there; only a level's opening dialog
+        // may be left out.
+        if (error == kDialogFileDoesNotOpen && !IsMissingOpeningDialog(path, error))
+            GameErrors::ReportError("\"" + ShownPath(path)
+                    + "\": the file is missing: the dialog cannot be played until it is there",
+                false);
+        else if (!IsMissingOpeningDialog(path, error))
             Report("Dialog \"" + path + "\" cannot be played: " + error);
         result = esdrInvalid;
         return false;

@@ -48,8 +48,11 @@ Fw::ImagePtr MakeAppBox(const DialogText& text, int borderType)
 Fw::ImagePtr LoadOwnImage(const std::string& path)
 {
     ImageLib::ImageBits bits;
-    if (!ImageLib::LoadImageWithAlpha(bits, path, false, "!") || bits.GetWidth() <= 0)
+    if (!ImageLib::LoadImageWithAlpha(bits, path, false, "!") || bits.GetWidth() <= 0) {
+        if (!ImageLib::ImageFileExists(path))
+            ImageLib::ReportMissing(path);
         return nullptr;
+    }
     Velk::RenderImageFactory* factory = Velk::RenderImageFactory::Instance();
     Fw::ImagePtr image = factory != nullptr ? factory->CreateImage() : Fw::ImagePtr(new Fw::MemoryImage);
     image->mFlags |= Fw::Image::FlagA8R8G8B8;

@@ -4,6 +4,7 @@
 #include "game/InLevel/WidgetResources.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "velk/framework/app/AppBase.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/render/Graphics.h"
 
 #include <algorithm>
@@ -313,8 +314,12 @@ void Diary::ShowImage(const std::string& path)
     }
     ImageLoader* images = ImageLoader::Get();
     Fw::ImagePtr picture = images != nullptr ? images->LoadImage(path, false) : nullptr;
-    if (picture == nullptr)
+    if (picture == nullptr) {
+        // The page names the picture, so its file must be there.
+        if (!ImageLib::ImageFileExists(path))
+            ImageLib::ReportMissing(path);
         return;
+    }
     mPicture = picture;
     mPictureKind = path.find("!Photo") != std::string::npos ? 1 : 2;
     if (mStub.mParent == nullptr)

@@ -3,6 +3,7 @@
 #include "game/App/ImageLoader.h"
 #include "game/Misc/GameHelpers.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/RenderInterface.h"
 
@@ -75,7 +76,10 @@ void Mesh2GridManager::LoadSlide(MainMenuSlide& slide)
     ImageLoader* images = ImageLoader::Get();
     const std::string path = "./mainmenu/" + slide.info.path;
     const Fw::ImagePtr picture = images != nullptr ? images->LoadImage(path, false) : nullptr;
-    if (!picture) {
+    if (!picture && !ImageLib::ImageFileExists(path)) {
+        // The menu's file names the slide, so its picture must be there.
+        ImageLib::ReportMissing(path);
+    } else if (!picture) {
         Debug::TraceScope trace(__FILE__, __LINE__);
         Debug::GetTraceStream() << "The slide picture " << path << " cannot be loaded: it shows nothing\n";
     }

@@ -95,6 +95,14 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
 {
     Fw::XMLParser parser;
     const bool opened = parser.OpenFile(directory + "gameobjects.xml");
+    // The location lists the level, so its file must be there and hold it: without it the level
+    // cannot be entered, and what the player did there stays in the saved game.
+    const std::string unplayable = "the level \"" + (title.empty() ? levelName : title)
+        + "\" cannot be entered until the file is mended; what the player did there is kept for it";
+    if (!opened)
+        GameErrors::ReportError(
+            '"' + ShownPath(directory + "gameobjects.xml") + "\": the file is missing: " + unplayable, false);
+    bool sawElement = false;
     if (opened) {
         const LevelRecord* record = nullptr;
         if (GetProfileManager() != nullptr) {
@@ -107,7 +115,6 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
         GameObject* current = nullptr;
         std::string currentPhoto;
         AquariumSettings::FishDef* currentFish = nullptr;
-        bool sawElement = false;
         bool wrongType = false;
         Fw::XMLElement element;
         while (parser.NextElement(element)) {
@@ -136,6 +143,7 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
                 QualifyName(hidden, levelName);
                 hiddenObjects.insert(hidden);
             } else if (GameObjectProperties* reaction = FindLevelReaction(section)) {
+                skipPointGiven = skipPointGiven || reaction == &SkipPoint;
                 reaction->ReadAction(element, levelScope, levelName, directory);
             } else if (section.empty() && name == "JigsawPuzzleMode") {
                 ReadJigsawMode(element);
@@ -204,14 +212,14 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
         }
         const std::string fault = wrongType ? std::string() : DescribeXmlFileFault(parser, sawElement);
         if (!fault.empty()) {
-            GameErrors::ReportError(fault, false);
+            GameErrors::ReportError(sawElement ? fault : fault + ": " + unplayable, false);
         }
         FinishGameObject(current, wrongReaction);
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         objects[i]->OnEndLoading(objects);
     }
-    return opened;
+    return sawElement;
 }
 
 void BoardSettings::ReadRoot(const Fw::XMLElement& element)

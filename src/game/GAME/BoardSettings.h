@@ -83,12 +83,14 @@ public:
 
     // Empties the factory's registries, copies the location's and the level's data, loads
     // gameobjects.xml creating the objects into objects, then shares the links of key objects with
-    // the apply objects they take. False when the file could not be opened.
+    // the apply objects they take. False when the file is missing or empty (both are reported):
+    // the level cannot be played.
     bool Init(const LocationInfo& location, const LocationLevelEntry& level, GameObjectList& objects);
 
     // Reads gameobjects.xml of the directory; new objects are appended to objects. False when the
-    // file cannot be opened. The fields set before loading (names, directory, flags, string table)
-    // must be set. Every object of the list gets its end-of-loading call, opened or not.
+    // file is missing or holds no element, each reported with the file's name. The fields set before loading
+    // (names, directory, flags, string table) must be set. Every object of the list gets its end-of-loading
+    // call, opened or not.
     bool Load(const LocationInfo& location, GameObjectList& objects);
 
     // The aquarium part of the file; true when the element belonged to it.
@@ -132,6 +134,8 @@ public:
     std::map<std::string, Photo> photos; // by full name
     std::set<std::string> hiddenObjects;
     GameObjectProperties SkipPoint;
+    // The file gives a SkipPoint reaction, which the level's puzzle runs once solved or skipped.
+    bool skipPointGiven = false;
     GameObjectProperties MouseEnter;
     GameObjectProperties MouseLeave;
     GameObjectProperties Enter;

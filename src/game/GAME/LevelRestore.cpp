@@ -1,12 +1,15 @@
 #include "game/GAME/Level_Board.h"
 
+#include "game/App/GameErrors.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Hints/VisualMode.h"
 #include "game/InLevel/CISpyObjList.h"
+#include "game/Misc/DataFileReader.h"
 #include "game/Profile/GameObjectPairing.h"
 #include "game/Profile/LevelRecord.h"
 #include "game/Puzzles/CPuzzleLogic.h"
-#include "velk/core/Debug.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/PathUtils.h"
 
 void Level_Board::CreatePuzzleLogic()
 {
@@ -17,7 +20,15 @@ void Level_Board::CreatePuzzleLogic()
     if (puzzle->LoadPuzzleXml(this, mSettings.directory)) {
         puzzle->BindCellObjects();
         mPuzzle = std::move(puzzle);
+        return;
     }
+    // A level that runs a SkipPoint reaction and is no jigsaw is a swap puzzle: its file must be
+    // there. Without it the puzzle cannot be solved; the saved cells stay in the record.
+    VFS::MP* files = VFS::MP::Instance();
+    const std::string path = mSettings.directory + "Puzzle.xml";
+    if (mSettings.skipPointGiven && mSettings.jigsaw.pieces <= 0 && files != nullptr
+        && !files->Open(path.c_str()))
+        DataFileReader::ReportMissing(path, "the level's puzzle cannot be played until it is there");
 }
 
 void Level_Board::PreStartCheckLinks(const LevelRecord& record)
@@ -45,7 +56,8 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
         }
         object->PreStart();
     }
-    if (mSettings.iSpy && !mISpyList) {
+    // A level without its file has no objects: a list would count every find as found.
+    if (mSettings.iSpy && !mISpyList && mPlayable) {
         mISpyList = std::make_unique<CISpyObjList>();
         mISpyList->Load(this, mSettings.directory);
     }
@@ -64,10 +76,14 @@ void Level_Board::PreStartCheckLinks(const LevelRecord& record)
         mObjects[static_cast<std::size_t>(pair.object)]->LoadState(
             record.GameObjects[static_cast<std::size_t>(pair.record)]);
     }
-    for (int i = 0; i < badIndexes; ++i) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << "Level_Board::PreStartCheckLinks : bad index of game object";
-        Debug::MsgBox("DBG_MSGBOX", "", false);
+    // A level without its file was reported as such; one whose file has fewer objects than the
+    // saved game is told once, with the file: the records stay (saving writes each object's own).
+    if (badIndexes > 0 && mPlayable) {
+        GameErrors::ReportError('"' + ShownPath(mSettings.directory + "gameobjects.xml")
+                + "\": the saved game holds " + std::to_string(badIndexes)
+                + " object(s) more than the file gives the level \"" + mName
+                + "\": they are kept for the file that has them",
+            false);
     }
     // Capture objects take back what they held when the game was saved.
     mSelection.RestoreCaptures();

@@ -40,7 +40,7 @@ Level_Board::Level_Board(LocationBoard* location, const LocationInfo& info, cons
     , mLocation(location)
 {
     AddHintGroups();
-    mSettings.Init(info, entry, mObjects);
+    mPlayable = mSettings.Init(info, entry, mObjects);
     mSettings.levelName = mName;
     if (progress != nullptr) {
         int steps = 5;

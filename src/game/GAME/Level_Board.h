@@ -94,6 +94,9 @@ public:
     // level hears no update and reaches no location.
     void ForgetLocation();
     BoardSettings& GetSettings() { return mSettings; }
+    // False when the level's own file is missing or empty (reported while loading): it cannot be
+    // entered, and its saved state is kept as it was.
+    bool IsPlayable() const { return mPlayable; }
     GameObjectList& GetObjects() { return mObjects; }
     GameObj_SelectionManager& GetSelectionManager() { return mSelection; }
     // The last pointer position inside the level, in level coordinates (as the objects see it).
@@ -302,6 +305,7 @@ public:
     bool mBeginDialogPending = true;
     bool mBeginDialogAsked = false; // this session
     bool mOpeningDialogSeen = false; // the opening dialog has been on the screen this session
+    bool mPlayable = true;
     bool mSkipped = false;
     bool mPuzzleMode = false;
     bool mSkipButtonWanted = false;

@@ -135,6 +135,14 @@ LocationBoard::LocationBoard(Game_Board* board, const std::string& name, LoadPro
     }
     if (mCurrentIndex < 0 || mCurrentIndex >= int(mNormalLevels.size()))
         mCurrentIndex = 0;
+    if (!mNormalLevels.empty() && !mNormalLevels[std::size_t(mCurrentIndex)]->IsPlayable()) {
+        const auto playable = std::find_if(mNormalLevels.begin(), mNormalLevels.end(),
+            [](const Level_Board* level) { return level->IsPlayable(); });
+        if (playable != mNormalLevels.end()) {
+            mUnplayableSavedIndex = mCurrentIndex;
+            mCurrentIndex = int(playable - mNormalLevels.begin());
+        }
+    }
     if (Stopped(progress, 1))
         return;
     ConnectLevels(progress);
@@ -278,7 +286,7 @@ void LocationBoard::SaveState(bool leaving)
     if (mOrb)
         record.OrbIsActive = mOrb->IsFlashLightOn();
     if (HasAllLevels())
-        record.CurrentLevel = mCurrentIndex;
+        record.CurrentLevel = mUnplayableSavedIndex >= 0 ? mUnplayableSavedIndex : mCurrentIndex;
     if (const LocationHintState* state = mHint.GetCurrentState())
         record.HintState = state->name;
     for (auto* levels : { &mNormalLevels, &mPopupLevels }) {

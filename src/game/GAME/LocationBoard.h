@@ -190,6 +190,9 @@ private:
     std::vector<Level_Board*> mNormalLevels; // owned
     std::vector<Level_Board*> mPopupLevels; // owned
     int mCurrentIndex = 0;
+    // The saved place when it is a level without its file: the player starts in the first level
+    // that can be played, and the place stays saved as it was until the player moves. -1: none.
+    int mUnplayableSavedIndex = -1;
     int mPopupIndex = 0;
     bool mPopupOpen = false;
     SceneFade mFade;

@@ -175,7 +175,7 @@ void LocationInfo::LoadStringTable(const std::string& fileName)
     Strings = std::make_shared<StringTable>();
     Fw::XMLParser parser;
     if (!parser.OpenFile(fileName)) {
-        DataFileReader::ReportFile(fileName, "not found: the location's texts are missing");
+        DataFileReader::ReportMissing(fileName, "the location's texts show their keys until it is there");
         return;
     }
     if (!Strings->Load(parser)) {

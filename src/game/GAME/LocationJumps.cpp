@@ -56,7 +56,13 @@ void LocationBoard::OnJumpLevel(const GameEvent_JumpLevel& event)
             app->JumpToLocation(event.location_name, event.level_name);
         return;
     }
-    if (FindLevel(mNormalLevels, event.level_name) < 0 && FindLevel(mPopupLevels, event.level_name) < 0)
+    const int normal = FindLevel(mNormalLevels, event.level_name);
+    const int popup = FindLevel(mPopupLevels, event.level_name);
+    if (normal < 0 && popup < 0)
+        return;
+    // A level without its file was told while the location loaded: the player stays where they are
+    // rather than see an empty place.
+    if (!(normal >= 0 ? mNormalLevels[std::size_t(normal)] : mPopupLevels[std::size_t(popup)])->IsPlayable())
         return;
     if (event.delay > 0)
         mJumpQueue.push_back(event);
@@ -87,6 +93,7 @@ void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
         if (old != nullptr)
             DetachLevel(old, true);
         mCurrentIndex = target;
+        mUnplayableSavedIndex = -1;
         AttachLevel(GetCurrentLevel(), old);
         if (event.play_jump_sound)
             PlaySound("SOUND_JUMP_LEVEL");
@@ -121,6 +128,7 @@ void LocationBoard::StepLevel(bool forward)
     if (old != nullptr)
         DetachLevel(old, true);
     mCurrentIndex = next;
+    mUnplayableSavedIndex = -1;
     if (Level_Board* current = GetCurrentLevel()) {
         current->SetActive(true, true);
         AttachLevel(current, old);

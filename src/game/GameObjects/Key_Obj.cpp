@@ -13,6 +13,7 @@
 #include "velk/_tesk/scene/SGxSpriteParams.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
@@ -27,6 +28,17 @@ constexpr std::size_t kReportedSlotCount = 32;
 Fw::ImagePtr SharedImage(const std::atomic<Fw::Image*>& slot)
 {
     return Fw::ImagePtr(slot.load());
+}
+
+// A picture of a ring slot, which the level file names through the key's item: one that is missing
+// is reported.
+Fw::ImagePtr KeyPicture(const std::string& path)
+{
+    GameApp* app = GameApp::Instance();
+    Fw::ImagePtr image = app != nullptr ? app->LoadImageRef(path) : nullptr;
+    if (app != nullptr && !image && !ImageLib::ImageFileExists(path))
+        ImageLib::ReportMissing(path);
+    return image;
 }
 
 // A ring sprite: white, transparent and folded to a hundredth of its size until the first update.
@@ -214,7 +226,6 @@ void Key_Obj::LoadVisibility()
     const float z = GetPos().z - 5.5f;
     mCentre = MakeSprite(SharedImage(gImageMenuCircleBig), centre.x, centre.y, z);
     GetRoot()->AddChild(mCentre);
-    GameApp* app = GameApp::Instance();
     int k = 0;
     for (const AppliedObjPtr& item : items) {
         const float a = static_cast<float>(mAngle) * kDegree + static_cast<float>(k++) * mStep;
@@ -224,8 +235,8 @@ void Key_Obj::LoadVisibility()
         KeyCircle circle;
         circle.ring = MakeSprite(SharedImage(gImageMenuCircleSmall), x, y, z - 0.5f);
         circle.found = MakeSprite(SharedImage(gImageMenuFound), x, y, z - 0.1f);
-        circle.outline = MakeSprite(app ? app->LoadImageRef(picture + "_b") : Fw::ImagePtr(), x, y, z - 0.3f);
-        circle.placed = MakeSprite(app ? app->LoadImageRef(picture + "_bc") : Fw::ImagePtr(), x, y, z - 0.4f);
+        circle.outline = MakeSprite(KeyPicture(picture + "_b"), x, y, z - 0.3f);
+        circle.placed = MakeSprite(KeyPicture(picture + "_bc"), x, y, z - 0.4f);
         circle.names.insert(item->name);
         if (mItemImages.count(item->name) != 0) {
             for (const auto& [name, path] : mItemImages) {

@@ -2,7 +2,9 @@
 
 #include "game/GAME/GameEvents.h"
 #include "game/Hints/SceneFile.h"
+#include "game/Misc/DataFileReader.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Geometry.h"
 
 #include <cmath>
@@ -26,6 +28,11 @@ Orb::Orb()
             mEmitterX = static_cast<float>(emitter->mX);
             mEmitterY = static_cast<float>(emitter->mY);
         }
+    }
+    for (const char* file : { kRayFile, kOrbFile }) {
+        VFS::MP* files = VFS::MP::Instance();
+        if (files != nullptr && !files->Open(file))
+            DataFileReader::ReportMissing(file, "the orb is drawn without it until it is there");
     }
     if (Tesk::SGxNodePtr ray = LoadSceneFile(kRayFile)) {
         mRayScale = new Tesk::SGx2dScreenScale(ray, 1, 1);

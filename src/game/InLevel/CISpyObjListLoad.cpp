@@ -13,9 +13,14 @@ bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
     if (const StringTable* strings = level->GetSettings().strings) {
         mStrings = *strings;
     }
-    DataFileReader reader(levelDirectory + "ISpy.xml",
-        "the level's search cannot be played until the file is mended; the objects found so far stay found");
+    const std::string unplayable
+        = "the level's search cannot be played until the file is mended; the objects found so far stay found";
+    DataFileReader reader(levelDirectory + "ISpy.xml", unplayable);
     if (!reader.Open()) {
+        // The location plays this level as a search: its list must be there.
+        GameErrors::ReportError(
+            "\"" + ShownPath(reader.GetPath()) + "\": the file is missing, " + unplayable, false);
+        mUnreadable = true;
         return false;
     }
     const std::string prefix = level->GetName() + ".";

@@ -5,6 +5,7 @@
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/SGxTextSTVisitor.h"
 #include "game/InLevel/WidgetResources.h"
+#include "game/Misc/DataFileReader.h"
 #include "velk/_tesk/archive/IOArchive.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/ValueText.h"
@@ -25,15 +26,15 @@ const Tesk::Color kOverlayText { 255, 255, 255, 190 };
 const Tesk::Color kOverlayFill { 255, 255, 255, 100 };
 
 // The scene object of a scene file, its texts from the common string table; null when the file
-// is missing or holds no node (logged).
+// is not named, missing (reported: the buttons file names it) or holds no node (logged).
 Tesk::SGxNodePtr LoadScene(const std::string& path)
 {
     VFS::MP* files = VFS::MP::Instance();
     VFS::IStreamPtr stream = files != nullptr ? files->Open(path.c_str()) : VFS::IStreamPtr();
     Tesk::SGxNodePtr node;
     if (!stream) {
-        Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << "GuiNodeButton: no scene file " << path << "\n";
+        if (!path.empty())
+            DataFileReader::ReportMissing(path, "the HUD's button shows nothing until it is there");
         return node;
     }
     VFS::LoaderXml loader(stream, path);
@@ -79,7 +80,7 @@ void GuiNodeButton::Load(VFS::IOArchive& element)
     const Fw::TRect<int> bounds = ReadCentredRect(element, "rect", { 0, 0, 0, 0 });
     const Fw::TRect<int> collision = ReadCentredRect(element, "collision_rect", bounds);
     ReadAttributes(element);
-    Init(std::string(kFolder) + objectPath + ".xml", bounds, collision);
+    Init(objectPath.empty() ? std::string() : std::string(kFolder) + objectPath + ".xml", bounds, collision);
 }
 
 void GuiNodeButton::ReadAttributes(VFS::IOArchive& element)

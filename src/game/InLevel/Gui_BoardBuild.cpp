@@ -7,6 +7,7 @@
 #include "game/FrontEnd/CreateGameButton.h"
 #include "game/FrontEnd/InGameMenu.h"
 #include "game/InLevel/CFillingButton.h"
+#include "game/InLevel/Game_Board.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/Ruvo_HintButton.h"
 #include "game/InLevel/Ruvo_StateButtons.h"
@@ -170,13 +171,24 @@ void Gui_Board::ReadButtonsFile()
 {
     VFS::MP* files = VFS::MP::Instance();
     VFS::IStreamPtr stream = files != nullptr ? files->Open(kButtonsFile) : VFS::IStreamPtr();
-    if (!stream)
+    if (!stream) {
+        // In the Ruvo mode the diary, the task page, the camera and the album open only from the
+        // buttons of this file: without it the player cannot reach them.
+        if (Game_Board::IsRuvoMode())
+            GameApp::ReportError(std::string("\"") + kButtonsFile
+                    + "\": the file is missing: the HUD has none of its buttons (diary, tasks, flash light, "
+                      "camera, album) until it is there",
+                false);
         return;
+    }
     VFS::LoaderXml file;
     file.LeaveFaultToCaller();
     file.Open(stream, kButtonsFile);
     if (file.HasError()) {
-        GameApp::ReportError("Gui_Board: " + file.GetErrorText(), false);
+        GameApp::ReportError("Gui_Board: " + file.GetErrorText()
+                + ": the HUD has none of its buttons (diary, tasks, flash light, camera, album) until it is "
+                  "mended",
+            false);
         return;
     }
     VFS::SectionScope root(file, "Buttons");

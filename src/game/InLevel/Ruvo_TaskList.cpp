@@ -2,9 +2,11 @@
 
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/SGxTextSTVisitor.h"
+#include "game/Misc/DataFileReader.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/resources/ResourceManager.h"
 #include "velk/_tesk/scene/SGxNodeIO.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 
 #include <algorithm>
 
@@ -46,6 +48,9 @@ void Ruvo_TaskList::BuildPage()
     Tesk::SGxNodePtr page;
     if (loader.HasError() || !VFS::Load(loader, page, resources != nullptr ? resources->GetResMap() : nullptr)
         || page == nullptr) {
+        VFS::MP* files = VFS::MP::Instance();
+        if (files != nullptr && !files->Open(kPagePath))
+            DataFileReader::ReportMissing(kPagePath, "the task page shows nothing until it is there");
         return;
     }
     if (const StringTable* common = FindCommonStrings()) {

@@ -60,6 +60,13 @@ TaskList::~TaskList()
 
 void TaskList::OnEvent(GameEvent_TaskList& event)
 {
+    if (!mMissingFile.empty()) {
+        // The location gives tasks, so its task list is missing: the step waits in the queue, which
+        // the location's record keeps.
+        ReportMissingFile();
+        mQueue.push_back(event);
+        return;
+    }
     if (event.delay <= 0.0f) {
         AddTask(event.task);
     } else {
@@ -141,14 +148,17 @@ void TaskList::Advance(float units)
 {
     Tesk::SGxWidget<Fw::Widget>::Advance(units);
     const float dt = units * 0.01f;
-    // AddTask sends no events, so the queue does not change while it is walked.
-    for (GameEvent_TaskList& event : mQueue) {
-        event.delay -= dt;
-        if (event.delay <= 0.0f) {
-            AddTask(event.task);
+    // AddTask sends no events, so the queue does not change while it is walked. Without the file
+    // the queue waits for it.
+    if (mMissingFile.empty()) {
+        for (GameEvent_TaskList& event : mQueue) {
+            event.delay -= dt;
+            if (event.delay <= 0.0f) {
+                AddTask(event.task);
+            }
         }
+        std::erase_if(mQueue, [](const GameEvent_TaskList& event) { return event.delay <= 0.0f; });
     }
-    std::erase_if(mQueue, [](const GameEvent_TaskList& event) { return event.delay <= 0.0f; });
     for (TaskEntry& task : mTasks) {
         if (task.state == TaskAppearing) {
             task.fade += dt;

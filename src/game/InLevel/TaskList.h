@@ -57,7 +57,9 @@ public:
     bool Load(const std::string& folder, const std::string& locationName);
     // Reads folder + locationName + "/TaskList.xml" with the texts of location (may be null),
     // brings back the queued events and the tasks saved in the profile. False when the file
-    // cannot be opened: the list then has no tasks.
+    // cannot be opened: the list then has no tasks, and the events the location sends it wait in
+    // the queue (and so in the profile) for the mended file; the missing file is reported once the
+    // location shows that it gives tasks (saved tasks or events, or a new event).
     bool Load(const std::string& folder, const std::string& locationName, const LocationInfo* location);
 
     // Applies the event at once when its delay is 0 or less, else queues it.
@@ -95,6 +97,8 @@ protected:
     std::string mDescriptionName;
     std::string mLocationName;
     std::deque<GameEvent_TaskList> mQueue;
+    std::string mMissingFile; // the path of a TaskList.xml that could not be opened
+    bool mMissingReported = false;
     float mFadeTime = 1.0f;
     std::int32_t mLineCount = 5;
     std::int32_t mLineHeight = 10;
@@ -102,6 +106,7 @@ protected:
 
 private:
     void SpawnBurst(const TaskEntry& task, int line);
+    void ReportMissingFile();
 
     boost::intrusive_ptr<Tesk::particle_system_manager> mParticleGroup;
 };

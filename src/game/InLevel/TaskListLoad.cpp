@@ -1,6 +1,7 @@
 #include "game/InLevel/TaskList.h"
 
 #include "game/App/GameApp.h"
+#include "game/App/GameErrors.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Profile/ProfileRecord.h"
@@ -25,6 +26,8 @@ bool TaskList::Load(const std::string& folder, const std::string& locationName)
 bool TaskList::Load(const std::string& folder, const std::string& locationName, const LocationInfo* location)
 {
     mLocationName = locationName;
+    mMissingFile.clear();
+    mMissingReported = false;
     mDescriptionName = location != nullptr ? location->Name : std::string();
     // A copy: the table must outlive a reload of the location's description.
     std::shared_ptr<const StringTable> strings = location != nullptr && location->Strings
@@ -37,6 +40,10 @@ bool TaskList::Load(const std::string& folder, const std::string& locationName, 
 
     DataFileReader reader(path);
     if (!reader.Open()) {
+        // The tasks the location's steps give and complete are kept, unapplied, for the mended file.
+        mMissingFile = path;
+        if (!record.Tasks.empty() || !mQueue.empty())
+            ReportMissingFile();
         return false;
     }
     taskCount = 0;
@@ -94,4 +101,15 @@ bool TaskList::Load(const std::string& folder, const std::string& locationName, 
         SortTasks();
     }
     return true;
+}
+
+void TaskList::ReportMissingFile()
+{
+    if (mMissingReported)
+        return;
+    mMissingReported = true;
+    GameErrors::ReportError("\"" + ShownPath(mMissingFile)
+            + "\": the file is missing: the location's tasks cannot be shown until it is there; the steps "
+              "that give or complete them are kept for it",
+        false);
 }

@@ -13,6 +13,7 @@
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/resources/XmlParser.h"
 
 namespace {
@@ -28,7 +29,9 @@ StringTable LoadCaptionTexts()
     StringTable table;
     Fw::XMLParser parser;
     const std::string path = GetLocalizedDir() + "strings/Paralaxes.str.xml";
-    if (parser.OpenFile(path) && !table.Load(parser)) {
+    if (!parser.OpenFile(path)) {
+        DataFileReader::ReportMissing(path, "the cut-scenes' captions show their keys until it is there");
+    } else if (!table.Load(parser)) {
         // What was read before the fault is kept; the captions it lacks show their keys.
         const std::string what = parser.HasFailed() ? parser.GetErrorText() : "cannot be read to its end";
         GameErrors::ReportError(
@@ -149,6 +152,8 @@ void ME::FillScene(SceneFX& scene, const PartInfo& part, const StringTable& text
         SpriteAnimaPtr sprite = new SpriteAnima(anima, &mPauseLevel);
         if (sprite->HasImage())
             scene.GetObjects().AddChild(sprite);
+        else if (!ImageLib::ImageFileExists(SpriteAnima::ImagePath(anima)))
+            ImageLib::ReportMissing(SpriteAnima::ImagePath(anima));
         else
             Report("the picture \"" + ShownPath(SpriteAnima::ImagePath(anima))
                 + "\" cannot be loaded: the cut-scene plays without it");

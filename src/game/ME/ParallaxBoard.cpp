@@ -1,5 +1,6 @@
 #include "game/ME/ParallaxBoard.h"
 
+#include "game/App/GameErrors.h"
 #include "game/App/GameTexts.h"
 #include "game/App/ScreenFlow.h"
 #include "game/ME/LoadSceneObject.h"
@@ -12,6 +13,7 @@
 #include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/font/Font.h"
@@ -131,9 +133,12 @@ void ParallaxBoard::LoadSceneFile()
     Tesk::SGxNodePtr scene;
     LoadSceneObject(scene, file, resources != nullptr ? resources->GetImpl() : nullptr);
     if (!scene) {
-        DataFileReader::ReportFile("./pxs/" + mName + "/board.xml",
-            "there is no such cut-scene board, nor a scene file \"" + file
-                + "\": the cut-scene shows black for " + std::to_string(int(kSceneFilePlayTime)) + " s");
+        // The game names the cut-scene, so one of its two files must be there.
+        GameErrors::ReportError("\"" + ShownPath("./pxs/" + mName + "/board.xml")
+                + "\": the file is missing, and there is no scene file \"" + file
+                + "\" either: the cut-scene shows black for " + std::to_string(int(kSceneFilePlayTime))
+                + " s",
+            false);
         return;
     }
     mRoot = new Tesk::SGxVecGroup;

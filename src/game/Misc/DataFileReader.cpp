@@ -46,6 +46,9 @@ bool DataFileReader::NextStart(Fw::XMLElement& element)
         fault = "ends at line " + std::to_string(mParser.GetCurrentLineNum()) + " inside the element "
             + mParser.GetSection().GetPath() + ": the file is cut short, "
             + (mWhenBroken.empty() ? std::string("what came after the cut is missing") : mWhenBroken);
+    else if (mStarts == 0)
+        fault = "the file is empty (it holds no element), "
+            + (mWhenBroken.empty() ? std::string("nothing of it is read") : mWhenBroken);
     if (!fault.empty()) {
         mFailed = true;
         mFault = '"' + ShownPath(mPath) + "\": " + fault;
@@ -59,6 +62,12 @@ void DataFileReader::ReportFile(const std::string& path, std::string_view text)
 {
     Debug::TraceScope trace(__FILE__, __LINE__);
     Debug::GetTraceStream() << '"' << ShownPath(path) << "\": " << text << '\n';
+}
+
+void DataFileReader::ReportMissing(const std::string& path, std::string_view consequence)
+{
+    GameErrors::ReportError(
+        '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
 }
 
 std::string DataFileReader::Located(const Fw::XMLElement& element, std::string_view text) const

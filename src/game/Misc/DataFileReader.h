@@ -9,7 +9,7 @@
 // Walks one of the game's XML data files (settings, game structure, location descriptions) with
 // the streaming parser and writes what is wrong with it to the log, every line starting with the
 // file's path, so that a content author finds the file and the element at once. A file that cannot
-// be read to its end (not well-formed, cut short) goes to the game's error report as well, and the
+// be read to its end (not well-formed, cut short, empty) goes to the game's error report as well, and the
 // reader says so to its caller (HasFailed), which must not take the part it read for the whole. The
 // readers decide what to take; this class only delivers the start tags and reports.
 class DataFileReader {
@@ -24,8 +24,8 @@ public:
 
     // The next start tag (an empty element counts as one), or false at the end of the file. A
     // syntax error ends the reading with an error report naming its line; what came before it is
-    // delivered. A file that ends inside an element (cut short between two elements) is reported
-    // as well.
+    // delivered. A file that ends inside an element (cut short between two elements), or that
+    // holds no element at all (emptied), is reported as well.
     bool NextStart(Fw::XMLElement& element);
     // True when the reading ended at a fault before the end of the file.
     bool HasFailed() const { return mFailed; }
@@ -42,6 +42,9 @@ public:
     // "<path>: <text>" in the log.
     void Report(std::string_view text) const { ReportFile(mPath, text); }
     static void ReportFile(const std::string& path, std::string_view text);
+    // A file that the content needs and that is not there, through the game's error report:
+    // "<path>": the file is missing: <consequence>.
+    static void ReportMissing(const std::string& path, std::string_view consequence);
     // "<path>: element <section/name> (line n): <text>" in the log.
     void Report(const Fw::XMLElement& element, std::string_view text) const;
     // The same through the game's error report: for a value the reader cannot take, which the

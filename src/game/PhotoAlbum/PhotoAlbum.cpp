@@ -14,6 +14,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/render/Graphics.h"
 
 #include <cstdint>
@@ -69,8 +70,11 @@ PhotoAlbum::PhotoAlbum(PhotoSettings& settings)
     mFade.SetBounds(0, 0, kAlbumWidth, kAlbumHeight);
     mFade.SetColors(kAlbumFadeStart, kAlbumFadeTarget, 1.0f);
     Read();
+    const std::string emptyFilm = std::string(PhotoSettings::kFolder) + "film_empty";
     if (ImageLoader* images = ImageLoader::Get())
-        mStrip.mEmptyFilm = images->LoadImage(std::string(PhotoSettings::kFolder) + "film_empty", false);
+        mStrip.mEmptyFilm = images->LoadImage(emptyFilm, false);
+    if (!mStrip.mEmptyFilm && !ImageLib::ImageFileExists(emptyFilm))
+        ImageLib::ReportMissing(emptyFilm);
     mStrip.SetBounds(mStripRect.mX - mStripRect.mWidth / 2, mStripRect.mY - mStripRect.mHeight / 2,
         mStripRect.mWidth, mStripRect.mHeight);
     // Only now, with the file read, do the strip and the button report to the album.

@@ -12,6 +12,7 @@
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/Transform2D.h"
+#include "velk/framework/image/ImageLib.h"
 #include "velk/framework/render/Graphics.h"
 
 #include <algorithm>
@@ -210,8 +211,12 @@ void PhotoSettings::ReadImage(const Fw::XMLElement& element)
     boost::intrusive_ptr<ImageCont> image(new ImageCont);
     if (!ReadPoint(element, "pos", image->mX, image->mY))
         return;
+    const std::string path = std::string(kFolder) + element.GetAttribute("path");
     if (ImageLoader* images = ImageLoader::Get())
-        image->mImage = images->LoadImage(std::string(kFolder) + element.GetAttribute("path"), false);
+        image->mImage = images->LoadImage(path, false);
+    // The file names the picture: it must be there (one that does not decode is reported by the loader).
+    if (!image->mImage && !ImageLib::ImageFileExists(path))
+        ImageLib::ReportMissing(path);
     mImages.push_back(image);
 }
 

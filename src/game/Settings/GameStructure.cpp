@@ -37,7 +37,7 @@ void ReadSettings(const std::string& path)
     if (settings.Load(path))
         GameSettings::SetCurrent(settings);
     else
-        DataFileReader::ReportFile(path, "not found: the game settings stay as they were");
+        DataFileReader::ReportMissing(path, "the game settings stay as they were");
 }
 
 std::string Quoted(const std::string& text)
@@ -136,9 +136,9 @@ void GameStructure::ReadSteps(const std::string& path, const std::string& folder
         if (location) {
             LocationInfo& info = mLocations.emplace_back(static_cast<int>(mLocations.size()));
             if (!info.Load(folder, step.Name)) {
-                file.Report(element,
-                    "the location " + Quoted(step.Name) + " cannot be played: " + Quoted(info.FilePath())
-                        + " cannot be read");
+                GameErrors::ReportError(Quoted(ShownPath(info.FilePath())) + " cannot be read: the location "
+                        + Quoted(step.Name) + " cannot be played until the file is mended",
+                    false);
                 mLocations.pop_back();
             }
         }

@@ -1,13 +1,15 @@
-// Every content file the demo ships, damaged in two ways (cut at half; a number made a word and
-// another far out of range, or for pictures and sounds the numbers of the header), is played in a
-// game of its own as a player plays it: the start-up (sounds, resources, window, pointers, music,
-// game structure), the title, the main menu, the cut-scenes, then the lighthouse entered with saved
-// games of four points of the story (before the yard, in the study, in the cellar, in the lamp
-// room), shown, run for a second, its diary, album and flash light opened and closed, and saved,
-// and at the end every dialog asked for. What the player had saved must come out unchanged, the
-// damaged file must be named in the error report (error_list.txt or a box), and the game must
-// neither crash nor hang. Places that a damage leaves unplayable must say so in a box, and the
-// mended file must give the progress back.
+// Every content file the demo ships, damaged in four ways (cut at half; a number made a word and
+// another far out of range, or for pictures and sounds the numbers of the header; emptied to 0
+// bytes; removed), is played in a game of its own as a player plays it: the start-up (sounds, resources,
+// window, pointers, music, game structure), the title, the main menu, the cut-scenes, then the lighthouse
+// entered with saved games of four points of the story (before the yard, in the study, in the cellar, in the
+// lamp room), shown, run for a second, its diary, album and flash light opened and closed, and saved, and at
+// the end every dialog asked for. What the player had saved must come out unchanged, the damaged file must be
+// named in the error report (error_list.txt or a box) unless it is one the game may go without and it was
+// removed, and the game must neither crash nor hang. Places that a damage leaves unplayable must say so in a
+// box, and the mended file must give the progress back; a damage after which the story cannot be finished
+// (the story-graph test's walk of the damaged demo finds a world from which no ending can be reached) must
+// name the file in a box.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
@@ -88,12 +90,29 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 
 // ---- The damages ------------------------------------------------------------------------------
 
-enum class Damage { Cut, Numbers };
+enum class Damage { Cut, Numbers, Emptied, Removed };
 
 const char* DamageName(Damage damage)
 {
-    return damage == Damage::Cut ? "cut at half" : "numbers damaged";
+    switch (damage) {
+    case Damage::Cut:
+        return "cut at half";
+    case Damage::Numbers:
+        return "numbers damaged";
+    case Damage::Emptied:
+        return "emptied";
+    case Damage::Removed:
+        return "removed";
+    }
+    return "";
 }
+
+// A file as one damage leaves it: its damaged bytes, or gone.
+struct DamagedFile {
+    std::string file; // below the demo's folder, '/'-separated
+    std::string bytes;
+    bool removed = false;
+};
 
 bool IsText(const std::string& file)
 {
@@ -102,10 +121,11 @@ bool IsText(const std::string& file)
         kText.begin(), kText.end(), [&file](const std::string& end) { return file.ends_with(end); });
 }
 
-// The file's bytes damaged, or empty when the damage does not apply. A text file loses its second
-// half, or gets its first number (an attribute value or an element's text) replaced by a word and
-// its last by a number far out of range; a binary file loses its second half, or gets the numbers
-// of its header (sizes, lengths, counts) overwritten with the largest values.
+// The file's bytes cut or with damaged numbers, or empty when the damage does not apply. A text
+// file loses its second half, or gets its first number (an attribute value or an element's text)
+// replaced by a word and its last by a number far out of range; a binary file loses its second
+// half, or gets the numbers of its header (sizes, lengths, counts) overwritten with the largest
+// values.
 std::string Damaged(const std::string& bytes, Damage damage, bool text)
 {
     if (damage == Damage::Cut)
@@ -262,6 +282,13 @@ public:
     void Damage(const std::string& file, const std::string& bytes) const
     {
         WriteBytes(folder.Path() / file, bytes);
+    }
+    void Damage(const DamagedFile& damaged) const
+    {
+        if (damaged.removed)
+            fs::remove(folder.Path() / damaged.file);
+        else
+            Damage(damaged.file, damaged.bytes);
     }
     void Mend(const std::string& file) const
     {
@@ -462,11 +489,16 @@ Played PlayHere(const DemoCopy& demo, const std::vector<ProfileRecord>& games, f
 // is reported in the ending.
 Played Play(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float seconds = 1.0f)
 {
-    // The window layer reads main/ as the build packs it.
+    // The window layer reads main/ as the build packs it; with all of main/ removed there is no
+    // main.pak.
     std::string packing;
-    EXPECT_TRUE(
-        VFS::BuildPak((demo.Path() / "main").string(), (demo.Path() / "main.pak").string(), {}, packing))
-        << packing;
+    const fs::path mainPak = demo.Path() / "main.pak";
+    const fs::recursive_directory_iterator mainFiles(demo.Path() / "main");
+    if (std::none_of(fs::begin(mainFiles), fs::end(mainFiles),
+            [](const fs::directory_entry& entry) { return entry.is_regular_file(); }))
+        fs::remove(mainPak);
+    else
+        EXPECT_TRUE(VFS::BuildPak((demo.Path() / "main").string(), mainPak.string(), {}, packing)) << packing;
     TestSupport::TempDir out;
     const pid_t child = fork();
     if (child == 0) {
@@ -652,7 +684,8 @@ std::vector<Row> ShippedFiles()
 
 // The error report names a file by its path from the game's folder, in either separator, with or
 // without "./" and in any letter case; a file of main/ by its path in main.pak, where the game
-// reads it.
+// reads it; a picture that the content names without its extension (the game looks for each
+// format) by that name, with the extensions looked for.
 bool Names(const std::string& report, const std::string& file)
 {
     if (file.starts_with("main/"))
@@ -666,7 +699,14 @@ bool Names(const std::string& report, const std::string& file)
             text = shorter;
         return text;
     };
-    return fold(report).find(fold(file)) != std::string::npos;
+    const std::string folded = fold(report);
+    const std::string extension = fs::path(file).extension().string();
+    const bool picture = extension == ".png" || extension == ".jpg" || extension == ".gif";
+    return folded.find(fold(file)) != std::string::npos
+        || (picture
+            && folded.find(fold(file.substr(0, file.size() - extension.size()))
+                   + "\": the file is missing (looked for")
+                != std::string::npos);
 }
 
 // The saved games are made once per test program.
@@ -704,7 +744,7 @@ std::vector<ProfileRecord>* DamagedContentSweepTest::points = nullptr;
 struct Unit {
     std::string name;
     Damage damage;
-    std::vector<std::pair<std::string, std::string>> files; // file, damaged bytes
+    std::vector<DamagedFile> files;
     std::vector<int> games;
 };
 
@@ -718,21 +758,23 @@ struct NotSwept {
     const char* why;
 };
 
+const std::vector<Damage> kEveryDamage = { Damage::Cut, Damage::Numbers, Damage::Emptied, Damage::Removed };
+
 const std::vector<NotSwept> kNotSwept = {
-    { "scenes/.*", { Damage::Cut, Damage::Numbers },
+    { "scenes/.*", kEveryDamage,
         "the lamp room's scene file and its animations: no part of the game reads them" },
-    { "images/scenes/(gear|lens)\\.png|sounds/lamp_hum\\.ogg", { Damage::Cut, Damage::Numbers },
+    { "images/scenes/(gear|lens)\\.png|sounds/lamp_hum\\.ogg", kEveryDamage,
         "used only by the lamp room's scene file, which no part of the game reads" },
-    { "sounds/Objects/default_apply_taken\\.ogg", { Damage::Cut, Damage::Numbers },
+    { "sounds/Objects/default_apply_taken\\.ogg", kEveryDamage,
         "the default sound of apply objects: the demo has none" },
-    { "locations/!Orb/Orb/color_orb\\.png", { Damage::Cut, Damage::Numbers },
+    { "locations/!Orb/Orb/color_orb\\.png", kEveryDamage,
         "the mask of colour overlays: the demo's only overlay (the cellar's darkness) is a picture" },
-    { "locations/!Photo/film_tile\\.png", { Damage::Cut, Damage::Numbers },
+    { "locations/!Photo/film_tile\\.png", kEveryDamage,
         "the album's frame round a photo: the saved games hold no photos" },
-    { "locations/!Photo/photos/\\*", { Damage::Cut, Damage::Numbers },
+    { "locations/!Photo/photos/\\*", kEveryDamage,
         "shown only when the player photographs the portrait, which gives a diary page and a photo" },
-    { "publisher/(keepers_clock\\.url|\\*)", { Damage::Cut },
-        "the link is read when clicked; a clip cut short plays on for longer than the sweep looks" },
+    { "publisher/keepers_clock\\.url", kEveryDamage, "the link is read when clicked" },
+    { "publisher/\\*", { Damage::Cut }, "a clip cut short plays on for longer than the sweep looks" },
     { "gui/scripts/NoticeBoard\\.nut", { Damage::Numbers },
         "still a sound script: its one number, the day \"1\" that the board's Day 1 button sets, becomes "
         "\"1e9\", which the script's tointeger() reads as 1000000000 without an error; the button then shows "
@@ -748,28 +790,96 @@ bool Swept(const std::string& name, Damage damage)
     });
 }
 
-// Cut short, a text file goes into the saved games of the four places the sweep plays (before the
-// yard, in the study, in the cellar, in the lamp room); with its numbers damaged, and pictures and
-// sounds either way, into the three that between them load every place: before the yard, in the
-// cellar and in the lamp room.
-std::vector<Unit> Units(const Row& row)
+// Files the game may go without: removed, the game plays on as it did (the saved games show it),
+// and there is nothing wrong for the report to name.
+struct MayBeMissing {
+    const char* files; // a regular expression over the file's name
+    const char* why;
+};
+
+const std::vector<MayBeMissing> kMayBeMissing = {
+    { ".*/AmbientTrack\\.amb\\.xml", "a level's ambient sounds: a level without the file has none" },
+    { ".*/Dialogs/dialog_begin\\.xml", "a level's opening dialog: a level without one starts without it" },
+    { "publisher/WebLink[0-9]+\\.xml",
+        "the main menu's links are read for WebLink0, WebLink1, ... up to the first one missing" },
+    { "publisher/logo[0-9]+\\.ogv",
+        "the publisher's logos are shown for logo1, logo2, ... up to the first one missing" },
+    { "locations/.*_g\\.png", "an object's glow picture: an object without one does not glow" },
+    { "locations/lighthouse/Hint\\.xml", "a location without it has no scripted hint states" },
+    { "locations/!Photo/(Photo|photo_album)\\.xml",
+        "without them the camera and the album keep their defaults" },
+    { "main/.*", "the pointers and the window's icon: a pointer whose picture is missing stays as it was" },
+};
+
+// Files whose reader does not name them yet when they are emptied or removed, each with what the
+// game does without them. The saved games are still checked: none of these costs progress.
+struct NotNamedYet {
+    const char* files; // a regular expression over the file's name
+    std::vector<Damage> damages;
+    const char* what;
+};
+
+const std::vector<NotNamedYet> kNotNamedYet = {
+    { "properties/properties\\.xml", { Damage::Removed },
+        "the application's properties: the game starts on their defaults and notes it in the log only; with "
+        "the defaults' single belt pack the saved hiding flag of the second is lost, so the sweep's start "
+        "stops "
+        "here" },
+    { "fonts/[^/]*\\.txt", { Damage::Emptied, Damage::Removed },
+        "a font descriptor: the resource manager keeps the first failure to itself, and an empty one loads "
+        "as a font without layers; its texts are drawn in no font" },
+    { "gui/scripts/NoticeBoard\\.nut", { Damage::Removed },
+        "the notice board's script: the board has no script" },
+    { "localized/en/mainmenu/menu_title\\.xml", { Damage::Removed },
+        "a localized layer of the main menu: the layer stays empty (logged)" },
+    { "locations/!Diary/cover\\.xml|locations/!Diary/pics/book\\.png", { Damage::Removed },
+        "the diary's cover: the diary opens without it" },
+    { "locations/!Orb/Orb/mask\\.png", { Damage::Removed }, "the orb's mask: the orb is drawn without it" },
+    { "images/publisher/link_logo\\.png", { Damage::Removed },
+        "a web link's logo: the link shows its text only" },
+    { "locations/lighthouse/cellar/(fish/.*_turn|net_[cm])\\.png", { Damage::Removed },
+        "a fish's turning picture, the net's carried and capturing pictures: drawn without them (logged)" },
+};
+
+// Whether the error report must name the damaged file.
+bool MustBeNamed(const DamagedFile& damaged, Damage damage)
+{
+    const bool mayBeMissing = damaged.removed
+        && std::any_of(kMayBeMissing.begin(), kMayBeMissing.end(),
+            [&](const MayBeMissing& may) { return std::regex_match(damaged.file, std::regex(may.files)); });
+    const bool notYet = std::any_of(kNotNamedYet.begin(), kNotNamedYet.end(), [&](const NotNamedYet& gap) {
+        return std::regex_match(damaged.file, std::regex(gap.files))
+            && std::find(gap.damages.begin(), gap.damages.end(), damage) != gap.damages.end();
+    });
+    return !mayBeMissing && !notYet;
+}
+
+// Cut short, emptied or removed, a text file goes into the saved games of the four places the sweep
+// plays (before the yard, in the study, in the cellar, in the lamp room); with its numbers damaged,
+// and pictures and sounds any way, into the three that between them load every place: before the
+// yard, in the cellar and in the lamp room.
+std::vector<Unit> Units(const Row& row, const std::vector<Damage>& damages)
 {
     std::vector<Unit> units;
-    for (const Damage damage : { Damage::Cut, Damage::Numbers }) {
+    for (const Damage damage : damages) {
         if (!Swept(row.name, damage))
             continue;
         Unit unit { row.name, damage, {}, {} };
         for (const std::string& file : row.files) {
             if (!Swept(file, damage))
                 continue;
+            if (damage == Damage::Emptied || damage == Damage::Removed) {
+                unit.files.push_back({ file, {}, damage == Damage::Removed });
+                continue;
+            }
             const std::string bytes = ReadBytes(kStaged / file);
             std::string broken = Damaged(bytes, damage, row.text);
             if (!broken.empty() && broken != bytes)
-                unit.files.emplace_back(file, std::move(broken));
+                unit.files.push_back({ file, std::move(broken), false });
         }
         if (unit.files.empty())
             continue;
-        if (row.text && damage == Damage::Cut)
+        if (row.text && damage != Damage::Numbers)
             unit.games = { kBeforeTheYard, kInTheStudy, kInTheCellar, kInTheLampRoom };
         else
             unit.games = { kBeforeTheYard, kInTheCellar, kInTheLampRoom };
@@ -778,9 +888,30 @@ std::vector<Unit> Units(const Row& row)
     return units;
 }
 
+// The files the story-graph test's walk reads: the location's description, the item table, and
+// each level's object file and puzzle.
+bool ReadByTheStoryWalk(const std::string& file)
+{
+    static const std::regex kStoryFiles(
+        R"(locations/(BeltPackItems\.xml|lighthouse/Location\.xml|lighthouse/[^/]+/(gameobjects|Puzzle)\.xml))");
+    return std::regex_match(file, kStoryFiles);
+}
+
+// Whether the story of the demo copy, as its files are now, can still be finished: the story-graph
+// test, run on the copy, finds from every world the player can reach a way to the ending.
+bool StoryCanBeFinished(const DemoCopy& demo)
+{
+    const std::string command = "QUORVIN_STORY_ROOT='" + demo.Path().string()
+        + "/' '" QUORVIN_BINARY_DIR "/tests/test_data' "
+          "--gtest_filter=DemoStoryGraphTest.FromEveryReachableWorldTheEndingCanStillBeReached "
+          ">/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 // What the units left when played together in one game.
 struct Outcome {
     Played played;
+    bool storyEnds = true; // the story of the damaged demo can still be finished
     std::vector<std::vector<ProfileRecord>> in; // per unit, the saved games that went in
     std::vector<std::vector<ProfileRecord>> out; // per unit, what the game saved of them
 };
@@ -810,10 +941,30 @@ const std::vector<SweptFolder> kSweptFolders = {
     { "particles", { "particles/" } },
 };
 
-// Failure messages name the folder.
-void PrintTo(const SweptFolder& folder, std::ostream* out)
+// One case of the sweep: the files of a folder, damaged in some ways. Its name says the folder
+// and the kind of damage: "<folder>" cuts and damages numbers, "<folder>_emptied" empties every
+// file, "<folder>_removed" takes every file out.
+struct SweptCase {
+    const SweptFolder* folder;
+    std::vector<Damage> damages;
+    std::string name;
+};
+
+std::vector<SweptCase> SweptCases()
 {
-    *out << folder.name;
+    std::vector<SweptCase> cases;
+    for (const SweptFolder& folder : kSweptFolders) {
+        cases.push_back({ &folder, { Damage::Cut, Damage::Numbers }, folder.name });
+        cases.push_back({ &folder, { Damage::Emptied }, folder.name + "_emptied" });
+        cases.push_back({ &folder, { Damage::Removed }, folder.name + "_removed" });
+    }
+    return cases;
+}
+
+// Failure messages name the case.
+void PrintTo(const SweptCase& swept, std::ostream* out)
+{
+    *out << swept.name;
 }
 
 // The name of the folder that holds the file, or empty when none does.
@@ -830,8 +981,7 @@ std::string FolderOf(const std::string& file)
     return folder;
 }
 
-class DamagedContentSweep : public DamagedContentSweepTest,
-                            public ::testing::WithParamInterface<SweptFolder> {
+class DamagedContentSweep : public DamagedContentSweepTest, public ::testing::WithParamInterface<SweptCase> {
 protected:
     // The units damaged together and played in one game, which plays each saved game that any
     // of them goes into once.
@@ -839,9 +989,12 @@ protected:
     {
         Outcome outcome;
         std::vector<int> played;
+        bool storyDamaged = false;
         for (const Unit& unit : units) {
-            for (const auto& [file, bytes] : unit.files)
-                demo->Damage(file, bytes);
+            for (const DamagedFile& file : unit.files) {
+                demo->Damage(file);
+                storyDamaged = storyDamaged || ReadByTheStoryWalk(file.file);
+            }
             std::vector<ProfileRecord>& in = outcome.in.emplace_back();
             for (const int point : unit.games) {
                 in.push_back((*points)[static_cast<std::size_t>(point)]);
@@ -853,9 +1006,11 @@ protected:
         for (const int point : played)
             games.push_back((*points)[static_cast<std::size_t>(point)]);
         outcome.played = Play(*demo, games);
+        if (storyDamaged)
+            outcome.storyEnds = StoryCanBeFinished(*demo);
         for (const Unit& unit : units)
-            for (const auto& file : unit.files)
-                demo->Mend(file.first);
+            for (const DamagedFile& file : unit.files)
+                demo->Mend(file.file);
         for (const Unit& unit : units) {
             std::vector<ProfileRecord>& out = outcome.out.emplace_back();
             for (const int point : unit.games) {
@@ -892,9 +1047,17 @@ protected:
                 if (!at->second)
                     return false;
             }
-            for (const auto& file : units[u].files)
-                if (!Names(report, file.first))
+            for (const DamagedFile& file : units[u].files)
+                if (MustBeNamed(file, units[u].damage) && !Names(report, file.file))
                     return false;
+        }
+        // A story that cannot be finished is told in a box that names a file of the story.
+        if (!outcome.storyEnds) {
+            return std::any_of(units.begin(), units.end(), [&played](const Unit& unit) {
+                return std::any_of(unit.files.begin(), unit.files.end(), [&played](const DamagedFile& file) {
+                    return ReadByTheStoryWalk(file.file) && Names(played.boxes, file.file);
+                });
+            });
         }
         return true;
     }
@@ -912,12 +1075,23 @@ protected:
         }
         // A game that cannot start stops at the first damaged file it meets, and names that one.
         const std::string report = played.errors + played.boxes;
-        const auto named = [&report](const auto& file) { return Names(report, file.first); };
+        const auto named = [&report](const DamagedFile& file) { return Names(report, file.file); };
+        const auto unnamed = [&unit](const DamagedFile& file) { return !MustBeNamed(file, unit.damage); };
         if (played.stoppedAtStartUp)
-            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)) << report;
+            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(), named)
+                || std::all_of(unit.files.begin(), unit.files.end(), unnamed))
+                << report;
         else
-            for (const auto& file : unit.files)
-                EXPECT_TRUE(named(file)) << file.first << " is not named in the error report:\n" << report;
+            for (const DamagedFile& file : unit.files)
+                EXPECT_TRUE(!MustBeNamed(file, unit.damage) || named(file))
+                    << file.file << " is not named in the error report:\n"
+                    << report;
+        if (!outcome.storyEnds) {
+            EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(),
+                [&played](const DamagedFile& file) { return Names(played.boxes, file.file); }))
+                << "the story cannot be finished, and no box names the damaged file:\n"
+                << played.boxes;
+        }
     }
 
     // The units played together; a game that shows any fault is played again in halves, down to
@@ -936,7 +1110,7 @@ protected:
             const std::string report = outcome.played.errors + outcome.played.boxes;
             const auto met = std::partition(units.begin(), units.end(), [&report](const Unit& unit) {
                 return std::none_of(unit.files.begin(), unit.files.end(),
-                    [&report](const auto& file) { return Names(report, file.first); });
+                    [&report](const DamagedFile& file) { return Names(report, file.file); });
             });
             if (met != units.end()) {
                 std::for_each(met, units.end(), [this](const Unit& unit) { Check(unit); });
@@ -960,9 +1134,9 @@ TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
     std::vector<Unit> cut;
     std::vector<Unit> other;
     for (const Row& row : ShippedFiles()) {
-        if (FolderOf(row.name) != GetParam().name)
+        if (FolderOf(row.name) != GetParam().folder->name)
             continue;
-        for (Unit& unit : Units(row))
+        for (Unit& unit : Units(row, GetParam().damages))
             (unit.damage == Damage::Cut ? cut : other).push_back(std::move(unit));
     }
     // Neighbouring rows often hold files that one reader reads one after the other, where the first
@@ -978,12 +1152,12 @@ TEST_P(DamagedContentSweep, KeepsTheSavedProgressAndNamesTheDamage)
     }
 }
 
-std::string SweepName(const testing::TestParamInfo<SweptFolder>& info)
+std::string SweepName(const testing::TestParamInfo<SweptCase>& info)
 {
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(kSweptFolders), SweepName);
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(SweptCases()), SweepName);
 
 TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
 {
@@ -991,21 +1165,25 @@ TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
         EXPECT_NE(FolderOf(row.name), "") << row.name;
 }
 
-// Every row or file left out of the sweep is still shipped: a gap whose files are gone or renamed
-// would leave out nothing and say so nowhere.
+// Every row or file left out of the sweep, or let go unnamed, is still shipped: a gap whose files
+// are gone or renamed would leave out nothing and say so nowhere.
 TEST(DamagedContentSweepRows, EveryRowLeftOutIsShipped)
 {
     const std::vector<Row> rows = ShippedFiles();
-    for (const NotSwept& gap : kNotSwept) {
-        const std::regex left(gap.rows);
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-            [&left](const Row& row) {
-                return std::regex_match(row.name, left)
-                    || std::any_of(row.files.begin(), row.files.end(),
-                        [&left](const std::string& file) { return std::regex_match(file, left); });
-            }))
-            << gap.rows << " (" << gap.why << ") matches no shipped file";
-    }
+    const auto shipped = [&rows](const char* pattern) {
+        const std::regex left(pattern);
+        return std::any_of(rows.begin(), rows.end(), [&left](const Row& row) {
+            return std::regex_match(row.name, left)
+                || std::any_of(row.files.begin(), row.files.end(),
+                    [&left](const std::string& file) { return std::regex_match(file, left); });
+        });
+    };
+    for (const NotSwept& gap : kNotSwept)
+        EXPECT_TRUE(shipped(gap.rows)) << gap.rows << " (" << gap.why << ") matches no shipped file";
+    for (const MayBeMissing& may : kMayBeMissing)
+        EXPECT_TRUE(shipped(may.files)) << may.files << " (" << may.why << ") matches no shipped file";
+    for (const NotNamedYet& gap : kNotNamedYet)
+        EXPECT_TRUE(shipped(gap.files)) << gap.files << " (" << gap.what << ") matches no shipped file";
 }
 
 // The saved games are what the undamaged game saves: loading one and saving it again changes

@@ -117,6 +117,8 @@ protected:
                     + R"("/></UserProps></Group></SceneGraph>)");
         Write("locations/GameStructure.xml",
             R"(<GameStructure><Parallax path="PX_intro"/><Location path="one"/></GameStructure>)");
+        Write("locations/Settings.xml", "<Settings/>");
+        Write("localized/en/strings/one.str.xml", "<StringTable/>");
         Write(
             "mainmenu/mainmenu.xml", R"(<MainScreen><Button id="Play" rect="512,664,160,48"/></MainScreen>)");
         app.ReloadGameStructure();

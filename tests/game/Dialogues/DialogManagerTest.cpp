@@ -142,7 +142,7 @@ TEST_F(DialogManagerTest, ResultCodes)
 }
 
 // A level need not have an opening dialog: a missing one is answered without a report; any other
-// dialog file that is missing is reported.
+// dialog file that is missing is a content error that names it.
 TEST_F(DialogManagerTest, AMissingOpeningDialogIsAnsweredQuietly)
 {
     const TestSupport::WorkingDirectory cwd(work.Folder());
@@ -151,8 +151,11 @@ TEST_F(DialogManagerTest, AMissingOpeningDialogIsAnsweredQuietly)
     EXPECT_FALSE(manager.HandleDialogEvent(GameEvent_Dialog(opening, 0, false, false)));
     EXPECT_FALSE(manager.HandleDialogEvent(GameEvent_Dialog(help, 0, false, false)));
     const std::string log = Log();
-    EXPECT_EQ(log.find("dialog_begin.xml\" cannot be played"), std::string::npos) << log;
-    EXPECT_NE(log.find("dialog_help.xml\" cannot be played: the file does not open"), std::string::npos)
+    EXPECT_EQ(log.find("dialog_begin.xml\": the file is missing"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find("Content error: \"./yard/Dialogs/dialog_help.xml\": the file is missing: the dialog cannot "
+                 "be played until it is there"),
+        std::string::npos)
         << log;
 }
 

@@ -85,6 +85,8 @@ protected:
         world.work.files.SetExternalSearch(true);
         Write("locations/GameStructure.xml", R"(<GameStructure><Location path="one"/></GameStructure>)");
         Write("locations/one/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
+        Write("locations/Settings.xml", "<Settings/>");
+        Write("localized/en/strings/one.str.xml", "<StringTable/>");
         app.ReloadGameStructure();
         SetAppProps(&props);
     }

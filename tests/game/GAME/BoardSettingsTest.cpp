@@ -533,7 +533,12 @@ TEST_F(BoardSettingsTest, EndOfLoadingReachesEveryObjectEvenWithoutTheFile)
     EXPECT_FALSE(settings.Load(location, objects)); // no gameobjects.xml
     EXPECT_EQ(earlier->calls, 1);
     EXPECT_EQ(settings.w, 0); // defaults stay
-    EXPECT_TRUE(Errors().empty());
+    // The location lists the level, so its missing file is named.
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(
+        Errors()[0].find("gameobjects.xml\": the file is missing: the level \"cellar\" cannot be entered"),
+        std::string::npos)
+        << Errors()[0];
 
     ASSERT_TRUE(Load(R"(<GameObjects rect=""><GameObject name="a" type="ClickObj"/></GameObjects>)"));
     EXPECT_EQ(earlier->calls, 1 + 2);
@@ -550,6 +555,9 @@ TEST_F(BoardSettingsTest, SmallRectRoundsTowardZero)
 
 TEST_F(BoardSettingsTest, BadFilesAreReportedWithoutACrash)
 {
+    const std::string kEmpty
+        = ": holds no element: the file is empty or damaged: the level \"cellar\" cannot be "
+          "entered until the file is mended; what the player did there is kept for it";
     std::string deep;
     for (int i = 0; i < 10000; ++i) {
         deep += "<a>";
@@ -577,8 +585,8 @@ TEST_F(BoardSettingsTest, BadFilesAreReportedWithoutACrash)
              Case { one + "<GameObject name=\"b\" type=\"ClickObj\">", 2,
                  " (line 2): the file ends inside the element GameObjects/GameObject: it is cut short, and "
                  "what came after the cut is missing" },
-             Case { "", 0, ": holds no element: the file is empty or damaged" },
-             Case { "<!-- all gone -->", 0, ": holds no element: the file is empty or damaged" },
+             Case { "", 0, kEmpty },
+             Case { "<!-- all gone -->", 0, kEmpty },
          }) {
         SCOPED_TRACE(c.xml.substr(0, 80));
         objects.clear();

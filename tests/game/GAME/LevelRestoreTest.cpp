@@ -40,11 +40,16 @@ protected:
     }
     ~LevelRestoreTest() override { SetAppTitle(""); }
 
+    // Boxes that tell of saved objects the level file does not have, or that show a developer's
+    // report (a source file).
     int BadIndexReports() const
     {
         int count = 0;
         for (const auto& box : boxes.Boxes()) {
-            count += box.text.find("bad index of game object") != std::string::npos ? 1 : 0;
+            count += box.text.find("more than the file gives the level") != std::string::npos
+                    || box.text.find(".cpp") != std::string::npos
+                ? 1
+                : 0;
         }
         return count;
     }
@@ -66,7 +71,7 @@ protected:
     LevelRecord record;
 };
 
-TEST_F(LevelRestoreTest, ExtraRecordsAreReportedOneByOne)
+TEST_F(LevelRestoreTest, ExtraRecordsAreToldOnceWithTheLevelFile)
 {
     for (int i = 0; i < 5; ++i) {
         GameObjectRecord saved("cellar.o" + std::to_string(i), false);
@@ -74,8 +79,39 @@ TEST_F(LevelRestoreTest, ExtraRecordsAreReportedOneByOne)
         record.GameObjects.push_back(saved);
     }
     level.PreStartCheckLinks(record);
-    EXPECT_EQ(BadIndexReports(), 2);
+    EXPECT_EQ(BadIndexReports(), 1);
+    EXPECT_NE(
+        boxes.Boxes().back().text.find("loc/cellar/gameobjects.xml\": the saved game holds 2 object(s) more"),
+        std::string::npos)
+        << boxes.Boxes().back().text;
     EXPECT_EQ(States(), (std::vector<int> { 1, 1, 1 }));
+}
+
+// A level whose own file is missing or empty is told once, with the file, as a level that cannot be
+// entered; its saved objects are no developer's report each.
+TEST_F(LevelRestoreTest, ALevelWithoutItsFileIsToldOnceNotOncePerSavedObject)
+{
+    for (const bool emptied : { false, true }) {
+        SCOPED_TRACE(emptied ? "emptied" : "missing");
+        const std::string name = emptied ? "emptied" : "missing";
+        if (emptied)
+            log.Dir().Write("loc/" + name + "/gameobjects.xml", "");
+        const std::size_t before = boxes.Boxes().size();
+        Level_Board shelves(nullptr, location, LocationLevelEntry { name, "", false, false, false }, nullptr);
+        EXPECT_FALSE(shelves.IsPlayable());
+        LevelRecord saved;
+        saved.Name = name;
+        for (int i = 0; i < 14; ++i)
+            saved.GameObjects.emplace_back(name + ".o" + std::to_string(i), false);
+        shelves.PreStartCheckLinks(saved);
+        ASSERT_EQ(boxes.Boxes().size(), before + 1);
+        const std::string text = boxes.Boxes().back().text;
+        EXPECT_NE(text.find("loc/" + name + "/gameobjects.xml"), std::string::npos) << text;
+        EXPECT_NE(text.find(emptied ? "the file is empty" : "the file is missing"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("cannot be entered until the file is mended"), std::string::npos) << text;
+    }
+    EXPECT_EQ(BadIndexReports(), 0);
 }
 
 TEST_F(LevelRestoreTest, DeletedAndMismatchingStatelessRecordsDoNotAdvance)

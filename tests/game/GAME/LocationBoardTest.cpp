@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,9 @@ protected:
     LocationBoardTest()
     {
         log.Dir().Write("locations/loc/Location.xml", kLocationFile);
+        // Every level has its own file (a level without one cannot be entered).
+        for (const char* level : { "a", "p1", "b", "p2", "c", "p3" })
+            log.Dir().Write(std::string("locations/loc/") + level + "/gameobjects.xml", "<GameObjects/>");
         log.Dir().Write(
             "locations/GameStructure.xml", R"(<GameStructure><Location path="loc"/></GameStructure>)");
         app.ReloadGameStructure();
@@ -184,6 +188,38 @@ TEST_F(LocationBoardTest, JumpsMoveTheCurrentLevelThroughATransition)
     EXPECT_TRUE(location->GetJumpQueue().empty());
     Tesk::EmitGlobal(GameEvent_JumpLevel("a", false, 0, 0, 0));
     EXPECT_EQ(Current(*location), "a");
+}
+
+// A saved place whose level lacks its file: the player starts in the first level that can be
+// played, no jump leads into the one without its file, and the saved place stays as it was until
+// the player moves.
+TEST_F(LocationBoardTest, APlaceWithoutItsFileIsNotEnteredAndStaysSaved)
+{
+    std::filesystem::remove(log.Dir().Path() / "locations/loc/c/gameobjects.xml");
+    GetCurrentProfileForWrite().Progress.GetLocationRecord("loc").CurrentLevel = 2;
+    std::unique_ptr<LocationBoard> location = Started();
+    EXPECT_EQ(Current(*location), "a");
+    // Told once, with the file; no box per saved object.
+    std::string told;
+    int levelFileBoxes = 0;
+    for (const Plat::FakeMessageBox::Box& box : boxes.Boxes()) {
+        if (box.text.find("gameobjects.xml") != std::string::npos) {
+            told += box.text + "\n";
+            ++levelFileBoxes;
+        }
+    }
+    EXPECT_EQ(levelFileBoxes, 1) << told;
+    EXPECT_NE(told.find("loc/c/gameobjects.xml\": the file is missing"), std::string::npos) << told;
+    location->SaveState(false);
+    EXPECT_EQ(GetCurrentProfileForWrite().Progress.GetLocationRecord("loc").CurrentLevel, 2);
+
+    Tesk::EmitGlobal(GameEvent_JumpLevel("c", false, 0, 0, 0));
+    EXPECT_EQ(Current(*location), "a") << "the level without its file is not entered";
+    Tesk::EmitGlobal(GameEvent_JumpLevel("b", false, 0, 0, 0));
+    EXPECT_EQ(Current(*location), "b");
+    location->SaveState(false);
+    EXPECT_EQ(GetCurrentProfileForWrite().Progress.GetLocationRecord("loc").CurrentLevel, 1)
+        << "the player moved";
 }
 
 TEST_F(LocationBoardTest, DeveloperStepsWrapBothWays)

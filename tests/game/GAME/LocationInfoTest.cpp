@@ -173,6 +173,7 @@ TEST_F(LocationInfoTest, ALocationWithoutALevelIsAContentErrorThePlayerSees)
 {
     SetAppTitle("Locations");
     Plat::FakeMessageBox boxes;
+    log.Dir().Write("localized/en/strings/loc.str.xml", "<StringTable/>");
     {
         GameApp app;
         EXPECT_TRUE(LoadText("<Location><Levels/></Location>").Levels.empty());
@@ -187,7 +188,7 @@ TEST_F(LocationInfoTest, ALocationWithoutALevelIsAContentErrorThePlayerSees)
 }
 
 // The location's texts come from the localized folder's strings/<name>.str.xml, loaded once; a
-// missing table leaves an empty one, so lookups still answer.
+// missing table is named and leaves an empty one, so lookups still answer.
 TEST_F(LocationInfoTest, StringTable)
 {
     log.Dir().Write("localized/en/strings/loc.str.xml",
@@ -208,7 +209,10 @@ TEST_F(LocationInfoTest, StringTable)
     ASSERT_TRUE(none.Load(kFolder, "none"));
     ASSERT_TRUE(none.Strings);
     EXPECT_EQ(none.Strings->Get("hall"), "hall");
-    EXPECT_NE(Log().find("\"./localized/en/strings/none.str.xml\": not found"), std::string::npos);
+    EXPECT_NE(
+        Log().find("\"./localized/en/strings/none.str.xml\": the file is missing: the location's texts show "
+                   "their keys until it is there"),
+        std::string::npos);
 
     log.Dir().Write("localized/en/strings/bad.str.xml",
         "<StringTable><String id=\"a\" text=\"A\"/>\n<String id=\"b\" text=\"B\"</StringTable>");

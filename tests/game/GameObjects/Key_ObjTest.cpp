@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -343,8 +345,10 @@ TEST(Key_ObjSlotCountTest, NoSlotsOrAThousandLoadWithoutHarm)
     EXPECT_TRUE(empty.mCircles.empty());
     EXPECT_EQ(crowded.mCircles.size(), 1000u);
     const std::vector<std::string> errors = TestSupport::ReadLines(log.Dir().Str() + "/error_list.txt");
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("yard.crowded: the key object has 1000 slots"), std::string::npos);
+    // Besides the slots' missing pictures, each named.
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& error) {
+        return error.find("yard.crowded: the key object has 1000 slots") != std::string::npos;
+    }));
     empty.mOpened = true;
     crowded.mOpened = true;
     empty.Update(0.1f);

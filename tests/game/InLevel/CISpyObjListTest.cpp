@@ -72,6 +72,31 @@ TEST_F(CISpyObjListTest, WithoutAFileTheListStaysEmpty)
     EXPECT_EQ(list->totalCount, 0);
 }
 
+// The location plays the level as a search, so its list must be there and hold something: a
+// missing or emptied file is named in a box, and the rows saved before stay for the mended file.
+TEST_F(CISpyObjListTest, AMissingOrEmptiedFileIsNamedAndKeepsTheSavedRows)
+{
+    for (const bool emptied : { false, true }) {
+        SCOPED_TRACE(emptied ? "emptied" : "missing");
+        if (emptied)
+            log.Dir().Write("loc/yard/ISpy.xml", "");
+        Record().SpyList = { "g1", "g0" };
+        const std::size_t before = boxes.Boxes().size();
+        MakeLevel(2, "");
+        EXPECT_FALSE(loaded);
+        list->Build();
+        list->Save();
+        EXPECT_TRUE(list->mRows.empty());
+        EXPECT_EQ(Record().SpyList, (Names { "g1", "g0" }));
+        ASSERT_EQ(boxes.Boxes().size(), before + 1);
+        const std::string text = boxes.Boxes().back().text;
+        EXPECT_NE(text.find("yard/ISpy.xml\": the file is " + std::string(emptied ? "empty" : "missing")),
+            std::string::npos)
+            << text;
+        EXPECT_NE(text.find("search cannot be played until the file is mended"), std::string::npos) << text;
+    }
+}
+
 TEST_F(CISpyObjListTest, HigherPriorityAlwaysFirstEqualOnesInEitherOrder)
 {
     std::set<Names> orders;

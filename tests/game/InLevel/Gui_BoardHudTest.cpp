@@ -189,7 +189,7 @@ TEST_F(Gui_BoardHudTest, TheButtonsFileChoosesEachButtonsKindByItsId)
     EXPECT_NE(dynamic_cast<Ruvo_FlashLight*>(buttons[2]), nullptr);
     EXPECT_NE(dynamic_cast<Ruvo_DiaryButton*>(buttons[3]), nullptr);
     EXPECT_EQ(dynamic_cast<Ruvo_StateButton*>(buttons[5]), nullptr) << "ids are case-sensitive";
-    EXPECT_EQ(boxes.Boxes().size(), 0u);
+    EXPECT_EQ(boxes.Boxes().size(), 0u) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
 }
 
 TEST_F(Gui_BoardHudTest, ABrokenButtonsFileIsReportedAndLeavesNoNodeButtons)

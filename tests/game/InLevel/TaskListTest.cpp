@@ -204,6 +204,47 @@ TEST_F(TaskListTest, NoFileLeavesNoTasksButTheQueueComesBack)
     EXPECT_EQ(list->GetQueue().size(), 1u);
 }
 
+// A location that gives tasks (in its saved record, or by a step the player takes) needs its task
+// list: without the file the list is named once, and every step waits in the saved queue until
+// the mended file gives its task.
+TEST_F(TaskListTest, AMissingFileOfALocationThatGivesTasksIsNamedAndItsStepsWaitForIt)
+{
+    // A location with tasks saved before is named at once, a new player's at the first step.
+    for (const std::string name : { "saved", "new" }) {
+        SCOPED_TRACE(name);
+        const bool saved = name == "saved";
+        if (saved)
+            Record(name).Tasks.push_back(TaskRecord { "a", 0 });
+        const std::string missing = name + "/TaskList.xml\": the file is missing";
+        const auto load = [&] {
+            auto made = std::make_unique<TaskList>();
+            made->mFont = &font;
+            made->Load(log.Dir().Str() + "/locations", name, &location);
+            return made;
+        };
+        auto list = load();
+        EXPECT_EQ(Reported(missing), saved ? 1 : 0);
+        Send("b+");
+        Send("c+", 1.0f);
+        Run(*list, 2.0f);
+        EXPECT_EQ(Reported(missing), 1) << "named once";
+        list->SaveState();
+        list.reset();
+        ASSERT_EQ(Record(name).GE_TaskLists.size(), 2u);
+        EXPECT_EQ(Record(name).Tasks.size(), saved ? 1u : 0u);
+
+        log.Dir().Write("locations/" + name + "/TaskList.xml",
+            "<TaskList><Task text=\"a\" born=\"a+\"/><Task text=\"b\" born=\"b+\"/>"
+            "<Task text=\"c\" born=\"c+\"/></TaskList>");
+        auto mended = load();
+        Run(*mended, 2.0f);
+        EXPECT_EQ(State(*mended, "b"), TaskShown);
+        EXPECT_EQ(State(*mended, "c"), TaskShown);
+        EXPECT_EQ(State(*mended, "a"), saved ? TaskShown : TaskHidden);
+        EXPECT_TRUE(mended->GetQueue().empty());
+    }
+}
+
 TEST_F(TaskListTest, BadContentIsReportedOrClampedWithoutACrash)
 {
     SetLines(0);

@@ -188,15 +188,21 @@ TEST_F(METest, CaptionsComeFromTheStringTable)
     EXPECT_EQ(static_cast<SceneFX&>(*movie->GetRunning()[0]).GetMoveText().GetShownText(), "The lamp turns.");
 }
 
-// A sprite whose picture is missing is reported once, naming the board and the picture, and the
-// board plays without it: no box, the game goes on. A missing music track is reported the same way.
+// A sprite whose picture is missing is reported once in the error report, naming the picture, and
+// the board plays without it: the game goes on. A missing music track is logged with the board.
 TEST_F(METest, AMissingPictureIsReportedOnceAndLeftOut)
 {
+    Write("localized/en/strings/Paralaxes.str.xml", "<StringTable/>");
     MEPtr movie = Play(R"(<Music path="missing"/>
         <Scene><Anima path="gone.png"/><Anima path="sea.png"/><Anima path="gone.png"/></Scene>)");
-    EXPECT_EQ(Logged("pxs/PX_test/board.xml\": the picture \"./pxs/PX_test/gone.png\" cannot be loaded"), 1);
     EXPECT_EQ(Logged("its music \"music/missing.ogg\" cannot be loaded"), 1);
-    EXPECT_TRUE(boxes.Boxes().empty());
+    std::string told;
+    for (const Plat::FakeMessageBox::Box& box : boxes.Boxes())
+        told += box.text + "\n";
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << told;
+    EXPECT_NE(
+        told.find("Can't load image \"./pxs/PX_test/gone.png\": the file is missing"), std::string::npos)
+        << told;
     EXPECT_FALSE(app.IsShuttingDown());
     movie->Update(kCutSceneStep);
     Tesk::SGxVecGroup& objects = static_cast<SceneFX&>(*movie->GetRunning()[0]).GetObjects();

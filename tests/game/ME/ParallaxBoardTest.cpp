@@ -154,7 +154,7 @@ TEST_F(ParallaxBoardTest, TheSkipLabelLiesOnTheButtonsPicture)
 }
 
 // Without a board and a scene file the board shows black for two seconds; a scene file without a
-// play time plays two seconds too; both are reported.
+// play time plays two seconds too; both are reported, the missing board as a content error.
 TEST_F(ParallaxBoardTest, NothingToPlayIsTwoSecondsOfBlack)
 {
     WriteScene("PX_untimed", "");
@@ -166,7 +166,9 @@ TEST_F(ParallaxBoardTest, NothingToPlayIsTwoSecondsOfBlack)
         Run(board, 0.04f);
         EXPECT_FALSE(board.IsRunning()) << name;
     }
-    EXPECT_EQ(Logged("there is no such cut-scene board, nor a scene file \"PX_nowhere.xml\""), 1);
+    EXPECT_EQ(Logged("pxs/PX_nowhere/board.xml\": the file is missing, and there is no scene file "
+                     "\"PX_nowhere.xml\" either"),
+        1);
     EXPECT_EQ(Logged("\"PX_untimed.xml\": gives no play time"), 1);
 }
 

@@ -64,6 +64,8 @@ TEST_F(DataFileReaderTest, AFileThatStopsAtAFaultSaysSoToItsCallerAndToTheErrorR
              Case { "<List>\n<A/>\n<B/>", { "List", "A", "B" },
                  "\"./list.xml\": ends at line 3 inside the element List: the file is cut short, the list "
                  "stays empty" },
+             // Emptied: the file is there, and holds nothing.
+             Case { "", {}, "\"./list.xml\": the file is empty (it holds no element), the list stays empty" },
          }) {
         SCOPED_TRACE(c.text);
         DataFileReader reader("./list.xml", "the list stays empty");
@@ -73,7 +75,7 @@ TEST_F(DataFileReaderTest, AFileThatStopsAtAFaultSaysSoToItsCallerAndToTheErrorR
         EXPECT_EQ(ErrorList().rfind("the list stays empty"), ErrorList().find("the list stays empty"));
         std::filesystem::remove(log.Dir().Path() / "error_list.txt");
     }
-    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
 }
 
 } // namespace

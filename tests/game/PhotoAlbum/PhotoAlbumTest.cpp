@@ -40,6 +40,8 @@ protected:
         space.work.Write(PhotoAlbum::kFile,
             R"(<PhotoAlbum><PhotoStripe rect="512,384,824,216" click_rect="100,75,180,130"/>)"
             R"(<Button rect="900,80,60,60"/></PhotoAlbum>)");
+        // The strip's empty frame, which the album always draws.
+        space.work.WritePng("locations/!Photo/film_empty.png", 8, 8, 0xFF202020u);
         settings.mThumbWidth = 200;
         settings.mThumbHeight = 150;
     }

@@ -135,7 +135,7 @@ TEST_F(GameStructureTest, StepsAndExtraPlay)
     EXPECT_EQ(structure.GetExtraContentPath(), "ce/");
 }
 
-// A location whose "Location.xml" cannot be read is logged and left out, but keeps its step, so
+// A location whose "Location.xml" cannot be read is reported and left out, but keeps its step, so
 // that the game stops there rather than passing over it; the next location takes its index.
 TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutButKeepsItsStep)
 {
@@ -152,8 +152,8 @@ TEST_F(GameStructureTest, ALocationThatFailsIsLeftOutButKeepsItsStep)
     EXPECT_EQ(structure.FindLocation("empty"), nullptr);
     EXPECT_EQ(structure.FindLocation("good")->Index, 0);
     const std::string logged = Log();
-    EXPECT_NE(logged.find("element GameStructure/Location (line 2): the location \"missing\" cannot be "
-                          "played: \"./locations/missing\\Location.xml\" cannot be read"),
+    EXPECT_NE(logged.find("Content error: \"./locations/missing/Location.xml\" cannot be read: the location "
+                          "\"missing\" cannot be played until the file is mended"),
         std::string::npos)
         << logged;
     EXPECT_NE(
@@ -168,6 +168,8 @@ TEST_F(GameStructureTest, TwoStepsOfOneNameEndTheGame)
     GameApp app; // the game ends through the application's Quit
     WriteLocation("same");
     WriteLocation("after");
+    Write("locations/Settings.xml", "<Settings/>");
+    Write("localized/en/strings/same.str.xml", "<StringTable/>");
     WriteStructure(R"(<Location path="same"/>
         <Parallax path="same"/>
         <Location path="after"/>
@@ -200,7 +202,8 @@ TEST_F(GameStructureTest, BadFiles)
     } cases[] = {
         { "missing", nullptr, 0, "\"./locations/GameStructure.xml\": not found: the game has no steps",
             "\"./locations/GameStructure.xml\": not found" },
-        { "empty", "", 0, "\"./locations/GameStructure.xml\": holds no step of the game", "" },
+        { "empty", "", 0, "\"./locations/GameStructure.xml\": holds no step of the game",
+            "\"./locations/GameStructure.xml\": the file is empty" },
         { "another root", R"(<Game><Location path="one"/></Game>)", 0,
             "element Game (line 1): unknown element", "" },
         { "unknown step", "<GameStructure>\n<Level path=\"one\"/></GameStructure>", 0,
@@ -228,7 +231,8 @@ TEST_F(GameStructureTest, BadFiles)
     }
     EXPECT_TRUE(boxes.Boxes().empty());
     // Settings.xml is missing throughout: each load says so and the settings stay.
-    EXPECT_NE(Log().find("\"./locations/Settings.xml\": not found: the game settings stay as they were"),
+    EXPECT_NE(
+        Log().find("\"./locations/Settings.xml\": the file is missing: the game settings stay as they were"),
         std::string::npos);
     EXPECT_EQ(GameSettings::Current().HintRadius, 1.0f);
 }

@@ -116,6 +116,10 @@ void LoaderXml::Parse(std::istream& stream)
         Fail("read error", true);
         return;
     }
+    if (bytes.empty()) {
+        Fail("the file is empty", true);
+        return;
+    }
     std::string problem;
     if (!XmlToUtf8(bytes, problem)) {
         Fail(problem, true);

@@ -9,6 +9,7 @@
 #include "velk/framework/font/SysFont.h"
 #include "velk/framework/gui/GuiRes.h"
 #include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/ImageLib.h"
 
 #include <string_view>
 
@@ -132,8 +133,11 @@ bool ImageRes::Load(ResLoadContext& context)
         loaded = settings.ReadNewImage(full);
         if (!loaded)
             loaded = settings.ReadNewImage(path);
-        if (!loaded)
+        if (!loaded) {
+            if (!ImageLib::ImageFileExists(full) && !ImageLib::ImageFileExists(path))
+                ImageLib::ReportMissing(full);
             return false;
+        }
     }
     settings.ApplyTo(*loaded);
     image = loaded;

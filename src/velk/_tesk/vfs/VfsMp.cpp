@@ -506,8 +506,12 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     };
     if (unzSetOffset64(zip, entry.offset) != UNZ_OK)
         return fail("cannot find the entry in the archive directory");
+    // A directory holds no bytes and is no file. An empty file is one: it opens as an empty stream,
+    // so that its reader can tell it from an absent file and name it.
+    if (entryName.ends_with('/') || entryName.ends_with('\\'))
+        return nullptr;
     if (entry.sizeKnown && entry.size == 0)
-        return nullptr; // a directory or an empty file: nothing to read, nothing wrong
+        return std::make_shared<vfsstrstream>(nullptr, 0);
 
     // A damaged or crafted directory may state any size: never believe more than the entry's
     // bytes in the archive can hold.

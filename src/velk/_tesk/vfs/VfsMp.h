@@ -80,8 +80,9 @@ public:
     // The file at `path`, or an empty pointer. Loose files are tried first, unless the path starts
     // with "./" or ".\" and external search is off; then the archives, newest first. Archive names
     // compare without letter case and with '/' equal to '\'. The first archive holding the name
-    // decides: when its entry is a directory, empty or unreadable, the result is empty (damage is
-    // logged with the archive and the entry name).
+    // decides: when its entry is a directory or unreadable, the result is empty (damage is logged
+    // with the archive and the entry name); an empty entry, like an empty loose file, gives an empty
+    // stream.
     IStreamPtr Open(const char* path);
 
     // An output file: flag 2 tries the path against the user-data folder, flag 4 against the

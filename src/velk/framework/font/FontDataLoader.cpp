@@ -278,7 +278,7 @@ int FontDataLoader::LayerSetImage(const ListDataElement& command)
     if (Velk::ImageFileFactory* factory = Velk::ImageFileFactory::Instance())
         factory->GetImage(image, path, nullptr);
     if (!image) {
-        ReportError("Failed to Load Image");
+        ReportError("Failed to Load Image \"" + ShownPath(path) + "\"");
         return ResultFailed;
     }
     layer->mImage = std::move(image);

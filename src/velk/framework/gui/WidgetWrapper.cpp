@@ -2,8 +2,10 @@
 
 #include "sqwrap/Host.h"
 #include "sqwrap/StackCvs.h"
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/font/ColorText.h"
 #include "velk/framework/gui/GuiCommands.h"
@@ -119,7 +121,14 @@ void WidgetWrapper::CreateScriptInstance(Proto& proto)
         VFS::MP* files = VFS::MP::Instance();
         const VFS::IStreamPtr stream = files != nullptr ? files->Open(mScriptPath.c_str()) : nullptr;
         if (!stream) {
-            LogScriptProblem(mScriptPath, "cannot be opened; the group has no script");
+            // The prototype names the script, so its file must be there.
+            Tesk::LogContentError("GUI script \"" + ShownPath(mScriptPath)
+                + "\": the file is missing; the group has no script");
+            return;
+        }
+        if (stream->peek() == std::istream::traits_type::eof()) {
+            Tesk::LogContentError(
+                "GUI script \"" + ShownPath(mScriptPath) + "\": the file is empty; the group has no script");
             return;
         }
         host->Run(*stream, mScriptPath.c_str());

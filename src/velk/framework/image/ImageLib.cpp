@@ -208,6 +208,38 @@ void SetDamageReporter(DamageReporter reporter)
     gDamageReporter.store(reporter);
 }
 
+bool ImageFileExists(const std::string& path)
+{
+    const std::ptrdiff_t separator = LastSeparator(path);
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && std::ptrdiff_t(dot) > separator;
+    for (const Format& format : Formats) {
+        const std::string candidate = hasExtension ? path : path + format.extension;
+        if (PakFile* file = PakFOpen(candidate.c_str(), "rb")) {
+            PakFClose(file);
+            return true;
+        }
+        if (hasExtension)
+            break;
+    }
+    return false;
+}
+
+void ReportMissing(const std::string& path)
+{
+    const std::ptrdiff_t separator = LastSeparator(path);
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && std::ptrdiff_t(dot) > separator) {
+        ReportDamage(path, "Can't load image \"" + ShownPath(path) + "\": the file is missing");
+        return;
+    }
+    std::string extensions;
+    for (const Format& format : Formats)
+        extensions += (extensions.empty() ? "" : ", ") + std::string(format.extension);
+    ReportDamage(path,
+        "Can't load image \"" + ShownPath(path) + "\": the file is missing (looked for " + extensions + ")");
+}
+
 bool LoadImageWithAlpha(
     Fw::Image& image, const std::string& path, bool lookForAlpha, const std::string& alphaName)
 {

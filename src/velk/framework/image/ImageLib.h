@@ -61,6 +61,12 @@ bool LoadImageByExtension(
 // in the log. Called on the thread that loads the image.
 using DamageReporter = void (*)(const std::string& file, const std::string& text);
 void SetDamageReporter(DamageReporter reporter);
+// Whether a file holds the image at path: the file itself or, for a path without an extension,
+// one with the extension of a known format.
+bool ImageFileExists(const std::string& path);
+// Reports, through the damage reporter, an image that the content names and that is found nowhere
+// (the caller has tried every place it looks in).
+void ReportMissing(const std::string& path);
 
 // Stamps source's grey levels (blue channel) into destination's alpha at offset (x, y), rounded
 // to the nearest integer (halves to even); source pixels that fall outside are skipped.

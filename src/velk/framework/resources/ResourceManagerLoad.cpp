@@ -4,6 +4,7 @@
 #include "velk/core/TextUtils.h"
 #include "velk/framework/font/ImageFont.h"
 #include "velk/framework/font/SysFont.h"
+#include "velk/framework/image/ImageLib.h"
 
 #include <string_view>
 
@@ -82,8 +83,11 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
         return true;
     }
     ImagePtr image = res->mSettings.ReadNewImage(res->mPath);
-    if (!image)
+    if (!image) {
+        if (!ImageLib::ImageFileExists(res->mPath))
+            ImageLib::ReportMissing(res->mPath);
         return Fail(StrFormat("Failed to load image: %s", res->mPath.c_str()));
+    }
     image->mPath = res->mPath;
     res->mSettings.ApplyTo(*image);
     res->mImage = image;

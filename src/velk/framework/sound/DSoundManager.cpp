@@ -1,6 +1,7 @@
 #include "velk/framework/sound/DSoundManager.h"
 
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/sound/SoundDecoders.h"
 
@@ -196,10 +197,14 @@ SoundSourcePtr DSoundManager::LoadSound(const std::string& path)
         if (!decoded.error.empty()) {
             LogFailure(decoded.error);
         }
+        const bool oggThere = !decoded.error.empty();
         decoded = DecodeWaveFile(stem + ".wav");
         if (!decoded.pcm) {
             if (!decoded.error.empty()) {
                 LogFailure(decoded.error);
+            } else if (!oggThere) {
+                // The content names the sound, so one of its files must be there.
+                LogFailure("\"" + ShownPath(stem + ".ogg") + "\": the file is missing");
             }
             return nullptr;
         }

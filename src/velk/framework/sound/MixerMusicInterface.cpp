@@ -2,6 +2,7 @@
 
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/sound/SoundFileIo.h"
 
 #include <algorithm>
@@ -16,14 +17,15 @@ void LogMusic(const std::string& text)
     Debug::GetTraceStream() << "Music: " << text << '\n';
 }
 
-// A music file that is there but cannot be played is a fault of the content, told to its author;
-// one that is not there is only logged, as a place may have no music of its own.
+// A music file that cannot be played is a fault of the content, told to its author: the game names
+// every track it plays (a place, a cut-scene, the menu), so one that is not there is missing.
 void ReportNotLoaded(const std::string& path, const std::string& error)
 {
     if (PakHandle(path)) {
         Tesk::LogContentError("Music: " + error + "; the track stays silent");
     } else {
-        LogMusic(error);
+        Tesk::LogContentError(
+            "Music: \"" + ShownPath(path) + "\": the file is missing; the track stays silent");
     }
 }
 

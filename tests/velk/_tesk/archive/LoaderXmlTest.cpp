@@ -237,7 +237,7 @@ TEST(LoaderXmlTest, BadInputGivesAnErrorNamingTheFileAndNoDocument)
             "attribute value longer than" },
         { "utf8.xml", "<a>caf\xE9</a>", "invalid UTF-8" },
         { "reference.xml", "<a>&#x<b>x41;</a>", "malformed character reference" },
-        { "empty.xml", "", "document empty" },
+        { "empty.xml", "", "the file is empty" },
         { "stray.xml", "<a>1 < 2</a>", "'<' that starts no tag" },
         { "odd.xml", Utf16Bytes(u"<a/>", false) + "x", "UTF-16 document with an odd number of bytes" },
         { "surrogate.xml", Utf16Bytes(u"<a>\n\xD800</a>", true), "invalid UTF-16 at line 2" },

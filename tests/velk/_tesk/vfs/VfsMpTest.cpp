@@ -196,14 +196,20 @@ TEST_F(VfsMpTest, EntryKindsAndDuplicates)
         newer.Add("dup.TXT", "second");
         newer.Add("deep/", "");
         newer.Add("hidden.txt", "");
+        newer.Add("deep\\inner\\", "");
         ASSERT_TRUE(newer.Finish());
     }
+    root.Write("work/loose-empty.txt", "");
     VFS::MP vfs(false);
     ASSERT_TRUE(vfs.Mount("older.pak", ""));
     ASSERT_TRUE(vfs.Mount("newer.pak", ""));
     EXPECT_EQ(Slurp(vfs.Open("./DUP.txt")), "first") << "the first of equal names stays";
     EXPECT_EQ(vfs.Open("./deep/"), nullptr) << "directory entry";
-    EXPECT_EQ(vfs.Open("./hidden.txt"), nullptr) << "an empty entry in the newer archive decides";
+    EXPECT_EQ(vfs.Open("./deep/inner/"), nullptr) << "directory entry written with backslashes";
+    // An empty file is there and opens, empty, so that its reader can name it; it is never taken
+    // for an absent one, nor hides behind an older archive's copy.
+    EXPECT_EQ(Slurp(vfs.Open("./hidden.txt")), "") << "an empty entry in the newer archive decides";
+    EXPECT_EQ(Slurp(vfs.Open("loose-empty.txt")), "");
     EXPECT_EQ(Slurp(vfs.Open("./deep/only-older.txt")), "older only");
     EXPECT_EQ(LogFile::Take(), "") << "empty and directory entries are not faults";
 }

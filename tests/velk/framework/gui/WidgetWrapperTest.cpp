@@ -242,7 +242,7 @@ TEST_F(WidgetWrapperTest, MissingOrFaultyScriptsLeaveAPlainGroup)
     work.Write("scripts/Empty.nut", "local nothing = 1;");
     work.Write("scripts/Bad.nut", "class Bad { constructor(w, p) { w.resize(\"wide\"); w.move(null); } }");
     const std::pair<const char*, const char*> cases[] = {
-        { "scripts/Missing", "Missing.nut': cannot be opened" },
+        { "scripts/Missing", "Missing.nut\": the file is missing; the group has no script" },
         { "scripts/Empty", "Empty.nut': defines no class 'Empty'" },
     };
     for (const auto& [path, message] : cases) {

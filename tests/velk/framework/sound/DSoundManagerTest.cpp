@@ -175,8 +175,8 @@ TEST_F(DSoundManagerTest, WithoutDeviceNothingLoads)
 // The content error report of the test below.
 std::vector<std::string> gSoundReports;
 
-// A sound file that is there but does not decode reaches the content error report; a sound that is
-// not there is no error (another name may be tried).
+// A sound file that is there but does not decode reaches the content error report, and so does a
+// sound that the content names and that is not there.
 TEST_F(DSoundManagerTest, BadFilesAreReportedAndGiveNoSound)
 {
     log.Dir().Write("bad.wav", WaveFile({ { "fmt ", WaveFormat(3, 1, 22050, 32) }, { "data", "xxxx" } }));
@@ -195,6 +195,7 @@ TEST_F(DSoundManagerTest, BadFilesAreReportedAndGiveNoSound)
             + ": format tag 3 (only 1, PCM, is played); it stays silent",
         "Sound not loaded: " + VFS::Normalize(Path("cut.ogg"), "")
             + ": the stream has no end (the file is cut short); it stays silent",
+        "Sound not loaded: \"" + Path("missing.ogg") + "\": the file is missing; it stays silent",
     };
     EXPECT_EQ(gSoundReports, expected);
 }

@@ -280,8 +280,8 @@ TEST_F(MixerMusicInterfaceTest, UnknownIdsAndTakenIds)
 // The content error report of the test below.
 std::vector<std::string> gMusicReports;
 
-// Music that is there but cannot be played, when it loads or as it plays, reaches the content error
-// report; music that is not there is only logged.
+// Music that is missing, or there but cannot be played, when it loads or as it plays, reaches the
+// content error report.
 TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
 {
     // Damage some seconds into a longer stream.
@@ -306,8 +306,8 @@ TEST_F(MixerMusicInterfaceTest, BadMusicIsReportedAndStaysSilent)
     EXPECT_EQ(Render(0.5).rms, 0) << "stays silent";
     Tesk::SetContentErrorReport(before);
 
-    EXPECT_NE(Log().find("Music: " + Path("missing.ogg") + ": no such file"), std::string::npos) << Log();
     const std::string starts[] = {
+        "Music: \"" + Path("missing.ogg") + "\": the file is missing",
         "Music: " + Path("broken.xm") + ": not a tracker module that can be played",
         "Music: " + Path("broken.ogg") + ": damaged Ogg Vorbis data",
     };
