@@ -120,7 +120,8 @@ void ClickThePlaqueAsTheYardLoads(PlayRecord& play, const GameOnDesktop& game)
         4 * kPatienceMs);
     play.Step(game, "yard-loading-skipped");
     ASSERT_TRUE(fading) << "the cut-scene did not end after " << clicks << " clicks on its plaque";
-    EXPECT_GT(clicks, 1) << "the plaque was not clicked";
+    // On a busy machine the lighthouse may have loaded by the first look: one click then skips.
+    EXPECT_GE(clicks, 1) << "the plaque was not clicked";
 }
 
 void WatchTheClosingCutScene(PlayRecord& play, const GameOnDesktop& game)
