@@ -213,6 +213,7 @@ void BeltPackWidgetManager::OnEvent(GameEvent_BeltPack& event)
 void BeltPackWidgetManager::SaveState()
 {
     std::vector<int>& autoHide = GetCurrentProfileForWrite().Progress.AutoHideBeltpacks;
+    const std::vector<int> savedAutoHide = autoHide;
     autoHide.clear();
     LocationRecord& record = GetBeltPackLocationRecord(mLocationName);
     record.BeltPackItems = record.LiveBeltPackItems;
@@ -223,7 +224,11 @@ void BeltPackWidgetManager::SaveState()
     record.BeltPackAnimas.clear();
     record.BPINodeChanges.clear();
     for (const std::shared_ptr<BeltPackWidget>& pack : mPacks) {
-        autoHide.push_back(pack->IsAutoHide() ? 1 : 0);
+        // A pack that cannot slide has no lock the player could set (its placement is missing
+        // from damaged properties): the flag saved for it stays until the properties are mended.
+        const std::size_t number = autoHide.size();
+        const bool keepSaved = pack->GetState() == CMovingWidget::NoPath && number < savedAutoHide.size();
+        autoHide.push_back(keepSaved ? savedAutoHide[number] : (pack->IsAutoHide() ? 1 : 0));
         pack->SaveState();
     }
     record.BeltPackItems.insert(

@@ -821,10 +821,8 @@ struct NotNamedYet {
 
 const std::vector<NotNamedYet> kNotNamedYet = {
     { "properties/properties\\.xml", { Damage::Removed },
-        "the application's properties: the game starts on their defaults and notes it in the log only; with "
-        "the defaults' single belt pack the saved hiding flag of the second is lost, so the sweep's start "
-        "stops "
-        "here" },
+        "the application's properties: the game starts on their defaults and notes it in the log only; a "
+        "belt pack left without its placement keeps its saved hiding choice" },
     { "fonts/[^/]*\\.txt", { Damage::Emptied, Damage::Removed },
         "a font descriptor: the resource manager keeps the first failure to itself, and an empty one loads "
         "as a font without layers; its texts are drawn in no font" },

@@ -132,6 +132,19 @@ TEST_F(BeltPackWidgetManagerTest, PacksComeFromTheirPropertiesUntilOneIsMissing)
     EXPECT_FALSE(manager->IsOpaqueAt(500, 300));
 }
 
+TEST_F(BeltPackWidgetManagerTest, APackThatCannotSlideKeepsItsSavedHidingChoice)
+{
+    // The first pack has no hiding offset here, as when damaged properties lost its placement: the
+    // player cannot set its lock, so the choice saved for it stays; the sliding pack saves its own.
+    GetCurrentProfileForWrite().Progress.AutoHideBeltpacks = { 1, 1 };
+    const auto manager = MakeManager();
+    ASSERT_EQ(manager->GetPacks().size(), 2u);
+    ASSERT_EQ(manager->GetPacks()[0]->GetState(), CMovingWidget::NoPath);
+    manager->GetPacks()[1]->SetAutoHide(false);
+    manager->SaveState();
+    EXPECT_EQ(GetCurrentProfile().Progress.AutoHideBeltpacks, (std::vector<int> { 1, 0 }));
+}
+
 TEST_F(BeltPackWidgetManagerTest, EventsReachThePackThatMustApplyThem)
 {
     const auto manager = MakeManager();
