@@ -304,7 +304,11 @@ ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture study = game.Screen();
     game.Click({ drawer.x - 60, drawer.y + 15 });
     HearTheKeeper(play, game, study, "drawer-locked");
-    EXPECT_LT(ChangeAround(study, drawer, 160, 40)(game.Screen()), 0.05)
+    // Judged once the keeper's line, drawn across the drawer, has gone and the pointer has left the
+    // drawer's glow: a slowed game may still show either for a while.
+    game.Move({ 512, 150 });
+    const Measure drawerArea = ChangeAround(study, drawer, 160, 40);
+    EXPECT_TRUE(WaitFor([&] { return drawerArea(game.Screen()) < 0.05; }, kPatienceMs))
         << "the drawer opened without its key";
     // Back out to the yard, where the key still lies on the boat.
     game.Click(ObjectCentre("study", "yard_door"));
