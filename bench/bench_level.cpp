@@ -411,6 +411,20 @@ std::unique_ptr<LocationBoard> BuildLocation(std::size_t& levels)
     return location;
 }
 
+// Times one build of the location an iteration; the levels each build leaves are deleted outside
+// the timing. The counter `levels` says how many a build made.
+void TimeBuilds(benchmark::State& state, DemoGame& game)
+{
+    std::size_t levels = 0;
+    for (auto _ : state) {
+        BuildLocation(levels);
+        state.PauseTiming();
+        game.DeleteLevels();
+        state.ResumeTiming();
+    }
+    state.counters["levels"] = double(levels);
+}
+
 // Builds the location with none of its pictures in the image cache each time: the levels of the
 // build before are deleted outside the timing, as the game deletes a location's levels before it
 // loads the next one, and the cache keeps no image nobody holds.
@@ -421,14 +435,7 @@ void BM_LocationLoadCold(benchmark::State& state)
         state.SkipWithError("cannot start the demo game from its packs");
         return;
     }
-    std::size_t levels = 0;
-    for (auto _ : state) {
-        BuildLocation(levels);
-        state.PauseTiming();
-        game.DeleteLevels();
-        state.ResumeTiming();
-    }
-    state.counters["levels"] = double(levels);
+    TimeBuilds(state, game);
 }
 BENCHMARK(BM_LocationLoadCold)->Unit(benchmark::kMillisecond);
 
@@ -443,13 +450,7 @@ void BM_LocationLoadWarm(benchmark::State& state)
     }
     std::size_t levels = 0;
     const std::unique_ptr<LocationBoard> first = BuildLocation(levels);
-    for (auto _ : state) {
-        BuildLocation(levels);
-        state.PauseTiming();
-        game.DeleteLevels();
-        state.ResumeTiming();
-    }
-    state.counters["levels"] = double(levels);
+    TimeBuilds(state, game);
 }
 BENCHMARK(BM_LocationLoadWarm)->Unit(benchmark::kMillisecond);
 
