@@ -124,6 +124,27 @@ protected:
     TestDialogManager manager { strings };
 };
 
+// A screen's widget manager with a level over the whole screen and the dialog manager above it, as
+// the game stacks them; both leave the screen with it.
+struct LevelUnderTheManager {
+    explicit LevelUnderTheManager(Fw::Widget& manager)
+        : dialogs(manager)
+    {
+        screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+        level.SetBounds(0, 0, 1024, 768);
+        screen.AddChild(&level);
+        screen.AddChild(&dialogs);
+    }
+    ~LevelUnderTheManager()
+    {
+        screen.RemoveChild(&dialogs);
+        screen.RemoveChild(&level);
+    }
+    Fw::WidgetManager screen { nullptr };
+    Fw::Widget level;
+    Fw::Widget& dialogs;
+};
+
 TEST_F(DialogManagerTest, ResultCodes)
 {
     const std::string one = Dialog("one.xml", 1);
@@ -348,12 +369,9 @@ TEST_F(DialogManagerTest, TheNextLocationStartsUnpaused)
 // dimmer, except on the last speech's words, which take it (and a click skips them).
 TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
 {
-    Fw::WidgetManager screen(nullptr);
-    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
-    Fw::Widget level;
-    level.SetBounds(0, 0, 1024, 768);
-    screen.AddChild(&level);
-    screen.AddChild(&manager);
+    LevelUnderTheManager below(manager);
+    Fw::WidgetManager& screen = below.screen;
+    Fw::Widget& level = below.level;
     int x = 0;
     int y = 0;
     EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
@@ -369,8 +387,6 @@ TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
         Frame();
     EXPECT_FALSE(manager.HasDialog(false));
     EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
-    screen.RemoveChild(&manager);
-    screen.RemoveChild(&level);
 }
 
 // Clicks reach the manager through the screen's widget manager, as the player gives them: each
@@ -378,12 +394,8 @@ TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
 // after the click) skips none.
 TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowedNone)
 {
-    Fw::WidgetManager screen(nullptr);
-    screen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
-    Fw::Widget level;
-    level.SetBounds(0, 0, 1024, 768);
-    screen.AddChild(&level);
-    screen.AddChild(&manager);
+    LevelUnderTheManager below(manager);
+    Fw::WidgetManager& screen = below.screen;
     const auto click = [&screen] {
         screen.BeginInput();
         screen.MouseDown(300, 300, Fw::ClickLeft);
@@ -409,8 +421,6 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
         EXPECT_EQ(toCome(), 4 - skipped) << "after " << skipped << " clicks";
     }
     manager.EndDialogs(true);
-    screen.RemoveChild(&manager);
-    screen.RemoveChild(&level);
 }
 
 TEST_F(DialogManagerTest, AClickSkipsTheSpeech)
