@@ -42,10 +42,10 @@ build: configure
 run: build
 	cd $(BUILD) && ./quorvin
 
-# The play cases run for minutes of the game's own clock whatever processor time they get: one
-# case more than jobs runs the other cases beside them.
+# Each test case declares the processors it takes (tests/CMakeLists.txt): CTest starts no more
+# cases than fit in JOBS processors, so the play cases' games keep to their clocks.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 1)) --timeout $(TIMEOUT)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout $(TIMEOUT)
 
 clean:
 	rm -rf build build-san build-tsan
