@@ -5,6 +5,7 @@
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/PendingEvents.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
@@ -133,12 +134,15 @@ bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& res
     std::string error;
     if (!LoadDescription(description, path, error)) {
         // The content asks for the dialog, so its file must be there; only a level's opening dialog
-        // may be left out.
-        if (error == kDialogFileDoesNotOpen && !IsMissingOpeningDialog(path, error))
+        // may be left out. A file refused for its size was reported as too large.
+        const bool notOpened = error == kDialogFileDoesNotOpen;
+        const bool nothingToSay
+            = IsMissingOpeningDialog(path, error) || (notOpened && VFS::WasRefusedForSize(path));
+        if (!nothingToSay && notOpened)
             GameErrors::ReportError("\"" + ShownPath(path)
                     + "\": the file is missing: the dialog cannot be played until it is there",
                 false);
-        else if (!IsMissingOpeningDialog(path, error))
+        else if (!nothingToSay)
             Report("Dialog \"" + path + "\" cannot be played: " + error);
         result = esdrInvalid;
         return false;

@@ -10,6 +10,7 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
@@ -99,7 +100,7 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
     // cannot be entered, and what the player did there stays in the saved game.
     const std::string unplayable = "the level \"" + (title.empty() ? levelName : title)
         + "\" cannot be entered until the file is mended; what the player did there is kept for it";
-    if (!opened)
+    if (!opened && !VFS::WasRefusedForSize(directory + "gameobjects.xml"))
         GameErrors::ReportError(
             '"' + ShownPath(directory + "gameobjects.xml") + "\": the file is missing: " + unplayable, false);
     bool sawElement = false;

@@ -5,6 +5,7 @@
 #include "game/GAME/Level_Board.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Misc/GameHelpers.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 
 bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
@@ -17,9 +18,11 @@ bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
         = "the level's search cannot be played until the file is mended; the objects found so far stay found";
     DataFileReader reader(levelDirectory + "ISpy.xml", unplayable);
     if (!reader.Open()) {
-        // The location plays this level as a search: its list must be there.
-        GameErrors::ReportError(
-            "\"" + ShownPath(reader.GetPath()) + "\": the file is missing, " + unplayable, false);
+        // The location plays this level as a search: its list must be there (a list refused for
+        // its size was reported as too large).
+        if (!VFS::WasRefusedForSize(reader.GetPath()))
+            GameErrors::ReportError(
+                "\"" + ShownPath(reader.GetPath()) + "\": the file is missing, " + unplayable, false);
         mUnreadable = true;
         return false;
     }

@@ -7,6 +7,7 @@
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/archive/StringTable.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 
 #include <algorithm>
@@ -108,6 +109,8 @@ void TaskList::ReportMissingFile()
     if (mMissingReported)
         return;
     mMissingReported = true;
+    if (VFS::WasRefusedForSize(mMissingFile))
+        return; // reported as too large
     GameErrors::ReportError("\"" + ShownPath(mMissingFile)
             + "\": the file is missing: the location's tasks cannot be shown until it is there; the steps "
               "that give or complete them are kept for it",

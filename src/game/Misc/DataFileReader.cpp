@@ -1,6 +1,7 @@
 #include "game/Misc/DataFileReader.h"
 
 #include "game/App/GameErrors.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
@@ -66,6 +67,9 @@ void DataFileReader::ReportFile(const std::string& path, std::string_view text)
 
 void DataFileReader::ReportMissing(const std::string& path, std::string_view consequence)
 {
+    // A file refused for its size is there, and was reported as too large.
+    if (VFS::WasRefusedForSize(path))
+        return;
     GameErrors::ReportError(
         '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
 }

@@ -6,6 +6,7 @@
 #include "velk/_tesk/archive/FieldList.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/SaverXml.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 
@@ -73,7 +74,7 @@ bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::strin
 bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string* error)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, VFS::LoaderXml::kMaxDocumentBytes)) {
+    if (!ReadWholeFile(path, bytes, VFS::kMaxContentFileBytes)) {
         return Refuse(error, "Profile " + ShownPath(path) + ": cannot be read");
     }
     if (bytes.size() < kMinProfileFileBytes) {

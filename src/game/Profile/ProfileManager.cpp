@@ -11,6 +11,7 @@
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/archive/ValueText.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -210,7 +211,7 @@ int ProfileManager::LoadProfileIndex()
 {
     int result = 0;
     std::string bytes;
-    if (!ReadWholeFile(IndexPath, bytes, VFS::LoaderXml::kMaxDocumentBytes)) {
+    if (!ReadWholeFile(IndexPath, bytes, VFS::kMaxContentFileBytes)) {
         result = -2;
     } else if (bytes.size() >= kMinIndexBytes) {
         mIndexParsed = true;

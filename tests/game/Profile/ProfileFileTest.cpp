@@ -4,6 +4,7 @@
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/archive/LoaderXml.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -216,8 +217,7 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
             [](ProfileRecord& r) { r.Progress.Photos = { std::string(longest + 1, 'x') }; }, false },
         { "a file above the reader's limit",
             [](ProfileRecord& r) {
-                r.Progress.Scenes.assign(
-                    VFS::LoaderXml::kMaxDocumentBytes / longest + 1, std::string(longest, 'x'));
+                r.Progress.Scenes.assign(VFS::kMaxContentFileBytes / longest + 1, std::string(longest, 'x'));
             },
             false },
         { "]]> without blanks",

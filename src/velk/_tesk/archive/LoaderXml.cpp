@@ -4,6 +4,7 @@
 #include "velk/_tesk/archive/XmlInputCheck.h"
 #include "velk/_tesk/archive/XmlInstructions.h"
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -107,8 +108,10 @@ void LoaderXml::Parse(std::istream& stream)
     char chunk[64 * 1024];
     while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(stream.gcount()));
-        if (bytes.size() > kMaxDocumentBytes) {
-            Fail("larger than " + std::to_string(kMaxDocumentBytes) + " bytes", true);
+        if (bytes.size() > kMaxContentFileBytes) {
+            Fail("larger than " + std::to_string(kMaxContentFileBytes)
+                    + " bytes, the most a content file may hold: it is not read",
+                true);
             return;
         }
     }

@@ -26,10 +26,10 @@ namespace VFS {
 // are found by exact name in any order.
 //
 // A file that cannot be read (missing, not well-formed, nested deeper than kMaxDepth, a value
-// longer than kMaxValueBytes, invalid UTF-8) leaves the reader without document: HasError is true,
-// GetErrorText names the file and what is wrong, and every navigation answers false, so records keep
-// their defaults. A file that is there but cannot be read goes to the content-error report (the
-// game's error report, or the log), unless the caller reports it itself.
+// longer than kMaxValueBytes, larger than kMaxContentFileBytes, invalid UTF-8) leaves the reader without
+// document: HasError is true, GetErrorText names the file and what is wrong, and every navigation answers
+// false, so records keep their defaults. A file that is there but cannot be read goes to the content-error
+// report (the game's error report, or the log), unless the caller reports it itself.
 //
 // Threads: a reader is used by one thread at a time; readers share nothing, so the loading threads
 // may read files while the main thread does.
@@ -40,7 +40,6 @@ public:
     // Deepest element nesting a file may have; deeper files are refused before parsing.
     static constexpr int kMaxDepth = kMaxFrames - 2;
     static constexpr std::size_t kMaxValueBytes = std::size_t { 1 } << 20;
-    static constexpr std::size_t kMaxDocumentBytes = std::size_t { 64 } << 20;
 
     // A reader without document.
     LoaderXml();

@@ -3,6 +3,7 @@
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/archive/XmlAsciiPrinter.h"
 #include "velk/_tesk/archive/XmlInputCheck.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/core/PathUtils.h"
 
 #include <tinyxml.h>
@@ -40,8 +41,8 @@ bool SaverXml::Close()
         mError = PrintXmlAscii(*mDocument, text);
     }
     // The reader refuses the whole file for any of these, so such a file is never written.
-    if (mError.empty() && text.size() > LoaderXml::kMaxDocumentBytes) {
-        mError = "larger than " + std::to_string(LoaderXml::kMaxDocumentBytes) + " bytes";
+    if (mError.empty() && text.size() > kMaxContentFileBytes) {
+        mError = "larger than " + std::to_string(kMaxContentFileBytes) + " bytes";
     }
     if (mError.empty()) {
         mError = CheckXmlInput(text, XmlInputLimits { LoaderXml::kMaxDepth, LoaderXml::kMaxValueBytes });

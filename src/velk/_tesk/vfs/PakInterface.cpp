@@ -1,10 +1,14 @@
 #include "velk/_tesk/vfs/PakInterface.h"
 
 #include "platform/NativeFs.h"
+#include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
+#include "velk/core/PathUtils.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -44,7 +48,17 @@ PakFile* PakInterface::FOpen(const char* path, const char* mode)
 {
     if (path == nullptr || mode == nullptr)
         return nullptr;
-    std::FILE* f = std::fopen(Plat::NativePath(path).c_str(), mode);
+    const std::string native = Plat::NativePath(path);
+    // Files read through here are content too: they keep to the same limit as the mount manager's.
+    std::error_code error;
+    if (mode[0] == 'r' && std::filesystem::is_regular_file(native, error)) {
+        if (const std::uint64_t size = std::filesystem::file_size(native, error);
+            !error && size > VFS::kMaxContentFileBytes) {
+            Tesk::LogContentError(VFS::TooLargeText("\"" + ShownPath(path) + "\"", size));
+            return nullptr;
+        }
+    }
+    std::FILE* f = std::fopen(native.c_str(), mode);
     if (f == nullptr)
         return nullptr;
     return new StdioFile(this, f);

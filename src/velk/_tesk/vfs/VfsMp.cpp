@@ -1,6 +1,8 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 
 #include "platform/NativeFs.h"
+#include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/_tesk/vfs/ZipCrypto.h"
 #include "velk/core/AppPaths.h"
@@ -230,11 +232,13 @@ public:
 
     PakFile* FOpen(const char* path, const char* mode) override
     {
-        if (IStreamPtr stream = mOwner.Open(path)) {
+        bool tooLarge = false;
+        if (IStreamPtr stream = mOwner.Open(path, tooLarge)) {
             ++mOpenCount;
             return new MpFile(this, std::move(stream));
         }
-        return mNext->FOpen(path, mode);
+        // A file refused for its size is not read through stdio instead.
+        return tooLarge ? nullptr : mNext->FOpen(path, mode);
     }
 
     int FClose(PakFile* file) override
@@ -380,9 +384,31 @@ MP* MP::Instance()
     return gInstance.load();
 }
 
+namespace {
+
+// Content errors found while the mount manager's lock was held, reported once it is released.
+void ReportFaults(const std::vector<std::string>& faults)
+{
+    for (const std::string& fault : faults)
+        Tesk::LogContentError(fault);
+}
+
+} // namespace
+
 bool MP::Mount(const std::string& name, const std::string& password)
 {
-    CriticalSectionLock hold(mImpl->lock);
+    std::vector<std::string> faults;
+    bool mounted = false;
+    {
+        CriticalSectionLock hold(mImpl->lock);
+        mounted = MountLocked(name, password, faults);
+    }
+    ReportFaults(faults);
+    return mounted;
+}
+
+bool MP::MountLocked(const std::string& name, const std::string& password, std::vector<std::string>& faults)
+{
     for (const Archive& archive : mArchives) {
         if (name.empty()
             || unzStringFileNameCompare(archive.name.c_str(), name.c_str(), kCaseInsensitive) == 0)
@@ -439,6 +465,8 @@ bool MP::Mount(const std::string& name, const std::string& password)
     unz_global_info64 global {};
     const bool empty = unzGetGlobalInfo64(zip, &global) == UNZ_OK && global.number_entry == 0;
     std::uint64_t walked = 0;
+    // Names met more than once: every spelling, in directory order.
+    std::map<std::string, std::vector<std::string>, PathLess> repeated;
     int err = empty ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(zip);
     for (; err == UNZ_OK; err = unzGoToNextFile(zip)) {
         unz_file_info64 info {};
@@ -455,14 +483,43 @@ bool MP::Mount(const std::string& name, const std::string& password)
         std::uint64_t compressed = info.compressed_size;
         const bool sizeKnown = ReadZip64Sizes(
             extra.data(), std::min<std::size_t>(info.size_file_extra, extra.size()), size, compressed);
-        archive.index.emplace(std::string(entryName.data(), info.size_filename),
-            EntryInfo {
-                offset, size, compressed, sizeKnown, info.compression_method == 0, (info.flag & 1) != 0 });
+        std::string stored(entryName.data(), info.size_filename);
+        const EntryInfo entry { offset, size, compressed, sizeKnown, info.compression_method == 0,
+            (info.flag & 1) != 0 };
+        if (const auto earlier = archive.index.find(stored); earlier != archive.index.end()) {
+            // A name again: a zip tool that updates an archive appends the new copy and its
+            // directory record after the old ones, so the last copy in the directory is the newest
+            // and is the one read. The key takes the last spelling too (it names the entry in
+            // reports).
+            std::vector<std::string>& spellings = repeated[earlier->first];
+            if (spellings.empty())
+                spellings.push_back(earlier->first);
+            spellings.push_back(stored);
+            archive.index.erase(earlier);
+        }
+        archive.index.emplace(std::move(stored), entry);
         ++walked;
     }
     // minizip ends its walk early at a damaged directory record; the entries after it are lost.
     if (err != UNZ_END_OF_LIST_OF_FILE)
         LogProblem(mountedPath, {}, "directory damaged after " + std::to_string(walked) + " entries");
+    for (const auto& [first, spellings] : repeated) {
+        std::string fault = "The pack \"" + name + "\" holds \"" + spellings.back() + "\" "
+            + std::to_string(spellings.size()) + " times";
+        std::vector<std::string> shown;
+        for (const std::string& spelling : spellings)
+            if (std::find(shown.begin(), shown.end(), spelling) == shown.end())
+                shown.push_back(spelling);
+        if (shown.size() > 1) {
+            fault += " (as";
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                fault += (i == 0 ? " \"" : ", \"") + shown[i] + "\"";
+            fault += ")";
+        }
+        faults.push_back(fault
+            + ": the copy last in its directory, the one a zip tool added last, is read, the others are "
+              "ignored. Pack it again with one copy only.");
+    }
     return true;
 }
 
@@ -476,7 +533,8 @@ bool MP::Unmount(const std::string& name)
     return removed > 0;
 }
 
-IStreamPtr MP::OpenLoose(const std::string& key, const std::string& path) const
+IStreamPtr MP::OpenLoose(
+    const std::string& key, const std::string& path, bool& tooLarge, std::vector<std::string>& faults) const
 {
     std::vector<std::string> candidates { key };
     if (const AppPaths* paths = GetAppPaths()) {
@@ -490,6 +548,13 @@ IStreamPtr MP::OpenLoose(const std::string& key, const std::string& path) const
         const std::string native = Plat::NativePath(candidate);
         if (!IsRegularFile(native))
             continue;
+        std::error_code error;
+        if (const std::uint64_t size = std::filesystem::file_size(native, error);
+            !error && size > kMaxContentFileBytes) {
+            tooLarge = true;
+            faults.push_back(TooLargeText("\"" + ShownPath(path) + "\"", size));
+            return nullptr;
+        }
         auto stream = std::make_shared<std::ifstream>(native, std::ios::in | std::ios::binary);
         if (stream->good())
             return stream;
@@ -497,7 +562,8 @@ IStreamPtr MP::OpenLoose(const std::string& key, const std::string& path) const
     return nullptr;
 }
 
-IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry) const
+IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry,
+    bool& tooLarge, std::vector<std::string>& faults) const
 {
     unzFile zip = static_cast<unzFile>(archive.zip);
     const auto fail = [&](const std::string& what) {
@@ -520,8 +586,17 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     if (entry.sizeKnown && entry.size > most)
         return fail("the directory states " + std::to_string(entry.size) + " bytes, more than the entry's "
             + std::to_string(packed) + " bytes in the archive can hold");
-    // One byte more than the size shows an entry that holds more than it may.
-    EntryBytes bytes((entry.sizeKnown ? entry.size : most) + 1);
+    const auto refuse = [&](std::uint64_t size) {
+        tooLarge = true;
+        faults.push_back(TooLargeText("\"" + entryName + "\" in the pack \"" + archive.name + "\"", size));
+        return nullptr;
+    };
+    if (entry.sizeKnown && entry.size > kMaxContentFileBytes)
+        return refuse(entry.size);
+    // One byte more than the size shows an entry that holds more than it may; an entry of unknown
+    // size is read up to one byte past the limit for content files at most.
+    const bool limitedByContent = !entry.sizeKnown && most > kMaxContentFileBytes;
+    EntryBytes bytes((entry.sizeKnown ? entry.size : std::min(most, kMaxContentFileBytes)) + 1);
     if (!bytes.Reserve(entry.sizeKnown ? entry.size + 1 : kFirstPiece))
         return fail("entry too large to hold in memory");
     unz_file_info64 info {};
@@ -534,7 +609,9 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     };
     const auto sizeProblem = [&]() -> std::string {
         if (!entry.sizeKnown)
-            return bytes.AtLimit() ? "damaged data (more than its compressed bytes can hold)" : "";
+            return bytes.AtLimit() && !limitedByContent
+                ? "damaged data (more than its compressed bytes can hold)"
+                : "";
         if (!bytes.AtLimit() && bytes.Size() == entry.size)
             return {};
         return "size does not match: the directory states " + std::to_string(entry.size)
@@ -558,6 +635,8 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
             return fail("damaged data (read error " + std::to_string(got) + ")");
         if (got > 0 && !bytes.AtLimit())
             return fail("entry too large to hold in memory");
+        if (limitedByContent && bytes.AtLimit())
+            return refuse(0);
         if (const std::string problem = sizeProblem(); !problem.empty())
             return fail(problem);
         if (closed == UNZ_CRCERROR)
@@ -644,6 +723,8 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
         if (result != Z_STREAM_END && !bytes.AtLimit())
             return fail(z.avail_out != 0 ? "truncated or wrong size" : "entry too large to hold in memory");
     }
+    if (limitedByContent && bytes.AtLimit())
+        return refuse(0);
     if (const std::string problem = sizeProblem(); !problem.empty())
         return fail(problem);
     return checkedStream(bytes);
@@ -651,27 +732,79 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
 
 IStreamPtr MP::Open(const char* path)
 {
+    bool tooLarge = false;
+    return Open(path, tooLarge);
+}
+
+IStreamPtr MP::Open(const char* path, bool& tooLarge)
+{
     if (path == nullptr || *path == '\0')
         return nullptr;
-    CriticalSectionLock hold(mImpl->lock);
-
-    std::string_view rest(path);
-    bool loose = true;
-    if (rest.starts_with("./") || rest.starts_with(".\\")) {
-        rest.remove_prefix(2);
-        loose = mExternalSearch;
+    std::vector<std::string> faults;
+    IStreamPtr stream;
+    {
+        CriticalSectionLock hold(mImpl->lock);
+        stream = OpenLocked(path, tooLarge, faults);
     }
+    ReportFaults(faults);
+    return stream;
+}
+
+namespace {
+
+// The path without its "./" or ".\\" (which asks for the archives only), and whether it had one.
+std::string_view WithoutArchivesPrefix(const char* path, bool& archivesOnly)
+{
+    std::string_view rest(path);
+    archivesOnly = rest.starts_with("./") || rest.starts_with(".\\");
+    if (archivesOnly)
+        rest.remove_prefix(2);
+    return rest;
+}
+
+} // namespace
+
+IStreamPtr MP::OpenLocked(const char* path, bool& tooLarge, std::vector<std::string>& faults)
+{
+    bool archivesOnly = false;
+    const std::string_view rest = WithoutArchivesPrefix(path, archivesOnly);
     const std::string key = Normalize(rest, {});
-    if (loose) {
-        if (IStreamPtr stream = OpenLoose(key, std::string(rest)))
-            return Found(path, std::move(stream));
+    const auto result = [&](IStreamPtr stream) {
+        // A file refused for its size is reported once, however often it is asked for; once it
+        // opens (mended) it is forgotten.
+        if (!tooLarge)
+            mTooLarge.erase(key);
+        else if (!mTooLarge.insert(key).second)
+            faults.clear();
+        return Found(path, std::move(stream));
+    };
+    if (!archivesOnly || mExternalSearch) {
+        IStreamPtr stream = OpenLoose(key, std::string(rest), tooLarge, faults);
+        if (stream || tooLarge)
+            return result(std::move(stream));
     }
     for (Archive& archive : mArchives) {
         const auto found = archive.index.find(key);
         if (found != archive.index.end())
-            return Found(path, ReadEntry(archive, found->first, found->second));
+            return result(ReadEntry(archive, found->first, found->second, tooLarge, faults));
     }
     return nullptr;
+}
+
+bool MP::IsTooLarge(const char* path) const
+{
+    if (path == nullptr)
+        return false;
+    bool archivesOnly = false;
+    const std::string key = Normalize(WithoutArchivesPrefix(path, archivesOnly), {});
+    CriticalSectionLock hold(mImpl->lock);
+    return mTooLarge.contains(key);
+}
+
+bool WasRefusedForSize(const std::string& path)
+{
+    const MP* files = MP::Instance();
+    return files != nullptr && files->IsTooLarge(path.c_str());
 }
 
 IStreamPtr MP::Found(const char* path, IStreamPtr stream) const

@@ -10,9 +10,11 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VFS {
 
@@ -71,6 +73,8 @@ public:
     // letter case) changes nothing and gives true. A file that is there but is no readable zip
     // archive is logged, and so is an archive found nowhere (with the places looked in), each once. The
     // password decrypts the archive's encrypted entries and is never logged.
+    // An archive that holds a name twice (as Open compares names) is a content error naming the
+    // archive and the name, once; the copy last in its directory is the one read.
     bool Mount(const std::string& name, const std::string& password);
 
     // Closes every archive mounted under `name` (letter case ignored), or all of them when `name`
@@ -82,8 +86,13 @@ public:
     // compare without letter case and with '/' equal to '\'. The first archive holding the name
     // decides: when its entry is a directory or unreadable, the result is empty (damage is logged
     // with the archive and the entry name); an empty entry, like an empty loose file, gives an empty
-    // stream.
+    // stream. A file that holds more than kMaxContentFileBytes (ContentLimit.h) is not read: the
+    // result is empty, and the file is a content error naming it and the limit (once per file).
     IStreamPtr Open(const char* path);
+
+    // True when Open refused path for holding more than kMaxContentFileBytes. That was reported
+    // already, so a reader that did not get the file does not report it missing as well.
+    bool IsTooLarge(const char* path) const;
 
     // An output file: flag 2 tries the path against the user-data folder, flag 4 against the
     // resource folder (both only once the application paths exist), then flag 1, or no flag at all,
@@ -132,18 +141,35 @@ private:
         std::string name; // as passed to Mount
         std::uint64_t fileSize = 0; // bytes of the archive file: no entry can hold more
         std::string password;
-        std::map<std::string, EntryInfo, PathLess> index; // first of equal names only
+        std::map<std::string, EntryInfo, PathLess> index; // the last of equal names only
     };
 
-    IStreamPtr OpenLoose(const std::string& key, const std::string& path) const;
-    IStreamPtr ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry) const;
+    // Open, telling whether the file was refused for its size (the file layer then does not look
+    // for it elsewhere).
+    IStreamPtr Open(const char* path, bool& tooLarge);
+    // The bodies of Mount and Open, run with the lock held; the content errors they find are put
+    // into faults, which their callers report once the lock is released (a report may wait for the
+    // player).
+    bool MountLocked(const std::string& name, const std::string& password, std::vector<std::string>& faults);
+    IStreamPtr OpenLocked(const char* path, bool& tooLarge, std::vector<std::string>& faults);
+    // A loose file at key (or path in the resource folder); tooLarge when it is there but over the
+    // limit, with the content error in faults.
+    IStreamPtr OpenLoose(const std::string& key, const std::string& path, bool& tooLarge,
+        std::vector<std::string>& faults) const;
+    // An archive entry; tooLarge as for OpenLoose.
+    IStreamPtr ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry,
+        bool& tooLarge, std::vector<std::string>& faults) const;
     // Tells the observer of an opened stream; returns the stream.
     IStreamPtr Found(const char* path, IStreamPtr stream) const;
 
     std::unique_ptr<Impl> mImpl;
     std::list<Archive> mArchives; // front: mounted last, searched first
+    std::set<std::string, PathLess> mTooLarge; // keys Open refused for their size; guarded by the lock
     std::atomic<bool> mExternalSearch;
     OpenObserver* mOpenObserver = nullptr; // guarded by the Impl's lock
 };
+
+// MP::IsTooLarge of the process-wide mount manager; false while there is none.
+bool WasRefusedForSize(const std::string& path);
 
 } // namespace VFS

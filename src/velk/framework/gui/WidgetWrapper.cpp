@@ -121,9 +121,11 @@ void WidgetWrapper::CreateScriptInstance(Proto& proto)
         VFS::MP* files = VFS::MP::Instance();
         const VFS::IStreamPtr stream = files != nullptr ? files->Open(mScriptPath.c_str()) : nullptr;
         if (!stream) {
-            // The prototype names the script, so its file must be there.
-            Tesk::LogContentError("GUI script \"" + ShownPath(mScriptPath)
-                + "\": the file is missing; the group has no script");
+            // The prototype names the script, so its file must be there (a script refused for its
+            // size was reported as too large).
+            if (!VFS::WasRefusedForSize(mScriptPath))
+                Tesk::LogContentError("GUI script \"" + ShownPath(mScriptPath)
+                    + "\": the file is missing; the group has no script");
             return;
         }
         if (stream->peek() == std::istream::traits_type::eof()) {

@@ -1,6 +1,7 @@
 #include "velk/framework/image/ImageLib.h"
 
 #include "velk/_tesk/vfs/PakInterface.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/IntClamp.h"
 #include "velk/core/PathUtils.h"
@@ -227,6 +228,9 @@ bool ImageFileExists(const std::string& path)
 
 void ReportMissing(const std::string& path)
 {
+    // A picture refused for its size is there, and was reported as too large.
+    if (VFS::WasRefusedForSize(path))
+        return;
     const std::ptrdiff_t separator = LastSeparator(path);
     const std::size_t dot = path.rfind('.');
     if (dot != std::string::npos && std::ptrdiff_t(dot) > separator) {
@@ -234,8 +238,11 @@ void ReportMissing(const std::string& path)
         return;
     }
     std::string extensions;
-    for (const Format& format : Formats)
+    for (const Format& format : Formats) {
+        if (VFS::WasRefusedForSize(path + format.extension))
+            return;
         extensions += (extensions.empty() ? "" : ", ") + std::string(format.extension);
+    }
     ReportDamage(path,
         "Can't load image \"" + ShownPath(path) + "\": the file is missing (looked for " + extensions + ")");
 }

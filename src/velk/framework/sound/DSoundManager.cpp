@@ -1,6 +1,7 @@
 #include "velk/framework/sound/DSoundManager.h"
 
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/sound/SoundDecoders.h"
@@ -202,7 +203,8 @@ SoundSourcePtr DSoundManager::LoadSound(const std::string& path)
         if (!decoded.pcm) {
             if (!decoded.error.empty()) {
                 LogFailure(decoded.error);
-            } else if (!oggThere) {
+            } else if (!oggThere && !VFS::WasRefusedForSize(stem + ".ogg")
+                && !VFS::WasRefusedForSize(stem + ".wav")) {
                 // The content names the sound, so one of its files must be there.
                 LogFailure("\"" + ShownPath(stem + ".ogg") + "\": the file is missing");
             }

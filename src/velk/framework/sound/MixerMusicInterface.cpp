@@ -1,6 +1,7 @@
 #include "velk/framework/sound/MixerMusicInterface.h"
 
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/sound/SoundFileIo.h"
@@ -23,7 +24,7 @@ void ReportNotLoaded(const std::string& path, const std::string& error)
 {
     if (PakHandle(path)) {
         Tesk::LogContentError("Music: " + error + "; the track stays silent");
-    } else {
+    } else if (!VFS::WasRefusedForSize(path)) {
         Tesk::LogContentError(
             "Music: \"" + ShownPath(path) + "\": the file is missing; the track stays silent");
     }

@@ -1,7 +1,6 @@
 #include "velk/framework/sound/ModuleMusicDecoder.h"
 
 #include "platform/AudioOutput.h"
-#include "velk/framework/sound/SoundDecoders.h"
 #include "velk/framework/sound/SoundFileIo.h"
 
 #include <libopenmpt/libopenmpt.h>
@@ -60,6 +59,18 @@ private:
 
 } // namespace
 
+std::size_t ModuleProbeBytes()
+{
+    return openmpt_probe_file_header_get_recommended_size();
+}
+
+bool IsTrackerModule(const unsigned char* head, std::size_t size, std::uint64_t fileSize)
+{
+    return openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, head, size, fileSize,
+               openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, nullptr, nullptr)
+        == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
+}
+
 std::unique_ptr<MusicDecoder> OpenModuleMusic(const std::string& path, std::string& error)
 {
     PakHandle file(path);
@@ -67,9 +78,10 @@ std::unique_ptr<MusicDecoder> OpenModuleMusic(const std::string& path, std::stri
         error = path + ": no such file";
         return nullptr;
     }
+    // The file layer opens no file over the limit for content files.
     const long size = file.Size();
-    if (size < 0 || static_cast<unsigned long>(size) > kMaxDecodedBytes) {
-        error = path + ": cannot tell the file's size, or it is too large";
+    if (size < 0) {
+        error = path + ": cannot tell the file's size";
         return nullptr;
     }
     std::vector<char> bytes(static_cast<std::size_t>(size));

@@ -62,6 +62,15 @@ private:
 // The part of path after its last '.', in lower case; empty without a dot.
 std::string MusicExtension(const std::string& path);
 
+// The kinds of music file, each played by a decoder of its own.
+enum class MusicFormat { Wave, Vorbis, Mp3, Module };
+
+// The kind of the music file at path by what it holds: an Ogg stream ("OggS"), RIFF/WAVE, MPEG
+// audio (an ID3 tag or a frame header at its start) or a tracker module (by the module library's
+// own probe of its first bytes). When its first bytes are none of these, or it cannot be read, its
+// extension decides: "wav", "ogg" and "mp3" name streams, anything else a module.
+MusicFormat MusicFormatOf(const std::string& path);
+
 // A stream decoder of type Decoder on the file at path, opened through the file layer: Decoder is
 // made from the path and the open handle, and its Open(error) reads the stream's format. Null with
 // the reason in error when the file is not there or Open fails.
@@ -80,8 +89,8 @@ std::unique_ptr<MusicDecoder> OpenStreamDecoder(const std::string& path, std::st
     return decoder;
 }
 
-// Opens the music file at path by its extension: "wav", "ogg" and "mp3" are streams, everything else
-// a tracker module. Null, with the reason in error (naming the file), when it cannot be played.
+// Opens the music file at path with the decoder of its kind (MusicFormatOf). Null, with the reason
+// in error (naming the file), when it cannot be played.
 std::unique_ptr<MusicDecoder> OpenMusicDecoder(const std::string& path, std::string& error);
 
 } // namespace Fw

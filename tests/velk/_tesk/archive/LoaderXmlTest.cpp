@@ -6,12 +6,16 @@
 #include "velk/_tesk/archive/SaverXml.h"
 #include "velk/_tesk/archive/VfsReader.h"
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -300,6 +304,35 @@ TEST(LoaderXmlTest, AFileThatCannotBeReadGoesToTheContentReportUnlessTheCallerTe
     VFS::LoaderXml missing(VFS::IStreamPtr(), "data/missing.xml");
     EXPECT_TRUE(missing.HasError());
     EXPECT_EQ(reports.Taken().size(), 1u);
+}
+
+// A stream from outside the file system (a socket, a generated text) may run on without end: the
+// reader stops at the limit for content files and reports the file.
+TEST(LoaderXmlTest, AStreamLongerThanTheContentLimitIsReadNoFurther)
+{
+    class Endless : public std::streambuf {
+    public:
+        std::uint64_t served = 0;
+
+    protected:
+        int_type underflow() override
+        {
+            static char blanks[4096];
+            std::fill(std::begin(blanks), std::end(blanks), ' ');
+            served += sizeof blanks;
+            setg(blanks, blanks, blanks + sizeof blanks);
+            return ' ';
+        }
+    } endless;
+    std::istream stream(&endless);
+    const ContentReports reports;
+    VFS::LoaderXml loader(stream, "data/endless.xml");
+    EXPECT_TRUE(loader.HasError());
+    ASSERT_EQ(reports.Taken().size(), 1u);
+    EXPECT_EQ(reports.Taken()[0],
+        "XML file \"data/endless.xml\": larger than 67108864 bytes, the most a content file may hold: it is "
+        "not read");
+    EXPECT_LT(endless.served, VFS::kMaxContentFileBytes + 128 * 1024);
 }
 
 TEST(LoaderXmlTest, ANumberAttributeNotReadWholeIsReportedWithFileLineAndText)

@@ -2,6 +2,8 @@
 
 #include "platform/NativeFs.h"
 #include "support/TempDir.h"
+#include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/_tesk/vfs/PakBuilder.h"
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
@@ -74,6 +76,24 @@ std::string RandomBytes(std::size_t n, unsigned seed)
         c = static_cast<char>(random());
     return s;
 }
+
+// Captures what reaches the content-error report while it lives.
+class ContentReports {
+public:
+    ContentReports() { mPrevious = Tesk::SetContentErrorReport(&Take); }
+    ~ContentReports()
+    {
+        Tesk::SetContentErrorReport(mPrevious);
+        sTaken.clear();
+    }
+    const std::vector<std::string>& Taken() const { return sTaken; }
+    void Clear() { sTaken.clear(); }
+
+private:
+    static void Take(const std::string& text) { sTaken.push_back(text); }
+    static inline std::vector<std::string> sTaken;
+    Tesk::ContentErrorReport mPrevious = nullptr;
+};
 
 // A working directory, a resource folder, an executable folder and a user-data folder of their own,
 // with the application paths pointing at them. The working directory is restored afterwards.
@@ -184,7 +204,7 @@ TEST_F(VfsMpTest, SearchOrderOverLooseFilesAndThreeArchives)
     EXPECT_EQ(LogFile::Take(), "") << "nothing went wrong";
 }
 
-TEST_F(VfsMpTest, EntryKindsAndDuplicates)
+TEST_F(VfsMpTest, EntryKinds)
 {
     {
         VFS::ZipWriter older((Work() / "older.pak").string());
@@ -192,8 +212,6 @@ TEST_F(VfsMpTest, EntryKindsAndDuplicates)
         older.Add("deep/only-older.txt", "older only");
         ASSERT_TRUE(older.Finish());
         VFS::ZipWriter newer((Work() / "newer.pak").string());
-        newer.Add("Dup.txt", "first");
-        newer.Add("dup.TXT", "second");
         newer.Add("deep/", "");
         newer.Add("hidden.txt", "");
         newer.Add("deep\\inner\\", "");
@@ -203,7 +221,6 @@ TEST_F(VfsMpTest, EntryKindsAndDuplicates)
     VFS::MP vfs(false);
     ASSERT_TRUE(vfs.Mount("older.pak", ""));
     ASSERT_TRUE(vfs.Mount("newer.pak", ""));
-    EXPECT_EQ(Slurp(vfs.Open("./DUP.txt")), "first") << "the first of equal names stays";
     EXPECT_EQ(vfs.Open("./deep/"), nullptr) << "directory entry";
     EXPECT_EQ(vfs.Open("./deep/inner/"), nullptr) << "directory entry written with backslashes";
     // An empty file is there and opens, empty, so that its reader can name it; it is never taken
@@ -212,6 +229,46 @@ TEST_F(VfsMpTest, EntryKindsAndDuplicates)
     EXPECT_EQ(Slurp(vfs.Open("loose-empty.txt")), "");
     EXPECT_EQ(Slurp(vfs.Open("./deep/only-older.txt")), "older only");
     EXPECT_EQ(LogFile::Take(), "") << "empty and directory entries are not faults";
+}
+
+// A pack that a zip tool added to holds a name twice: the copy last in the directory (the one
+// added last) is read, and the pack and the name are a content error, once.
+TEST_F(VfsMpTest, ANameTwiceIsReadFromItsLastCopyAndNamedOnce)
+{
+    const std::string shortList = "<ISpy>\n  <Obj name=\"shell\"/>\n</ISpy>\n";
+    const std::string fullList = "<ISpy>\n" + Text("  <Obj/>", 12) + "</ISpy>\n";
+    {
+        VFS::ZipWriter writer((Work() / "data.pak").string());
+        writer.Add("yard/ispy.xml", shortList, "pw");
+        writer.Add("a.txt", "one", "pw");
+        writer.Add("b.txt", "only");
+        writer.Add("a.txt", "two");
+        writer.Add("A.TXT", "three", "pw");
+        ASSERT_TRUE(writer.Finish());
+    }
+    // The zip tool compares names with their case, so it adds this name beside the one the
+    // archive has, and not encrypted; the file system takes the two for one.
+    root.Write("work/in/Yard/ISpy.xml", fullList);
+    const std::string command = "cd '" + (Work() / "in").string() + "' && zip -q ../data.pak Yard/ISpy.xml";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const ContentReports reports;
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("data.pak", "pw"));
+    EXPECT_EQ(Slurp(vfs.Open("./yard/ISpy.xml")), fullList);
+    EXPECT_EQ(Slurp(vfs.Open("./a.txt")), "three");
+    EXPECT_EQ(Slurp(vfs.Open("./b.txt")), "only");
+    EXPECT_TRUE(vfs.Mount("DATA.PAK", "pw")) << "already mounted";
+    vfs.Open("./a.txt");
+    const std::vector<std::string> expected {
+        "The pack \"data.pak\" holds \"A.TXT\" 3 times (as \"a.txt\", \"A.TXT\"): the copy last in its "
+        "directory, the one a zip tool added last, is read, the others are ignored. Pack it again with one "
+        "copy only.",
+        "The pack \"data.pak\" holds \"Yard/ISpy.xml\" 2 times (as \"yard/ispy.xml\", \"Yard/ISpy.xml\"): "
+        "the copy last in its directory, the one a zip tool added last, is read, the others are ignored. "
+        "Pack it again with one copy only.",
+    };
+    EXPECT_EQ(reports.Taken(), expected);
 }
 
 // Archives made by the standard zip tool: deflated and stored entries, encrypted by it.
@@ -391,6 +448,90 @@ TEST_F(VfsMpTest, StatedSizesAreCheckedAgainstTheEntry)
         EXPECT_EQ(
             Slurp(vfs.Open(c.record == 0 ? "./noise.bin" : "./story.txt")), c.record == 0 ? noise : text);
     }
+}
+
+// No file over the limit for content files is read, loose or packed, whatever size the pack's
+// directory states: it is a content error naming the file and the limit, once, and the file layer
+// does not read it through stdio instead.
+TEST_F(VfsMpTest, FilesOverTheContentLimitAreNotRead)
+{
+    constexpr std::uint64_t limit = VFS::kMaxContentFileBytes;
+    {
+        // Zeros deflate a thousandfold: the pack stays small.
+        const std::string zeros(limit + 1, '\0');
+        VFS::ZipWriter writer((Work() / "data.pak").string());
+        writer.Add("at-limit.bin", std::string_view(zeros).substr(0, limit));
+        writer.Add("over.bin", zeros);
+        writer.Add("unknown-size.bin", zeros);
+        writer.Add("sealed-unknown-size.bin", zeros, "pw");
+        ASSERT_TRUE(writer.Finish());
+    }
+    // The last two state no size: the Zip64 mark without its record, so only reading tells.
+    std::string bytes = ReadFile(Work() / "data.pak");
+    const std::vector<std::size_t> records = DirectoryRecords(bytes);
+    ASSERT_EQ(records.size(), 4u);
+    for (std::size_t record : { records[2], records[3] }) {
+        PutLittleEndian32(bytes, record + 24, 0xFFFFFFFFu);
+        std::size_t local = 0;
+        for (int i = 3; i >= 0; --i)
+            local = local << 8 | static_cast<unsigned char>(bytes[record + 42 + i]);
+        PutLittleEndian32(bytes, local + 22, 0xFFFFFFFFu);
+    }
+    root.Write("work/data.pak", bytes);
+    // Loose files of any size cost nothing: their bytes are never written.
+    const auto sparse = [&](const char* name, std::uint64_t size) {
+        std::ofstream(Work() / name).close();
+        fs::resize_file(Work() / name, size);
+    };
+    sparse("loose-at-limit.bin", limit);
+    sparse("loose-over.bin", limit + 1);
+
+    ContentReports reports;
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("data.pak", "pw"));
+    const std::string most = " more than the 67108864 bytes (64 MiB) a content file may hold: it is not read";
+    struct Case {
+        const char* path;
+        std::string report; // empty: the file is read whole
+    } cases[] = {
+        { "./at-limit.bin", "" },
+        { "loose-at-limit.bin", "" },
+        { "./over.bin", "\"over.bin\" in the pack \"data.pak\" holds 67108865 bytes," + most },
+        { "./unknown-size.bin", "\"unknown-size.bin\" in the pack \"data.pak\" holds more bytes," + most },
+        { "./sealed-unknown-size.bin",
+            "\"sealed-unknown-size.bin\" in the pack \"data.pak\" holds more bytes," + most },
+        { "loose-over.bin", "\"loose-over.bin\" holds 67108865 bytes," + most },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const VFS::IStreamPtr stream = vfs.Open(c.path);
+        if (c.report.empty()) {
+            ASSERT_NE(stream, nullptr);
+            stream->seekg(0, std::ios::end);
+            EXPECT_EQ(static_cast<std::uint64_t>(stream->tellg()), limit);
+            EXPECT_TRUE(reports.Taken().empty());
+            EXPECT_FALSE(vfs.IsTooLarge(c.path));
+            continue;
+        }
+        EXPECT_EQ(stream, nullptr);
+        ASSERT_EQ(reports.Taken().size(), 1u);
+        EXPECT_EQ(reports.Taken()[0].substr(0, c.report.size()), c.report);
+        EXPECT_TRUE(vfs.IsTooLarge(c.path));
+        // Asked for again, and through the file layer, which could reach a loose file through stdio:
+        // nothing is read and nothing more is said.
+        EXPECT_EQ(vfs.Open(c.path), nullptr);
+        EXPECT_EQ(PakFOpen(c.path, "rb"), nullptr);
+        EXPECT_EQ(reports.Taken().size(), 1u);
+        reports.Clear();
+    }
+    // The stdio member of the file layer keeps to the same limit for what it opens.
+    const std::string outside = (Work() / "loose-over.bin").string();
+    EXPECT_EQ(PakInterface::Base().FOpen(outside.c_str(), "rb"), nullptr);
+    ASSERT_EQ(reports.Taken().size(), 1u);
+    EXPECT_NE(reports.Taken()[0].find("holds 67108865 bytes,"), std::string::npos) << reports.Taken()[0];
+    PakFile* atLimit = PakInterface::Base().FOpen((Work() / "loose-at-limit.bin").string().c_str(), "rb");
+    EXPECT_NE(atLimit, nullptr);
+    PakInterface::Base().FClose(atLimit);
 }
 
 TEST_F(VfsMpTest, DamagedDirectoryIsLoggedWithTheEntriesBeforeIt)

@@ -2,9 +2,12 @@
 
 #include "support/TempDir.h"
 #include "support/Utf16Bytes.h"
+#include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/ContentLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +193,20 @@ TEST(XmlParserTest, UnopenableFile)
     XMLParser unopened;
     EXPECT_FALSE(unopened.NextElement(e));
     EXPECT_FALSE(unopened.HasFailed());
+
+    // A file over the limit for content files is not read, and is a content error naming it.
+    const std::string huge = dir.Write("huge.xml", "<a>");
+    std::filesystem::resize_file(huge, VFS::kMaxContentFileBytes + 1);
+    static std::vector<std::string> reports;
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { reports.push_back(text); });
+    XMLParser tooLarge;
+    EXPECT_FALSE(tooLarge.OpenFile(huge));
+    Tesk::SetContentErrorReport(before);
+    EXPECT_EQ(tooLarge.GetErrorText(), "Unable to open file " + huge);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].find("\"" + huge + "\" holds 67108865 bytes, more than the 67108864 bytes"), 0u)
+        << reports[0];
 }
 
 TEST(XmlParserTest, ByteOrderMarks)

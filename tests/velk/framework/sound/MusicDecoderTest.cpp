@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -101,12 +103,57 @@ TEST_F(MusicDecoderTest, ExtensionChoosesTheDecoder)
             = std::any_of(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 1000; });
         EXPECT_TRUE(audible);
     }
+}
 
-    // A file of another extension is a module, whatever it holds.
-    std::filesystem::copy_file(Path("song.mod"), Path("song.bin"));
-    std::unique_ptr<MusicDecoder> module = Open("song.bin");
-    ASSERT_TRUE(module);
-    EXPECT_TRUE(module->IsModule());
+// What a file holds chooses its decoder, whatever its name says; the name decides only for a file
+// whose first bytes no decoder knows (which that decoder then refuses, naming the file).
+TEST_F(MusicDecoderTest, TheContentChoosesTheDecoder)
+{
+    using Fw::MusicFormat;
+    const auto content = [&](const char* name) {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: no such file
+        MusicFormat format;
+        int rate; // 0: not playable
+    };
+    const Case cases[] = {
+        { "wave-named.ogg", content("tone.wav"), MusicFormat::Wave, 11025 },
+        { "ogg-named.wav", content("tone.ogg"), MusicFormat::Vorbis, 22050 },
+        { "mp3-named.ogg", content("tone.mp3"), MusicFormat::Mp3, 44100 },
+        { "tagged-mp3-named.wav", std::string("ID3\x03\0\0\0\0\0\0", 10) + content("tone.mp3"),
+            MusicFormat::Mp3, 44100 },
+        { "module-named.mp3", content("song.mod"), MusicFormat::Module, 44100 },
+        { "ogg-named.xm", content("tone.ogg"), MusicFormat::Vorbis, 22050 },
+        { "module.bin", content("song.mod"), MusicFormat::Module, 44100 },
+        { "text.ogg", "not an ogg file at all", MusicFormat::Vorbis, 0 },
+        { "text.WAV", "RIFF....junk", MusicFormat::Wave, 0 },
+        { "text.mp3", std::string(4096, 'x'), MusicFormat::Mp3, 0 },
+        { "text.xm", "This is no tracker module, only a line of text.", MusicFormat::Module, 0 },
+        { "missing.ogg", "", MusicFormat::Vorbis, 0 },
+        { "missing.it", "", MusicFormat::Module, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty()) {
+            dir.Write(c.name, c.bytes);
+        }
+        EXPECT_EQ(Fw::MusicFormatOf(Path(c.name)), c.format);
+        std::string error;
+        const std::unique_ptr<MusicDecoder> decoder = Fw::OpenMusicDecoder(Path(c.name), error);
+        if (c.rate == 0) {
+            EXPECT_FALSE(decoder);
+            EXPECT_EQ(error.find(Path(c.name) + ": "), 0u) << error;
+            continue;
+        }
+        ASSERT_TRUE(decoder) << error;
+        EXPECT_EQ(decoder->IsModule(), c.format == MusicFormat::Module);
+        EXPECT_EQ(decoder->Rate(), c.rate);
+        EXPECT_GT(ReadAll(*decoder, 1000000, error), 1000) << error;
+    }
 }
 
 // Music of more than two channels plays mixed down to stereo.
