@@ -66,9 +66,8 @@ protected:
         RecordProperty("processor use, " + screen, figure);
     }
 
-    // A name typed on the keyboard, with a letter beyond ASCII.
-    const std::string kPlayer = "Ren\xC3\xA9"
-                                "e";
+    // A name typed on the keyboard, with letters of Latin-1 and Latin Extended-A.
+    const std::string kPlayer = "Renée Dvořák";
 
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;

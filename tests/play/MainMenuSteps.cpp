@@ -134,10 +134,10 @@ void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desk
 {
     // A letter missing from the keyboard's layout is typed through a key that xdotool maps to it
     // for a moment, and a busy game reads that key after the mapping is gone. Letters beyond ASCII
-    // are typed with a layout that has them (French: é, è, à, ç), as a player with that keyboard would.
+    // are typed with a layout that has them (Czech: é, á, ě, š, č, ř, ž), as a player with it would.
     const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
     if (beyondAscii) {
-        desktop.RunOnDisplay("setxkbmap", { "fr" });
+        desktop.RunOnDisplay("setxkbmap", { "cz" });
         Rest(1000);
     }
     const ScreenPicture before = game.Screen();

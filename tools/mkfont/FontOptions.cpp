@@ -35,6 +35,21 @@ bool ParseColour(const std::string& text, std::array<int, 4>& colour)
     return true;
 }
 
+// "FIRST-LAST" in hexadecimal, both printable characters of the 16-bit codes the game's fonts hold.
+bool ParseRange(const std::string& text, std::array<char32_t, 2>& range)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == text.size())
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        const std::string part = i == 0 ? text.substr(0, dash) : text.substr(dash + 1);
+        if (part.size() > 4 || part.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        range[std::size_t(i)] = char32_t(std::stoul(part, nullptr, 16));
+    }
+    return range[0] > 0x20 && range[0] <= range[1];
+}
+
 // Appends the options of a spec file: one "key value" per line.
 bool ReadSpec(const std::string& path, std::vector<std::string>& arguments, std::string& error)
 {
@@ -95,7 +110,12 @@ bool ParseOptions(const std::vector<std::string>& given, FontOptions& options, s
             ok = ParseInts(value, &options.size, 1) && options.size >= 4 && options.size <= 256;
         else if (key == "--chars")
             options.extraChars = value;
-        else if (key == "--name")
+        else if (key == "--range") {
+            std::array<char32_t, 2> range {};
+            ok = ParseRange(value, range);
+            if (ok)
+                options.ranges.push_back(range);
+        } else if (key == "--name")
             options.name = value;
         else if (key == "--out-dir")
             options.outDir = value;
@@ -137,10 +157,15 @@ std::vector<char32_t> FontCharacters(const FontOptions& options)
     std::vector<char32_t> characters;
     for (char32_t c = 0x20; c < 0x7F; ++c)
         characters.push_back(c);
-    for (auto it = options.extraChars.begin(); it != options.extraChars.end();) {
-        const char32_t c = utf8::next(it, options.extraChars.end());
+    const auto add = [&characters](char32_t c) {
         if (c > 0x20 && c <= 0xFFFF && std::find(characters.begin(), characters.end(), c) == characters.end())
             characters.push_back(c);
+    };
+    for (auto it = options.extraChars.begin(); it != options.extraChars.end();)
+        add(utf8::next(it, options.extraChars.end()));
+    for (const std::array<char32_t, 2>& range : options.ranges) {
+        for (char32_t c = range[0]; c <= range[1]; ++c)
+            add(c);
     }
     return characters;
 }

@@ -1,12 +1,13 @@
 // mkfont: renders a TrueType face at one size into a glyph-sheet PNG and a bitmap font descriptor.
 //
 //   mkfont (--face FAMILY [--bold] | --font-file FILE) --size PIXELS --name NAME --out-dir DIR
-//          [--chars UTF8] [--colour R,G,B,A] [--shadow DX,DY | --outline WIDTH] [--effect-colour R,G,B,A]
-//          [--spec FILE]
+//          [--chars UTF8] [--range FIRST-LAST ...] [--colour R,G,B,A]
+//          [--shadow DX,DY | --outline WIDTH] [--effect-colour R,G,B,A] [--spec FILE]
 //
-// Writes DIR/NAME.png and DIR/NAME.txt. The font holds printable ASCII and the --chars
-// characters, encoded as UTF-8. With --shadow or --outline a second layer lies under the main one:
-// a shadow is the main glyphs moved by (DX, DY); an outline is the glyphs grown by WIDTH pixels.
+// Writes DIR/NAME.png and DIR/NAME.txt. The font holds printable ASCII, the --chars characters
+// and every character of each --range (hexadecimal code points, "0100-017F"), encoded as UTF-8.
+// With --shadow or --outline a second layer lies under the main one: a shadow is the main glyphs
+// moved by (DX, DY); an outline is the glyphs grown by WIDTH pixels.
 // Both layers are white in the sheet and take their colour from the descriptor's multipliers.
 // A spec file holds the same options, one per line without the leading "--" ("size 24").
 
@@ -49,8 +50,8 @@ int main(int argc, char** argv)
     if (!Mkfont::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         std::cerr << "mkfont: " << error << "\n"
                   << "usage: mkfont (--face FAMILY [--bold] | --font-file FILE) --size PIXELS --name NAME "
-                     "--out-dir DIR [--chars UTF8] [--colour R,G,B,A] [--shadow DX,DY | --outline WIDTH] "
-                     "[--effect-colour R,G,B,A] [--spec FILE]\n";
+                     "--out-dir DIR [--chars UTF8] [--range FIRST-LAST ...] [--colour R,G,B,A] "
+                     "[--shadow DX,DY | --outline WIDTH] [--effect-colour R,G,B,A] [--spec FILE]\n";
         return 2;
     }
 

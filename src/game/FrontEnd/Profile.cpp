@@ -49,6 +49,29 @@ bool IsBlank(unsigned char c)
     return std::isspace(c) != 0;
 }
 
+// The capital of a letter of ASCII, Latin-1 or Latin Extended-A (the letters the demo's fonts
+// hold); any other code as it is.
+int UpperCase(int c)
+{
+    if (c < 0x80)
+        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 0x20;
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0x131)
+        return 'I';
+    if (c == 0x17F)
+        return 'S';
+    // Latin Extended-A pairs a capital with the small letter after it, in two runs from an even
+    // capital and two from an odd one.
+    const bool evenCapitals = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenCapitals && c % 2 == 1) || (oddCapitals && c % 2 == 0))
+        return c - 1;
+    return c;
+}
+
 } // namespace
 
 Profile::Profile(ProfileDialogOwner& owner)
@@ -57,6 +80,7 @@ Profile::Profile(ProfileDialogOwner& owner)
     , mNameAtOpen(GetCurrentProfileName())
     , mTakenText(FrontText("BAN_NAME_TEXT"))
     , mTakenFont(FrontFont("FONT_PARALLAX_SKIP_TEXT"))
+    , mLetterText(FrontText("BAN_LETTER_TEXT"))
     , mOwner(owner)
     , mNewCaption(RenderCaption("CAPTION_NEW_PLAYER", kProfileCaptionFont, kProfileCaptionColor))
     , mDeleteCaption(
@@ -66,6 +90,7 @@ Profile::Profile(ProfileDialogOwner& owner)
     , mCaptionY(float((535 - (mSmallFrame ? mSmallFrame->GetHeight() : 0) / 2) / 2))
 {
     mTakenX = 512 - NameWidth(mTakenFont, mTakenText) / 2;
+    mLetterX = 512 - NameWidth(mTakenFont, mLetterText) / 2;
     for (const ButtonSpec& spec : kProfileButtons) {
         PSButtonWidget* button = CreateMenuButton(
             spec.id, spec.label, "IMAGE_BUTTON_MINI", 512, float(spec.y), this, "FONT_MENU_BUTTON", true);
@@ -153,6 +178,8 @@ void Profile::StartNewPlayer()
     AddChild(mEdit.get());
     mSelected.clear();
     mNameTaken = false;
+    mLetterRefused = false;
+    mLastName.clear();
     mEdit->SetText(mSelected, true);
     AddButtons({ kCreate });
     if (!mNames.empty())
@@ -190,9 +217,16 @@ std::string Profile::Normalised(const std::string& name)
         ++begin;
     while (end > begin && IsBlank(static_cast<unsigned char>(name[end - 1])))
         --end;
-    std::string upper = name.substr(begin, end - begin);
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string trimmed = name.substr(begin, end - begin);
+    std::string upper;
+    for (int pos = 0; pos < int(trimmed.size());) {
+        const int next = Fw::Utf8Next(trimmed, pos);
+        const std::string capital = Fw::Utf8SequenceLength(trimmed, pos) > 0
+            ? Fw::Utf8Encode(UpperCase(Fw::Utf8CodeAt(trimmed, pos)))
+            : trimmed.substr(std::size_t(pos), 1);
+        upper += capital;
+        pos = next;
+    }
     return upper;
 }
 
@@ -208,8 +242,14 @@ bool Profile::AcceptChar(int /*id*/, int c)
 {
     Fw::Font* font = mEdit->mFont.get();
     const std::string bytes = Fw::Utf8Encode(c);
-    if (font == nullptr || NameWidth(font, bytes) == 0)
+    if (font == nullptr)
         return false;
+    if (NameWidth(font, bytes) == 0) {
+        // Said to the player once the key is done: a letter does not vanish without a word.
+        if (c > ' ')
+            mLetterRefusedThisKey = true;
+        return false;
+    }
     const std::string& text = mEdit->mText;
     const int caret = std::clamp(mEdit->mCaret, 0, int(text.size()));
     if (c == ' ') {
@@ -223,8 +263,17 @@ bool Profile::AcceptChar(int /*id*/, int c)
 
 bool Profile::AcceptText(int /*id*/, const std::string& text)
 {
-    if (CharacterCount(text) > kMaxNameCharacters)
+    // Every key ends here: a key that brought a letter the font lacks shows the red line, which
+    // stays until the name changes.
+    const bool accepted = CharacterCount(text) <= kMaxNameCharacters;
+    if (mLetterRefusedThisKey)
+        mLetterRefused = true;
+    else if (accepted && text != mLastName)
+        mLetterRefused = false;
+    mLetterRefusedThisKey = false;
+    if (!accepted)
         return false;
+    mLastName = text;
     const std::string name = Normalised(text);
     // The name that stands for "no player yet" is never made a player: it counts as taken.
     bool taken = name.empty() || name == Normalised(ProfileManager::kDefaultName);
@@ -306,10 +355,13 @@ void Profile::Draw(Graphics& g)
             g.DrawImage(mNewCaption.get(), 512, int(mCaptionY), true);
         if (mSmallFrame)
             g.DrawImage(mSmallFrame.get(), 512, int(mFrameY), true);
-        if (mNameTaken && mTakenFont != nullptr) {
+        if ((mNameTaken || mLetterRefused) && mTakenFont != nullptr) {
             g.SetFont(mTakenFont);
             g.SetColor(Tesk::Color(255, 30, 30, 255));
-            DrawString(g, mTakenText.c_str(), float(mTakenX), 305.0f);
+            if (mLetterRefused)
+                DrawString(g, mLetterText.c_str(), float(mLetterX), 305.0f);
+            else
+                DrawString(g, mTakenText.c_str(), float(mTakenX), 305.0f);
         }
     }
     g.SetColor(Tesk::Color::White);

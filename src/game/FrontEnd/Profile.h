@@ -76,12 +76,15 @@ public:
     int GetState() const { return mState; }
     const std::string& GetSelectedName() const { return mSelected; }
     bool IsNameTaken() const { return mNameTaken; }
+    // A letter the name's font cannot show was typed or pasted, and the name has not changed since.
+    bool IsLetterRefused() const { return mLetterRefused; }
     PSButtonWidget* GetButton(int id) const;
     Fw::ListWidget* GetList() const { return mList.get(); }
     Fw::EditWidget* GetEdit() const { return mEdit.get(); }
 
 private:
-    // The name trimmed of white space at both ends and upper-cased.
+    // The name trimmed of white space at both ends and upper-cased (ASCII, Latin-1 and Latin
+    // Extended-A letters).
     static std::string Normalised(const std::string& name);
     void AddButtons(std::initializer_list<int> ids);
 
@@ -95,6 +98,13 @@ private:
     Fw::Font* mTakenFont;
     int mTakenX = 0;
     bool mNameTaken = false;
+    // The red line that says a letter cannot be used: shown from a key that brought such a letter
+    // until a later key changes the name (mLastName: the name after the last key).
+    std::string mLetterText;
+    int mLetterX = 0;
+    bool mLetterRefused = false;
+    bool mLetterRefusedThisKey = false;
+    std::string mLastName;
     ProfileDialogOwner& mOwner;
     int mState = Built;
     Fw::ImagePtr mNewCaption;

@@ -3,7 +3,9 @@
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/FontFixtures.h"
 #include "support/ScopedLog.h"
+#include "velk/framework/font/ImageFont.h"
 #include "velk/framework/widgets/EditWidget.h"
 #include "velk/framework/widgets/ListWidget.h"
 #include "velk/framework/widgets/Utf8Steps.h"
@@ -169,6 +171,66 @@ TEST_F(ProfileTest, TakenNames)
     EXPECT_FALSE(profile.IsNameTaken());
     profile.ButtonDepress(Profile::kCancelNew);
     EXPECT_EQ(profile.GetState(), Profile::PlayerList);
+}
+
+// Names typed into the demo's own name font: every letter of the Latin-1 Supplement and Latin
+// Extended-A is taken, the name is created whole and compared without case; a letter the font lacks
+// is refused with the red line, which goes once the name changes.
+TEST_F(ProfileTest, TheDemoNameFontTakesEuropeanNames)
+{
+    TestSupport::TestImageFiles images;
+    const std::string path = QUORVIN_BINARY_DIR "/data/demo-generated/fonts/name.txt";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "build the demo_fonts target first";
+    const Fw::FontPtr font(new Fw::ImageFont(path, true));
+    Profile& profile = Open();
+    profile.StartNewPlayer();
+    Fw::EditWidget& edit = *profile.GetEdit();
+    edit.SetFont(font.get());
+    for (int c = 0xC0; c <= 0x17F; ++c)
+        EXPECT_TRUE(profile.AcceptChar(Profile::kEdit, c)) << "U+" << std::hex << c;
+
+    for (const char* name : { "Łukasz", "Ćwikła", "Dvořák", "Ōsaka", "Zoë Ærø", "Şükrü Ğıyas", "Œdipe Ŀŀ" }) {
+        edit.SetText("", true);
+        Type(profile, name);
+        EXPECT_EQ(edit.mText, name);
+        EXPECT_FALSE(profile.IsLetterRefused()) << name;
+    }
+    edit.SetText("", true);
+    Type(profile, "Łukasz");
+    profile.ButtonDepress(Profile::kCreate);
+    EXPECT_EQ(GetCurrentProfileName(), "Łukasz");
+
+    Profile& again = Open();
+    again.StartNewPlayer();
+    again.GetEdit()->SetFont(font.get());
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& c : { Case { " łUKASZ ", true }, Case { "ŁUKASZ", true }, Case { "Lukasz", false },
+             Case { "ANNA", true }, Case { "Ōsaka", false } }) {
+        again.GetEdit()->SetText("", true);
+        Type(again, c.typed);
+        EXPECT_EQ(again.IsNameTaken(), c.taken) << c.typed;
+    }
+
+    // A Cyrillic letter and a CJK one, then a letter the font has.
+    again.GetEdit()->SetText("", true);
+    Type(again, "Ö");
+    for (const char* missing : { "Ж", "山" }) {
+        Type(again, missing);
+        EXPECT_EQ(again.GetEdit()->mText, "Ö") << missing;
+        EXPECT_TRUE(again.IsLetterRefused()) << missing;
+    }
+    again.GetEdit()->ProcessKey(Fw::EditWidget::KeyLeft, 0);
+    EXPECT_TRUE(again.IsLetterRefused()) << "the line stays while the name stays";
+    Type(again, "z");
+    EXPECT_EQ(again.GetEdit()->mText, "zÖ");
+    EXPECT_FALSE(again.IsLetterRefused()) << "the name changed";
+    Type(again, "Ж");
+    again.ButtonDepress(Profile::kCancelNew);
+    again.StartNewPlayer();
+    EXPECT_FALSE(again.IsLetterRefused()) << "a new entry starts without the line";
 }
 
 // More than eight players listed disable New player; the list is sorted and shows the current one.

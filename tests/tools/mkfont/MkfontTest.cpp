@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,8 +53,9 @@ protected:
 
 TEST_F(MkfontTest, MakesAFontTheGameLoads)
 {
-    ASSERT_EQ(Run("--font-file '" + kSans + "' --size 20 --name sans --out-dir '" + dir.Str()
-                  + "/out' --outline 1 --effect-colour 0,0,0,200 --chars 'é’'"),
+    ASSERT_EQ(
+        Run("--font-file '" + kSans + "' --size 20 --name sans --out-dir '" + dir.Str()
+            + "/out' --outline 1 --effect-colour 0,0,0,200 --chars 'é’' --range 0141-0142 --range 00E9-00E9"),
         0)
         << Err();
     Fw::FontDataPtr data = Load(dir.Str() + "/out/sans.txt");
@@ -68,7 +70,7 @@ TEST_F(MkfontTest, MakesAFontTheGameLoads)
     ASSERT_TRUE(main.mImage);
     EXPECT_EQ(main.mImage, outline.mImage) << "one sheet for both layers";
 
-    for (int code : { int('A'), int('z'), int('\''), int('"'), int('\\'), 0xE9, 0x2019 }) {
+    for (int code : { int('A'), int('z'), int('\''), int('"'), int('\\'), 0xE9, 0x2019, 0x141, 0x142 }) {
         const Fw::GlyphRecord& glyph = main.FindGlyph(code);
         EXPECT_EQ(glyph.code, code);
         EXPECT_GT(glyph.width, 0) << code;
@@ -124,17 +126,34 @@ TEST_F(MkfontTest, RefusesBadInput)
     EXPECT_NE(Err().find("the font face 'No Such Face Qzx' is not installed"), std::string::npos) << Err();
     EXPECT_EQ(Run("--font-file '" + dir.Str() + "/absent.ttf' --size 12" + out), 1);
     EXPECT_EQ(Run("--spec '" + dir.Str() + "/absent.mkfont'" + out), 2);
+    for (const char* range :
+        { "017F-0100", "0100", "0100-", "-017F", "10000-10001", "0100-01G0", "0000-0041" }) {
+        EXPECT_EQ(Run("--font-file '" + kSans + "' --size 12 --range '" + range + "'" + out), 2) << range;
+        EXPECT_NE(Err().find("bad value for --range"), std::string::npos) << Err();
+    }
 }
 
-TEST_F(MkfontTest, TheDemoFontsLoad)
+// Every demo font loads and shows every letter of the Latin-1 Supplement and Latin Extended-A,
+// so that no European name or word loses a letter in any of them.
+TEST_F(MkfontTest, TheDemoFontsLoadWithEveryEuropeanLatinLetter)
 {
     const std::string fonts = QUORVIN_BINARY_DIR "/data/demo-generated/fonts/";
-    for (const char* name : { "title", "body" }) {
+    for (const char* name : { "title", "body", "dialog", "level", "name", "menu_name" }) {
         ASSERT_TRUE(std::filesystem::exists(fonts + name + ".txt")) << "build the demo_fonts target first";
         boost::intrusive_ptr<Fw::ImageFont> font(new Fw::ImageFont(fonts + name + ".txt", true));
         ASSERT_TRUE(font->GetFontData()->mLoaded) << name;
-        EXPECT_EQ(font->GetFontData()->GetLayerCount(), 2) << name;
+        EXPECT_GE(font->GetFontData()->GetLayerCount(), 1) << name;
         EXPECT_GT(font->StringWidth("The Keeper\xE2\x80\x99s Clock", -1, 0), 100) << name;
+        const Fw::FontLayer& main = *font->GetFontData()->GetLayer(font->GetFontData()->GetLayerCount() - 1);
+        EXPECT_EQ(main.mName, "MAIN") << name;
+        for (int code = 0xC0; code <= 0x17F; ++code) {
+            const Fw::GlyphRecord& glyph = main.FindGlyph(code);
+            EXPECT_EQ(glyph.code, code) << name << " lacks U+" << std::hex << code;
+            EXPECT_GT(glyph.width, 0) << name << " U+" << std::hex << code;
+            EXPECT_GT(glyph.w * glyph.h, 0) << name << " U+" << std::hex << code;
+        }
+        const int sheet = main.mImage ? std::max(main.mImage->GetWidth(), main.mImage->GetHeight()) : 0;
+        EXPECT_LE(sheet, 1024) << name << ": the glyph sheet fits one texture";
     }
 }
 

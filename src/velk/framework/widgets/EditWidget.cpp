@@ -255,9 +255,11 @@ bool EditWidget::IsTypeable(int code, const std::string& bytes)
 {
     if (code < ' ' || bytes.empty())
         return false;
-    if (mFont && mFont->StringWidth(bytes.data(), static_cast<int>(bytes.size()), 0) < 1)
+    // The listener hears the character before the font's verdict, so that it can tell the player
+    // about a letter the font cannot show.
+    if (mListener && !mListener->AcceptChar(mId, code))
         return false;
-    return !mListener || mListener->AcceptChar(mId, code);
+    return !mFont || mFont->StringWidth(bytes.data(), static_cast<int>(bytes.size()), 0) >= 1;
 }
 
 void EditWidget::ApplyLimits()
