@@ -113,8 +113,8 @@ TEST_F(DemoYardClicksTest, TenClicksInSixTenthsOfASecondOnTheSandArePunishedInSi
     screen.RemoveChild(&location);
 }
 
-// The locked door answers with the keeper's words; the player's next click, on a find, ends them
-// and finds it. Words that must be heard out (the dialog started so) stay.
+// The locked door answers with the keeper's words; the player's next click once they have come, on
+// a find, ends them and finds it. Words that must be heard out (the dialog started so) stay.
 TEST_F(DemoYardClicksTest, AClickEndsTheKeepersWordsAndStillReachesTheYard)
 {
     LighthouseLevels lighthouse;
@@ -133,6 +133,7 @@ TEST_F(DemoYardClicksTest, AClickEndsTheKeepersWordsAndStillReachesTheYard)
     };
     click(512, 260); // the door, blocked while the search goes on
     ASSERT_TRUE(app.HasDialog(true)) << "the locked door said nothing";
+    Run(screen, 0.5f); // the words have come
     // A find on the hidden-object list, clicked in its middle.
     GameObjectList& objects = lighthouse.Yard().GetObjects();
     const auto listed = std::find_if(objects.begin(), objects.end(), [](const GameObjectPtr& object) {

@@ -143,9 +143,30 @@ bool CDialog::SkipSpeech()
     return last;
 }
 
+bool CDialog::AnswerClick()
+{
+    const auto first = std::find_if(mMonologs.begin(), mMonologs.end(), NotLeaving);
+    if (first == mMonologs.end())
+        return false;
+    Monolog& speech = **first;
+    if (speech.GetState() == Monolog::Appearing) {
+        speech.ShowInFull();
+        return false;
+    }
+    if (!speech.IsShownInFull() || speech.ShowNextText())
+        return false;
+    return SkipSpeech();
+}
+
 bool CDialog::IsLastSpeech() const
 {
     return std::count_if(mMonologs.begin(), mMonologs.end(), NotLeaving) == 1;
+}
+
+bool CDialog::IsLastSpeechShown() const
+{
+    const auto first = std::find_if(mMonologs.begin(), mMonologs.end(), NotLeaving);
+    return IsLastSpeech() && (*first)->IsOnLastText() && (*first)->IsShownInFull();
 }
 
 bool CDialog::HasUnfinishedSpeech() const

@@ -40,8 +40,16 @@ public:
     // The first speech that is not leaving or finished leaves from where it is; true when it was
     // the last such speech.
     bool SkipSpeech();
+    // A player's click, which acts on what he saw: a speech that comes up shows in full at once;
+    // the speech shown in full goes on to its next text, or leaves. A speech not on the screen yet,
+    // or not yet drawn in full, stays: the click was given before the player saw it. True when the
+    // dialog's last speech was made to leave.
+    bool AnswerClick();
     // Exactly one speech is neither leaving nor finished.
     bool IsLastSpeech() const;
+    // The last speech shows its last text and has been drawn in full: ending the dialog takes
+    // nothing away that the player has not seen.
+    bool IsLastSpeechShown() const;
     // Some speech has not finished.
     bool HasUnfinishedSpeech() const;
     // Fewer than two speeches are waiting, appearing or talking.

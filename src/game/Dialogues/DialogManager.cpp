@@ -205,19 +205,23 @@ bool DialogManager::HandleDialogEvent(const GameEvent_Dialog& event)
     return started;
 }
 
+void DialogManager::CloseCurrent()
+{
+    mClosing.push_back(mCurrent);
+    mCurrent = nullptr;
+}
+
 bool DialogManager::EndDialogs(bool all)
 {
     if (!all) {
         if (!mCurrent || !mCurrent->SkipSpeech())
             return false;
-        mClosing.push_back(mCurrent);
-        mCurrent = nullptr;
+        CloseCurrent();
         return true;
     }
     if (mCurrent) {
         Report("Dialog \"" + mCurrent->GetName() + "\" ended with all others");
-        mClosing.push_back(mCurrent);
-        mCurrent = nullptr;
+        CloseCurrent();
     }
     for (const CDialogPtr& dialog : mClosing) {
         for (const MonologPtr& speech : dialog->GetMonologs())
@@ -247,6 +251,17 @@ void DialogManager::CloseAllNow()
 bool DialogManager::IsSkippable() const
 {
     return mCurrent && !mCurrent->IsDontSkip() && mCurrent->IsLastSpeech();
+}
+
+bool DialogManager::IsLastSpeechShown() const
+{
+    return mCurrent && mCurrent->IsLastSpeechShown();
+}
+
+bool DialogManager::DimsTheLevel() const
+{
+    const auto dims = [](const CDialogPtr& dialog) { return dialog->GetBackground() != nullptr; };
+    return (mCurrent && dims(mCurrent)) || std::any_of(mClosing.begin(), mClosing.end(), dims);
 }
 
 bool DialogManager::HasDialog(bool currentOnly) const
@@ -294,12 +309,11 @@ void DialogManager::AdvanceTree(Fw::ModeFlagsRecord& flags, float units)
 
 void DialogManager::UpdateDialogs()
 {
+    const bool dimmed = DimsTheLevel();
     if (mCurrent
         && std::none_of(mCurrent->GetMonologs().begin(), mCurrent->GetMonologs().end(),
-            [](const MonologPtr& speech) { return speech->GetState() <= Monolog::Talking; })) {
-        mClosing.push_back(mCurrent);
-        mCurrent = nullptr;
-    }
+            [](const MonologPtr& speech) { return speech->GetState() <= Monolog::Talking; }))
+        CloseCurrent();
     for (auto it = mClosing.begin(); it != mClosing.end();) {
         if ((*it)->HasUnfinishedSpeech()) {
             ++it;
@@ -311,6 +325,10 @@ void DialogManager::UpdateDialogs()
             RemoveChild(it->get());
         it = mClosing.erase(it);
     }
+    // The level is light again: a click given while the player still saw it darkened is not meant
+    // for it.
+    if (dimmed && !DimsTheLevel() && mManager != nullptr)
+        mManager->NoteScreenChanged();
     if (!mCurrent && !mQueue.empty() && MayShowDialog()) {
         const Request request = mQueue.front();
         mQueue.pop_front();
@@ -328,12 +346,17 @@ void DialogManager::UpdateDialogs()
 
 void DialogManager::MouseUp(int, int, int button, int)
 {
-    EndDialogs(Velk::gDeveloperMode.load() && button != 0);
+    if (Velk::gDeveloperMode.load() && button != 0)
+        EndDialogs(true);
+    else if (mCurrent && mCurrent->AnswerClick())
+        CloseCurrent();
 }
 
 bool DialogManager::IsOpaqueAt(int x, int y)
 {
-    if (mDimmer.IsRunning() && mDimmer.IsFadingIn())
+    // A darkened level is out of the player's reach: a click on it is meant for the dialog, also
+    // during its last speech and while that leaves.
+    if ((mDimmer.IsRunning() && mDimmer.IsFadingIn()) || DimsTheLevel())
         return true;
     // The words of a speech take the click that lands on them, also during the last speech: it
     // skips them instead of acting on what lies beneath (a level object, the open diary's cover).

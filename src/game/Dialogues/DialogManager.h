@@ -65,6 +65,10 @@ public:
     std::shared_ptr<const StringTable> GetStringTable() const;
     // A current dialog may be skipped: not started with dontSkip, at its last speech.
     bool IsSkippable() const;
+    // The current dialog's last speech shows its last text and the player has seen it in full.
+    bool IsLastSpeechShown() const;
+    // A dialog on the screen, current or closing, darkens the level behind it.
+    bool DimsTheLevel() const;
     // With currentOnly whether a dialog is current; else whether one is current or closing.
     bool HasDialog(bool currentOnly) const;
     // Whether (x, y) lies on the box of a speech that appears or talks, in the current dialog or,
@@ -82,11 +86,14 @@ public:
     // Once per frame: moves the dimmer and, unless paused, the dialogs on; closes and removes
     // finished dialogs and starts a queued request when it may.
     void AdvanceTree(Fw::ModeFlagsRecord& flags, float units) override;
-    // A click skips the current speech; in developer mode another button than the left ends all.
+    // A click acts on the speech the player saw: one that comes up shows in full at once, one shown
+    // in full goes on to its next text or leaves (CDialog::AnswerClick); in developer mode another
+    // button than the left ends all.
     void MouseUp(int x, int y, int button, int clicks) override;
-    // The manager takes the mouse while the dimmer fades in, while the current dialog has two or
-    // more speeches to come, and over the box of a speech that appears or talks; elsewhere during
-    // a dialog's last speech clicks reach the level below.
+    // The manager takes the mouse while the dimmer fades in, while a dialog darkens the level,
+    // while the current dialog has two or more speeches to come, and over the box of a speech that
+    // appears or talks; elsewhere during the last speech of a dialog that leaves the level light,
+    // clicks reach the level below.
     bool IsOpaqueAt(int x, int y) override;
 
     void OnEvent(GameEvent_OnPause& event) override;
@@ -102,6 +109,8 @@ private:
     // all leaving, finished closing dialogs are removed, a queued request starts when it may.
     void UpdateDialogs();
     void Queue(const std::string& path, bool dontSkip);
+    // The current dialog joins the closing ones.
+    void CloseCurrent();
 
     SceneFade mDimmer;
     CDialogPtr mCurrent;

@@ -232,6 +232,23 @@ void Monolog::Leave(bool mirror)
     mState = Leaving;
 }
 
+void Monolog::ShowInFull()
+{
+    if (mState == Appearing)
+        mClock = std::max(mClock, mAppearTime);
+}
+
+bool Monolog::ShowNextText()
+{
+    if (mState != Talking || IsOnLastText())
+        return false;
+    double end = 0;
+    for (int index = 0; index <= mCurrentText; ++index)
+        end += mSpeaker.texts[std::size_t(index)].time;
+    mClock = std::max(mClock, end);
+    return true;
+}
+
 bool Monolog::HitTest(int x, int y) const
 {
     if (mCurrentText < 0 || mCurrentText >= int(mTextBoxes.size()))
@@ -243,6 +260,8 @@ void Monolog::Draw(Graphics& g)
 {
     if (mState == Finished)
         return;
+    if (mState == Talking)
+        mShownText = mCurrentText;
     const float time = sceneTime;
     if (mCharacter)
         DrawNodeTree(g, mCharacter.get());

@@ -43,6 +43,15 @@ public:
     void Leave(bool mirror);
     // Whether (x, y) lies on the box that shows.
     bool HitTest(int x, int y) const;
+    // A player's click while the speech comes up: its appear phase ends on the next update, so
+    // that it shows in full at once.
+    void ShowInFull();
+    // A player's click on the talking speech: the text that shows gives way to the next one on the
+    // next update. False when it is the last text.
+    bool ShowNextText();
+    // The text that shows has been drawn in full: the player has seen it.
+    bool IsShownInFull() const { return mState == Talking && mShownText == mCurrentText; }
+    bool IsOnLastText() const { return mCurrentText + 1 >= int(mSpeaker.texts.size()); }
 
     int GetState() const { return mState; }
     void SetState(int state) { mState = state; }
@@ -53,7 +62,8 @@ public:
     Tesk::SGxColor* GetCharacterNode() const { return mCharacter.get(); }
     double GetClock() const { return mClock; }
 
-    // Unless finished: the character, then the box and the particles of the speech.
+    // Unless finished: the character, then the box and the particles of the speech. Drawn while
+    // talking, the text that shows counts as seen.
     void Draw(Graphics& g) override;
 
 private:
@@ -68,6 +78,7 @@ private:
     std::vector<CTextNodePtr> mTextBoxes;
     int mCurrentText = 0;
     int mReportedTexts = 0; // texts whose finish has been reported
+    int mShownText = -1; // the text last drawn in full
     boost::intrusive_ptr<Tesk::SGxColor> mCharacter;
     std::string mNodePath;
     // What is drawn over the character: the shown box and the particles of the speech.

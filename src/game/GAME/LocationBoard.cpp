@@ -510,10 +510,12 @@ bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
             return true;
         }
         // Only a click on a speech's words is the dialog's own; any click during a skippable last
-        // speech (the dialog not started as one that must be heard out) also ends it.
-        mLastHookAnswer = app->GetDialogManager().HitTest(x, y, false);
-        if (app->GetDialogManager().IsSkippable())
-            app->GetDialogManager().EndDialogs(true);
+        // speech (the dialog not started as one that must be heard out) also ends it, once the
+        // player has seen it in full: one given while it comes up was meant for the level alone.
+        GameDialog::DialogManager& dialogs = app->GetDialogManager();
+        mLastHookAnswer = dialogs.HitTest(x, y, false);
+        if (dialogs.IsSkippable() && dialogs.IsLastSpeechShown())
+            dialogs.EndDialogs(true);
         return mLastHookAnswer;
     }
     if ((button == 1 || (button == 0 && source != kLevel && source != kContainer)) && current != nullptr)

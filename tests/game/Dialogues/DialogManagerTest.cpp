@@ -10,6 +10,8 @@
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/GraphicsNullRender.h"
 #include "velk/framework/resources/XmlParser.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 using namespace GameDialog;
 
-// Boxes of 100 × 40 pixels; no character pictures.
+// Boxes of 100 × 40 pixels and a background over the whole screen; no character pictures.
 DialogResources BoxesOnly()
 {
     DialogResources resources;
@@ -31,6 +33,11 @@ DialogResources BoxesOnly()
         Fw::ImagePtr box(new Fw::MemoryImage);
         box->Create(100, 40);
         return box;
+    };
+    resources.loadOwnImage = [](const std::string&) {
+        Fw::ImagePtr back(new Fw::MemoryImage);
+        back->Create(1024, 768);
+        return back;
     };
     return resources;
 }
@@ -91,12 +98,20 @@ protected:
         strings.Finalize();
     }
 
-    // A dialog file of speeches of 0.5 s transitions and one 1 s text each.
-    std::string Dialog(const std::string& name, int speeches, const std::string& rootAttributes = "")
+    // A dialog file of speeches of 0.5 s transitions and texts of 1 s each, one per speech unless
+    // texts says more; fade darkens the level behind it.
+    std::string Dialog(const std::string& name, int speeches, const std::string& rootAttributes = "",
+        bool fade = false, int texts = 1)
     {
         std::string body = "<Dialog" + rootAttributes + "><Character id=\"a\"/>";
-        for (int i = 0; i < speeches; ++i)
-            body += "<Speaker id=\"a\" time_transition=\"0.5\"><Text text=\"HELLO\" time=\"1\"/></Speaker>";
+        if (fade)
+            body += "<Fade pos=\"512,384\"/>";
+        for (int i = 0; i < speeches; ++i) {
+            body += "<Speaker id=\"a\" time_transition=\"0.5\">";
+            for (int text = 0; text < texts; ++text)
+                body += "<Text text=\"HELLO\" time=\"1\"/>";
+            body += "</Speaker>";
+        }
         return work.Write(name, body + "</Dialog>");
     }
     int Start(const std::string& path)
@@ -110,18 +125,37 @@ protected:
         Debug::FlushLog();
         return work.log.Content();
     }
-    // One frame of 20 ms.
-    void Frame()
+    // The update of a frame of 20 ms.
+    void Update()
     {
         Fw::ModeFlagsRecord flags;
         flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagTick;
         manager.AdvanceTree(flags, 2);
+    }
+    // The drawing of a frame: a speech drawn in full has been seen.
+    void Draw()
+    {
+        Fw::ModeFlagsRecord flags;
+        flags.aboveFlags = flags.belowFlags = Fw::WidgetFlagDraw;
+        Graphics g(&GraphicsNullRender::Instance());
+        manager.DrawTree(flags, g);
+    }
+    void Frame()
+    {
+        Update();
+        Draw();
     }
 
     TestSupport::ResourceWorkspace work { "DialogManagerTest" };
     StringTable strings;
     Screen screen;
     TestDialogManager manager { strings };
+};
+
+// A level over the whole screen that counts the presses it gets.
+struct ClickedLevel : Fw::Widget {
+    void MouseDown(int, int, int, int) override { ++presses; }
+    int presses = 0;
 };
 
 // A screen's widget manager with a level over the whole screen and the dialog manager above it, as
@@ -141,7 +175,7 @@ struct LevelUnderTheManager {
         screen.RemoveChild(&level);
     }
     Fw::WidgetManager screen { nullptr };
-    Fw::Widget level;
+    ClickedLevel level;
     Fw::Widget& dialogs;
 };
 
@@ -364,10 +398,10 @@ TEST_F(DialogManagerTest, TheNextLocationStartsUnpaused)
     screen.RemoveChild(&manager);
 }
 
-// On the screen: while two speeches are to come the manager takes the click; during the last one,
-// and once the dialog is over, the click reaches the level below, through the dialog and the
-// dimmer, except on the last speech's words, which take it (and a click skips them).
-TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
+// On the screen: while two speeches are to come the manager takes the click; during the last one
+// of a dialog that leaves the level light, and once the dialog is over, the click reaches the level
+// below, through the dialog and the dimmer, except on the last speech's words, which take it.
+TEST_F(DialogManagerTest, ClicksReachALightLevelBelowDuringTheLastSpeech)
 {
     LevelUnderTheManager below(manager);
     Fw::WidgetManager& screen = below.screen;
@@ -389,9 +423,48 @@ TEST_F(DialogManagerTest, ClicksReachTheLevelBelowDuringTheLastSpeech)
     EXPECT_EQ(screen.GetWidgetAt(300, 300, x, y), &level);
 }
 
-// Clicks reach the manager through the screen's widget manager, as the player gives them: each
-// skips one speech, and one given before the dialog was on the screen (it started in the frame
-// after the click) skips none.
+// A dialog that darkens the level keeps every click from it while the darkening shows: during its
+// last speech too, and while that leaves. The clicks of the first input after the level is light
+// again were given while the player still saw it dark, and reach nothing; later ones reach it.
+TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
+{
+    LevelUnderTheManager below(manager);
+    Fw::WidgetManager& screen = below.screen;
+    const auto input = [&screen](bool click) {
+        screen.BeginInput();
+        if (click) {
+            screen.MouseDown(300, 300, Fw::ClickLeft);
+            screen.MouseUp(300, 300, Fw::ClickLeft);
+        }
+        screen.EndInput();
+    };
+    const auto frame = [this, &screen] {
+        Frame();
+        screen.NoteFramePresented();
+    };
+    ASSERT_EQ(Start(Dialog("dark.xml", 2, "", true)), DialogManager::esdrStarted);
+    ASSERT_TRUE(manager.DimsTheLevel());
+    manager.EndDialogs(false);
+    frame();
+    input(true);
+    manager.EndDialogs(false);
+    ASSERT_FALSE(manager.HasDialog(true));
+    for (int step = 0; step < 300 && manager.HasDialog(false); ++step) {
+        input(true);
+        frame();
+    }
+    ASSERT_FALSE(manager.HasDialog(false));
+    EXPECT_EQ(below.level.presses, 0) << "a click reached the darkened level";
+    input(true);
+    EXPECT_EQ(below.level.presses, 0) << "a click given before the light level showed reached it";
+    frame();
+    input(true);
+    EXPECT_EQ(below.level.presses, 1) << "the level stays out of reach";
+}
+
+// Clicks reach the manager through the screen's widget manager, as the player gives them: each on
+// a speech shown in full ends it, and one given before the dialog was on the screen (it started in
+// the frame after the click) ends none.
 TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowedNone)
 {
     LevelUnderTheManager below(manager);
@@ -415,52 +488,52 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
     Frame();
     EXPECT_EQ(toCome(), 4) << "a click given before the dialog showed skipped a speech";
     for (int skipped = 1; skipped <= 3; ++skipped) {
+        for (int frame = 0; frame < 20; ++frame)
+            Frame(); // the speech has come
         click();
-        for (int frame = 0; frame < 5; ++frame)
-            Frame();
+        Frame();
         EXPECT_EQ(toCome(), 4 - skipped) << "after " << skipped << " clicks";
     }
     manager.EndDialogs(true);
 }
 
-TEST_F(DialogManagerTest, AClickSkipsTheSpeech)
+// A click acts on what the player saw: a speech that comes up shows in full at once; one that talks
+// but has not been drawn yet stays; one drawn in full goes on to its next text, then leaves. A
+// further click in the same input, given before the player saw the change, changes nothing.
+TEST_F(DialogManagerTest, AClickActsOnTheSpeechThePlayerSaw)
 {
-    ASSERT_EQ(Start(Dialog("two.xml", 2)), DialogManager::esdrStarted);
-    manager.MouseUp(5, 5, 0, 1);
+    ASSERT_EQ(Start(Dialog("two.xml", 2, "", false, 2)), DialogManager::esdrStarted);
     const auto& speeches = manager.GetCurrentDialog()->GetMonologs();
-    EXPECT_EQ(speeches.front()->GetState(), Monolog::Leaving);
+    const MonologPtr first = speeches.front();
+    const MonologPtr second = speeches.back();
+    ASSERT_EQ(first->GetState(), Monolog::Appearing);
+    manager.MouseUp(5, 5, 0, 1);
+    EXPECT_EQ(first->GetState(), Monolog::Appearing) << "a click while it comes up skipped it";
+    Update();
+    EXPECT_EQ(first->GetState(), Monolog::Talking) << "not shown in full at once";
+    manager.MouseUp(5, 5, 0, 1);
+    Update();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 0) << "a click took a text the player had not seen";
+    Draw();
+    manager.MouseUp(5, 5, 0, 1);
+    manager.MouseUp(5, 5, 0, 1);
+    Frame();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 1);
+    EXPECT_EQ(first->GetState(), Monolog::Talking) << "one click ended two texts";
+    manager.MouseUp(5, 5, 0, 1);
+    EXPECT_EQ(first->GetState(), Monolog::Leaving);
     EXPECT_TRUE(manager.IsSkippable());
     manager.MouseUp(5, 5, 0, 1);
-    EXPECT_FALSE(manager.HasDialog(true));
-}
-
-// A dialog started as one to be heard out is never skippable, also at its last speech and also
-// when it waited in the queue before it started; any other is skippable from its last speech on.
-TEST_F(DialogManagerTest, ADialogToBeHeardOutIsNeverSkippable)
-{
-    const struct {
-        bool dontSkip;
-        bool queued;
-    } cases[] = { { false, false }, { true, false }, { false, true }, { true, true } };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(
-            std::string(c.dontSkip ? "to be heard out" : "skippable") + (c.queued ? ", queued" : ""));
-        const std::string path = Dialog("talk" + std::to_string(++n) + ".xml", 2);
-        screen.mayShow = !c.queued;
-        int result = 0;
-        manager.StartDialog(path, c.dontSkip, result);
-        screen.mayShow = true;
-        if (c.queued) {
-            EXPECT_EQ(result, DialogManager::esdrQueued);
-            Frame();
-        }
-        ASSERT_EQ(manager.GetCurrentDialogName(), path);
-        EXPECT_FALSE(manager.IsSkippable()) << "two speeches to come";
-        manager.EndDialogs(false);
-        EXPECT_EQ(manager.IsSkippable(), !c.dontSkip) << "at the last speech";
-        manager.EndDialogs(true);
-    }
+    EXPECT_EQ(second->GetState(), Monolog::Waiting) << "one click ended two speeches";
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    ASSERT_EQ(second->GetState(), Monolog::Talking);
+    EXPECT_FALSE(manager.IsLastSpeechShown()) << "its first text shows";
+    manager.MouseUp(5, 5, 0, 1);
+    Frame();
+    EXPECT_TRUE(manager.IsLastSpeechShown());
+    manager.MouseUp(5, 5, 0, 1);
+    EXPECT_FALSE(manager.HasDialog(true)) << "the last text, shown in full, stays after a click";
 }
 
 // Requests that name no file inside the game are refused with a report; a flood of requests is

@@ -1,0 +1,395 @@
+// The demo's dialogs clicked through as players click them, frame by frame over the yard: the
+// ferryman's exchange, which darkens the yard, and every other dialog of the demo. Players click at
+// every frame, at steady paces, at a delay after each box starts to come up, and at seeded random
+// moments, now and then twice at once. Whatever the moment, every text is shown in full before it
+// goes, no frame takes more than one text away, and no click reaches the yard while it is darkened.
+
+#include "LighthouseFixture.h"
+
+#include "game/Dialogues/DialogManager.h"
+#include "game/GAME/GameEvents.h"
+#include "game/Profile/PendingEvents.h"
+#include "support/GameResourceManager.h"
+#include "velk/_tesk/particles/PSystemResourceSource.h"
+#include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/GraphicsNullRender.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <set>
+
+namespace {
+
+using namespace GameDialog;
+
+const char* const kFerrymansExchange = "./locations/lighthouse/yard/Dialogs/dialog_begin.xml";
+constexpr int kDialogFramesAtMost = 4000; // 80 s: each dialog of the demo plays out well within it
+
+// What the player has seen of the dialogs, frame by frame: each text of each speech, whether it has
+// been shown in full (its speech talking with it, its box opaque) and whether it has gone.
+class SpeechWatch {
+public:
+    // After a frame's update, before it is drawn: takes note of what the frame shows. False, with a
+    // failure, when a text went without having been shown in full in an earlier frame, or when two
+    // texts went in this frame.
+    bool Observe(const DialogManager& dialogs, const std::string& when)
+    {
+        std::vector<CDialogPtr> onScreen = dialogs.GetClosingDialogs();
+        if (dialogs.GetCurrentDialog())
+            onScreen.push_back(dialogs.GetCurrentDialog());
+        for (const CDialogPtr& dialog : onScreen) {
+            if (!mDialogs.insert(dialog).second)
+                continue;
+            const auto& speakers = dialog->GetDescription().speakers;
+            if (dialog->GetMonologs().size() != speakers.size()) {
+                ADD_FAILURE() << when << ": a speech of " << dialog->GetName() << " went before it was seen";
+                return false;
+            }
+            auto speaker = speakers.begin();
+            for (const MonologPtr& speech : dialog->GetMonologs()) {
+                Speech& watched = mSpeeches.emplace_back(Speech { speech, {} });
+                for (const DialogText& text : (speaker++)->texts)
+                    watched.texts.push_back({ text.key });
+            }
+        }
+        int went = 0;
+        newlyComing = false;
+        for (Speech& watched : mSpeeches) {
+            const Monolog& speech = *watched.speech;
+            const int state = speech.GetState();
+            const int current = speech.GetCurrentTextIndex();
+            for (int i = 0; i < int(watched.texts.size()); ++i) {
+                Text& text = watched.texts[std::size_t(i)];
+                const bool gone = state >= Monolog::Leaving || i < current;
+                if (gone && !text.gone) {
+                    text.gone = true;
+                    ++went;
+                    if (!text.shown) {
+                        ADD_FAILURE() << when << ": \"" << text.key << "\" went without being shown in full";
+                        return false;
+                    }
+                }
+                const auto& boxes = speech.GetTextBoxes();
+                const bool visible = !gone && i == current && i < int(boxes.size())
+                    && boxes[std::size_t(i)]->GetColor().a > 0
+                    && (state == Monolog::Appearing || state == Monolog::Talking);
+                if (visible && !text.coming) {
+                    text.coming = true;
+                    newlyComing = true;
+                }
+                text.shown = text.shown
+                    || (visible && state == Monolog::Talking && boxes[std::size_t(i)]->GetColor().a == 255);
+            }
+        }
+        if (went > 1) {
+            ADD_FAILURE() << when << ": " << went << " texts went in one frame";
+            return false;
+        }
+        dimmed = std::any_of(onScreen.begin(), onScreen.end(),
+            [](const CDialogPtr& dialog) { return dialog->GetBackground() != nullptr; });
+        return true;
+    }
+    // The texts never shown in full, once the dialogs have gone.
+    std::vector<std::string> Unseen() const
+    {
+        std::vector<std::string> keys;
+        for (const Speech& watched : mSpeeches)
+            for (const Text& text : watched.texts)
+                if (!text.shown)
+                    keys.push_back(text.key);
+        return keys;
+    }
+    int TextCount() const
+    {
+        int count = 0;
+        for (const Speech& watched : mSpeeches)
+            count += int(watched.texts.size());
+        return count;
+    }
+
+    bool dimmed = false; // the frame shows a darkened scene
+    bool newlyComing = false; // a text's box began to come up in this frame
+
+private:
+    struct Text {
+        std::string key;
+        bool coming = false;
+        bool shown = false;
+        bool gone = false;
+    };
+    struct Speech {
+        MonologPtr speech;
+        std::vector<Text> texts;
+    };
+    std::set<CDialogPtr> mDialogs;
+    std::vector<Speech> mSpeeches;
+};
+
+// How a player clicks through a dialog.
+struct Clicker {
+    enum Mode { Steady, AfterComing, Random } mode;
+    int frames; // Steady: the pace; AfterComing: the delay after a box starts to come up
+    unsigned seed = 0; // Random: intervals of 1 to 150 frames, one click in five doubled
+    bool onTheWords = false; // on the box of the speech to come; otherwise on the level
+
+    std::string Name() const
+    {
+        const std::string where = onTheWords ? " on the words" : " on the level";
+        switch (mode) {
+        case Steady:
+            return "every " + std::to_string(frames) + " frames" + where;
+        case AfterComing:
+            return std::to_string(frames) + " frames after each box starts to come" + where;
+        case Random:
+            return "at random moments, seed " + std::to_string(seed) + where;
+        }
+        return "";
+    }
+};
+
+class DemoDialogClicksTest : public LighthouseTest {
+protected:
+    DemoDialogClicksTest()
+        : LighthouseTest("DemoDialogClicksTest")
+    {
+        EXPECT_TRUE(resources->ParseResourcesFile("./localized/en/properties/resources.xml"))
+            << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("App.Init")) << resources->GetErrorText();
+        EXPECT_TRUE(resources->LoadResources("Game")) << resources->GetErrorText();
+        LighthouseApp::SetResources(app, resources.get());
+        previous = SetPSystemResourceSource(static_cast<Tesk::ResourceManager*>(resources.get()));
+        Tesk::Generator<GameEvent_IsMustShowDialog>::Instance().Subscribe(&dialogsShow, 0);
+    }
+    ~DemoDialogClicksTest() override
+    {
+        dialogsShow.UnsubscribeAll();
+        SetPSystemResourceSource(previous);
+        LighthouseApp::SetResources(app, nullptr);
+    }
+
+    // The yard on the screen with the dialogs above it, as the game stacks them, while it lives;
+    // the lighthouse follows the intro, so no tutorial question comes.
+    class OnScreen {
+    public:
+        OnScreen(DemoDialogClicksTest& test, LocationBoard& location)
+            : mScreen(test.screen)
+            , mLocation(location)
+            , mDialogs(test.dialogs)
+        {
+            location.mTutorialDone = true;
+            mScreen.SetMouseMapping({ 0, 0, 1024, 768 }, { 0, 0, 1024, 768 });
+            location.SetBounds(0, 0, 1024, 768);
+            mScreen.AddChild(&location);
+            mScreen.AddChild(&mDialogs);
+        }
+        ~OnScreen()
+        {
+            mScreen.RemoveChild(&mDialogs);
+            mScreen.RemoveChild(&mLocation);
+        }
+
+    private:
+        Fw::WidgetManager& mScreen;
+        LocationBoard& mLocation;
+        DialogManager& mDialogs;
+    };
+
+    // One frame of 20 ms, as the game runs it: the input the player gave since the last frame was
+    // shown (clicks presses at (x, y), the pointer moved there), the update, then the drawing.
+    // False, with a failure, when a click reached the level while the scene showed darkened, or
+    // when the watch saw a rule broken.
+    bool Frame(SpeechWatch& watch, const std::string& when, int clicks = 0, int x = 0, int y = 0)
+    {
+        bool sound = true;
+        screen.BeginInput();
+        if (clicks > 0)
+            screen.MouseMove(x, y);
+        for (int i = 0; i < clicks; ++i) {
+            screen.MouseDown(x, y, i == 0 ? Fw::ClickLeft : Fw::ClickLeftDouble);
+            const Fw::Widget* took = screen.mDownWidget;
+            screen.MouseUp(x, y, i == 0 ? Fw::ClickLeft : Fw::ClickLeftDouble);
+            if (watch.dimmed && took != nullptr && took != &dialogs) {
+                ADD_FAILURE() << when << ": a click at " << x << "," << y
+                              << " reached the level under the darkened scene";
+                sound = false;
+            }
+        }
+        screen.EndInput();
+        Send(Game_Update { 0.02f });
+        screen.AdvanceWidgets(2.0f);
+        sound = watch.Observe(dialogs, when) && sound;
+        Graphics g(&GraphicsNullRender::Instance());
+        screen.DrawWidgets(g);
+        screen.NoteFramePresented();
+        return sound;
+    }
+    // The centre of the box of the speech to come, or of the last one.
+    static bool WordsAt(const DialogManager& dialogs, int& x, int& y)
+    {
+        const CDialogPtr dialog = dialogs.GetCurrentDialog();
+        if (!dialog)
+            return false;
+        for (const MonologPtr& speech : dialog->GetMonologs()) {
+            const auto& boxes = speech->GetTextBoxes();
+            if (speech->GetState() <= Monolog::Talking && speech->GetCurrentTextIndex() < int(boxes.size())) {
+                const CTextNode& box = *boxes[std::size_t(speech->GetCurrentTextIndex())];
+                x = int(box.position.x);
+                y = int(box.position.y);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Plays the dialog at path, asked for by the game or, with ask, by the test, clicked by the
+    // player at (levelX, levelY) or on its words, to its end. False, with failures, when a rule
+    // was broken.
+    bool PlayThrough(const std::string& path, bool ask, const Clicker& clicker, int levelX, int levelY)
+    {
+        SCOPED_TRACE(path + ", clicked " + clicker.Name());
+        if (ask)
+            Send(GameEvent_Dialog(path, 0.0f, false, false));
+        SpeechWatch watch;
+        std::mt19937 random(clicker.seed);
+        std::uniform_int_distribution<int> interval(1, 150);
+        std::uniform_int_distribution<int> fifth(0, 4);
+        int nextClick = interval(random); // of the random player
+        int comingAt = -1;
+        bool started = false;
+        for (int frame = 0; frame < kDialogFramesAtMost; ++frame) {
+            const std::string when = "frame " + std::to_string(frame);
+            int clicks = 0;
+            if (started) {
+                switch (clicker.mode) {
+                case Clicker::Steady:
+                    clicks = frame % clicker.frames == 0 ? 1 : 0;
+                    break;
+                case Clicker::AfterComing:
+                    clicks = frame == comingAt + clicker.frames ? 1 : 0;
+                    break;
+                case Clicker::Random:
+                    if (frame >= nextClick) {
+                        clicks = fifth(random) == 0 ? 2 : 1;
+                        nextClick = frame + interval(random);
+                    }
+                    break;
+                }
+            }
+            int x = levelX;
+            int y = levelY;
+            if (clicker.onTheWords)
+                WordsAt(dialogs, x, y);
+            if (!Frame(watch, when, clicks, x, y))
+                return false;
+            if (watch.newlyComing)
+                comingAt = frame;
+            started = started || dialogs.HasDialog(false);
+            if (started && !dialogs.HasDialog(false))
+                break;
+        }
+        EXPECT_FALSE(dialogs.HasDialog(false)) << "the dialog did not end";
+        EXPECT_GT(watch.TextCount(), 0) << "the dialog did not play";
+        EXPECT_EQ(watch.Unseen(), std::vector<std::string>()) << "texts never shown in full";
+        // The player's clicks of the next moments land on what stands there now.
+        for (int frame = 0; frame < 3; ++frame)
+            Frame(watch, "after the dialog");
+        return !HasFailure();
+    }
+
+    // Paces up to 2.6 s (the pace of an unhurried reader), delays that land in each part of a
+    // box's coming (it takes 20 frames) and beyond, and seeded random moments.
+    static std::vector<Clicker> Clickers(int steadyPaces, int delays, unsigned seeds)
+    {
+        const int paces[] = { 1, 130, 2, 50, 3, 25, 5, 8, 13, 34 };
+        const int after[] = { 0, 10, 40, 5, 19, 2, 15, 25, 30 };
+        std::vector<Clicker> clickers;
+        for (int i = 0; i < steadyPaces; ++i)
+            clickers.push_back({ Clicker::Steady, paces[i], 0, i % 2 == 1 });
+        for (int i = 0; i < delays; ++i)
+            clickers.push_back({ Clicker::AfterComing, after[i], 0, i % 2 == 0 });
+        for (unsigned seed = 1; seed <= seeds; ++seed)
+            clickers.push_back({ Clicker::Random, 0, seed, seed % 2 == 0 });
+        return clickers;
+    }
+
+    std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
+    PSystemResourceSource* previous = nullptr;
+    struct DialogsShow : Tesk::Subscriber<GameEvent_IsMustShowDialog> {
+        void OnEvent(GameEvent_IsMustShowDialog& event) override { event.answer = true; }
+    } dialogsShow;
+    DialogManager& dialogs = app.GetDialogManager();
+    Fw::WidgetManager screen { nullptr };
+};
+
+// The ferryman's exchange at the yard's first start, and again as often as there are players, each
+// clicking over a find of the list (the bucket when the list names it) or on the words: every text
+// shows in full, and the find stays where it is until the yard is light again, when a click takes it.
+TEST_F(DemoDialogClicksTest, TheFerrymansExchangeAtEveryMoment)
+{
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    // The bucket, when the list names it (the list draws its lines in a random order), or another
+    // find of the list.
+    GameObjectList& objects = lighthouse.Yard().GetObjects();
+    const auto listed = [](const GameObjectPtr& object) {
+        const auto* spy = dynamic_cast<CISpyObj*>(object.get());
+        return spy != nullptr && spy->mInList;
+    };
+    auto findAt = std::find_if(objects.begin(), objects.end(), [&listed](const GameObjectPtr& object) {
+        return listed(object) && object->GetName() == "yard.bucket";
+    });
+    if (findAt == objects.end())
+        findAt = std::find_if(objects.begin(), objects.end(), listed);
+    ASSERT_NE(findAt, objects.end());
+    const GameObjectPtr find = *findAt;
+    const Fw::TRect<int> shape = dynamic_cast<CISpyObj&>(*find).GetRect();
+    const int x = shape.mX + shape.mWidth / 2;
+    const int y = shape.mY + shape.mHeight / 2;
+
+    bool ask = false; // the yard asks for it at its first start
+    for (const Clicker& clicker : Clickers(10, 9, 12)) {
+        if (!PlayThrough(kFerrymansExchange, ask, clicker, x, y))
+            return;
+        ASSERT_FALSE(find->IsDone()) << "a click on the darkened yard took " << find->GetName()
+                                     << "; clicked " << clicker.Name();
+        ask = true;
+    }
+    SpeechWatch watch;
+    screen.MouseMove(x, y);
+    for (int frame = 0; frame < 25; ++frame)
+        Frame(watch, "the yard searched");
+    Frame(watch, "the yard searched", 1, x, y);
+    EXPECT_TRUE(find->IsDone()) << "the yard does not take the clicks the exchange left it";
+}
+
+// Every other dialog of the demo, clicked at its words and beside them on the yard's sand.
+TEST_F(DemoDialogClicksTest, EveryOtherDialogAtEveryMoment)
+{
+    // The general dialogs, and those of each place in its Dialogs folder.
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+        const std::filesystem::path& file = entry.path();
+        const std::string folder = file.parent_path().filename().string();
+        const std::string path = file.generic_string();
+        if (entry.is_regular_file() && (folder == "Dialogs" || path.starts_with("./dialogs/"))
+            && path.ends_with(".xml") && !path.ends_with(".obj.xml") && path != kFerrymansExchange)
+            paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GE(paths.size(), 10u) << "the demo's dialogs were not found";
+    GetCurrentProfileForWrite().Progress.GetLevelRecord("lighthouse", "yard").started = true;
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    const std::vector<Clicker> clickers = Clickers(6, 6, 4);
+    for (const std::string& path : paths) {
+        for (const Clicker& clicker : clickers) {
+            // Bare sand between the anchor and the starfish, clear of every find.
+            if (!PlayThrough(path, true, clicker, 470, 640))
+                return;
+        }
+    }
+}
+
+} // namespace
