@@ -17,6 +17,12 @@ using Plat::FakeMessageBox;
 using TestSupport::ReadFile;
 using TestSupport::ScopedLog;
 
+// The application with its start's removal of an earlier list in reach.
+class ErrorListApp : public GameApp {
+public:
+    using GameApp::RemoveEarlierErrorList;
+};
+
 class GameAppErrorsTest : public ::testing::Test {
 protected:
     GameAppErrorsTest() { SetAppTitle("Error Test"); }
@@ -73,6 +79,24 @@ TEST_F(GameAppErrorsTest, ANewRunReplacesTheListOnItsFirstReport)
     GameApp app;
     GameApp::ReportError("new", false);
     EXPECT_EQ(ErrorList(), "new");
+}
+
+// The game's start removes the list of an earlier run, so that a run without faults leaves none;
+// a report this run made before (of a file read early) stays.
+TEST_F(GameAppErrorsTest, TheStartRemovesAnEarlierRunsListButNotThisRunsReports)
+{
+    const std::filesystem::path list = log.Dir().Path() / "error_list.txt";
+    log.Dir().Write("error_list.txt", "a fault of the last run, mended since");
+    {
+        ErrorListApp app;
+        app.RemoveEarlierErrorList();
+        EXPECT_FALSE(std::filesystem::exists(list));
+    }
+    log.Dir().Write("error_list.txt", "a fault of the last run, mended since");
+    ErrorListApp app;
+    GameApp::ReportError("met before the start", false);
+    app.RemoveEarlierErrorList();
+    EXPECT_EQ(ErrorList(), "met before the start");
 }
 
 TEST_F(GameAppErrorsTest, AnswerOtherThanOkStopsTheBoxesButNotTheList)
