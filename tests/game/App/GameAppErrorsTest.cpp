@@ -2,8 +2,10 @@
 #include "game/App/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/resources/XmlParser.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,23 @@ TEST_F(GameAppErrorsTest, TheStartRemovesAnEarlierRunsListButNotThisRunsReports)
     GameApp::ReportError("met before the start", false);
     app.RemoveEarlierErrorList();
     EXPECT_EQ(ErrorList(), "met before the start");
+}
+
+// A text that a string table lacks shows as its key, and the key is listed once with the table's file.
+TEST_F(GameAppErrorsTest, AKeyAStringTableLacksIsListedOnceWithTheFile)
+{
+    GameApp app;
+    Fw::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(log.Dir().Write("common.str.xml", "<StringTable NotFoundString=\"[?] \"/>")));
+    StringTable table;
+    ASSERT_TRUE(table.Load(parser));
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(table.Get("STR_COMMON/HUD_TASKS"), "[?] STR_COMMON/HUD_TASKS");
+    EXPECT_EQ(ErrorList(),
+        "\"" + log.Dir().Str()
+            + "/common.str.xml\": the string table has no text for the key \"STR_COMMON/HUD_TASKS\"; "
+              "\"[?] STR_COMMON/HUD_TASKS\" is shown in its place");
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
 TEST_F(GameAppErrorsTest, AnswerOtherThanOkStopsTheBoxesButNotTheList)
