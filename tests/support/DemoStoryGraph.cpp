@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -51,12 +52,13 @@ bool PictureReadable(const std::string& file)
     using Decoder = bool (*)(const std::uint8_t*, std::size_t, Fw::Image&, std::string&);
     static const std::pair<const char*, Decoder> kFormats[] = { { ".jpg", ImageLib::DecodeJPEG },
         { ".jp2", ImageLib::DecodeJP2 }, { ".png", ImageLib::DecodePNG }, { ".gif", ImageLib::DecodeGIF } };
-    const std::string extension = std::filesystem::path(file).extension().string();
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return char(std::tolower(c)); });
     for (const auto& [known, decode] : kFormats) {
-        const std::string path = extension.empty() ? file + known : file;
         if (!extension.empty() && extension != known)
             continue;
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(extension.empty() ? file + known : file, std::ios::binary);
         if (!in)
             continue;
         const std::vector<std::uint8_t> bytes(

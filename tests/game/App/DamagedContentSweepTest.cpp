@@ -136,7 +136,8 @@ bool IsText(const std::string& file)
 // header's checksum made to match, so that only the size is wrong. Empty for another kind of file.
 std::string TooLargePicture(const std::string& bytes)
 {
-    static const std::string kHeader = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    // The signature, then the header chunk's length (13) and type.
+    static const std::string kHeader("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     if (bytes.size() < 33 || bytes.compare(0, kHeader.size(), kHeader) != 0)
         return {};
     std::string large = bytes;
