@@ -67,7 +67,7 @@ class DemoHintTest : public InventoryFixture {
 protected:
     static void SetUpTestSuite()
     {
-        loaded = story.Load(QUORVIN_SOURCE_DIR "/data/demo/", "lighthouse");
+        loaded = story.Load(QUORVIN_BINARY_DIR "/data/demo-staged/", "lighthouse");
         if (loaded) {
             graph.Explore(player);
             toEnding = graph.MovesToEnding();

@@ -1,8 +1,8 @@
-// The demo's story walked as a graph, straight from the shipped level files (support/DemoStoryGraph):
-// from every world the player can reach, the ending must still be reachable (no dead end), the
-// ending is never reached while a step of the story is undone (no shortcut), and every line the
-// game says and every task it shows holds in each world where it is said or shown. The next change
-// of the demo's content is checked the same way.
+// The demo's story walked as a graph, straight from the shipped level files and the pictures its
+// objects are hit on (support/DemoStoryGraph): from every world the player can reach, the ending
+// must still be reachable (no dead end), the ending is never reached while a step of the story is
+// undone (no shortcut), and every line the game says and every task it shows holds in each world
+// where it is said or shown. The next change of the demo's content is checked the same way.
 
 #include "support/DemoStoryGraph.h"
 
@@ -22,12 +22,12 @@ namespace {
 
 using namespace DemoStory;
 
-// The demo's sources, or the folder that QUORVIN_STORY_ROOT names (ending in '/'): the
-// damaged-content sweep walks the story of its damaged copies of the demo.
+// The demo as staged with its drawn pictures, or the folder that QUORVIN_STORY_ROOT names (ending
+// in '/'): the damaged-content sweep walks the story of its damaged copies of the demo.
 std::string StoryRoot()
 {
     const char* root = std::getenv("QUORVIN_STORY_ROOT");
-    return root != nullptr ? root : QUORVIN_SOURCE_DIR "/data/demo/";
+    return root != nullptr ? root : QUORVIN_BINARY_DIR "/data/demo-staged/";
 }
 
 class DemoStoryGraphTest : public ::testing::Test {
@@ -103,6 +103,19 @@ TEST_F(DemoStoryGraphTest, EveryNameTheLevelFilesUseNamesSomethingOfTheLocation)
     for (const std::string& error : story.errors)
         ADD_FAILURE() << error;
     EXPECT_GT(story.objects.size(), 20u) << "the lighthouse's objects were not read";
+}
+
+// The finds and items without a collision shape are clicked on their pictures' pixels: the walk
+// knows those pictures, and the game can read each of them.
+TEST_F(DemoStoryGraphTest, ThePicturesThatObjectsAreHitOnCanBeRead)
+{
+    const std::set<std::string> pictures = story.Pictures();
+    for (const char* picture :
+        { "locations/lighthouse/study/pics/oil_can.png", "locations/lighthouse/yard/key.png",
+            "locations/lighthouse/yard/pics/shell.png", "images/items/lens_right.png" })
+        EXPECT_EQ(pictures.count(picture), 1u) << picture;
+    for (const ObjectDef& object : story.objects)
+        EXPECT_TRUE(object.pictureReadable) << object.name << ": " << object.picture;
 }
 
 TEST_F(DemoStoryGraphTest, FromEveryReachableWorldTheEndingCanStillBeReached)

@@ -1,10 +1,17 @@
 #include "support/DemoStoryGraph.h"
 
+#include "velk/framework/image/ImageLib.h"
+#include "velk/framework/image/ImageLibDecoders.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 namespace DemoStory {
@@ -31,7 +38,37 @@ std::string Qualified(const std::string& name, const std::string& level)
     return name.find('.') == std::string::npos ? level + "." + name : name;
 }
 
+// The picture at a path below the demo's folder, as the game finds it ('/'-separated, without
+// "..").
+std::string PicturePath(const std::string& levelFolder, const std::string& path)
+{
+    return std::filesystem::path(levelFolder + path).lexically_normal().generic_string();
+}
+
 } // namespace
+
+bool PictureReadable(const std::string& file)
+{
+    using Decoder = bool (*)(const std::uint8_t*, std::size_t, Fw::Image&, std::string&);
+    static const std::pair<const char*, Decoder> kFormats[] = { { ".jpg", ImageLib::DecodeJPEG },
+        { ".jp2", ImageLib::DecodeJP2 }, { ".png", ImageLib::DecodePNG }, { ".gif", ImageLib::DecodeGIF } };
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return char(std::tolower(c)); });
+    for (const auto& [known, decode] : kFormats) {
+        if (!extension.empty() && extension != known)
+            continue;
+        std::ifstream in(extension.empty() ? file + known : file, std::ios::binary);
+        if (!in)
+            continue;
+        const std::vector<std::uint8_t> bytes(
+            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ImageLib::ImageBits image;
+        std::string error;
+        return decode(bytes.data(), bytes.size(), image, error) && image.GetWidth() > 0;
+    }
+    return false;
+}
 
 bool Story::Load(const std::string& demoDirectory, const std::string& locationName)
 {
@@ -67,6 +104,16 @@ bool Story::Load(const std::string& demoDirectory, const std::string& locationNa
     }
     Check();
     return true;
+}
+
+std::set<std::string> Story::Pictures() const
+{
+    std::set<std::string> pictures;
+    for (const ObjectDef& object : objects) {
+        if (!object.picture.empty())
+            pictures.insert(object.picture);
+    }
+    return pictures;
 }
 
 int Story::Find(const std::string& name) const
@@ -152,6 +199,12 @@ bool Story::LoadLevel(LevelDef& level)
     if (const TiXmlElement* enter = doc.FirstChildElement("Enter"); enter != nullptr)
         level.enter = ReadReaction(enter, level.name);
     const TiXmlElement* root = doc.FirstChildElement("GameObjects");
+    // The pictures of the level's animas by name: an object is drawn by the anima of its name.
+    const std::string levelFolder = "locations/" + location + "/" + level.name + "/";
+    std::map<std::string, std::string> animaPictures;
+    for (const TiXmlElement* a = root->FirstChildElement("Anima"); a != nullptr;
+         a = a->NextSiblingElement("Anima"))
+        animaPictures[Qualified(Attr(a, "name"), level.name)] = PicturePath(levelFolder, Attr(a, "path"));
     std::map<std::string, std::string> inContainer;
     for (const TiXmlElement* c = root->FirstChildElement("Container"); c != nullptr;
          c = c->NextSiblingElement("Container")) {
@@ -172,9 +225,16 @@ bool Story::LoadLevel(LevelDef& level)
         object.done = base;
         object.done.right = true;
         object.done.visible = false; // a done object no longer shows unless its Done says so
+        if (animaPictures.count(object.name) != 0)
+            object.picture = animaPictures[object.name];
+        bool collision = false;
         for (const TiXmlElement* e = g->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
             const std::string kind = e->Value();
-            if (kind == "State")
+            if (kind == "Anima")
+                object.picture = PicturePath(levelFolder, Attr(e, "path"));
+            else if (kind == "Collision")
+                collision = true;
+            else if (kind == "State")
                 object.states.push_back(readState(e, base));
             else if (kind == "Done") {
                 object.done = readState(e, object.done);
@@ -205,6 +265,12 @@ bool Story::LoadLevel(LevelDef& level)
         }
         if (object.states.empty())
             object.states.push_back(base);
+        const bool pointable = std::any_of(
+            object.states.begin(), object.states.end(), [](const StateDef& state) { return state.enable; });
+        if (collision || !pointable)
+            object.picture.clear();
+        else if (!object.picture.empty())
+            object.pictureReadable = PictureReadable(directory + object.picture);
         objects.push_back(object);
     }
     return true;
@@ -360,7 +426,13 @@ std::vector<Move> Player::Moves(const World& world) const
         closed.opener.clear();
         moves.push_back({ "close " + world.level, closed, -1, "", {} });
     }
-    if (level.puzzle && world.solved.count(level.name) == 0) {
+    // A puzzle is solved by moving its pieces, which are hit on their pictures.
+    const auto piecesReadable = [this, &level] {
+        return std::none_of(mStory.objects.begin(), mStory.objects.end(), [&level](const ObjectDef& object) {
+            return object.level == level.name && !object.pictureReadable;
+        });
+    };
+    if (level.puzzle && world.solved.count(level.name) == 0 && piecesReadable()) {
         Move solve { "solve " + level.name, world, -1, "", {} };
         solve.world.solved.insert(level.name);
         Run(solve.world, level.solved, "", solve.said);
@@ -431,7 +503,7 @@ bool Player::Usable(const World& world, int index) const
     const ObjectDef& object = mStory.objects[std::size_t(index)];
     const int state = world.state[std::size_t(index)];
     return object.level == world.level && state >= 0 && object.states[std::size_t(state)].enable
-        && (object.container.empty() || world.opened.count(object.container) != 0);
+        && (object.container.empty() || world.opened.count(object.container) != 0) && object.pictureReadable;
 }
 
 bool Player::Right(const World& world, int index) const

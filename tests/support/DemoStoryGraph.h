@@ -1,12 +1,12 @@
 #pragma once
 
 // A location's story walked as a graph, straight from its level files: every object with its
-// states, links, clicks, item, wrong-item and capture reactions, every belt-pack item, jump,
-// popup, puzzle, hint state and task-list event. A world is everything the player can change
-// (where they are, each object's state, what the pack holds, which containers and puzzles are
-// open or solved, the current hint state, the task-list events sent); a move is one thing the
-// player does, with the dialogs it makes the game say. Tests walk every world the player can
-// reach, in every order of the steps.
+// states, links, clicks, item, wrong-item and capture reactions and the picture it is hit on, every
+// belt-pack item, jump, popup, puzzle, hint state and task-list event. A world is everything the
+// player can change (where they are, each object's state, what the pack holds, which containers and
+// puzzles are open or solved, the current hint state, the task-list events sent); a move is one
+// thing the player does, with the dialogs it makes the game say. Tests walk every world the player
+// can reach, in every order of the steps.
 
 #include <map>
 #include <set>
@@ -66,6 +66,11 @@ struct ObjectDef {
     std::vector<std::pair<std::string, Reaction>> captures; // capturing object and what it does
     std::vector<std::string> links;
     std::string container; // the container the object lies in, if any
+    // The picture it is hit on, below the demo's folder, when it has no collision shape and the
+    // player may point at it in a state; empty otherwise. Without a picture the game can read,
+    // the player cannot point at it, and a puzzle it is a piece of cannot be solved.
+    std::string picture;
+    bool pictureReadable = true;
 };
 
 struct LevelDef {
@@ -88,6 +93,8 @@ public:
 
     // The object's index, or -1.
     int Find(const std::string& name) const;
+    // The pictures that objects are hit on (ObjectDef::picture).
+    std::set<std::string> Pictures() const;
 
     std::string directory; // the demo's folder, ending in a slash
     std::string location;
@@ -105,6 +112,10 @@ private:
     void Check();
     void CheckFindsAreLinkedTogether();
 };
+
+// Whether the game's decoders read the picture file, whole or in part. A path without an
+// extension is looked for with each known one in the game's order: the first file found decides.
+bool PictureReadable(const std::string& file);
 
 // Object states besides the index of a state: done, or waiting while its links are not all right.
 constexpr int kDone = -1;
@@ -145,7 +156,8 @@ public:
     // Story checks), so the order they are found in leads to the same worlds, and the graph keeps
     // one world per number found rather than one per set of finds.
     std::vector<Move> Moves(const World& world) const;
-    // In the player's level, awake, not done, clickable in its state, and out in the open.
+    // In the player's level, awake, not done, clickable in its state, out in the open, and with
+    // something to be hit on.
     bool Usable(const World& world, int index) const;
 
 private:

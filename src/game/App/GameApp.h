@@ -262,6 +262,9 @@ protected:
 
     // The user-data folder moves into the property "AppDataSubDir" when it is set.
     virtual void PrepareUserData();
+    // Removes the error list of an earlier run unless this run has reported already: the list holds
+    // the faults of the current run only, and a run that reports none leaves none.
+    void RemoveEarlierErrorList();
 
     // The screens the application holds; owned, null when absent.
     Game_Board* mGameBoard = nullptr;
@@ -291,9 +294,6 @@ private:
     // Writes text to "error_list.txt": the run's first report replaces the file, later ones are
     // appended after a line break. A file that cannot be written loses the text silently.
     void WriteErrorList(const std::string& text);
-    // Removes the error list of an earlier run unless this run has reported already: the list holds
-    // the faults of the current run only, and a run that reports none leaves none.
-    void RemoveEarlierErrorList();
     // A box when sound or music cannot play (unless the properties say no sound is needed).
     void ReportMissingAudio();
     // Deletes the screens and clears their members.

@@ -78,6 +78,25 @@ std::string PictureFault(const std::string& path)
     return "the file is not a picture that can be read";
 }
 
+// Whether the player may point at the object in one of its states.
+bool MayBeClicked(const GameObjectPro& object)
+{
+    const GameObjectInfo& info = object.GetInfo();
+    if (info.states.empty())
+        return info.stateTemplate.enable;
+    return std::any_of(info.states.begin(), info.states.end(),
+        [](const GameObjectStatePtr& state) { return state->enable; });
+}
+
+// The object as a player and a content author know it: its name, and the tooltip it shows.
+std::string ObjectForPlayer(const GameObjectPro& object)
+{
+    const std::string& name = object.GetName();
+    const std::string& tooltip = object.GetInfo().visibility.tooltip;
+    return "the object \"" + name.substr(name.find('.') + 1) + "\""
+        + (tooltip.empty() ? "" : " (" + tooltip + ")");
+}
+
 // Gives the object its visual container: its animas bind to it and its root shows it.
 void InstallVisual(GameObjectPro& object, Object_Container* visual)
 {
@@ -356,30 +375,39 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
     // The picture of an object the player already took out of the level (deleted in the saved
     // record, so not built again) goes with it.
     const LevelRecord* record = GetProfileManager() != nullptr ? &GetRecordForWrite() : nullptr;
-    const auto deleted = [record](const std::string& name) {
+    const auto saved = [record](const std::string& name, bool (*holds)(const GameObjectRecord&)) {
         return record != nullptr
             && std::any_of(record->GameObjects.begin(), record->GameObjects.end(),
-                [&name](const GameObjectRecord& object) { return object.Deleted && object.Name == name; });
+                [&](const GameObjectRecord& object) { return object.Name == name && holds(object); });
     };
+    const auto deleted = [](const GameObjectRecord& object) { return object.Deleted; };
+    const auto done = [](const GameObjectRecord& object) { return object.State == GameObjectRecord::kDone; };
     for (const AnimaInfo& info : mSettings.animas) {
         if (!Step(progress, 1)) {
             return;
         }
-        if (deleted(QualifiedName(info.name))) {
+        if (saved(QualifiedName(info.name), deleted)) {
             continue;
         }
+        const auto object = FindGameObject(QualifiedName(info.name));
+        GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
         const std::string& file = info.path; // the level's folder is in it already
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
+            // An object hit on its picture's pixels cannot be clicked without them: the player is
+            // told what that costs, since the story may wait for that click.
+            const bool costsAClick = pro != nullptr && !pro->HasVisual() && !pro->GetInfo().collision
+                && MayBeClicked(*pro) && !saved(pro->GetName(), done);
             GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": "
-                    + ShownPath(file) + ": " + PictureFault(file),
+                    + ShownPath(file) + ": " + PictureFault(file)
+                    + (costsAClick
+                            ? "; " + ObjectForPlayer(*pro) + " cannot be clicked until the picture is mended"
+                            : ""),
                 false);
         }
         // Without a picture the anima has no nodes: it shows nothing, but its object keeps it.
         const BoardAnimaPtr anima(new BoardAnima(info, std::move(image)));
         mAnimas.push_back(anima);
-        const auto object = FindGameObject(QualifiedName(info.name));
-        GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
         if (pro == nullptr) {
             continue;
         }

@@ -1,15 +1,18 @@
 // Every content file the demo ships, damaged in four ways (cut at half; a number made a word and
 // another far out of range, or for pictures and sounds the numbers of the header; emptied to 0
-// bytes; removed), is played in a game of its own as a player plays it: the start-up (sounds, resources,
-// window, pointers, music, game structure), the title, the main menu, the cut-scenes, then the lighthouse
-// entered with saved games of four points of the story (before the yard, in the study, in the cellar, in the
-// lamp room), shown, run for a second, its diary, album and flash light opened and closed, and saved, and at
-// the end every dialog asked for. What the player had saved must come out unchanged, the damaged file must be
-// named in the error report (error_list.txt or a box) unless it is one the game may go without and it was
-// removed, and the game must neither crash nor hang. Places that a damage leaves unplayable must say so in a
-// box, and the mended file must give the progress back; a damage after which the story cannot be finished
-// (the story-graph test's walk of the damaged demo finds a world from which no ending can be reached) must
-// name the file in a box.
+// bytes; removed), and each picture that an object of the story is hit on in two more (text in its
+// place; a picture too large), is played in a game of its own as a player plays it: the start-up (sounds,
+// resources, window, pointers, music, game structure), the title, the main menu, the cut-scenes, then the
+// lighthouse entered with saved games of four points of the story (before the yard, in the study, in the
+// cellar, in the lamp room), shown, run for a second, its diary, album and flash light opened and closed, and
+// saved, and at the end every dialog asked for. What the player had saved must come out unchanged, the
+// damaged file must be named in the error report (error_list.txt or a box) unless it is one the game may go
+// without and it was removed, and the game must neither crash nor hang. Places that a damage leaves
+// unplayable must say so in a box, and the mended file must give the progress back; a damage after which the
+// story cannot be finished (the story-graph test's walk of the damaged demo finds a world from which no
+// ending can be reached) must name the file in a box. A picture that an object is hit on and that the game
+// cannot read leaves the object unclickable: a box must name each such picture with that cost, since the walk
+// of several damages played together cannot tell which of them ends the story.
 
 #include "game/App/AppTitles.h"
 #include "game/App/GameApp.h"
@@ -35,6 +38,7 @@
 #include "platform/fake/RecordingDevice.h"
 #include "sqwrap/Host.h"
 #include "sqwrap/ScriptApi.h"
+#include "support/DemoStoryGraph.h"
 #include "support/GameResourceManager.h"
 #include "support/LogicalScreen.h"
 #include "support/RecordingRender.h"
@@ -53,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,6 +70,8 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -90,7 +97,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 
 // ---- The damages ------------------------------------------------------------------------------
 
-enum class Damage { Cut, Numbers, Emptied, Removed };
+enum class Damage { Cut, Numbers, Emptied, Removed, WrongKind, TooLarge };
 
 const char* DamageName(Damage damage)
 {
@@ -103,6 +110,10 @@ const char* DamageName(Damage damage)
         return "emptied";
     case Damage::Removed:
         return "removed";
+    case Damage::WrongKind:
+        return "text in a picture's place";
+    case Damage::TooLarge:
+        return "a picture too large";
     }
     return "";
 }
@@ -121,13 +132,36 @@ bool IsText(const std::string& file)
         kText.begin(), kText.end(), [&file](const std::string& end) { return file.ends_with(end); });
 }
 
-// The file's bytes cut or with damaged numbers, or empty when the damage does not apply. A text
-// file loses its second half, or gets its first number (an attribute value or an element's text)
-// replaced by a word and its last by a number far out of range; a binary file loses its second
-// half, or gets the numbers of its header (sizes, lengths, counts) overwritten with the largest
-// values.
+// A PNG picture that says it is 20000 x 20000 pixels: its header's size rewritten, with the
+// header's checksum made to match, so that only the size is wrong. Empty for another kind of file.
+std::string TooLargePicture(const std::string& bytes)
+{
+    // The signature, then the header chunk's length (13) and type.
+    static const std::string kHeader("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    if (bytes.size() < 33 || bytes.compare(0, kHeader.size(), kHeader) != 0)
+        return {};
+    std::string large = bytes;
+    const auto put = [&large](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            large[at + std::size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, 20000);
+    put(20, 20000);
+    put(29, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(large.data() + 12), 17)));
+    return large;
+}
+
+// The file's bytes cut, with damaged numbers, replaced by text or made too large, or empty when the
+// damage does not apply. A text file loses its second half, or gets its first number (an attribute
+// value or an element's text) replaced by a word and its last by a number far out of range; a
+// binary file loses its second half, or gets the numbers of its header (sizes, lengths, counts)
+// overwritten with the largest values. A picture replaced by text holds a small XML file.
 std::string Damaged(const std::string& bytes, Damage damage, bool text)
 {
+    if (damage == Damage::WrongKind)
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameObjects/>\n";
+    if (damage == Damage::TooLarge)
+        return TooLargePicture(bytes);
     if (damage == Damage::Cut)
         return bytes.substr(0, bytes.size() / 2);
     if (!text) {
@@ -852,10 +886,23 @@ bool MustBeNamed(const DamagedFile& damaged, Damage damage)
     return !mayBeMissing && !notYet;
 }
 
+// The pictures that the story's objects are hit on (those without a collision shape), as the
+// story-graph test's walk finds them in the demo.
+const std::set<std::string>& StoryPictures()
+{
+    static const std::set<std::string> pictures = [] {
+        DemoStory::Story story;
+        EXPECT_TRUE(story.Load(kStaged.string() + "/", "lighthouse"));
+        return story.Pictures();
+    }();
+    return pictures;
+}
+
 // Cut short, emptied or removed, a text file goes into the saved games of the four places the sweep
 // plays (before the yard, in the study, in the cellar, in the lamp room); with its numbers damaged,
 // and pictures and sounds any way, into the three that between them load every place: before the
-// yard, in the cellar and in the lamp room.
+// yard, in the cellar and in the lamp room. Text in a picture's place and a picture too large are
+// the damages of the pictures that the story's objects are hit on only.
 std::vector<Unit> Units(const Row& row, const std::vector<Damage>& damages)
 {
     std::vector<Unit> units;
@@ -865,6 +912,9 @@ std::vector<Unit> Units(const Row& row, const std::vector<Damage>& damages)
         Unit unit { row.name, damage, {}, {} };
         for (const std::string& file : row.files) {
             if (!Swept(file, damage))
+                continue;
+            if ((damage == Damage::WrongKind || damage == Damage::TooLarge)
+                && StoryPictures().count(file) == 0)
                 continue;
             if (damage == Damage::Emptied || damage == Damage::Removed) {
                 unit.files.push_back({ file, {}, damage == Damage::Removed });
@@ -886,13 +936,28 @@ std::vector<Unit> Units(const Row& row, const std::vector<Damage>& damages)
     return units;
 }
 
-// The files the story-graph test's walk reads: the location's description, the item table, and
-// each level's object file and puzzle.
+// The files the story-graph test's walk reads: the location's description, the item table, each
+// level's object file and puzzle, and the pictures that objects are hit on.
 bool ReadByTheStoryWalk(const std::string& file)
 {
     static const std::regex kStoryFiles(
         R"(locations/(BeltPackItems\.xml|lighthouse/Location\.xml|lighthouse/[^/]+/(gameobjects|Puzzle)\.xml))");
-    return std::regex_match(file, kStoryFiles);
+    return std::regex_match(file, kStoryFiles) || StoryPictures().count(file) != 0;
+}
+
+// Whether a box tells that the story cannot go on because of the damaged file: it names the file,
+// and for a picture that an object is hit on, what that costs in the same line.
+bool ToldInABox(const std::string& boxes, const std::string& file)
+{
+    if (StoryPictures().count(file) == 0)
+        return Names(boxes, file);
+    std::istringstream lines(boxes);
+    for (std::string line; std::getline(lines, line);) {
+        if (Names(line, file)
+            && line.find("cannot be clicked until the picture is mended") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // Whether the story of the demo copy, as its files are now, can still be finished: the story-graph
@@ -910,6 +975,9 @@ bool StoryCanBeFinished(const DemoCopy& demo)
 struct Outcome {
     Played played;
     bool storyEnds = true; // the story of the damaged demo can still be finished
+    // The damaged pictures that objects are hit on and that the game cannot read: each leaves its
+    // object without pixels to be clicked on, which a box must tell.
+    std::set<std::string> unclickable;
     std::vector<std::vector<ProfileRecord>> in; // per unit, the saved games that went in
     std::vector<std::vector<ProfileRecord>> out; // per unit, what the game saved of them
 };
@@ -940,8 +1008,9 @@ const std::vector<SweptFolder> kSweptFolders = {
 };
 
 // One case of the sweep: the files of a folder, damaged in some ways. Its name says the folder
-// and the kind of damage: "<folder>" cuts and damages numbers, "<folder>_emptied" empties every
-// file, "<folder>_removed" takes every file out.
+// and the kind of damage: "<folder>" cuts and damages numbers, and puts text or a picture too large
+// in place of the pictures that objects are hit on; "<folder>_emptied" empties every file,
+// "<folder>_removed" takes every file out.
 struct SweptCase {
     const SweptFolder* folder;
     std::vector<Damage> damages;
@@ -952,7 +1021,8 @@ std::vector<SweptCase> SweptCases()
 {
     std::vector<SweptCase> cases;
     for (const SweptFolder& folder : kSweptFolders) {
-        cases.push_back({ &folder, { Damage::Cut, Damage::Numbers }, folder.name });
+        cases.push_back(
+            { &folder, { Damage::Cut, Damage::Numbers, Damage::WrongKind, Damage::TooLarge }, folder.name });
         cases.push_back({ &folder, { Damage::Emptied }, folder.name + "_emptied" });
         cases.push_back({ &folder, { Damage::Removed }, folder.name + "_removed" });
     }
@@ -992,6 +1062,9 @@ protected:
             for (const DamagedFile& file : unit.files) {
                 demo->Damage(file);
                 storyDamaged = storyDamaged || ReadByTheStoryWalk(file.file);
+                if (StoryPictures().count(file.file) != 0
+                    && !DemoStory::PictureReadable((demo->Path() / file.file).string()))
+                    outcome.unclickable.insert(file.file);
             }
             std::vector<ProfileRecord>& in = outcome.in.emplace_back();
             for (const int point : unit.games) {
@@ -1046,14 +1119,15 @@ protected:
                     return false;
             }
             for (const DamagedFile& file : units[u].files)
-                if (MustBeNamed(file, units[u].damage) && !Names(report, file.file))
+                if ((MustBeNamed(file, units[u].damage) && !Names(report, file.file))
+                    || (outcome.unclickable.count(file.file) != 0 && !ToldInABox(played.boxes, file.file)))
                     return false;
         }
         // A story that cannot be finished is told in a box that names a file of the story.
         if (!outcome.storyEnds) {
             return std::any_of(units.begin(), units.end(), [&played](const Unit& unit) {
                 return std::any_of(unit.files.begin(), unit.files.end(), [&played](const DamagedFile& file) {
-                    return ReadByTheStoryWalk(file.file) && Names(played.boxes, file.file);
+                    return ReadByTheStoryWalk(file.file) && ToldInABox(played.boxes, file.file);
                 });
             });
         }
@@ -1080,14 +1154,21 @@ protected:
                 || std::all_of(unit.files.begin(), unit.files.end(), unnamed))
                 << report;
         else
-            for (const DamagedFile& file : unit.files)
+            for (const DamagedFile& file : unit.files) {
                 EXPECT_TRUE(!MustBeNamed(file, unit.damage) || named(file))
                     << file.file << " is not named in the error report:\n"
                     << report;
+                EXPECT_TRUE(outcome.unclickable.count(file.file) == 0 || ToldInABox(played.boxes, file.file))
+                    << file.file << " cannot be read, and no box tells which object cannot be clicked:\n"
+                    << played.boxes;
+            }
         if (!outcome.storyEnds) {
             EXPECT_TRUE(std::any_of(unit.files.begin(), unit.files.end(),
-                [&played](const DamagedFile& file) { return Names(played.boxes, file.file); }))
-                << "the story cannot be finished, and no box names the damaged file:\n"
+                [&played](const DamagedFile& file) {
+                    return ReadByTheStoryWalk(file.file) && ToldInABox(played.boxes, file.file);
+                }))
+                << "the story cannot be finished, and no box names the damaged file (with what a picture "
+                   "costs):\n"
                 << played.boxes;
         }
     }
@@ -1247,6 +1328,46 @@ TEST_F(DamagedContentSweepTest, AHiddenObjectListCutShortStopsTheSearchWithABoxA
     const PlayedOne mended = Play(*demo, damaged.saved);
     EXPECT_EQ(mended.boxes, "");
     EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "yard").SpyList, rows);
+}
+
+// A find or an item whose picture cannot be read has no pixels to be clicked on: the box that names
+// the picture says so, once, for each damage of a picture; the saved game keeps what it had.
+TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannotBeClicked)
+{
+    const struct {
+        const char* file;
+        Damage damage;
+        const char* object;
+    } pictures[] = {
+        { "locations/lighthouse/study/pics/oil_can.png", Damage::WrongKind,
+            "the object \"oil_can\" (Oil can)" },
+        { "locations/lighthouse/yard/pics/shell.png", Damage::TooLarge, "the object \"shell\"" },
+        { "locations/lighthouse/yard/key.png", Damage::Cut, "the object \"key\" (Small key)" },
+        { "images/items/lens_right.png", Damage::Emptied,
+            "the object \"lens_right\" (Half of a small lens)" },
+    };
+    const ProfileRecord& in = (*points)[kBeforeTheYard];
+    for (const auto& picture : pictures) {
+        const std::string bytes = picture.damage == Damage::Emptied
+            ? std::string()
+            : Damaged(ReadBytes(kStaged / picture.file), picture.damage, false);
+        ASSERT_TRUE(picture.damage == Damage::Emptied || !bytes.empty()) << picture.file;
+        demo->Damage(picture.file, bytes);
+    }
+    const PlayedOne damaged = Play(*demo, in);
+    for (const auto& picture : pictures)
+        demo->Mend(picture.file);
+    ASSERT_EQ(damaged.ending, "");
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(std::string(picture.file) + ", " + DamageName(picture.damage));
+        EXPECT_TRUE(ToldInABox(damaged.boxes, picture.file)) << damaged.boxes;
+        const std::string cost
+            = std::string(picture.object) + " cannot be clicked until the picture is mended";
+        const std::size_t first = damaged.boxes.find(cost);
+        EXPECT_NE(first, std::string::npos) << damaged.boxes;
+        EXPECT_EQ(damaged.boxes.find(cost, first + 1), std::string::npos) << "told more than once";
+    }
+    ExpectKept(in, damaged.saved);
 }
 
 TEST_F(DamagedContentSweepTest, APuzzleFileThatNoLongerFitsTheSavedDialKeepsItForTheMendedFile)

@@ -2,8 +2,10 @@
 #include "game/App/GameApp.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
+#include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Debug.h"
+#include "velk/framework/resources/XmlParser.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,12 @@ namespace {
 using Plat::FakeMessageBox;
 using TestSupport::ReadFile;
 using TestSupport::ScopedLog;
+
+// The application with its start's removal of an earlier list in reach.
+class ErrorListApp : public GameApp {
+public:
+    using GameApp::RemoveEarlierErrorList;
+};
 
 class GameAppErrorsTest : public ::testing::Test {
 protected:
@@ -73,6 +81,41 @@ TEST_F(GameAppErrorsTest, ANewRunReplacesTheListOnItsFirstReport)
     GameApp app;
     GameApp::ReportError("new", false);
     EXPECT_EQ(ErrorList(), "new");
+}
+
+// The game's start removes the list of an earlier run, so that a run without faults leaves none;
+// a report this run made before (of a file read early) stays.
+TEST_F(GameAppErrorsTest, TheStartRemovesAnEarlierRunsListButNotThisRunsReports)
+{
+    const std::filesystem::path list = log.Dir().Path() / "error_list.txt";
+    log.Dir().Write("error_list.txt", "a fault of the last run, mended since");
+    {
+        ErrorListApp app;
+        app.RemoveEarlierErrorList();
+        EXPECT_FALSE(std::filesystem::exists(list));
+    }
+    log.Dir().Write("error_list.txt", "a fault of the last run, mended since");
+    ErrorListApp app;
+    GameApp::ReportError("met before the start", false);
+    app.RemoveEarlierErrorList();
+    EXPECT_EQ(ErrorList(), "met before the start");
+}
+
+// A text that a string table lacks shows as its key, and the key is listed once with the table's file.
+TEST_F(GameAppErrorsTest, AKeyAStringTableLacksIsListedOnceWithTheFile)
+{
+    GameApp app;
+    Fw::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(log.Dir().Write("common.str.xml", "<StringTable NotFoundString=\"[?] \"/>")));
+    StringTable table;
+    ASSERT_TRUE(table.Load(parser));
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(table.Get("STR_COMMON/HUD_TASKS"), "[?] STR_COMMON/HUD_TASKS");
+    EXPECT_EQ(ErrorList(),
+        "\"" + log.Dir().Str()
+            + "/common.str.xml\": the string table has no text for the key \"STR_COMMON/HUD_TASKS\"; "
+              "\"[?] STR_COMMON/HUD_TASKS\" is shown in its place");
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
 TEST_F(GameAppErrorsTest, AnswerOtherThanOkStopsTheBoxesButNotTheList)

@@ -4,6 +4,7 @@
 #include "game/App/GameApp.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/Hints/VisualMode.h"
+#include "game/InLevel/CISpyObjList.h"
 #include "game/Profile/LevelRecord.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
@@ -88,16 +89,26 @@ TEST_F(LevelRestoreTest, ExtraRecordsAreToldOnceWithTheLevelFile)
 }
 
 // A level whose own file is missing or empty is told once, with the file, as a level that cannot be
-// entered; its saved objects are no developer's report each.
+// entered; its saved objects are no developer's report each. A search level's list, still there,
+// is not read: without the level's objects it would count every find as found.
 TEST_F(LevelRestoreTest, ALevelWithoutItsFileIsToldOnceNotOncePerSavedObject)
 {
-    for (const bool emptied : { false, true }) {
-        SCOPED_TRACE(emptied ? "emptied" : "missing");
-        const std::string name = emptied ? "emptied" : "missing";
+    const struct {
+        std::string name;
+        bool emptied;
+        bool search;
+    } levels[] = { { "missing", false, false }, { "emptied", true, false }, { "shelves", false, true },
+        { "yard", true, true } };
+    for (const auto& [name, emptied, search] : levels) {
+        SCOPED_TRACE(name);
         if (emptied)
             log.Dir().Write("loc/" + name + "/gameobjects.xml", "");
+        if (search)
+            log.Dir().Write("loc/" + name + "/ISpy.xml",
+                "<GameObjects><Group name=\"SPY_PIPE\"><Object name=\"pipe\"/></Group></GameObjects>");
         const std::size_t before = boxes.Boxes().size();
-        Level_Board shelves(nullptr, location, LocationLevelEntry { name, "", false, false, false }, nullptr);
+        Level_Board shelves(
+            nullptr, location, LocationLevelEntry { name, "", false, false, search }, nullptr);
         EXPECT_FALSE(shelves.IsPlayable());
         LevelRecord saved;
         saved.Name = name;
@@ -110,6 +121,7 @@ TEST_F(LevelRestoreTest, ALevelWithoutItsFileIsToldOnceNotOncePerSavedObject)
         EXPECT_NE(text.find(emptied ? "the file is empty" : "the file is missing"), std::string::npos)
             << text;
         EXPECT_NE(text.find("cannot be entered until the file is mended"), std::string::npos) << text;
+        EXPECT_EQ(shelves.mISpyList, nullptr);
     }
     EXPECT_EQ(BadIndexReports(), 0);
 }

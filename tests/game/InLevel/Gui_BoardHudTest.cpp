@@ -87,7 +87,9 @@ protected:
             + Image("IMAGE_GLASS", 40, 20, 0x00FFFFFF);
         work.Write("common.str.xml",
             R"(<StringTable><String id="STR_COMMON/TASK_LIST_PROGRESS" text="Tasks %d of %d"/>)"
-            R"(<String id="STR_COMMON/BUTTON_MENU" text="Menu"/></StringTable>)");
+            R"(<String id="STR_COMMON/BUTTON_MENU" text="Menu"/>)"
+            R"(<String id="STR_COMMON/STAGE_IS_COMPLETED" text="Done"/>)"
+            R"(<String id="STR_COMMON/CLICK_TO_CONTINUE" text="Click"/></StringTable>)");
         const std::string fonts
             = "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_GUI_LEVEL_NAME\" size=\"14\"/>"
               "<Font path=\"!sys:DejaVu Sans\" id=\"FONT_MENU_BUTTON\" size=\"12\"/>"

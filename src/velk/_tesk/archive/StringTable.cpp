@@ -1,8 +1,12 @@
 #include "velk/_tesk/archive/StringTable.h"
 
+#include "velk/_tesk/scene/SGxReport.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -28,6 +32,11 @@ bool IsFalseWord(const std::string& text)
 }
 
 } // namespace
+
+struct StringTable::UnknownKeys {
+    std::mutex mutex;
+    std::set<std::string> keys;
+};
 
 int StringTable::Add(const std::string& text, const std::string& id)
 {
@@ -92,11 +101,29 @@ std::string StringTable::Get(const char* key) const
     const int index = FindIndex(key);
     if (index >= 0)
         return mTexts[static_cast<std::size_t>(index)];
-    return mNotFoundAddId ? mNotFoundString + key : mNotFoundString;
+    std::string shown = mNotFoundAddId ? mNotFoundString + key : mNotFoundString;
+    ReportUnknownKey(key, shown);
+    return shown;
+}
+
+void StringTable::ReportUnknownKey(const char* key, const std::string& shown) const
+{
+    if (!mUnknownKeys)
+        return;
+    {
+        // Texts are looked up on every drawing: each key is reported the first time only.
+        std::lock_guard<std::mutex> lock(mUnknownKeys->mutex);
+        if (!mUnknownKeys->keys.insert(key).second)
+            return;
+    }
+    Tesk::LogContentError('"' + ShownPath(mFile) + "\": the string table has no text for the key \"" + key
+        + "\"; \"" + shown + "\" is shown in its place");
 }
 
 bool StringTable::Load(Fw::XMLParser& parser)
 {
+    mFile = parser.GetFileName();
+    mUnknownKeys = std::make_shared<UnknownKeys>();
     Fw::XMLElement element;
     do {
         if (!parser.NextElement(element))

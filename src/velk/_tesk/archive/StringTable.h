@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,16 @@ class XMLParser;
 // Localized texts by key, read from a "StringTable" XML file. Keys match ids without ASCII case;
 // a key "#n" selects the n-th text added, also one added without an id. Lookups never fail: an
 // empty key gives mEmptyString, an unknown key mNotFoundString (followed by the key when
-// mNotFoundAddId is set), so a missing translation still shows something recognisable.
+// mNotFoundAddId is set), so a missing translation still shows something recognisable. A table
+// read from a file reports each unknown key once as a content error naming the file and the key
+// (Tesk::LogContentError), also when it is looked up through a copy of the table; any thread.
 class StringTable {
 public:
     StringTable() = default;
 
-    // Reads the table from a parser whose file is open. False when no "StringTable" element comes,
-    // when the file ends early or when an item other than "String" elements and their text
-    // follows; the texts read before stay in the table.
+    // Reads the table from a parser whose file is open, which the reports of unknown keys name.
+    // False when no "StringTable" element comes, when the file ends early or when an item other
+    // than "String" elements and their text follows; the texts read before stay in the table.
     bool Load(Fw::XMLParser& parser);
 
     // Appends a text, reachable by id when the id is not empty; returns the new number of texts.
@@ -44,10 +47,16 @@ private:
     };
 
     void Sort();
+    void ReportUnknownKey(const char* key, const std::string& shown) const;
+
+    // The keys reported as unknown, shared by the copies of a table read from a file.
+    struct UnknownKeys;
 
     std::vector<std::string> mTexts;
     // The first (size - mUnsortedCount) entries are sorted by id without case; ids added after
     // the last sort follow unsorted.
     std::vector<IdEntry> mIds;
     int mUnsortedCount = 0;
+    std::string mFile; // the file the table was read from; empty for one built in code
+    std::shared_ptr<UnknownKeys> mUnknownKeys; // null for a table built in code
 };

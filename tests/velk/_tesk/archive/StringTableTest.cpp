@@ -1,5 +1,6 @@
 #include "velk/_tesk/archive/StringTable.h"
 
+#include "velk/_tesk/scene/SGxReport.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +130,47 @@ TEST(StringTableTest, SortedSearchFindsEveryId)
         EXPECT_EQ(table.Get(upper), "text of " + id) << id;
     }
     EXPECT_EQ(table.FindIndex("k1000a"), -1);
+}
+
+std::vector<std::string> gReports;
+
+// A key that a table read from a file lacks shows as the not-found text and is a content error
+// naming the file and the key: once per key, also through a copy of the table and from two threads
+// at once. A table built in code names no file and reports nothing.
+TEST(StringTableTest, AnUnknownKeyIsReportedOnceWithItsFile)
+{
+    gReports.clear();
+    const Tesk::ContentErrorReport before
+        = Tesk::SetContentErrorReport([](const std::string& text) { gReports.push_back(text); });
+    TempDir dir;
+    Fw::XMLParser parser;
+    const std::string file = dir.Write("common.str.xml",
+        R"(<StringTable NotFoundString="[?] "><String id="STR_COMMON/HUD_HINT" text="Hint"/></StringTable>)");
+    ASSERT_TRUE(parser.OpenFile(file));
+    StringTable table;
+    ASSERT_TRUE(table.Load(parser));
+    const StringTable copy = table;
+    const auto lookUp = [&table, &copy] {
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(table.Get("STR_COMMON/HUD_TASKS"), "[?] STR_COMMON/HUD_TASKS");
+            EXPECT_EQ(copy.Get("STR_COMMON/HUD_TASKS"), "[?] STR_COMMON/HUD_TASKS");
+        }
+    };
+    std::thread loader(lookUp);
+    lookUp();
+    loader.join();
+    EXPECT_EQ(copy.Get("stR_common/i_spy_list_progress"), "[?] stR_common/i_spy_list_progress");
+    EXPECT_EQ(table.Get("STR_COMMON/HUD_HINT"), "Hint");
+    StringTable built;
+    EXPECT_EQ(built.Get("STR_COMMON/HUD_TASKS"), "STR_COMMON/HUD_TASKS");
+    Tesk::SetContentErrorReport(before);
+
+    ASSERT_EQ(gReports.size(), 2u);
+    EXPECT_EQ(gReports[0],
+        "\"" + file
+            + "\": the string table has no text for the key \"STR_COMMON/HUD_TASKS\"; "
+              "\"[?] STR_COMMON/HUD_TASKS\" is shown in its place");
+    EXPECT_NE(gReports[1].find("\"stR_common/i_spy_list_progress\""), std::string::npos) << gReports[1];
 }
 
 TEST(StringTableTest, BadFilesReturnFalse)
