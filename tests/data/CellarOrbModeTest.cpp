@@ -102,6 +102,8 @@ protected:
         app->ReloadGameStructure();
         profiles.Get().CreateProfile("Ann", true);
         GetCurrentProfileForWrite().Progress.GetLocationRecord("lighthouse").CurrentLevel = kCellar;
+        // The hint lamp still charging: the sparkle of a charged one is drawn anew by each renderer.
+        GetCurrentProfileForWrite().Progress.HintPercent = 50;
         board = std::make_unique<Game_Board>();
         LoadProgress progress;
         std::atomic<bool> stop { false };

@@ -176,6 +176,8 @@ TEST_F(DemoHintButtonTest, InTheYardItPointsAtAThingStillHidden)
 TEST_F(DemoHintButtonTest, InTheStudyItPointsAtTheDrawerOrItsLockWhileTheKeyIsCarried)
 {
     CarryKey();
+    // The clock, also to do there, set going: what is left takes the key.
+    Object("study.clock").mEnabled = false;
     // Both take the key; the hint picks one of them.
     const auto [heard, shown] = Press("study");
     EXPECT_EQ(heard, TestSupport::Log { kSpent });

@@ -1,21 +1,26 @@
 // The demo's hint button in every world of its story: each world the story walk reaches (every
 // order of the steps, support/DemoStoryGraph), the player standing in its level, and on a search
 // every count of finds left (all, some, one; which ones varied), restored from the player's record
-// as the game restores a saved game, with the belt pack and the hint state of that world. The
-// location is asked for a hint as the HUD asks it. What the hint points at must be something still
-// to do in that level while there is one (the list's finds, the item that opens something, the
-// puzzle to solve); only when nothing is left to do there, the way toward the nearest level where
-// something is.
+// as the game restores a saved game, with the belt pack, the hint state, the flash light and what
+// the hand holds in that world. The hint button is released as the HUD's button is: the location's
+// hook first, then the hint request. What the hint points at must be something still to do in that
+// level while there is one (the item that opens something, the puzzle to solve; on a search, while
+// its list shows finds, one of them and nothing else); only when nothing is left to do there, the
+// way toward the nearest level where something is. In a dark level with the flash light off, what
+// is to do there lies in the dark: the hint points at the HUD's flash-light button.
 
 #include "game/GAME/Level_Board.h"
+#include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/LocationInfo.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/Hint.h"
 #include "game/Hints/LocationHint.h"
+#include "game/Hints/Orb.h"
 #include "game/InLevel/CISpyObjList.h"
 #include "game/InLevel/Game_Board.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/Inventory/BeltPackWidget.h"
 #include "game/Inventory/InventoryFixture.h"
 #include "game/Profile/LevelRecord.h"
@@ -44,10 +49,22 @@ public:
     }
     std::vector<Level_Board*> GetLevels() const override { return levels; }
     Level_Board* GetActiveLevel() const override { return active; }
+    Orb* GetOrb() const override { return orb.get(); }
 
     std::vector<Level_Board*> levels;
     Level_Board* active = nullptr;
+    std::unique_ptr<Orb> orb = std::make_unique<Orb>();
 };
+
+// The demo's HUD with its buttons file; the pointer, over the hint button, is over the HUD.
+class HintHud : public Gui_Board {
+public:
+    bool IsOpaqueAt(int, int) override { return true; }
+};
+
+// Where the HUD's hint button stands (the demo's "GUI_BtnHintPos").
+constexpr int kHintButtonX = 966;
+constexpr int kHintButtonY = 636;
 
 using Point = std::pair<float, float>;
 
@@ -60,6 +77,8 @@ std::string StoryKey(const World& world)
     story.opener.clear();
     story.hintState.clear();
     story.tasks.clear();
+    story.light = false;
+    story.hand.clear();
     return story.Key();
 }
 
@@ -85,8 +104,19 @@ protected:
             AddLighthouseItem(item, 1);
         }
         board.mBeltPacks.push_back(&pack);
+        board.mHud = &hud;
+        board.mCursor = &cursor;
+        board.mMouseX = kHintButtonX;
+        board.mMouseY = kHintButtonY;
+        EXPECT_TRUE(location.FindFlashLightButton(flashLight)) << "the HUD has no flash-light button";
     }
-    ~DemoHintTest() override { location.levels.clear(); }
+    ~DemoHintTest() override
+    {
+        cursor.GetSelectedObj().Deselect();
+        board.mHud = nullptr;
+        board.mCursor = nullptr;
+        location.levels.clear();
+    }
 
     // The level as the player's record of world restores it; built once for each state of its own.
     Level_Board& Restored(const std::string& name, const World& world)
@@ -155,16 +185,27 @@ protected:
         const LocationHint& hints = *location.GetLocationHint();
         Send(GameEvent_HintState {
             world.hintState.empty() ? hints.GetStates().front().name : world.hintState });
+        // The flash light as the HUD's button switches it.
+        location.orb->SetFlashLight(world.light);
+        location.active->SetOrbMode(world.light);
+        Selected_Obj& hand = cursor.GetSelectedObj();
+        hand.Deselect();
+        if (!world.hand.empty()) {
+            const auto held = location.active->FindGameObject(world.hand);
+            ASSERT_NE(held, location.active->GetObjects().end()) << world.hand;
+            ASSERT_TRUE(hand.Select(dynamic_cast<Selectable*>(held->get()))) << world.hand;
+        }
     }
 
-    // The hint button pressed: where the hint points, none while it shows nothing.
+    // The hint button released: where the hint points, none while it shows nothing.
     std::optional<Point> Press()
     {
         Hint& hint = *location.active->GetHint();
         // A plain point shows nothing; it only moves the target off the screen.
         hint.Stop();
         hint.Show({ HintPointPtr(new HintPoint("", -1, -1, 0, 0, false)) });
-        location.UseHint();
+        if (!location.MouseHook(kHintButtonX, kHintButtonY, 0, 1, HookInterface::kHudButtons))
+            location.UseHint();
         if (hint.GetTarget().x < 0)
             return std::nullopt;
         return Point { hint.GetTarget().x, hint.GetTarget().y };
@@ -174,6 +215,10 @@ protected:
     std::vector<std::string> ObjectsAt(const Point& at) const
     {
         std::vector<std::string> names;
+        if (at
+            == Point {
+                float(flashLight.mX + flashLight.mWidth / 2), float(flashLight.mY + flashLight.mHeight / 2) })
+            names.push_back(kFlashLight);
         for (const GameObjectPtr& object : location.active->GetObjects()) {
             auto* pro = dynamic_cast<GameObjectPro*>(object.get());
             if (pro == nullptr)
@@ -202,9 +247,14 @@ protected:
     static inline std::vector<int> toEnding;
     static inline bool loaded = false;
 
+    static constexpr const char* kFlashLight = "the flash-light button";
+
     TestSupport::WorkingDirectory demo { QUORVIN_BINARY_DIR "/data/demo-staged" };
     LocationInfo info { 0 };
     Game_Board board;
+    HintHud hud;
+    Level_Cursor cursor { "lighthouse" };
+    Fw::TRect<int> flashLight;
     Tesk::BeltPackWidget pack { nullptr, 0, Tesk::BeltPackGeometry() };
     std::map<std::string, int> itemIndex;
     std::map<std::string, std::unique_ptr<Level_Board>> levels;
@@ -236,6 +286,18 @@ Steps StepsIn(const Graph& graph, const std::vector<int>& toEnding, int at)
             steps.todo.insert(move.object);
     }
     return steps;
+}
+
+// The world as the hint button finds it: a press on the HUD puts back what the hand holds first.
+int PutBack(const Graph& graph, int at)
+{
+    if (graph.worlds[std::size_t(at)].hand.empty())
+        return at;
+    for (const Graph::Edge& move : graph.moves[std::size_t(at)]) {
+        if (graph.worlds[std::size_t(move.to)].hand.empty() && move.object < 0)
+            return move.to;
+    }
+    return at;
 }
 
 // The finds of a level in the order of its file.
@@ -305,7 +367,7 @@ TEST_F(DemoHintTest, ItPointsAtSomethingStillToDoThereElseTheWayTowardIt)
         // for it.
         if (world.ended || level.puzzle)
             continue;
-        const Steps steps = StepsIn(graph, toEnding, int(at));
+        const Steps steps = StepsIn(graph, toEnding, PutBack(graph, int(at)));
         // How far each level lies from the nearest one with something to do, along the ways of
         // this state of the story.
         const std::string key = StoryKey(world);
@@ -331,14 +393,24 @@ TEST_F(DemoHintTest, ItPointsAtSomethingStillToDoThereElseTheWayTowardIt)
             if (!asked.insert(asking.Key()).second)
                 continue;
             Enter(variant);
+            if (HasFatalFailure())
+                return;
             std::set<std::string> expected;
             const std::set<std::string> listed = ListedFinds();
             for (const int object : steps.todo) {
                 if (story.objects[std::size_t(object)].type != "SpyObj")
                     expected.insert(story.objects[std::size_t(object)].name);
             }
-            expected.insert(listed.begin(), listed.end());
             std::string wanted = "something to do here";
+            // A search's list comes first while it shows finds.
+            if (!listed.empty()) {
+                expected = listed;
+                wanted = "a find of the list";
+            }
+            if (!expected.empty() && level.dark && !variant.light) {
+                expected = { kFlashLight };
+                wanted = "the flash light, in the dark";
+            }
             if (expected.empty() && distance.count(world.level) != 0) {
                 wanted = "the way toward something to do";
                 for (const auto& [object, to] : steps.exits) {
@@ -349,9 +421,18 @@ TEST_F(DemoHintTest, ItPointsAtSomethingStillToDoThereElseTheWayTowardIt)
             if (expected.empty())
                 continue; // nothing the hint could point at
             ++checked;
-            const std::optional<Point> pointedAt = Press();
-            const std::vector<std::string> pointed
-                = pointedAt ? ObjectsAt(*pointedAt) : std::vector<std::string> {};
+            // The hint picks at random among what it may show: asked a few times, it lands on
+            // the list's finds alone.
+            std::optional<Point> pointedAt;
+            std::vector<std::string> pointed;
+            for (int ask = 0; ask < (listed.empty() ? 1 : 4); ++ask) {
+                Enter(variant);
+                pointedAt = Press();
+                pointed = pointedAt ? ObjectsAt(*pointedAt) : std::vector<std::string> {};
+                if (std::none_of(pointed.begin(), pointed.end(),
+                        [&](const std::string& name) { return expected.count(name) != 0; }))
+                    break;
+            }
             if (std::none_of(pointed.begin(), pointed.end(),
                     [&](const std::string& name) { return expected.count(name) != 0; })) {
                 ++failures;
@@ -369,6 +450,8 @@ TEST_F(DemoHintTest, ItPointsAtSomethingStillToDoThereElseTheWayTowardIt)
                 ADD_FAILURE() << "the hint points at" << shown << ", not at " << wanted << " (" << options
                               << " ), in " << world.level << " with the hint state \""
                               << (world.hintState.empty() ? "(first)" : world.hintState) << "\""
+                              << (variant.light ? ", the flash light on" : "")
+                              << (variant.hand.empty() ? "" : ", holding " + variant.hand)
                               << (left.empty() ? "" : ", finds left:" + left) << "; the player did\n"
                               << graph.PathTo(int(at));
             }

@@ -198,6 +198,8 @@ bool Story::LoadLevel(LevelDef& level)
         level.help = "locations/" + location + "/" + level.name + "/Dialogs/dialog_help.xml";
     if (const TiXmlElement* enter = doc.FirstChildElement("Enter"); enter != nullptr)
         level.enter = ReadReaction(enter, level.name);
+    if (const TiXmlElement* orb = doc.FirstChildElement("OrbMode"); orb != nullptr)
+        level.dark = Attr(orb, "show_front_image") == "true";
     const TiXmlElement* root = doc.FirstChildElement("GameObjects");
     // The pictures of the level's animas by name: an object is drawn by the anima of its name.
     const std::string levelFolder = "locations/" + location + "/" + level.name + "/";
@@ -384,7 +386,7 @@ void Story::CheckFindsAreLinkedTogether()
 
 std::string World::Key() const
 {
-    std::string key = level + "|" + opener + "|" + hintState + "|";
+    std::string key = level + "|" + opener + "|" + hintState + "|" + (light ? "L|" : "|") + hand + "|";
     for (std::size_t i = 0; i < state.size(); ++i)
         key += std::to_string(state[i]) + ":" + std::to_string(used[i]) + ",";
     for (const std::set<std::string>* set : { &pack, &opened, &solved, &tasks }) {
@@ -420,6 +422,31 @@ std::vector<Move> Player::Moves(const World& world) const
     if (world.ended)
         return moves;
     const LevelDef& level = mStory.levels.at(world.level);
+    if (!world.hand.empty()) {
+        // What the hand holds is dropped on what it captures, or put back.
+        World back = world;
+        back.hand.clear();
+        moves.push_back({ "put " + world.hand + " back", back, -1, "", {} });
+        for (std::size_t i = 0; i < mStory.objects.size(); ++i) {
+            const ObjectDef& object = mStory.objects[i];
+            for (std::size_t entry = 0; entry < object.captures.size(); ++entry) {
+                const auto& [capturer, reaction] = object.captures[entry];
+                const unsigned bit = 1u << (object.items.size() + entry);
+                if (capturer != world.hand || !Usable(world, int(i)) || (world.used[i] & bit) != 0)
+                    continue;
+                Move caught { capturer + " on " + object.name, back, int(i), "", {} };
+                caught.world.used[i] |= bit;
+                Run(caught.world, reaction, object.name, caught.said);
+                moves.push_back(caught);
+            }
+        }
+        return moves;
+    }
+    if (level.dark) {
+        World switched = world;
+        switched.light = !world.light;
+        moves.push_back({ world.light ? "flash light off" : "flash light on", switched, -1, "", {} });
+    }
     if (level.popup) {
         World closed = world;
         closed.level = world.opener;
@@ -472,16 +499,22 @@ std::vector<Move> Player::Moves(const World& world) const
             Run(wrong.world, object.wrong, object.name, wrong.said);
             moves.push_back(wrong);
         }
+    }
+    // A capturing object is taken into the hand while something it captures waits for it.
+    std::set<std::string> wanted;
+    for (std::size_t i = 0; i < mStory.objects.size(); ++i) {
+        const ObjectDef& object = mStory.objects[i];
         for (std::size_t entry = 0; entry < object.captures.size(); ++entry) {
-            const auto& [capturer, reaction] = object.captures[entry];
+            const std::string& capturer = object.captures[entry].first;
             const unsigned bit = 1u << (object.items.size() + entry);
-            if ((world.used[i] & bit) != 0 || !Usable(world, mStory.Find(capturer)))
-                continue;
-            Move caught { capturer + " on " + object.name, world, int(i), "", {} };
-            caught.world.used[i] |= bit;
-            Run(caught.world, reaction, object.name, caught.said);
-            moves.push_back(caught);
+            if ((world.used[i] & bit) == 0 && Usable(world, int(i)) && Usable(world, mStory.Find(capturer)))
+                wanted.insert(capturer);
         }
+    }
+    for (const std::string& capturer : wanted) {
+        Move taken { "take " + capturer, world, mStory.Find(capturer), "", {} };
+        taken.world.hand = capturer;
+        moves.push_back(taken);
     }
     return moves;
 }
@@ -585,6 +618,10 @@ void Player::Run(
             world.pack.erase(action.target);
             break;
         case Action::Jump:
+            // The flash light goes out on the way to a level that is not dark.
+            if (const auto to = mStory.levels.find(action.target);
+                to == mStory.levels.end() || !to->second.dark)
+                world.light = false;
             world.level = action.target;
             world.opener.clear();
             Run(world, mStory.levels.at(world.level).enter, "", said);

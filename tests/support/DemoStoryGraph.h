@@ -2,11 +2,11 @@
 
 // A location's story walked as a graph, straight from its level files: every object with its
 // states, links, clicks, item, wrong-item and capture reactions and the picture it is hit on, every
-// belt-pack item, jump, popup, puzzle, hint state and task-list event. A world is everything the
-// player can change (where they are, each object's state, what the pack holds, which containers and
-// puzzles are open or solved, the current hint state, the task-list events sent); a move is one
-// thing the player does, with the dialogs it makes the game say. Tests walk every world the player
-// can reach, in every order of the steps.
+// belt-pack item, jump, popup, puzzle, hint state, task-list event and dark level. A world is
+// everything the player can change (where they are, each object's state, what the pack holds, which
+// containers and puzzles are open or solved, the current hint state, the task-list events sent, the
+// flash light, what the hand holds); a move is one thing the player does, with the dialogs it makes
+// the game say. Tests walk every world the player can reach, in every order of the steps.
 
 #include <map>
 #include <set>
@@ -81,6 +81,7 @@ struct LevelDef {
     Reaction solved;
     std::string help; // the dialog its help button plays while the puzzle is unsolved; empty: none
     Reaction enter;
+    bool dark = false; // its orb mode shows darkness, which only the flash light sees through
 };
 
 // The location as its files describe it.
@@ -131,6 +132,9 @@ struct World {
     std::set<std::string> solved; // puzzle levels
     std::string hintState; // the last hint state a reaction selected; empty: the file's first
     std::set<std::string> tasks; // the task-list events sent
+    // The flash light: switched in a dark level, put out on the way to a level that is not dark.
+    bool light = false;
+    std::string hand; // the capturing object the hand holds; empty: none
     bool ended = false;
 
     std::string Key() const;
@@ -154,7 +158,8 @@ public:
     // Every world one thing the player does away. The finds of a search are found in the order of
     // the level file: every object linked to one is linked to all of its level's finds (which
     // Story checks), so the order they are found in leads to the same worlds, and the graph keeps
-    // one world per number found rather than one per set of finds.
+    // one world per number found rather than one per set of finds. A capturing object is taken
+    // into the hand first; while the hand holds it, it is dropped on what it captures or put back.
     std::vector<Move> Moves(const World& world) const;
     // In the player's level, awake, not done, clickable in its state, out in the open, and with
     // something to be hit on.

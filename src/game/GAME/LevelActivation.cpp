@@ -23,6 +23,8 @@ constexpr const char* kActiveLevelName = "_ACTIVE_LEVEL_";
 // Bits of a visual mode's flags (command 1).
 constexpr std::int32_t kModeShown = 1;
 constexpr std::int32_t kModeFlashLight = 2;
+// Of an orb mode: its darkness is shown, and only the flash light sees through it.
+constexpr std::int32_t kModeNeedsFlashLight = 4;
 
 bool PhotoTaken(const std::string& name)
 {
@@ -215,6 +217,12 @@ void Level_Board::SetOrbMode(bool on)
     }
     mOrbMode->SetFlashLightFlag(on);
     RunReaction(on ? mSettings.OrbOn : mSettings.OrbOff);
+}
+
+bool Level_Board::NeedsFlashLight() const
+{
+    return mOrbMode
+        && (mOrbMode->GetStateCommand(GameEvent_VisualMode::set_flags).int_param & kModeNeedsFlashLight) != 0;
 }
 
 bool Level_Board::CancelVisualMode()

@@ -180,6 +180,8 @@ public:
     // A SetPuzzleMode for this level: puzzle mode on, the skip button as the record says.
     void OnSetPuzzleMode(const GameEvent_SetPuzzleMode& record);
     void SetOrbMode(bool on);
+    // The level is dark: its orb mode shows its darkness, which only the flash light opens.
+    bool NeedsFlashLight() const;
     bool CancelVisualMode();
     std::string GetWantedPhoto() const;
     void RunWantedPhotoReaction();

@@ -496,8 +496,12 @@ bool LocationBoard::MouseHook(int x, int y, int button, int clicks, int source)
         if (button != 0 || (!overPacks && overHud)) {
             hand->mVisible = true;
             hand->Deselect();
-            mLastHookAnswer = true;
-            return true;
+            // A HUD button released with the left button puts the carried thing back and still
+            // does its work: a hint asked for with the net in the hand is given.
+            if (button != 0 || source != kHudButtons) {
+                mLastHookAnswer = true;
+                return true;
+            }
         }
     }
     GameApp* app = GameApp::Instance();

@@ -99,7 +99,8 @@ public:
     void OnDialog(const GameEvent_Dialog& event) { mDialogQueue.push_back(event); }
     void StartQueuedDialog(GameEvent_Dialog event);
 
-    // HookInterface
+    // HookInterface. While the hand carries something, a click over the HUD puts it back and is
+    // taken, except the left release of a HUD button, which then goes on to the button.
     bool MouseHook(int x, int y, int button, int clicks, int source) override;
     std::string GetLocationName() const override { return mName; }
     // Only the board's belt packs are kept from hovering: while the current level's visual mode
@@ -134,10 +135,14 @@ public:
 
     // What the HUD asks of the location. The hint request (LocationHintSearch.cpp): an item hint in
     // the active level, else the way to the nearest level with one; else the current hint state's
-    // dialogs and objects, or the way to its level; else the general hint dialog. The photo button
-    // (while the camera is idle): the prepared photo the current level wants, else a photo of its
-    // scene.
+    // dialogs and objects, or the way to its level; else the general hint dialog. In a dark level
+    // with the flash light off, what would be shown in that level is not seen: the HUD's
+    // flash-light button is shown in its place (the ways out of a dark level are lit and are shown
+    // as they are). The photo button (while the camera is idle): the prepared photo the current
+    // level wants, else a photo of its scene.
     virtual void UseHint();
+    // The HUD's flash-light button on the screen; false when the HUD has none.
+    virtual bool FindFlashLightButton(Fw::TRect<int>& rect) const;
     virtual void TakePhoto();
     // The location hint.
     virtual const LocationHint* GetLocationHint() const { return &mHint; }
@@ -211,5 +216,8 @@ private:
     // objects and dialogs, a level the location does not have, objects its level does not have.
     // Each problem is reported once.
     void ReportHintStateProblems(const std::string& fileName, const LocationHintState& state);
+    // The level is dark and the flash light off: its hint shows the flash-light button, whose place
+    // goes to button. False, button untouched, otherwise or when the HUD has no such button.
+    bool IsInTheDark(const Level_Board& level, Fw::TRect<int>& button) const;
     std::set<std::string> mReportedHintProblems;
 };

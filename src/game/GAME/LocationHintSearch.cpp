@@ -11,6 +11,10 @@
 #include "game/GameObjects/GameObjectPro.h"
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/LocationHint.h"
+#include "game/Hints/Orb.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/InLevel/GuiNodeButton.h"
+#include "game/InLevel/Gui_Board.h"
 #include "game/Misc/GameHelpers.h"
 #include "game/Profile/ProfileManager.h"
 
@@ -22,6 +26,8 @@ namespace {
 
 // The dialog played when nothing can be pointed at.
 const char* const kGeneralHintDialog = "./dialogs/dialog_hint_normal_levels.xml";
+// The name of the HUD's flash-light button.
+const char* const kFlashLightButton = "flash_light";
 
 using LevelSearch = std::function<Level_Board*(Level_Board*, HintLevels&, int&)>;
 
@@ -123,6 +129,15 @@ void SpendHint()
     Send(GameEvent_Button("hint", "spent"));
 }
 
+// The level's hint effect on the flash-light button, as on a thing to use.
+void ShowFlashLight(Level_Board& level, const Fw::TRect<int>& button)
+{
+    HintPointDeque points { new HintPoint(kFlashLightButton, button.mX + button.mWidth / 2,
+        button.mY + button.mHeight / 2, button.mWidth, button.mHeight, true) };
+    points.front()->SetKind(HintPoint::kObject);
+    level.ShowHint(points);
+}
+
 } // namespace
 
 HintLevels GetHintLevels(const LocationBoard& location)
@@ -166,8 +181,13 @@ void LocationBoard::UseHint()
     HintLevels levels = GetHintLevels(*this);
     int depth = 0;
     Level_Board* target = FindItemHintLevel(active, levels, depth);
+    Fw::TRect<int> flashLight;
+    const bool dark = IsInTheDark(*active, flashLight);
     if (target == active) {
-        if (active->FindItemHint(false)) {
+        if (dark) {
+            ShowFlashLight(*active, flashLight);
+            SpendHint();
+        } else if (active->FindItemHint(false)) {
             SpendHint();
         }
         return;
@@ -187,7 +207,10 @@ void LocationBoard::UseHint()
             for (const std::string& path : state.dialogs) {
                 Send(GameEvent_Dialog(path, 0.0f, false, false));
             }
-            const bool shown = active->FindStateHint(&state, false);
+            const bool shown = active->FindStateHint(&state, dark);
+            if (shown && dark) {
+                ShowFlashLight(*active, flashLight);
+            }
             if ((shown || !state.dialogs.empty()) && state.spend_hint) {
                 SpendHint();
             }
@@ -199,6 +222,28 @@ void LocationBoard::UseHint()
         }
     }
     Send(GameEvent_Dialog(kGeneralHintDialog, 0.0f, false, false));
+}
+
+bool LocationBoard::FindFlashLightButton(Fw::TRect<int>& rect) const
+{
+    if (mBoard == nullptr || mBoard->mHud == nullptr) {
+        return false;
+    }
+    for (const GuiNodeButton* button : mBoard->mHud->GetNodeButtons()) {
+        if (button->GetName() == kFlashLightButton) {
+            const Fw::TPoint<int> at = button->GetScreenPos();
+            rect = { at.mX, at.mY, button->mWidth, button->mHeight };
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LocationBoard::IsInTheDark(const Level_Board& level, Fw::TRect<int>& button) const
+{
+    const Orb* orb = GetOrb();
+    return level.NeedsFlashLight() && orb != nullptr && !orb->IsFlashLightOn()
+        && FindFlashLightButton(button);
 }
 
 void LocationBoard::ReportHintStateProblems(const std::string& fileName, const LocationHintState& state)

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The flash-light bit of an orb mode's state.
-constexpr std::int32_t kFlashLightBit = 4;
-
 void PlaySound(const char* id)
 {
     if (GameApp* app = GameApp::Instance())
@@ -43,8 +40,7 @@ int FindLevel(const std::vector<Level_Board*>& levels, const std::string& name, 
 
 bool HasFlashLight(const Level_Board* level)
 {
-    return level != nullptr && level->mOrbMode
-        && (level->mOrbMode->GetStateCommand(1).int_param & kFlashLightBit) != 0;
+    return level != nullptr && level->NeedsFlashLight();
 }
 
 } // namespace

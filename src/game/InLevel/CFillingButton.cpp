@@ -78,11 +78,15 @@ void CFillingButton::Advance(float units)
         EmitParticles();
     else
         StopEmitting();
-    if (!Reacts() || IsFull())
-        return;
-    mFill = std::clamp(mFill + units * 0.01f, 0.0f, mFillTime);
-    if (IsFull())
-        PlayWidgetSound(mFullSound.get());
+    if (Reacts() && !IsFull()) {
+        mFill = std::clamp(mFill + units * 0.01f, 0.0f, mFillTime);
+        if (IsFull())
+            PlayWidgetSound(mFullSound.get());
+    }
+    // The pointer that came while the button could not act was not taken (MouseEnter); once the
+    // button can act under it, it is, so that the next click there acts as the button looks.
+    if (Usable() && mPointerInside && !mHovered)
+        mHovered = true;
 }
 
 void CFillingButton::DrawButton(Graphics& g)
@@ -134,6 +138,7 @@ void CFillingButton::MouseEnter()
         return;
     }
     // A filling button does not light up (the manager has set the over flag already).
+    mPointerInside = true;
     mHovered = false;
 }
 

@@ -568,6 +568,41 @@ TEST_F(LocationHudTest, TheBeltPacksDoNotHoverUnderTheLensOrWithAFullHand)
     EXPECT_FALSE(location.IsHoverBlocked(packs));
 }
 
+// With something in the hand, a click over the HUD puts it back; the left release of a HUD button
+// (the hint, the menu) then still does its work, any other click is taken.
+TEST_F(LocationHudTest, AHudButtonReleasedWithAFullHandPutsTheThingBackAndActs)
+{
+    log.Dir().Write("locations/loc/b/gameobjects.xml", R"(<GameObjects>
+  <GameObject name="net" type="CaptureObj">
+    <Collision><CollisionRect rect="10,10,20,20"/></Collision>
+    <State name="hanging"/>
+  </GameObject>
+</GameObjects>)");
+    LocationBoard& location = PlayWithHud();
+    location.JumpToLevel(GameEvent_JumpLevel("b", false, 0, 0, 0));
+    Run(location, 1.5f); // past the way's transition
+    Selectable* net
+        = dynamic_cast<GameObjectPro*>(location.GetCurrentLevel()->FindGameObject("b.net")->get());
+    Selected_Obj& hand = cursor.GetSelectedObj();
+    hud.Pauseable::Pause(true); // the HUD then answers for every point of the screen
+    const struct {
+        int button;
+        int source;
+        bool taken;
+    } cases[] = {
+        { 0, HookInterface::kHudButtons, false },
+        { 1, HookInterface::kHudButtons, true },
+        { 0, HookInterface::kHud, true },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(hand.Select(net));
+        EXPECT_EQ(location.MouseHook(900, 600, c.button, 1, c.source), c.taken)
+            << "button " << c.button << " from " << c.source;
+        EXPECT_EQ(hand.GetSelected(), nullptr) << "the net is put back";
+    }
+    hud.Pauseable::Pause(false);
+}
+
 // The camera's notice: a level that comes to want a photo lights the HUD's photo button, and the
 // player who takes that photo with the button puts the notice out. Once the photo has been shown,
 // the level runs its reaction to it.

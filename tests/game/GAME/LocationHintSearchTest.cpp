@@ -1,6 +1,7 @@
 // The location's hint request over a small graph of levels whose objects link to each other:
 // item hints first, the way to the nearest level through links, the hint state's level, its
-// dialogs and the spent hint, the general dialog, and the reports of bad hint states.
+// dialogs and the spent hint, the general dialog, the flash light in a dark level, and the reports
+// of bad hint states.
 #include "game/GAME/LocationHintSearch.h"
 
 #include "game/GAME/Level_Board.h"
@@ -9,6 +10,8 @@
 #include "game/Hints/Hint.h"
 #include "game/Hints/HintQuery.h"
 #include "game/Hints/LocationHint.h"
+#include "game/Hints/Orb.h"
+#include "game/Hints/VisualMode.h"
 #include "game/Profile/ProfileManager.h"
 #include "support/GameEventLog.h"
 #include "support/ScopedLog.h"
@@ -37,6 +40,9 @@ public:
             point->SetKind(kind);
             points.push_back(point);
         };
+        if (hidden) {
+            return; // covered, or out of the hint area
+        }
         if (query.objects && takesItem) {
             add(HintPoint::kObject);
         }
@@ -55,6 +61,7 @@ public:
 
     int x = 0;
     bool takesItem = false;
+    bool hidden = false;
 };
 
 class SearchLocation : public LocationBoard {
@@ -62,10 +69,18 @@ public:
     std::vector<Level_Board*> GetLevels() const override { return levels; }
     Level_Board* GetActiveLevel() const override { return active; }
     const LocationHint* GetLocationHint() const override { return hint.get(); }
+    Orb* GetOrb() const override { return orb.get(); }
+    bool FindFlashLightButton(Fw::TRect<int>& rect) const override
+    {
+        rect = flashLight;
+        return rect.mWidth > 0;
+    }
 
     std::vector<Level_Board*> levels;
     Level_Board* active = nullptr;
     std::unique_ptr<LocationHint> hint;
+    std::unique_ptr<Orb> orb;
+    Fw::TRect<int> flashLight; // the HUD's flash-light button; none while empty
 };
 
 using Heard = TestSupport::HearAll<GameEvent_Button, GameEvent_Dialog>;
@@ -196,6 +211,70 @@ TEST_F(LocationHintSearchTest, TheFirstOfEquallyNearWaysWinsAndANearerOneLaterBe
     // A disabled object links nowhere.
     static_cast<GameObjectPro&>(*a.GetObjects().front()).mEnabled = false;
     EXPECT_EQ(Request(a).second, 11.0f);
+}
+
+// a links to b, then to c; b links on to c, where the item hint is.
+TEST_F(LocationHintSearchTest, EachWayIsSearchedWithTheLevelsNotYetOnItsOwnPath)
+{
+    Level_Board& a = Level("a");
+    Level_Board& b = Level("b");
+    Level_Board& c = Level("c");
+    Object(a, "to_b", 10, { "b" });
+    Object(a, "to_c", 11, { "c" });
+    Object(b, "to_c", 20, { "c" });
+    Object(c, "crate", 30).takesItem = true;
+    // The search through b reaches c too, but c stays a way of its own from a, and the nearer.
+    EXPECT_EQ(Request(a).second, 11.0f);
+
+    // A link whose object cannot be pointed at is no way: the hint leads through b.
+    static_cast<LinkObject&>(*a.GetObjects().back()).hidden = true;
+    EXPECT_EQ(Request(a).second, 10.0f);
+}
+
+// In the dark the things of a level are not seen: the flash light comes before them, the way out
+// does not wait for it.
+TEST_F(LocationHintSearchTest, InADarkLevelWithTheLightOffTheFlashLightIsShownFirst)
+{
+    States(R"(<State name="s" level="cellar"><Object name="bell"/><Dialog path="dark.xml"/></State>)");
+    Level_Board& cellar = Level("cellar");
+    Level_Board& study = Level("study");
+    Object(cellar, "to_study", 900, { "study" });
+    LinkObject& lock = Object(cellar, "lock", 20);
+    lock.takesItem = true;
+    Object(cellar, "bell", 30);
+    Object(study, "chest", 40);
+    location.orb = std::make_unique<Orb>();
+    location.flashLight = { 28, 664, 72, 72 };
+    cellar.mOrbMode = std::make_unique<OrbMode>(location.orb.get());
+    Fw::XMLElement darkness;
+    darkness.mAttributes = { { "color", "0,0,20,230" }, { "show_front_image", "true" } };
+    cellar.mOrbMode->ReadAttributes(darkness, "cellar", "cellar/");
+    ASSERT_TRUE(cellar.NeedsFlashLight());
+
+    const std::pair<TestSupport::Log, float> flashLight { { kSpent }, 64.0f };
+    EXPECT_EQ(Request(cellar), flashLight) << "an item hint in the dark";
+    location.orb->SetFlashLight(true);
+    EXPECT_EQ(Request(cellar), std::make_pair(TestSupport::Log { kSpent }, 20.0f)) << "lit";
+
+    location.orb->SetFlashLight(false);
+    lock.takesItem = false;
+    EXPECT_EQ(Request(cellar), std::make_pair(TestSupport::Log { "Dialog dark.xml", kSpent }, 64.0f))
+        << "the hint state's object in the dark: its dialogs still play";
+
+    // Nothing left in the cellar: the way out is shown, lit or not.
+    cellar.GetObjects().pop_back();
+    static_cast<LinkObject&>(*study.GetObjects().front()).takesItem = true;
+    EXPECT_EQ(Request(cellar), std::make_pair(TestSupport::Log {}, 900.0f));
+
+    // Without a flash-light button on the HUD the things of the level are shown as they are.
+    static_cast<LinkObject&>(*study.GetObjects().front()).takesItem = false;
+    lock.takesItem = true;
+    location.flashLight = {};
+    EXPECT_EQ(Request(cellar).second, 20.0f);
+    // A level without darkness never asks for the light.
+    location.flashLight = { 28, 664, 72, 72 };
+    cellar.mOrbMode.reset();
+    EXPECT_EQ(Request(cellar).second, 20.0f);
 }
 
 TEST_F(LocationHintSearchTest, AnItemHintComesBeforeTheHintStateEvenInTheStatesLevel)

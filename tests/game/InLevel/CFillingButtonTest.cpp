@@ -92,6 +92,36 @@ TEST_F(CFillingButtonTest, OnlyAFullButtonClicksAndSpentEmptiesIt)
     EXPECT_EQ(world.Plays("SOUND_EMPTIED"), 1);
 }
 
+// The pointer rests on the button while it fills, or while it is held: once it can act, a click
+// there acts, without the pointer going away and back.
+TEST_F(CFillingButtonTest, AButtonThatFillsOrIsLetGoUnderTheRestingPointerClicks)
+{
+    const auto press = [&] {
+        manager.MouseDown(120, 240, Fw::ClickLeft);
+        manager.MouseUp(120, 240, Fw::ClickLeft);
+    };
+    button.SetFill(9.9f);
+    manager.MouseMove(120, 240);
+    press();
+    EXPECT_TRUE(listener.clicks.empty());
+    UpdatesUntilFull(20);
+    button.Advance(1.0f);
+    press();
+    EXPECT_EQ(listener.clicks, std::vector<int> { 3 });
+
+    button.Pause(true);
+    manager.MouseMove(0, 0);
+    manager.MouseMove(120, 240);
+    button.Advance(1.0f);
+    press();
+    EXPECT_EQ(listener.clicks.size(), 1u) << "held";
+    button.Pause(false);
+    button.Advance(1.0f);
+    press();
+    EXPECT_EQ(listener.clicks.size(), 2u) << "let go";
+    manager.MouseMove(0, 0);
+}
+
 TEST_F(CFillingButtonTest, HintAlwaysSolidKeepsItFull)
 {
     Velk::AppProps props;

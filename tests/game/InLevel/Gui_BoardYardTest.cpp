@@ -29,18 +29,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <thread>
 
 namespace {
 
-// The lighthouse showing the yard.
+// The lighthouse showing the yard. Its hint request counts the hints asked for and spends each.
 struct Lighthouse : LocationBoard {
     Level_Board* GetActiveLevel() const override { return yard; }
     Level_Board* GetCurrentLevel() const override { return yard; }
+    void UseHint() override
+    {
+        ++hintsAsked;
+        Send(GameEvent_Button("hint", "spent"));
+    }
 
     Level_Board* yard = nullptr;
+    int hintsAsked = 0;
 };
 
 // The demo's resources, properties, settings and a player, the in-level screen with the lighthouse
@@ -201,6 +209,87 @@ TEST_F(Gui_BoardYardTest, TheHintFliesAndTheTipBurstsAboveTheHud)
     Draw();
     EXPECT_LT(Light(120, 420, 20), tip);
     hud.Pause(false);
+    screen.RemoveChild(&hud);
+}
+
+// Frame by frame, as the loop steps the game (a frame's time clamped to 200 ms, a popup level
+// holding the meter for a while), the hint lamp is clicked: it looks charged, with its sparkle,
+// exactly while a click on it gives a hint, and it counts the game's time.
+TEST_F(Gui_BoardYardTest, TheHintLampSparklesExactlyWhileAClickOnItGivesAHint)
+{
+    Gui_Board hud(owner.get(), 0, nullptr, nullptr);
+    hud.SetBounds(0, 0, 1024, 768);
+    screen.AddChild(&hud);
+    CFillingButton& lamp = *hud.GetHintButton();
+    const float fillTime = lamp.GetFillTime();
+    ASSERT_GT(fillTime, 0.0f);
+    lamp.SetFill(0.0f);
+    const int x = lamp.mX + lamp.mWidth / 2;
+    const int y = lamp.mY + lamp.mHeight / 2;
+    // The sparkle's light in the four corners of the lamp's square, where its picture is clear.
+    const auto sparkle = [&] {
+        const int r = 10;
+        return Light(lamp.mX + r, lamp.mY + r, r) + Light(lamp.mX + lamp.mWidth - r, lamp.mY + r, r)
+            + Light(lamp.mX + r, lamp.mY + lamp.mHeight - r, r)
+            + Light(lamp.mX + lamp.mWidth - r, lamp.mY + lamp.mHeight - r, r);
+    };
+    Draw();
+    const int dark = sparkle();
+    const auto sparkles = [&] { return sparkle() > dark + 3000; };
+    // One frame of the loop, ms long: the game's time of a frame is at most 200 ms.
+    const int frames[] = { 16, 17, 33, 250, 16, 700 };
+    int frame = 0;
+    float gameTime = 0.0f;
+    const auto step = [&] {
+        const int ms = std::min(frames[frame++ % std::size(frames)], 200);
+        screen.AdvanceWidgets(float(ms) * 0.1f);
+        if (!lamp.IsPaused())
+            gameTime += float(ms) * 0.001f;
+        Draw();
+    };
+    const auto click = [&] {
+        const int asked = lighthouse->hintsAsked;
+        screen.MouseMove(x, y);
+        screen.MouseDown(x, y, Fw::ClickLeft);
+        screen.MouseUp(x, y, Fw::ClickLeft);
+        return lighthouse->hintsAsked != asked;
+    };
+
+    // Filling, clicked at every frame: no sparkle while a click does nothing; the first click that
+    // gives a hint comes when the game's time (not the clock's) has filled the lamp.
+    while (!click()) {
+        ASSERT_FALSE(sparkles()) << "the lamp sparkles at " << gameTime << " s of " << fillTime << " s";
+        ASSERT_LT(gameTime, fillTime + 1.0f) << "the lamp never gives a hint";
+        step();
+    }
+    EXPECT_NEAR(gameTime, fillTime, 0.2f);
+
+    // Filling again, left alone: the sparkle comes with the charge, within a few frames, and stays.
+    gameTime = 0.0f;
+    while (!lamp.IsFull()) {
+        ASSERT_FALSE(sparkles()) << "the lamp sparkles at " << gameTime << " s of " << fillTime << " s";
+        step();
+    }
+    EXPECT_NEAR(gameTime, fillTime, 0.2f);
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_TRUE(sparkles()) << "a charged lamp looks as one still filling";
+
+    // Held while a popup level is open: the sparkle dies out and a click does nothing; let go, it
+    // sparkles again and a click gives the hint.
+    hud.SuspendHint(true);
+    for (int i = 0; i < 80; ++i)
+        step();
+    EXPECT_FALSE(sparkles()) << "the held lamp sparkles";
+    EXPECT_FALSE(click()) << "the held lamp gives a hint";
+    hud.SuspendHint(false);
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_TRUE(sparkles());
+    EXPECT_TRUE(click());
+    for (int i = 0; i < 80; ++i)
+        step();
+    EXPECT_FALSE(sparkles()) << "the spent lamp still sparkles";
     screen.RemoveChild(&hud);
 }
 
