@@ -45,6 +45,7 @@ public:
     bool HitTest(int x, int y) const;
 
     int GetState() const { return mState; }
+    const std::string& GetSpeakerId() const { return mSpeaker.id; }
     void SetState(int state) { mState = state; }
     // The text that shows (or showed last).
     const DialogText& GetCurrentText() const { return mSpeaker.texts.at(std::size_t(mCurrentText)); }

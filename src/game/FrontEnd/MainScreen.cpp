@@ -5,6 +5,7 @@
 #include "game/App/GameTexts.h"
 #include "game/App/LocalizedDir.h"
 #include "game/App/ScreenFlow.h"
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/WebLinkFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/Hints/SceneFile.h"
@@ -16,7 +17,6 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/core/AppPaths.h"
-#include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
@@ -35,8 +35,7 @@ constexpr const char* kExtraContentLink = "./publisher/WebLinkSG.url";
 
 void NoteMenu(const std::string& text)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "Main menu: " << text << '\n';
+    NoteScreen("Main menu: " + text);
 }
 
 bool HasPlayers()
@@ -333,8 +332,12 @@ bool MainScreen::IsModal() const
 void MainScreen::SetState(int state)
 {
     mState = state;
-    if (state == StateFadingOut)
+    if (state == StateIdle)
+        NoteMenu("faded in");
+    if (state == StateFadingOut) {
+        NoteMenu("fades out");
         SetModal(true);
+    }
 }
 
 void MainScreen::SetModal(bool on)
@@ -345,10 +348,12 @@ void MainScreen::SetModal(bool on)
     // with the menu, and darkens with it.
     if (ScreenFlow* flow = ScreenFlow::Get(); flow != nullptr && flow->GetNoticeBoard() != nullptr)
         flow->GetNoticeBoard()->SetVisible(!on || mState == StateFadingOut);
-    if (on && mOverlay.mParent != this)
+    if (on && mOverlay.mParent != this) {
         AddChild(&mOverlay);
-    else if (!on && mOverlay.mParent == this)
+    } else if (!on && mOverlay.mParent == this) {
         RemoveChild(&mOverlay);
+        NoteMenu("its dialogs closed");
+    }
 }
 
 void MainScreen::ShowPlayerName(bool hidden)
@@ -475,6 +480,7 @@ template <class Dialog> void MainScreen::CloseDialog(Dialog*& dialog)
 
 void MainScreen::ShowOptions()
 {
+    NoteMenu("the options open");
     SetModal(true);
     if (mManager != nullptr)
         mOptionsMenu->Show(mManager);
@@ -492,6 +498,7 @@ void MainScreen::OpenPlayModeChoice()
 {
     mPlayModeChoice = new TempChooseClass(*this);
     OpenDialog(mPlayModeChoice);
+    NoteMenu("the play-mode choice opens");
 }
 
 void MainScreen::OnPlayModeChosen(bool cancelled)
@@ -523,6 +530,7 @@ void MainScreen::OpenDifficultyChoice()
 {
     mDifficultyDialog = new CChooseDifficulty(*this);
     OpenDialog(mDifficultyDialog);
+    NoteMenu("the difficulty choice opens");
 }
 
 void MainScreen::OnDifficultyChosen(bool cancelled)
@@ -537,6 +545,7 @@ void MainScreen::OpenCredits()
 {
     mCredits = new CreditsScreen(*this);
     OpenDialog(mCredits);
+    NoteMenu("the credits open");
     if (mManager != nullptr)
         mOptionsMenu->Hide(mManager);
 }
@@ -623,6 +632,7 @@ void MainScreen::OpenExtraContent()
         this);
     if (viewer->mParent != this)
         AddChild(viewer);
+    NoteMenu("the extra pages open");
 }
 
 bool MainScreen::LoadWebLink(const std::string& path)
