@@ -276,8 +276,14 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     ASSERT_TRUE(game.Await(last, 2 * kPatienceMs)) << "the exchange did not end";
     const Measure edge = BrightnessOf(0, 100, 120, 120);
     const ScreenPicture& ferryman = seen.front().screen;
+    // The screen follows the log a few frames behind: the yard is looked at once neither speaker
+    // shows any more and it is brighter than during every speech looked at.
+    double darkened = 0;
+    for (const SeenSpeech& speech : seen)
+        if (speech.looked)
+            darkened = std::max(darkened, edge(speech.screen));
     const ScreenPicture after = play.Keep(game.ScreenWhen([&](const ScreenPicture& screen) {
-        return !seen.front().looked || edge(screen) > edge(ferryman) + 5;
+        return !FerrymanShown(screen) && !PlayerBoxShown(screen) && edge(screen) > darkened + 5;
     }),
         "exchange-over");
     game.Move(kSky);
@@ -306,12 +312,12 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
 
     // A click while a speech showed sent it off soon: in less than half the time it would have
     // taken by itself, at the slowest pace of the game's time that the speeches left to run
-    // showed (a busy machine slows it).
+    // showed (a busy machine slows it; the game's time never runs ahead of the clock).
     const auto clickedWhileShown = [&](std::size_t n) {
         return std::find_if(clicks.begin(), clicks.end(),
             [n](const GivenClick& c) { return c.speech == n && c.moment == Moment::Shown; });
     };
-    double paced = 0;
+    double paced = 1;
     for (std::size_t n = 1; n <= count; ++n)
         if (seen[n - 1].inFull && seen[n - 1].left && clickedWhileShown(n) == clicks.end())
             paced = std::max(paced,
@@ -320,11 +326,6 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
         const auto c = clickedWhileShown(n);
         if (c == clicks.end() || !seen[n - 1].left)
             continue;
-        if (paced <= 0) {
-            play.Note("WatchTheFerrymansExchange: no speech ran its time; the pace of the clicked ones is "
-                      "not judged");
-            break;
-        }
         EXPECT_LT(Seconds(c->time, seen[n - 1].leftSeen), paced * speeches[n - 1].talk / kSpeechPace / 2)
             << "the click " << c->place << " did not end speech " << n << " of the "
             << speeches[n - 1].speaker << ": it ran its time";

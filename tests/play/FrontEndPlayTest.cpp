@@ -47,7 +47,7 @@ protected:
     void PlayToTheYard(GameOnDesktop& game, bool firstStart)
     {
         if (firstStart) {
-            ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Main menu: the difficulty choice opens"))
+            ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Difficulty choice shown"))
                 << "Play did not ask for the difficulty";
             ChooseTheDifficulty(play, game);
         } else {
@@ -154,7 +154,8 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
             return;
         ReportProcessorUse(game, "the yard");
         const ScreenPicture menu = OpenTheInGameMenu(play, game);
-        game.Click({ 512, 434 }); // Options, in the menu the log has said opened
+        ASSERT_TRUE(game.ClickUntilSaid({ 512, 434 }, "Options shown"))
+            << "the in-game menu's Options opened nothing";
         const ScreenPicture options
             = play.Step(game, "options-after-a-start-again", Above(ChangeFrom(menu, 362, 265, 300, 40), 0.3));
         EXPECT_LT(ChangedShare(dragged, options, 362, 265, 300, 40), 0.05) << "the music volume was not kept";

@@ -135,7 +135,8 @@ ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game)
 ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, float from, float to)
 {
     const ScreenPicture menu = game.Screen();
-    game.Click(kOptions);
+    EXPECT_TRUE(game.ClickUntilSaid(kOptions, "Options shown"))
+        << "the in-game menu's Options opened nothing";
     const Measure slider = ChangeFrom(menu, 362, 265, 300, 40);
     game.ScreenWhen(Above(slider, 0.3));
     game.StillScreen(362, 265, 300, 40);
@@ -168,7 +169,7 @@ ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, fl
 void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture options = game.Screen();
-    game.Click(kDifficulty);
+    EXPECT_TRUE(game.ClickUntilSaid(kDifficulty, "Difficulty choice shown")) << "no difficulty dialog";
     const Measure away = ChangeFrom(options, 0, 0, 1024, 768);
     const ScreenPicture choice = play.Step(game, "difficulty", Above(away, 0.3));
     EXPECT_GT(away(choice), 0.3) << "no difficulty dialog";
@@ -176,22 +177,23 @@ void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
     const Point hard { 522 + box.x / 2, 337 };
     game.Click(hard);
     play.Step(game, "difficulty-hard", Above(ChangeAround(choice, hard, box.x, box.y), 0.05));
-    game.Click(kDifficultyOk);
+    EXPECT_TRUE(game.ClickUntilSaid(kDifficultyOk, "Difficulty choice closed"))
+        << "the difficulty dialog stayed";
     const ScreenPicture back = play.Step(game, "difficulty-chosen", Below(away, 0.05));
     EXPECT_LT(away(back), 0.05) << "the difficulty dialog stayed";
-    game.Click(kCredits);
+    EXPECT_TRUE(game.ClickUntilSaid(kCredits, "Credits shown")) << "no credits";
     const ScreenPicture credits = play.Step(game, "credits", Above(away, 0.3));
     const Measure scrolled = ChangeFrom(credits, 340, 240, 344, 400);
     const ScreenPicture later = play.Step(game, "credits-later", Above(scrolled, 0.01));
     EXPECT_GT(scrolled(later), 0.01) << "the credits do not scroll";
-    game.Click(kCreditsBack);
+    EXPECT_TRUE(game.ClickUntilSaid(kCreditsBack, "Credits closed")) << "the credits stayed";
     EXPECT_LT(away(game.ScreenWhen(Below(away, 0.05))), 0.05) << "the credits stayed";
 }
 
 void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&))
 {
     const ScreenPicture options = game.Screen();
-    game.Click(kOptionsBack);
+    ASSERT_TRUE(game.ClickUntilSaid(kOptionsBack, "Options hidden")) << "the options stay";
     const ScreenPicture menu
         = play.Step(game, "options-closed", Above(ChangeFrom(options, 362, 265, 300, 40), 0.3));
     ASSERT_TRUE(game.ClickUntilSaid(kMainMenu, "Question \"CAPTION_CONFIRM_QUIT_TO_MAIN_MENU\" shown"))

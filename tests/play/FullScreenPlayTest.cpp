@@ -160,7 +160,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
 
     // The options in full screen, opened on the Options sign.
     ClickStretched(game, MainMenuButton("Options"));
-    ASSERT_TRUE(game.Await("Main menu: the options open")) << "no options in full screen";
+    ASSERT_TRUE(game.Await("Options shown")) << "no options in full screen";
     const Measure plate = ChangeFrom(menu, kPlateX, kPlateY, kPlateW, kPlateH);
     FullScreenWhen(Above(plate, 0.3));
     const ScreenPicture full = play.Keep(StillFullScreen(), "full-screen-options");

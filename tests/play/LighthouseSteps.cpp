@@ -359,7 +359,8 @@ void TakeTheOilCanFromTheDrawer(PlayRecord& play, const GameOnDesktop& game, con
     const Point can = AnimaPos("study", "oil_can");
     const Measure gone = ChangeAround(open, can, 30, 30);
     Rest(1000);
-    game.ClickUntil(can, Above(gone, 0.2), 3000);
+    EXPECT_TRUE(game.ClickUntil(can, Above(gone, 0.2), 3000))
+        << "TakeTheOilCanFromTheDrawer: three clicks on the oil can did not take it";
     const Measure packed = ChangeAround(open, PackSlot(0), 50, 50);
     const ScreenPicture taken = play.Step(game, "oil-can-taken",
         [&](const ScreenPicture& screen) { return gone(screen) > 0.2 && packed(screen) > 0.1; });
@@ -499,7 +500,8 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
     const Measure moved = ChangeAround(shown, slot, 50, 50);
     // The lock's picture shows it open, then shut again.
     const Measure unlocked = ChangeAround(shown, lock, 30, 30);
-    game.ClickUntil(lock, Above(unlocked, 0.2));
+    EXPECT_TRUE(game.ClickUntil(lock, Above(unlocked, 0.2)))
+        << "SlideThePackAwayAndBack: three clicks on the pack's lock did not open it";
     game.Move({ 512, 300 });
     const ScreenPicture away = play.Step(game, "pack-slid-away", Above(moved, 0.2));
     EXPECT_GT(moved(away), 0.2) << "the pack did not slide";
@@ -521,7 +523,8 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
     game.Move(PackSlot(2));
     Rest(1000);
     play.Step(game, "pack-item-tooltip");
-    game.ClickUntil(lock, Below(unlocked, 0.05));
+    EXPECT_TRUE(game.ClickUntil(lock, Below(unlocked, 0.05)))
+        << "SlideThePackAwayAndBack: three clicks on the pack's lock did not shut it";
     game.Move({ 512, 300 });
     Rest(3500);
     const ScreenPicture kept = play.Step(game, "pack-locked");
@@ -679,7 +682,8 @@ void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
     const Point slot = PackSlot(0);
     const Measure gear = ChangeAround(open, slot, 40, 40);
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
-    EXPECT_TRUE(game.ClickUntil(skip, Above(ChangeFrom(open, x, y, w, h), 0.05))) << "the skip moved no tile";
+    EXPECT_TRUE(game.ClickUntil(skip, Above(ChangeFrom(open, x, y, w, h), 0.05)))
+        << "SkipTheClocksDial: three clicks on the skip button moved no tile";
     ASSERT_TRUE(game.Await("Popup \"clock\" closed")) << "the clock's popup stays";
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });

@@ -463,8 +463,7 @@ void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game)
 void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture menu = game.Screen();
-    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Options"), "Main menu: the options open"))
-        << "no options";
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Options"), "Options shown")) << "no options";
     const Measure slider = ChangeFrom(menu, 362, 265, 300, 40);
     game.ScreenWhen([&](const ScreenPicture& screen) { return MenuDimmed(screen) && slider(screen) > 0.3; });
     // Looked at clear of the slideshow, which goes on changing behind the options.
@@ -472,12 +471,11 @@ void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture options = play.Step(game, "menu-options");
     EXPECT_TRUE(MenuDimmed(options)) << "the options are not over the dimmed menu";
     EXPECT_GT(slider(options), 0.3) << "no music slider";
-    ASSERT_TRUE(game.ClickUntilSaid(kOptionsCredits, "Main menu: the credits open"))
-        << "the options' credits did not open";
+    ASSERT_TRUE(game.ClickUntilSaid(kOptionsCredits, "Credits shown")) << "the options' credits did not open";
     const Measure credited = ChangeFrom(options, 322, 214, 380, 450);
     const ScreenPicture credits = play.Step(game, "menu-options-credits", Above(credited, 0.3));
     EXPECT_GT(credited(credits), 0.3) << "no credits";
-    ASSERT_TRUE(game.ClickUntilSaid(kCreditsBack, "Main menu: the options open")) << "the credits stay";
+    ASSERT_TRUE(game.ClickUntilSaid(kCreditsBack, "Credits closed")) << "the credits stay";
     // The options as they were, looked at clear of the slideshow, which goes on changing behind them.
     const Measure panel = ChangeFrom(options, 570, 265, 90, 100);
     const Measure optionsBack = ChangeFrom(options, 430, 565, 165, 50);
@@ -488,12 +486,11 @@ void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
     ASSERT_TRUE(game.ClickUntilSaid(kOptionsBack, "Main menu: its dialogs closed")) << "the options stay";
     ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu does not show again";
 
-    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Credits"), "Main menu: the credits open"))
-        << "no credits";
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Credits"), "Credits shown")) << "no credits";
     const Measure ownCredited = ChangeFrom(menu, 322, 214, 380, 450);
     const ScreenPicture ownCredits = play.Step(game, "menu-credits", Above(ownCredited, 0.3));
     EXPECT_GT(ownCredited(ownCredits), 0.3) << "no credits";
-    ASSERT_TRUE(game.ClickUntilSaid(kCreditsBack, "Main menu: the options open"))
+    ASSERT_TRUE(game.ClickUntilSaid(kCreditsBack, "Credits closed"))
         << "the credits did not close into the options";
     const ScreenPicture closed = play.Step(game, "menu-credits-closed", Below(panel, 0.05));
     EXPECT_LT(panel(closed), 0.05) << "the credits did not close into the options";
@@ -553,7 +550,7 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     ASSERT_GT(below.y, 370);
     ASSERT_TRUE(
         game.ClickUntilSaid({ 512 - PictureWidth("images/frontend/button_mini.png") / 2, below.y + 30 },
-            "Main menu: the difficulty choice opens"))
+            "Difficulty choice shown"))
         << "OK did not start a new game";
     ChooseTheDifficulty(play, game);
     WatchTheIntroAndSkipIt(play, game);
@@ -577,7 +574,7 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     desktop.Focus(game.Window());
     Rest(1500);
     ASSERT_NO_FATAL_FAILURE(NameTheFirstPlayer(play, game, desktop, home, "Keeper"));
-    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Main menu: the difficulty choice opens"))
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Difficulty choice shown"))
         << "Play did not ask for the difficulty";
     ASSERT_NO_FATAL_FAILURE(ChooseTheDifficulty(play, game));
     ASSERT_NO_FATAL_FAILURE(WatchTheIntroAndSkipIt(play, game));
@@ -633,7 +630,7 @@ void ChooseTheNormalPlay(PlayRecord& play, const GameOnDesktop& game)
     // The normal play's card is centred at x = 313, the extra play's at x = 710.
     const Point normalOk { 313, 375 + cardHeight / 2 };
     const ScreenPicture menu = game.Screen();
-    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Main menu: the play-mode choice opens"))
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Play-mode choice shown"))
         << "Play did not offer the play modes";
     const Measure cards = ChangeFrom(menu, 143, 120, 740, 500);
     game.ScreenWhen([&](const ScreenPicture& screen) { return MenuDimmed(screen) && cards(screen) > 0.3; });
@@ -641,7 +638,7 @@ void ChooseTheNormalPlay(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture choice = play.Step(game, "play-mode-choice");
     EXPECT_TRUE(MenuDimmed(choice)) << "the choice is not over the dimmed menu";
     EXPECT_GT(cards(choice), 0.3) << "Play did not offer the play modes";
-    ASSERT_TRUE(game.ClickUntilSaid(normalOk, "Main menu: the difficulty choice opens"))
+    ASSERT_TRUE(game.ClickUntilSaid(normalOk, "Difficulty choice shown"))
         << "the normal play's OK did not lead on to the difficulty";
 }
 

@@ -36,7 +36,7 @@ private:
 bool MainMenuShown(const ScreenPicture& screen);
 
 // Each step knows the main menu and its dialogs from the game's log ("Main menu shown", "Main
-// menu: faded in", "Main menu: the options open", "Main menu: its dialogs closed", "Question
+// menu: faded in", "Options shown", "Main menu: its dialogs closed", "Question
 // ... shown" and so on) and judges the screen once the log has named it. A step that clicks awaits
 // the line its click should bring.
 

@@ -117,7 +117,10 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     const Measure notice = BrightnessOf(camera.x - 36, camera.y - 36, 72, 72);
     const ScreenPicture unasked = game.Screen();
     const double unlit = notice(unasked);
-    EXPECT_TRUE(game.ClickUntil(ObjectCentre("study", "portrait"), Above(notice, unlit + 15)))
+    EXPECT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "portrait"),
+        "study/Dialogs/Keeper_portrait.xml\": speech 1 of 1 (keeper) comes up"))
+        << "the portrait, clicked, did not ask for its photo";
+    EXPECT_GT(notice(game.ScreenWhen(Above(notice, unlit + 15))), unlit + 15)
         << "the camera does not show that the portrait asks for its photo";
     play.Step(game, "portrait-asks-photo");
     // The keeper's voice says what the portrait wants: its photo, with the camera.

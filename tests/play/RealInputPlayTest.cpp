@@ -71,7 +71,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             "e");
         LookAroundTheMainMenu(play, game, opener);
 
-        ASSERT_TRUE(game.ClickUntilSaid(playButton, "Main menu: the difficulty choice opens"))
+        ASSERT_TRUE(game.ClickUntilSaid(playButton, "Difficulty choice shown"))
             << "Play did not ask for the difficulty";
         ASSERT_NO_FATAL_FAILURE(ChooseTheDifficulty(play, game));
         ASSERT_NO_FATAL_FAILURE(WatchTheIntroAndSkipIt(play, game));

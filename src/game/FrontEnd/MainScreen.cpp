@@ -480,7 +480,6 @@ template <class Dialog> void MainScreen::CloseDialog(Dialog*& dialog)
 
 void MainScreen::ShowOptions()
 {
-    NoteMenu("the options open");
     SetModal(true);
     if (mManager != nullptr)
         mOptionsMenu->Show(mManager);
@@ -498,7 +497,6 @@ void MainScreen::OpenPlayModeChoice()
 {
     mPlayModeChoice = new TempChooseClass(*this);
     OpenDialog(mPlayModeChoice);
-    NoteMenu("the play-mode choice opens");
 }
 
 void MainScreen::OnPlayModeChosen(bool cancelled)
@@ -530,7 +528,6 @@ void MainScreen::OpenDifficultyChoice()
 {
     mDifficultyDialog = new CChooseDifficulty(*this);
     OpenDialog(mDifficultyDialog);
-    NoteMenu("the difficulty choice opens");
 }
 
 void MainScreen::OnDifficultyChosen(bool cancelled)
@@ -545,7 +542,6 @@ void MainScreen::OpenCredits()
 {
     mCredits = new CreditsScreen(*this);
     OpenDialog(mCredits);
-    NoteMenu("the credits open");
     if (mManager != nullptr)
         mOptionsMenu->Hide(mManager);
 }
