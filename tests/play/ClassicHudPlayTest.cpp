@@ -31,13 +31,15 @@ protected:
     // Restart in the open in-game menu: the question shows where the menu was.
     ScreenPicture AskToRestart(const GameOnDesktop& game, const ScreenPicture& menu, const std::string& step)
     {
-        game.Click(kRestart);
+        EXPECT_TRUE(game.ClickUntilSaid(kRestart, "Question \"" + kQuestion + "\" shown"))
+            << "Restart did not ask";
         const Measure question = ChangeFrom(menu, 362, 300, 300, 200);
         const ScreenPicture asked = play.Step(game, step, Above(question, 0.2));
         EXPECT_GT(question(asked), 0.2) << "Restart did not ask";
         return asked;
     }
 
+    const std::string kQuestion = "CAPTION_CONFIRM_RESTART_LOCATION";
     TestSupport::VirtualDesktop desktop { kScreenWidth, kScreenHeight };
     TestSupport::TempDir home;
     TestSupport::TempDir scratch;
@@ -73,11 +75,9 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
         const Point at = PicturePos("yard", finds[i]);
         places.push_back(at);
         const Measure cleared = ChangeAround(yard, at, 12, 12);
-        game.Click(at);
-        if (!WaitFor([&] { return cleared(game.Screen()) > 0.3; }, kPatienceMs)) {
-            game.Click(at);
-            game.ScreenWhen(Above(cleared, 0.3));
-        }
+        EXPECT_TRUE(game.ClickUntilSaid(at, "Find \"yard." + finds[i] + "\" taken", 2))
+            << finds[i] << " was not taken";
+        game.ScreenWhen(Above(cleared, 0.3));
         Rest(1500);
     }
     const ScreenPicture taken = play.Step(game, "classic-finds-taken");
@@ -92,9 +92,10 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
 
     // Cancel: the question goes, the menu is back as it was.
     AskToRestart(game, menu, "restart-asked");
-    const Point ok = InGameConfirmationOk("CAPTION_CONFIRM_RESTART_LOCATION");
+    const Point ok = InGameConfirmationOk(kQuestion);
     ASSERT_GT(ok.y, 370);
-    game.Click({ ok.x, ok.y + 45 });
+    ASSERT_TRUE(game.ClickUntilSaid({ ok.x, ok.y + 45 }, "Question \"" + kQuestion + "\" gone"))
+        << "Cancel did not answer";
     const Measure unlike = ChangeFrom(menu, 362, 300, 300, 200);
     const ScreenPicture back = play.Step(game, "restart-cancelled", Below(unlike, 0.05));
     EXPECT_LT(unlike(back), 0.05) << "Cancel did not bring the menu back";
@@ -102,11 +103,12 @@ TEST_F(ClassicHudPlayTest, RestartLocationAsksAndPutsTheFindsBack)
     // OK: the lighthouse fades out, loads again and starts as on the first visit, the ferryman
     // included, with both finds in their places.
     AskToRestart(game, back, "restart-asked-again");
-    game.Click(ok);
-    ASSERT_TRUE(WaitFor([&] { return !HudShown(game.Screen()); }, kPatienceMs)) << "the lighthouse stayed";
+    ASSERT_TRUE(game.ClickUntilSaid(ok, "Location \"lighthouse\" loading")) << "the lighthouse stayed";
     play.Step(game, "restarting");
-    WatchTheFerrymansExchange(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_TRUE(game.Await("Location \"lighthouse\" shown", 2 * kPatienceMs))
+        << "the lighthouse did not come back";
+    ASSERT_NO_FATAL_FAILURE(WatchTheFerrymansExchange(play, game));
+    ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown, 2 * kPatienceMs))) << "no HUD in the yard";
     const ScreenPicture again = play.Step(game, "classic-yard-restarted", [&](const ScreenPicture& screen) {
         for (const Point at : places)
             if (ChangedShare(yard, screen, at.x - 6, at.y - 6, 12, 12) >= 0.05)

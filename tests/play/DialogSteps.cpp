@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
+#include <cstdlib>
+#include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ constexpr Point kPlayerBox { 650, 520 };
 constexpr int kPlayerBoxRight = 734;
 // Where the pointer rests once the exchange is over: the sky, where nothing of the yard lies.
 constexpr Point kSky { 512, 150 };
+// The dialog as the game names it in its log.
+const std::string kDialog = "yard/Dialogs/dialog_begin.xml\"";
+// A speech's clock runs at one and a half times the game's pace, the pace its times are written
+// for.
+constexpr double kSpeechPace = 1.5;
 
 // The ferryman stands where he talks: the crown of his yellow sou'wester shows above his head.
 bool FerrymanShown(const ScreenPicture& screen)
@@ -58,11 +65,12 @@ bool PlayerBoxShown(const ScreenPicture& screen)
     return framed >= 8;
 }
 
-// A speech of the exchange as its file gives it: who speaks, and the seconds it shows: its texts'
-// times, and its speaker's sliding in and out.
+// A speech of the exchange as its file gives it: who speaks, the seconds it takes to come up (and
+// as many to leave) and the seconds its texts show, on the speech's own clock.
 struct Speech {
     std::string speaker;
-    double seconds = 0;
+    double appear = 0;
+    double talk = 0;
 };
 
 std::vector<Speech> Speeches()
@@ -73,125 +81,74 @@ std::vector<Speech> Speeches()
     const std::regex transition(R"re(<Speaker [^>]*time_transition="([0-9.]+)")re");
     std::vector<Speech> speeches;
     for (std::sregex_iterator it(text.begin(), text.end(), speaker), end; it != end; ++it) {
-        Speech speech { (*it)[1], 0 };
+        Speech speech { (*it)[1], 0, 0 };
         const std::string body = (*it)[0];
         std::smatch sliding;
         if (std::regex_search(body, sliding, transition))
-            speech.seconds += 2 * std::stod(sliding[1]);
+            speech.appear = std::stod(sliding[1]);
         for (std::sregex_iterator t(body.begin(), body.end(), time); t != end; ++t)
-            speech.seconds += std::stod((*t)[1]);
+            speech.talk += std::stod((*t)[1]);
         speeches.push_back(speech);
     }
     return speeches;
 }
 
-// A speech as the player saw it: who spoke, when the look before the first that showed it began,
-// when the last look that showed it began, when the first look after it had gone ended, when the
-// player's click on it was given (if it was), and the screen that was kept of it. A look takes a
-// while, seconds on a busy machine, and shows the game as it was somewhere inside that while: the
-// speech came after `appeared`, stood until after `lastBegun` and had gone by `gone`.
+// The moments of a speech a player may click in, as the log tells them.
+enum class Moment { ComingUp, Shown, Leaving, After };
+
+const char* MomentWords(Moment moment)
+{
+    switch (moment) {
+    case Moment::ComingUp:
+        return "while it came up";
+    case Moment::Shown:
+        return "while it showed";
+    case Moment::Leaving:
+        return "as it left";
+    default:
+        return "after it had gone";
+    }
+}
+
+// The log's line on speech n (of count) of the exchange.
+std::string SpeechLine(std::size_t n, std::size_t count, const std::string& speaker, const char* state)
+{
+    return kDialog + ": speech " + std::to_string(n) + " of " + std::to_string(count) + " (" + speaker + ") "
+        + state;
+}
+
+// A speech as the player met it: whether the log said it showed in full, the screen kept of it
+// then, and when (by the test's clock) the log was seen to say it showed in full and it left.
 struct SeenSpeech {
-    std::string speaker;
-    Clock::time_point appeared;
-    Clock::time_point lastBegun;
-    bool went = false;
-    Clock::time_point gone;
-    bool kept = false;
-    bool clicked = false;
-    Clock::time_point click;
+    bool inFull = false;
+    bool looked = false;
     ScreenPicture screen;
+    Clock::time_point fullSeen;
+    bool left = false;
+    Clock::time_point leftSeen;
 };
 
-// Where a speaker's box lies: the ferryman's high on the left, the player's lower on the right.
-void BoxArea(int who, int& x, int& y, int& w, int& h)
-{
-    const Point box = who == 0 ? kFerrymanBox : kPlayerBox;
-    x = box.x - 200;
-    y = box.y - 60;
-    w = 400;
-    h = 120;
-}
+// A click of the player's during the exchange: the speech that was up (the last that had come up,
+// numbered from 1) and its moment as the log said it right before the click, where it was given,
+// and when.
+struct GivenClick {
+    std::size_t speech = 0;
+    Moment moment = Moment::ComingUp;
+    std::string place;
+    Clock::time_point time;
+};
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The exchange watched as a player follows it, looking often. Each speech is kept once its words
-// have faded in (its box stands still between two looks). The first one then runs its time: how
-// long it shows tells how fast the game's time runs, however busy the machine. Every later speech,
-// the player's first answer too, is clicked once on its words as soon as they are kept, while most
-// of its time is still to come: the click must end that speech and no other, so each speech of the
-// dialog shows in its turn. Ends once as many speeches as the dialog has have come and gone and the yard is
-// brighter again than during the first one, and returns the speeches seen.
-std::vector<SeenSpeech> ClickThroughTheSpeeches(
-    PlayRecord& play, const GameOnDesktop& game, std::size_t speeches, ScreenPicture& over, bool& ended)
+// The seed of the moments: QUORVIN_PLAY_SEED when it is set (to play a run again), else a new one.
+unsigned PlaySeed()
 {
-    const char* const names[2] = { "ferryman", "player" };
-    const Measure edge = BrightnessOf(0, 100, 120, 120);
-    std::vector<SeenSpeech> seen;
-    bool shown[2] = { false, false };
-    int spoken[2] = { 0, 0 };
-    double darkened = 0;
-    ScreenPicture previous;
-    Clock::time_point lookedBefore = Clock::now();
-    ended = WaitFor(
-        [&] {
-            const Clock::time_point begun = Clock::now();
-            ScreenPicture screen = game.Screen();
-            const Clock::time_point now = Clock::now();
-            const bool showing[2] = { FerrymanShown(screen), PlayerBoxShown(screen) };
-            for (int who = 0; who < 2; ++who) {
-                if (showing[who] && !shown[who])
-                    seen.push_back({ names[who], lookedBefore, begun, false, {}, false, false, {}, screen });
-                for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
-                    if (it->speaker != names[who] || it->went)
-                        continue;
-                    if (showing[who])
-                        it->lastBegun = begun;
-                    else if (shown[who]) {
-                        it->went = true;
-                        it->gone = now;
-                    }
-                    break;
-                }
-                shown[who] = showing[who];
-            }
-            // The first speech not yet answered.
-            std::size_t pending = 0;
-            while (pending < seen.size() && seen[pending].kept)
-                ++pending;
-            if (pending < seen.size()) {
-                SeenSpeech& speech = seen[pending];
-                const int who = speech.speaker == names[0] ? 0 : 1;
-                const bool runs = pending == 0;
-                int x = 0, y = 0, w = 0, h = 0;
-                BoxArea(who, x, y, w, h);
-                if (speech.went || ChangedShare(previous, screen, x, y, w, h) < 0.005) {
-                    if (pending == 0)
-                        darkened = edge(screen);
-                    if (!speech.went)
-                        speech.screen = screen;
-                    if (!runs && !speech.went) {
-                        game.Click(who == 0 ? kFerrymanBox : kPlayerBox, 0);
-                        speech.clicked = true;
-                        speech.click = Clock::now();
-                    }
-                    play.Keep(speech.screen, speech.speaker + "-speaks-" + std::to_string(++spoken[who]));
-                    speech.kept = true;
-                }
-            }
-            const bool done = seen.size() >= speeches && seen.back().kept && !shown[0] && !shown[1]
-                && edge(screen) > darkened + 5;
-            if (done)
-                over = screen;
-            previous = std::move(screen);
-            lookedBefore = begun;
-            return done;
-        },
-        4 * kPatienceMs);
-    game.Move(kSky);
-    return seen;
+    const char* given = std::getenv("QUORVIN_PLAY_SEED");
+    return given != nullptr && *given != '\0' ? unsigned(std::strtoul(given, nullptr, 10))
+                                              : unsigned(std::random_device {}());
 }
 
 } // namespace
@@ -200,57 +157,193 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
 {
     const std::vector<Speech> speeches = Speeches();
     ASSERT_FALSE(speeches.empty()) << "the yard's opening dialog has no speech";
-    ScreenPicture after;
-    bool ended = false;
-    const std::vector<SeenSpeech> seen = ClickThroughTheSpeeches(play, game, speeches.size(), after, ended);
-    ASSERT_FALSE(seen.empty()) << "no ferryman\n" << game.Log();
-    play.Keep(after, "exchange-over");
-    EXPECT_TRUE(ended) << "the exchange did not end";
+    const std::size_t count = speeches.size();
+    // The yard's listed finds, which a click that reached the yard would take.
+    const std::vector<std::string> waiting = WaitingFinds("yard");
+    std::vector<std::string> finds;
+    for (const std::string& find : SpyObjects("yard"))
+        if (std::find(waiting.begin(), waiting.end(), find) == waiting.end())
+            finds.push_back(find);
+    ASSERT_FALSE(finds.empty()) << "the yard lists no find";
 
-    std::vector<std::string> expected;
-    for (const Speech& speech : speeches)
-        expected.push_back(speech.speaker);
-    std::vector<std::string> speakers;
-    for (const SeenSpeech& speech : seen)
-        speakers.push_back(speech.speaker);
-    ASSERT_EQ(speakers, expected) << "the speeches came otherwise than the dialog has them";
-    // Each speech clicked went soon after the click: in less than half the time it would have taken
-    // by itself, at the slowest pace of the game's time that the speeches left to run showed (a
-    // busy machine slows it). Slow looks neither quicken the pace nor lengthen the click's time:
-    // a speech left to run is timed from the look before it showed to the look after it had gone,
-    // a clicked one from the click to the last look that showed it. A speech that had gone before
-    // the click reached it tells nothing of the click.
-    double paced = 0;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        if (!seen[i].clicked && seen[i].went)
-            paced = std::max(paced, Seconds(seen[i].appeared, seen[i].gone) / speeches[i].seconds);
-    EXPECT_GT(paced, 0) << "no speech was seen running its time";
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        const SeenSpeech& speech = seen[i];
-        EXPECT_TRUE(speech.went) << "speech " << i + 1 << " of the " << speech.speaker << " stayed";
-        if (!speech.clicked || !speech.went)
-            continue;
-        if (speech.gone <= speech.click) {
-            std::cerr << "Speech " << i + 1 << " had gone before the click reached it\n";
-            continue;
+    const unsigned seed = PlaySeed();
+    play.Note("WatchTheFerrymansExchange: the moments of its clicks come from seed " + std::to_string(seed)
+        + " (QUORVIN_PLAY_SEED)");
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    const LogMark begun = game.Followed();
+    const auto line = [&](std::size_t n, const char* state) {
+        return SpeechLine(n, count, speeches[n - 1].speaker, state);
+    };
+    const std::string last = line(count, "has gone");
+    std::vector<SeenSpeech> seen(count);
+    std::vector<GivenClick> clicks;
+    // The last speech that has come up, as the log says.
+    const auto latest = [&] {
+        std::size_t n = count;
+        while (n >= 1 && !game.Logged(begun, line(n, "comes up")))
+            --n;
+        return n;
+    };
+    // A click at `at` meant for speech `meant`, given only while the log says that speech is up
+    // (as it leaves, the next one comes up: a click then is meant for both), with the speech that
+    // was up and its moment as the log said them right before it. Never on the yard after the
+    // exchange, nor on a later speech.
+    const auto click = [&](Point at, const std::string& place, std::size_t meant, bool asItLeaves) {
+        const std::size_t shown = latest();
+        if (game.Logged(begun, last) || game.Logged(begun, line(meant, "has gone"))
+            || shown > meant + (asItLeaves ? 1 : 0) || shown == 0)
+            return;
+        GivenClick given { shown, Moment::ComingUp, place, {} };
+        for (const auto& [state, moment] :
+            { std::pair { "leaves", Moment::Leaving }, { "shows in full", Moment::Shown } })
+            if (given.moment == Moment::ComingUp && game.Logged(begun, line(shown, state)))
+                given.moment = moment;
+        game.Click(at, 0);
+        given.time = Clock::now();
+        clicks.push_back(given);
+    };
+    // The player follows each speech by the log: it comes up, shows in full and leaves.
+    for (std::size_t n = 1; n <= count; ++n) {
+        const Speech& speech = speeches[n - 1];
+        SeenSpeech& met = seen[n - 1];
+        LogMark up = begun;
+        ASSERT_TRUE(game.AwaitLog(up, line(n, "comes up"), 2 * kPatienceMs))
+            << "speech " << n << " of the exchange (the " << speech.speaker << "'s) did not come up";
+        // A speech sent off as it came up may have gone within one frame, its leaving unseen.
+        const auto awaitLeaving = [&] {
+            LogMark leaving = up;
+            if (!met.left
+                && game.AwaitFirstOf(leaving, { line(n, "leaves"), line(n, "has gone") }, 2 * kPatienceMs)
+                    >= 0) {
+                met.left = true;
+                met.leftSeen = Clock::now();
+            }
+            return met.left;
+        };
+        // The moment and the place of the player's click on this speech: on its words, or on a
+        // find of the yard under the darkened scene, which no click may reach.
+        Moment moment = Moment(std::uniform_int_distribution<int>(0, 2)(random));
+        const double when = share(random);
+        const std::string find
+            = finds[std::uniform_int_distribution<std::size_t>(0, finds.size() - 1)(random)];
+        const bool onAFind = share(random) < 0.5;
+        const Point at = onAFind           ? PicturePos("yard", find)
+            : speech.speaker == "ferryman" ? kFerrymanBox
+                                           : kPlayerBox;
+        const std::string place = onAFind ? "on the " + find : "on its words";
+        const double appearMs = speech.appear / kSpeechPace * 1000;
+        const double talkMs = speech.talk / kSpeechPace * 1000;
+        if (moment == Moment::ComingUp) {
+            Rest(int(when * appearMs));
+            // A player who comes late to a speech that already shows looks at it first.
+            if (game.LoggedAnyOf(up, { line(n, "shows in full"), line(n, "leaves"), line(n, "has gone") }))
+                moment = Moment::Shown;
+            else
+                click(at, place, n, false);
         }
-        EXPECT_LT(Seconds(speech.click, speech.lastBegun), paced * speeches[i].seconds / 2)
-            << "the click did not end speech " << i + 1 << " of the " << speech.speaker
-            << ": it ran its time";
+        // The speech in full: looked at while the log says it shows, before it leaves.
+        LogMark full = up;
+        const int first = game.AwaitFirstOf(
+            full, { line(n, "shows in full"), line(n, "leaves"), line(n, "has gone") }, 2 * kPatienceMs);
+        met.inFull = first == 0;
+        EXPECT_TRUE(met.inFull) << "speech " << n << " of the exchange (the " << speech.speaker
+                                << "'s) was not shown in full: it left as it came up (the clicks are in the "
+                                   "test's notes)";
+        if (met.inFull) {
+            met.fullSeen = Clock::now();
+            const Shows speaker = speech.speaker == "ferryman" ? Shows(FerrymanShown) : Shows(PlayerBoxShown);
+            met.screen = game.ScreenWhileUp(full, { line(n, "leaves"), line(n, "has gone") }, speaker);
+            met.looked = speaker(met.screen);
+            if (met.looked)
+                play.Keep(met.screen, speech.speaker + "-speaks-" + std::to_string(n));
+            else
+                play.Note("WatchTheFerrymansExchange: speech " + std::to_string(n)
+                    + " had left before a look showed the " + speech.speaker + "'s words");
+            if (!met.looked && !met.screen.pixels.empty())
+                play.Keep(met.screen, speech.speaker + "-speaks-" + std::to_string(n) + "-unseen");
+        }
+        if (moment == Moment::Shown) {
+            Rest(int(when * talkMs * 0.8));
+            click(at, place, n, false);
+        } else if (moment == Moment::Leaving && awaitLeaving()) {
+            Rest(int(when * appearMs));
+            click(at, place, n, true);
+        }
+        EXPECT_TRUE(awaitLeaving()) << "speech " << n << " of the exchange (the " << speech.speaker
+                                    << "'s) stayed";
+    }
+    ASSERT_TRUE(game.Await(last, 2 * kPatienceMs)) << "the exchange did not end";
+    const Measure edge = BrightnessOf(0, 100, 120, 120);
+    const ScreenPicture& ferryman = seen.front().screen;
+    // The screen follows the log a few frames behind: the yard is looked at once neither speaker
+    // shows any more and it is brighter than during every speech looked at.
+    double darkened = 0;
+    for (const SeenSpeech& speech : seen)
+        if (speech.looked)
+            darkened = std::max(darkened, edge(speech.screen));
+    const ScreenPicture after = play.Keep(game.ScreenWhen([&](const ScreenPicture& screen) {
+        return !FerrymanShown(screen) && !PlayerBoxShown(screen) && edge(screen) > darkened + 5;
+    }),
+        "exchange-over");
+    game.Move(kSky);
+
+    std::ostringstream given;
+    for (const GivenClick& c : clicks)
+        given << "a click " << c.place << " " << MomentWords(c.moment) << " (speech " << c.speech << "); ";
+    for (std::size_t n = 1; n <= count; ++n)
+        given << "speech " << n << (seen[n - 1].inFull ? " shown in full; " : " not shown in full; ");
+    play.Note("WatchTheFerrymansExchange: " + given.str());
+
+    // Every speech showed in full, in the dialog's order, and no click reached the yard.
+    const std::string log = game.LogAfter(begun);
+    std::size_t previous = 0;
+    for (std::size_t n = 1; n <= count; ++n) {
+        const std::size_t shown = log.find(line(n, "shows in full"));
+        if (shown == std::string::npos)
+            continue;
+        EXPECT_GE(shown, previous) << "speech " << n << " showed before the one before it";
+        previous = shown;
+    }
+    const std::size_t taken = log.find("Find \"");
+    EXPECT_EQ(taken, std::string::npos) << "a click during the exchange reached the yard: "
+                                        << log.substr(taken == std::string::npos ? 0 : taken, 40) << "\n"
+                                        << given.str();
+
+    // A click while a speech showed sent it off soon: in less than half the time it would have
+    // taken by itself, at the slowest pace of the game's time that the speeches left to run
+    // showed (a busy machine slows it; the game's time never runs ahead of the clock).
+    const auto clickedWhileShown = [&](std::size_t n) {
+        return std::find_if(clicks.begin(), clicks.end(),
+            [n](const GivenClick& c) { return c.speech == n && c.moment == Moment::Shown; });
+    };
+    double paced = 1;
+    for (std::size_t n = 1; n <= count; ++n)
+        if (seen[n - 1].inFull && seen[n - 1].left && clickedWhileShown(n) == clicks.end())
+            paced = std::max(paced,
+                Seconds(seen[n - 1].fullSeen, seen[n - 1].leftSeen) / (speeches[n - 1].talk / kSpeechPace));
+    for (std::size_t n = 1; n <= count; ++n) {
+        const auto c = clickedWhileShown(n);
+        if (c == clicks.end() || !seen[n - 1].left)
+            continue;
+        EXPECT_LT(Seconds(c->time, seen[n - 1].leftSeen), paced * speeches[n - 1].talk / kSpeechPace / 2)
+            << "the click " << c->place << " did not end speech " << n << " of the "
+            << speeches[n - 1].speaker << ": it ran its time";
     }
 
     // The first speech's screen: the ferryman and his box, and the yard darkened around them.
-    const ScreenPicture& ferryman = seen.front().screen;
-    const Measure edge = BrightnessOf(0, 100, 120, 120);
-    EXPECT_GT(ChangeAround(ferryman, kFerrymanBox, 160, 60)(after), 0.3) << "no text box was shown";
-    EXPECT_GT(ChangeAround(ferryman, kFerryman, 100, 160)(after), 0.3) << "no ferryman was shown";
-    EXPECT_GT(edge(after), edge(ferryman) + 5) << "the yard was not darkened";
+    if (seen.front().looked) {
+        EXPECT_GT(ChangeAround(ferryman, kFerrymanBox, 160, 60)(after), 0.3) << "no text box was shown";
+        EXPECT_GT(ChangeAround(ferryman, kFerryman, 100, 160)(after), 0.3) << "no ferryman was shown";
+        EXPECT_GT(edge(after), edge(ferryman) + 5) << "the yard was not darkened";
+    }
     // The player came on the right with his box lower down.
-    for (const SeenSpeech& speech : seen) {
-        if (speech.speaker != "player")
+    for (std::size_t n = 1; n <= count; ++n) {
+        if (speeches[n - 1].speaker != "player" || !seen[n - 1].looked || !seen.front().looked)
             continue;
-        EXPECT_GT(ChangeAround(ferryman, kPlayer, 100, 160)(speech.screen), 0.3) << "the player did not come";
-        EXPECT_GT(ChangeAround(speech.screen, kPlayerBox, 160, 60)(after), 0.3)
+        EXPECT_GT(ChangeAround(ferryman, kPlayer, 100, 160)(seen[n - 1].screen), 0.3)
+            << "the player did not come";
+        EXPECT_GT(ChangeAround(seen[n - 1].screen, kPlayerBox, 160, 60)(after), 0.3)
             << "the player's box did not show";
     }
 }

@@ -2,7 +2,8 @@
 
 // The keeper's diary as a player uses it: opened with the HUD's diary button, a page turned with
 // the mouse, a bookmark followed, closed by a click beside the book; and after a restart the same
-// pages in it.
+// pages in it. The log tells when the diary opens and closes and when the keeper's words show in
+// full and go; the pages are judged on the screen of the open diary.
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 

@@ -54,7 +54,7 @@ TEST(DisplayLossPlayTest, TheGameSavesAndEndsWhenItsDisplayIsLost)
     const std::string find = SpyObjects("yard").front();
     const Point at = PicturePos("yard", find);
     const ScreenPicture yard = play.Step(game, "display-loss-yard");
-    game.Click(at);
+    ASSERT_TRUE(game.ClickUntilSaid(at, "Find \"yard." + find + "\" taken", 2)) << find << " was not taken";
     const Measure gone = ChangeAround(yard, at, 12, 12);
     const ScreenPicture taken = play.Step(game, "display-loss-find-taken", Above(gone, 0.3));
     ASSERT_GT(gone(taken), 0.3) << find << " stayed";

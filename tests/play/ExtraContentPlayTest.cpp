@@ -99,7 +99,7 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
     GameOnDesktop game(
         desktop, home, scratch.Str() + "/audio.raw", output, extended.Folder(), { "-ard=cwd" });
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(AwaitTheNewPlayerEntry(game));
     desktop.Focus(game.Window());
     Rest(1500);
     NameTheFirstPlayer(play, game, desktop, home, "Keeper");
@@ -108,9 +108,13 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
 
     ClickTheTextLink(play, game, opener);
     OpenTheExtraPagesAndCloseThem(play, game, kGuideButton);
-    ChooseTheNormalPlay(play, game);
-    ChooseTheDifficulty(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheNormalPlay(play, game));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheDifficulty(play, game));
+    // The lighthouse is the first step here, and the study its first level.
+    ASSERT_TRUE(game.Await("Location \"lighthouse\" shown", 2 * kPatienceMs))
+        << "the lighthouse did not show";
+    ASSERT_TRUE(game.Await("Level \"study\" shown")) << "the lighthouse does not start in the study";
+    ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown, 2 * kPatienceMs))) << "no HUD in the study";
     AnswerTheTutorialQuestion(play, game);
     StudyShown(game);
     // The study's clock, a thing to use, glows under the pointer and names itself.

@@ -33,8 +33,10 @@ protected:
     void ReachTheMainMenu(GameOnDesktop& game, bool firstStart)
     {
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        const auto shown = firstStart ? NewPlayerAsked : MainMenuShown;
-        ASSERT_TRUE(WaitFor([&] { return shown(game.Screen()); }, kStartPatienceMs)) << game.Log();
+        if (firstStart)
+            ASSERT_NO_FATAL_FAILURE(AwaitTheNewPlayerEntry(game));
+        else
+            ASSERT_NO_FATAL_FAILURE(AwaitTheMainMenu(game));
         desktop.Focus(game.Window());
         Rest(1500);
         if (firstStart)
@@ -44,13 +46,27 @@ protected:
     // chosen on the way.
     void PlayToTheYard(GameOnDesktop& game, bool firstStart)
     {
-        game.Click(MainMenuButton("Play"));
-        if (firstStart)
+        if (firstStart) {
+            ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Difficulty choice shown"))
+                << "Play did not ask for the difficulty";
             ChooseTheDifficulty(play, game);
-        else
+        } else {
+            ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Main menu: fades out"))
+                << "Play did not answer";
             SeeTheLocationLoad(play, game);
-        // At the first start the intro and the ferryman's exchange run to their ends on the way.
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 10 * kPatienceMs)) << game.Log();
+        }
+        // At the first start the intro and the ferryman's exchange run to their ends on the way,
+        // untouched.
+        ASSERT_TRUE(game.Await("Location \"lighthouse\" shown", 10 * kPatienceMs)) << "the yard did not show";
+        if (firstStart) {
+            ASSERT_TRUE(
+                game.Await("Dialogs/dialog_begin.xml\": speech 4 of 4 (player) has gone", 4 * kPatienceMs))
+                << "the ferryman's exchange did not end";
+            const std::string log = game.LogAfter({});
+            EXPECT_EQ(Count(log, "(ferryman) shows in full") + Count(log, "(player) shows in full"), 4)
+                << "the ferryman's exchange, untouched, did not show each of its four speeches in full";
+        }
+        ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown, 2 * kPatienceMs))) << "no HUD in the yard";
         Rest(3000);
     }
 
@@ -97,7 +113,8 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         const std::string find = SpyObjects("yard").front();
         const Point at = PicturePos("yard", find);
         const ScreenPicture yard = play.Step(game, "front-end-yard");
-        game.Click(at);
+        EXPECT_TRUE(game.ClickUntilSaid(at, "Find \"yard." + find + "\" taken", 2))
+            << find << " was not taken";
         const Measure gone = ChangeAround(yard, at, 12, 12);
         const ScreenPicture taken = play.Step(game, "front-end-find-taken", Above(gone, 0.3));
         EXPECT_GT(gone(taken), 0.3) << find << " stayed";
@@ -106,7 +123,8 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
         ChooseHardAndWatchTheCredits(play, game);
         LeaveForTheMainMenu(play, game, MainMenuShown);
         WatchTheMenuFadeOut(play, game);
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+        ASSERT_TRUE(game.Await("Location \"lighthouse\" shown", 2 * kPatienceMs)) << "the yard did not show";
+        ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown))) << "no HUD in the yard";
         Rest(3000);
         const ScreenPicture again = play.Step(game, "front-end-yard-again");
         EXPECT_GT(ChangedShare(yard, again, at.x - 6, at.y - 6, 12, 12), 0.3) << find << " came back";
@@ -135,7 +153,8 @@ TEST_F(FrontEndPlayTest, TheInGameMenuOptionsAndMainMenuThenTheVolumeAfterAStart
             return;
         ReportProcessorUse(game, "the yard");
         const ScreenPicture menu = OpenTheInGameMenu(play, game);
-        game.Click({ 512, 434 });
+        ASSERT_TRUE(game.ClickUntilSaid({ 512, 434 }, "Options shown"))
+            << "the in-game menu's Options opened nothing";
         const ScreenPicture options
             = play.Step(game, "options-after-a-start-again", Above(ChangeFrom(menu, 362, 265, 300, 40), 0.3));
         EXPECT_LT(ChangedShare(dragged, options, 362, 265, 300, 40), 0.05) << "the music volume was not kept";

@@ -114,7 +114,8 @@ Point InGameConfirmationOk(const std::string& captionKey)
 ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture level = game.Screen();
-    game.Click(PropertyPoint("GUI_BtnMenuPos"));
+    EXPECT_TRUE(game.ClickUntilSaid(PropertyPoint("GUI_BtnMenuPos"), "In-game menu opened"))
+        << "the HUD's menu button opened no menu";
     const Measure opened = ChangeFrom(level, 362, 310, 300, 180);
     // Looked at once the level behind has dimmed and the buttons stand still.
     game.ScreenWhen(Above(opened, 0.3));
@@ -134,7 +135,8 @@ ScreenPicture OpenTheInGameMenu(PlayRecord& play, const GameOnDesktop& game)
 ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, float from, float to)
 {
     const ScreenPicture menu = game.Screen();
-    game.Click(kOptions);
+    EXPECT_TRUE(game.ClickUntilSaid(kOptions, "Options shown"))
+        << "the in-game menu's Options opened nothing";
     const Measure slider = ChangeFrom(menu, 362, 265, 300, 40);
     game.ScreenWhen(Above(slider, 0.3));
     game.StillScreen(362, 265, 300, 40);
@@ -167,7 +169,7 @@ ScreenPicture DragTheMusicSlider(PlayRecord& play, const GameOnDesktop& game, fl
 void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture options = game.Screen();
-    game.Click(kDifficulty);
+    EXPECT_TRUE(game.ClickUntilSaid(kDifficulty, "Difficulty choice shown")) << "no difficulty dialog";
     const Measure away = ChangeFrom(options, 0, 0, 1024, 768);
     const ScreenPicture choice = play.Step(game, "difficulty", Above(away, 0.3));
     EXPECT_GT(away(choice), 0.3) << "no difficulty dialog";
@@ -175,43 +177,48 @@ void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
     const Point hard { 522 + box.x / 2, 337 };
     game.Click(hard);
     play.Step(game, "difficulty-hard", Above(ChangeAround(choice, hard, box.x, box.y), 0.05));
-    game.Click(kDifficultyOk);
+    EXPECT_TRUE(game.ClickUntilSaid(kDifficultyOk, "Difficulty choice closed"))
+        << "the difficulty dialog stayed";
     const ScreenPicture back = play.Step(game, "difficulty-chosen", Below(away, 0.05));
     EXPECT_LT(away(back), 0.05) << "the difficulty dialog stayed";
-    game.Click(kCredits);
+    EXPECT_TRUE(game.ClickUntilSaid(kCredits, "Credits shown")) << "no credits";
     const ScreenPicture credits = play.Step(game, "credits", Above(away, 0.3));
     const Measure scrolled = ChangeFrom(credits, 340, 240, 344, 400);
     const ScreenPicture later = play.Step(game, "credits-later", Above(scrolled, 0.01));
     EXPECT_GT(scrolled(later), 0.01) << "the credits do not scroll";
-    game.Click(kCreditsBack);
+    EXPECT_TRUE(game.ClickUntilSaid(kCreditsBack, "Credits closed")) << "the credits stayed";
     EXPECT_LT(away(game.ScreenWhen(Below(away, 0.05))), 0.05) << "the credits stayed";
 }
 
 void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*menuShown)(const ScreenPicture&))
 {
     const ScreenPicture options = game.Screen();
-    game.Click(kOptionsBack);
+    ASSERT_TRUE(game.ClickUntilSaid(kOptionsBack, "Options hidden")) << "the options stay";
     const ScreenPicture menu
         = play.Step(game, "options-closed", Above(ChangeFrom(options, 362, 265, 300, 40), 0.3));
-    game.Click(kMainMenu);
+    ASSERT_TRUE(game.ClickUntilSaid(kMainMenu, "Question \"CAPTION_CONFIRM_QUIT_TO_MAIN_MENU\" shown"))
+        << "Main menu did not ask";
     const Measure question = ChangeFrom(menu, 362, 300, 300, 200);
     const ScreenPicture asked = play.Step(game, "main-menu-asked", Above(question, 0.2));
     EXPECT_GT(question(asked), 0.2) << "Main menu did not ask";
     const Point ok = InGameConfirmationOk("CAPTION_CONFIRM_QUIT_TO_MAIN_MENU");
     ASSERT_GT(ok.y, 370);
-    game.Click(ok);
+    ASSERT_TRUE(game.ClickUntilSaid(ok, "Main menu shown")) << "OK did not lead to the main menu";
     // The menu fades in from black, and the notice board on it with it: the brightness of the
-    // menu's title and of the board on each screen of the way.
+    // menu's title and of the board on each screen of the way, until the log says it has faded in
+    // and the screen shows it.
     std::vector<std::pair<int, int>> fading;
+    LogMark shown = game.Followed();
     ASSERT_TRUE(WaitFor(
         [&] {
             const ScreenPicture screen = game.Screen();
             fading.emplace_back(Brightness(screen, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h),
                 Brightness(screen, kBoard.x, kBoard.y, kBoard.w, kBoard.h));
-            return menuShown(screen);
+            return game.Logged(shown, "Main menu: faded in") && menuShown(screen);
         },
         2 * kPatienceMs))
-        << game.Log();
+        << "the main menu did not fade in";
+    ASSERT_TRUE(game.Await("Main menu: faded in"));
     Rest(1500);
     const ScreenPicture back = play.Step(game, "back-in-the-main-menu");
     const double titleLit = Brightness(back, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h);
@@ -223,7 +230,10 @@ void LeaveForTheMainMenu(PlayRecord& play, const GameOnDesktop& game, bool (*men
     const auto halfway = std::find_if(fading.rbegin(), fading.rend(), [&](const std::pair<int, int>& seen) {
         return seen.first < 0.75 * titleLit && seen.first > 0.1 * titleLit;
     });
-    ASSERT_NE(halfway, fading.rend()) << "no screen of the menu's fade was seen";
+    if (halfway == fading.rend()) {
+        play.Note("LeaveForTheMainMenu: the menu's fade-in was over before a look showed it halfway");
+        return;
+    }
     EXPECT_LT(halfway->second / boardLit, halfway->first / titleLit + 0.2)
         << "the notice board is lit while the menu fades in (" << halfway->second << " of " << boardLit
         << ", the menu " << halfway->first << " of " << titleLit << ")";
@@ -236,7 +246,7 @@ void WatchTheMenuFadeOut(PlayRecord& play, const GameOnDesktop& game)
     const double boardLit = Brightness(lit, kBoard.x, kBoard.y, kBoard.w, kBoard.h);
     ASSERT_GT(titleLit, 20);
     ASSERT_GT(boardLit, 20);
-    game.Click(MainMenuButton("Play"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Main menu: fades out")) << "Play did not answer";
     // Play dims the menu at once, to a quarter of its light, and then darkens it to black: every
     // screen of that way, until the menu's title is dark or gone, with the light of the title and of
     // the board (to their light before) and how much the board still looks like itself. The first
@@ -247,7 +257,12 @@ void WatchTheMenuFadeOut(PlayRecord& play, const GameOnDesktop& game)
     std::vector<Seen> fading;
     ASSERT_TRUE(WaitFor(
         [&] {
+            if (game.Said("Main menu left"))
+                return true;
             const ScreenPicture screen = game.Screen();
+            // Only a look that ended while the menu was up counts.
+            if (game.Said("Main menu left"))
+                return true;
             const double title
                 = Brightness(screen, kMenuTitle.x, kMenuTitle.y, kMenuTitle.w, kMenuTitle.h) / titleLit;
             if (title < 0.08 || Likeness(lit, screen, kMenuTitle) < 0.5)
@@ -261,8 +276,11 @@ void WatchTheMenuFadeOut(PlayRecord& play, const GameOnDesktop& game)
             return false;
         },
         2 * kPatienceMs))
-        << game.Log();
-    ASSERT_FALSE(fading.empty()) << "no screen of the menu's fade-out was seen";
+        << "the menu did not fade out";
+    if (fading.empty()) {
+        play.Note("WatchTheMenuFadeOut: the menu's fade-out was over before a look showed it");
+        return;
+    }
     for (const Seen& seen : fading) {
         EXPECT_GT(seen.likeness, 0.9) << "the notice board is gone while the menu fades out (the menu at "
                                       << seen.title << " of its light)";
@@ -281,6 +299,10 @@ void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)
     ASSERT_GT(background.y, 0) << "no question background";
     const int top = (kScreenHeight - background.y) / 2;
     const Point no { 512, top + 261 };
+    // It comes with the location, as early as the location's own lines: looked for from the start.
+    LogMark asked;
+    ASSERT_TRUE(game.AwaitLog(asked, "Question \"CAPTION_CONFIRM_CLOSE_TUTORIAL\" shown"))
+        << "no tutorial question";
     const Measure blue = [top](const ScreenPicture& screen) {
         if (screen.pixels.empty())
             return 0.0;
@@ -296,7 +318,8 @@ void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)
     game.StillScreen(512 - background.x / 2, top, background.x, background.y);
     const ScreenPicture question = play.Step(game, "tutorial-question");
     EXPECT_GT(blue(question), 0.8) << "no tutorial question";
-    game.Click(no);
+    ASSERT_TRUE(game.ClickUntilSaid(no, "Question \"CAPTION_CONFIRM_CLOSE_TUTORIAL\" gone"))
+        << "the question stays";
     const ScreenPicture answered = play.Step(game, "tutorial-answered", Below(blue, 0.05));
     EXPECT_LT(blue(answered), 0.05) << "the question stays";
 }

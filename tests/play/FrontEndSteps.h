@@ -2,7 +2,8 @@
 
 // The front end inside a running location, as a player meets it: the HUD's menu button opens the
 // in-game menu, whose options change the music volume with the slider, choose the difficulty and
-// show the credits, and whose Main menu asks first and then leaves the location.
+// show the credits, and whose Main menu asks first and then leaves the location. The log tells when
+// the in-game menu opens, a question shows and goes, and the main menu shows, fades in and out.
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 

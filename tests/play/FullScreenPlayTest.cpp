@@ -141,6 +141,9 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     ASSERT_TRUE(desktop.Ok()) << desktop.Error();
     GameOnDesktop game(desktop, home, scratch.Str() + "/audio.raw", scratch.Str() + "/out.txt");
     ASSERT_NE(game.Window(), 0u) << game.Output();
+    ASSERT_TRUE(game.Await("Main menu: the new-player entry shows", kStartPatienceMs))
+        << "no new-player entry";
+    ASSERT_TRUE(game.Await("Main menu: faded in", kStartPatienceMs)) << "the main menu did not fade in";
     // A new player starts in full screen: the whole picture is shown, stretched over the desktop.
     const ScreenPicture asked
         = play.Keep(FullScreenWhen(NewPlayerAsked, kStartPatienceMs), "full-screen-new-player");
@@ -151,11 +154,13 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     desktop.Xdotool({ "type", "--delay", "150", "Mira" });
     Rest(1000);
     ClickStretched(game, kNewPlayerOk);
+    ASSERT_TRUE(game.Await("Main menu: its dialogs closed")) << "the new-player entry stays";
     const ScreenPicture menu = play.Keep(FullScreenWhen(MainMenuShown), "full-screen-main-menu");
     ASSERT_TRUE(MainMenuShown(menu)) << game.Log();
 
     // The options in full screen, opened on the Options sign.
     ClickStretched(game, MainMenuButton("Options"));
+    ASSERT_TRUE(game.Await("Options shown")) << "no options in full screen";
     const Measure plate = ChangeFrom(menu, kPlateX, kPlateY, kPlateW, kPlateH);
     FullScreenWhen(Above(plate, 0.3));
     const ScreenPicture full = play.Keep(StillFullScreen(), "full-screen-options");
@@ -199,6 +204,8 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     // Back is found by its picture (as the window showed it) and clicked where it is seen.
     const Point back = FindPiece(again, windowed, kOptionsBack, 120, 36, 40);
     ClickStretched(game, back);
+    EXPECT_TRUE(game.Await("Main menu: its dialogs closed"))
+        << "Back, seen at " << back.x << "," << back.y << ", did not answer";
     const ScreenPicture closed = play.Keep(FullScreenWhen(Below(plate, 0.1)), "full-screen-options-closed");
     EXPECT_LT(plate(closed), 0.1) << "Back, seen at " << back.x << "," << back.y << ", did not answer";
     EXPECT_EQ(game.CloseWindow(), 0) << game.Output();

@@ -6,10 +6,17 @@
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 namespace PlayTest {
+
+// A place in the game's log: a step follows what the game wrote after it.
+struct LogMark {
+    std::size_t at = 0;
+};
 
 // One start of the game on the desktop: its process, its window and what it wrote.
 class GameOnDesktop {
@@ -33,6 +40,42 @@ public:
     bool FollowTheNewWindow(int timeoutMs = kPatienceMs);
     std::string Log() const;
     std::string Output() const;
+
+    // The game's log tells which screen is up: what it begins and ends showing (see NoteScreen).
+    // The log's end now: what the game writes from now on lies after it.
+    LogMark Mark() const;
+    // What the game wrote after mark.
+    std::string LogAfter(LogMark mark) const;
+    // Whether the log after mark holds line (a part of a line as the game writes it).
+    bool Logged(LogMark mark, const std::string& line) const;
+    // How often the log after mark holds line.
+    int CountLogged(LogMark mark, const std::string& line) const;
+    // Waits until the log after mark holds line for the nth time; mark then lies just after that
+    // line, so that the step follows the game on from there. The failure names the line and shows
+    // what the game wrote instead.
+    ::testing::AssertionResult AwaitLog(
+        LogMark& mark, const std::string& line, int timeoutMs = kPatienceMs, int nth = 1) const;
+    // Waits until the log after mark holds one of lines; the index of the one written first, -1
+    // when none came within timeoutMs. With found, mark then lies just after it.
+    int AwaitFirstOf(LogMark& mark, const std::vector<std::string>& lines, int timeoutMs = kPatienceMs) const;
+    // A click at `at` on the screen the log has named, given again until the log after mark holds
+    // line, as a player clicks again what a busy game missed: at most clicks times, each given
+    // waitMs to answer (the log is read once more right before each click again). mark then lies
+    // just after the line.
+    ::testing::AssertionResult ClickUntilLogged(
+        Point at, LogMark& mark, const std::string& line, int clicks = 3, int waitMs = kPatienceMs / 3) const;
+    // The play's own place in the log: how far the steps have followed it, from the game's start
+    // on. The same calls on it:
+    LogMark& Followed() const { return mFollowed; }
+    bool Said(const std::string& line) const { return Logged(mFollowed, line); }
+    ::testing::AssertionResult Await(const std::string& line, int timeoutMs = kPatienceMs) const
+    {
+        return AwaitLog(mFollowed, line, timeoutMs);
+    }
+    ::testing::AssertionResult ClickUntilSaid(Point at, const std::string& line, int clicks = 3) const
+    {
+        return ClickUntilLogged(at, mFollowed, line, clicks);
+    }
     // The game's screen: the window's part of the desktop.
     ScreenPicture Screen() const;
     // The game's screen with only the w x h rectangle from (x, y) read, the rest black: a look
@@ -40,6 +83,20 @@ public:
     ScreenPicture ScreenOf(int x, int y, int w, int h) const;
     // The first screen that shows what shows looks for; once the time is up, the last one looked at.
     ScreenPicture ScreenWhen(const Shows& shows, int timeoutMs = kPatienceMs) const;
+    // The same for a screen that the log says is up until it says one of over (after the play's
+    // place): only a look that ended before the log said it counts. Once the time is up or the
+    // screen is over, the last look that counted; an empty picture when none did.
+    ScreenPicture ScreenWhileUp(
+        const std::vector<std::string>& over, const Shows& shows, int timeoutMs = kPatienceMs) const
+    {
+        return ScreenWhileUp(mFollowed, over, shows, timeoutMs);
+    }
+    // The same with the lines of over looked for after mark.
+    ScreenPicture ScreenWhileUp(LogMark mark, const std::vector<std::string>& over, const Shows& shows,
+        int timeoutMs = kPatienceMs) const;
+    // Whether the log after mark holds one of lines.
+    bool LoggedAnyOf(LogMark mark, const std::vector<std::string>& lines) const;
+    bool SaidAnyOf(const std::vector<std::string>& lines) const { return LoggedAnyOf(mFollowed, lines); }
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     // A left click where the pointer is, without moving it first: the quickest answer a player
@@ -64,7 +121,8 @@ public:
     // there; each step waits until the game has followed it.
     void Drag(Point from, Point to) const;
     // Clicks at `at` until the screen shows what shows looks for, at most three times: a click the
-    // busy game missed is given again, as a player would. Whether it showed.
+    // busy game missed is given again, as a player would. Whether it showed. For a change within
+    // a screen that the log has named, which the log does not tell (a tile lifted, a lock shut).
     bool ClickUntil(Point at, const Shows& shows, int waitMs = kPatienceMs / 3) const;
     // The first screen on which a rectangle has stopped changing: it stayed the same over `looks`
     // looks 300 ms apart (three: longer than a frame of a slowed game). Once the time is up, the
@@ -81,8 +139,13 @@ public:
     int WaitForExit(int timeoutMs);
 
 private:
+    // The log as read so far: the game only appends to it.
+    const std::string& ReadLog() const;
+
     const TestSupport::VirtualDesktop& mDesktop;
     std::string mLogFile;
+    mutable std::string mLogText;
+    mutable LogMark mFollowed;
     TestSupport::StartedGame mGame;
     unsigned long mWindow = 0;
     int mOriginX = 0;

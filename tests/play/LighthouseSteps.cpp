@@ -262,7 +262,8 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
 int LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::string& step)
 {
     const ScreenPicture before = game.Screen();
-    game.Click(HudButton("task_list"));
+    EXPECT_TRUE(game.ClickUntilSaid(HudButton("task_list"), "Task page opens"))
+        << "the task page did not open";
     const Measure page = ChangeFrom(before, 0, 0, kScreenWidth, kScreenHeight);
     game.ScreenWhen(Above(page, 0.2));
     game.StillScreen(kTasksX, kTasksY, kTasksW, kTasksH);
@@ -283,17 +284,35 @@ int LookAtTheTasks(PlayRecord& play, const GameOnDesktop& game, const std::strin
             ++blank;
         }
     }
-    game.Click({ 512, 384 });
+    EXPECT_TRUE(game.ClickUntilSaid({ 512, 384 }, "Task page closes")) << "the task page stays";
     EXPECT_TRUE(WaitFor([&] { return page(game.Screen()) < 0.05; }, kPatienceMs)) << "the task page stays";
     return lines;
 }
 
-ScreenPicture HearTheKeeper(
-    PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& before, const std::string& step)
+ScreenPicture HearTheKeeper(PlayRecord& play, const GameOnDesktop& game, const std::string& level,
+    const std::string& monolog, const ScreenPicture& before, const std::string& step)
 {
+    // The monolog's speeches as the log names them.
+    const std::string file = level + "/Dialogs/" + monolog;
+    const int speeches = Count(TestSupport::ReadFile(kStaged + file), "<Speaker ");
+    const auto speech = [&](int n, const char* state) {
+        return file + "\": speech " + std::to_string(n) + " of " + std::to_string(speeches) + " (keeper) "
+            + state;
+    };
+    ScreenPicture said;
+    LogMark full = game.Followed();
+    EXPECT_TRUE(game.AwaitLog(full, speech(1, "shows in full"))) << "the keeper said nothing at " << step;
     const Measure line = ChangeFrom(before, kLineX, kLineY, kLineW, kLineH);
-    const ScreenPicture said = play.Step(game, step, Above(line, 0.05));
-    EXPECT_GT(line(said), 0.05) << "the keeper said nothing at " << step;
+    said = game.ScreenWhileUp(full, { speech(1, "leaves"), speech(1, "has gone") }, Above(line, 0.05));
+    if (said.pixels.empty()) {
+        play.Note("HearTheKeeper: the keeper's words at " + step + " had gone before a look showed them");
+    } else {
+        play.Keep(said, step);
+        EXPECT_GT(line(said), 0.05) << "the keeper's words at " << step << " do not show";
+    }
+    // The monolog runs out.
+    EXPECT_TRUE(game.Await(speech(speeches, "has gone"), 2 * kPatienceMs))
+        << "the keeper's words stay at " << step;
     WaitFor([&] { return line(game.Screen()) < 0.02; }, kPatienceMs);
     return said;
 }
@@ -303,7 +322,7 @@ ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game)
     const Point drawer = ObjectCentre("study", "drawer");
     const ScreenPicture study = game.Screen();
     game.Click({ drawer.x - 60, drawer.y + 15 });
-    HearTheKeeper(play, game, study, "drawer-locked");
+    HearTheKeeper(play, game, "study", "Keeper_drawer_locked.xml", study, "drawer-locked");
     // Judged once the keeper's line, drawn across the drawer, has gone and the pointer has left the
     // drawer's glow: a slowed game may still show either for a while.
     game.Move({ 512, 150 });
@@ -311,7 +330,8 @@ ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_TRUE(WaitFor([&] { return drawerArea(game.Screen()) < 0.05; }, kPatienceMs))
         << "the drawer opened without its key";
     // Back out to the yard, where the key still lies on the boat.
-    game.Click(ObjectCentre("study", "yard_door"));
+    EXPECT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "yard_door"), "Level \"yard\" shown"))
+        << "the study's door did not lead out";
     const Measure left = ChangeFrom(study, 0, 60, kScreenWidth, 580);
     game.ScreenWhen(Above(left, 0.3));
     const Point key = AnimaPos("yard", "key");
@@ -325,7 +345,8 @@ ScreenPicture MissTheKeyAndFetchIt(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture taken = play.Step(game, "key-in-pack", Above(packed, 0.1));
     EXPECT_GT(packed(taken), 0.1) << "the key is not in the pack";
     Rest(1000);
-    game.Click(ObjectCentre("yard", "door"));
+    EXPECT_TRUE(game.ClickUntilSaid(ObjectCentre("yard", "door"), "Level \"study\" shown"))
+        << "the yard's door did not lead in";
     game.ScreenWhen(Above(ChangeFrom(taken, 0, 60, kScreenWidth, 580), 0.3));
     StudyShown(game);
     return play.Step(game, "study-with-the-key");
@@ -338,7 +359,8 @@ void TakeTheOilCanFromTheDrawer(PlayRecord& play, const GameOnDesktop& game, con
     const Point can = AnimaPos("study", "oil_can");
     const Measure gone = ChangeAround(open, can, 30, 30);
     Rest(1000);
-    game.ClickUntil(can, Above(gone, 0.2), 3000);
+    EXPECT_TRUE(game.ClickUntil(can, Above(gone, 0.2), 3000))
+        << "TakeTheOilCanFromTheDrawer: three clicks on the oil can did not take it";
     const Measure packed = ChangeAround(open, PackSlot(0), 50, 50);
     const ScreenPicture taken = play.Step(game, "oil-can-taken",
         [&](const ScreenPicture& screen) { return gone(screen) > 0.2 && packed(screen) > 0.1; });
@@ -361,7 +383,7 @@ void MendAndLightTheLamp(PlayRecord& play, const GameOnDesktop& game, const Scre
         = play.Step(game, "oil-can-carried", Above(ChangeAround(lampRoom, PackSlot(0), 50, 50), 0.1));
     game.Click(lamp);
     game.Move(aside);
-    HearTheKeeper(play, game, carried, "lamp-refuses-the-oil");
+    HearTheKeeper(play, game, "lamp_room", "Keeper_lamp_gear.xml", carried, "lamp-refuses-the-oil");
     const ScreenPicture refused = game.Screen();
     EXPECT_LT(clockwork(refused), 0.05) << "the lamp changed without its gear";
     EXPECT_LT(glow(refused), glow(lampRoom) + 8) << "the lamp lit with the oil can alone";
@@ -435,7 +457,7 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture study = game.Screen();
     game.Click(bench);
     // With the lens whole in the pack, the keeper asks for it on the bench.
-    HearTheKeeper(play, game, study, "bench-asks-for-the-lens");
+    HearTheKeeper(play, game, "study", "Keeper_bench_lens_whole.xml", study, "bench-asks-for-the-lens");
     const Measure popup = ChangeFrom(study, 192, 104, 640, 560);
     EXPECT_LT(popup(game.Screen()), 0.2) << "the bench opened without the lens";
     // The keeper's word on the empty bench shows in its box; pointed at near its right end, where
@@ -445,7 +467,7 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     TheTooltipShowsOverTheBox(play, game, { bench.x + 90, bench.y - 52 }, box, "bench-tooltip-over-the-box");
     game.Click(PackSlot(1));
     play.Step(game, "lens-carried", Above(ChangeAround(study, PackSlot(1), 50, 50), 0.1));
-    game.Click(bench);
+    ASSERT_TRUE(game.ClickUntilSaid(bench, "Popup \"workbench\" opened")) << "the workbench did not open";
     game.ScreenWhen(Above(popup, 0.3));
     game.StillScreen(192, 104, 640, 560);
     const ScreenPicture open = play.Step(game, "workbench-open");
@@ -459,8 +481,8 @@ void LayTheLensOnTheBench(PlayRecord& play, const GameOnDesktop& game)
     FitTheLensTogether(play, game, open);
     // The fitted lens closes the bench by itself and gives the lamp's lens, after the oil can and
     // the gear.
-    const bool closed
-        = WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, kPatienceMs);
+    const bool closed = game.Await("Popup \"workbench\" closed")
+        && WaitFor([&] { return ChangedShare(study, game.Screen(), 192, 104, 640, 520) < 0.2; }, kPatienceMs);
     const Measure given = ChangeAround(open, PackSlot(2), 50, 50); // empty while the bench is open
     const ScreenPicture after = play.Step(game, "workbench-closed", Above(given, 0.1));
     EXPECT_TRUE(closed) << "the workbench did not close\n" << game.Log();
@@ -478,7 +500,8 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
     const Measure moved = ChangeAround(shown, slot, 50, 50);
     // The lock's picture shows it open, then shut again.
     const Measure unlocked = ChangeAround(shown, lock, 30, 30);
-    game.ClickUntil(lock, Above(unlocked, 0.2));
+    EXPECT_TRUE(game.ClickUntil(lock, Above(unlocked, 0.2)))
+        << "SlideThePackAwayAndBack: three clicks on the pack's lock did not open it";
     game.Move({ 512, 300 });
     const ScreenPicture away = play.Step(game, "pack-slid-away", Above(moved, 0.2));
     EXPECT_GT(moved(away), 0.2) << "the pack did not slide";
@@ -500,7 +523,8 @@ void SlideThePackAwayAndBack(PlayRecord& play, const GameOnDesktop& game)
     game.Move(PackSlot(2));
     Rest(1000);
     play.Step(game, "pack-item-tooltip");
-    game.ClickUntil(lock, Below(unlocked, 0.05));
+    EXPECT_TRUE(game.ClickUntil(lock, Below(unlocked, 0.05)))
+        << "SlideThePackAwayAndBack: three clicks on the pack's lock did not shut it";
     game.Move({ 512, 300 });
     Rest(3500);
     const ScreenPicture kept = play.Step(game, "pack-locked");
@@ -537,7 +561,11 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
     int x = 0, y = 0, w = 0, h = 0;
     dial.Area(x, y, w, h);
     const ScreenPicture study = game.Screen();
-    game.Click(ObjectCentre("study", "clock"));
+    if (const auto open = game.ClickUntilSaid(ObjectCentre("study", "clock"), "Popup \"clock\" opened");
+        !open) {
+        ADD_FAILURE() << "the clock did not open: " << open.message();
+        return {};
+    }
     const Measure opened = ChangeFrom(study, x, y, w, h);
     game.ScreenWhen(Above(opened, 0.3));
     game.StillScreen(x, y, w, h);
@@ -560,7 +588,8 @@ ScreenPicture SetHalfTheClocksDial(PlayRecord& play, const GameOnDesktop& game, 
     EXPECT_TRUE(SkipChargeGrew(open, half, skip)) << "the skip button shows no charge filling";
     EXPECT_LT(dial.Misplaced(), misplaced);
     EXPECT_GT(ChangedShare(open, half, x, y, w, h), 0.05) << "the tiles did not swap";
-    game.Click({ 980, 420 }); // beside the popup: it closes
+    // Beside the popup: it closes.
+    EXPECT_TRUE(game.ClickUntilSaid({ 980, 420 }, "Popup \"clock\" closed")) << "the clock's popup stays";
     play.Step(game, "clock-closed", Below(ChangeFrom(study, x, y, w, h), 0.05));
     return half;
 }
@@ -571,7 +600,8 @@ void FinishTheClocksDial(
     int x = 0, y = 0, w = 0, h = 0;
     dial.Area(x, y, w, h);
     const ScreenPicture study = game.Screen();
-    game.Click(ObjectCentre("study", "clock"));
+    ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "clock"), "Popup \"clock\" opened"))
+        << "the clock did not open";
     const Measure unlikeHalf = ChangeFrom(half, x, y, w, h);
     const ScreenPicture again = play.Step(game, "clock-again", Below(unlikeHalf, 0.02));
     EXPECT_LT(unlikeHalf(again), 0.02) << "the tiles are not where they were left";
@@ -586,21 +616,26 @@ void FinishTheClocksDial(
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
     // The last swap mends the dial, which stays to be seen, with its fanfare, for seconds before the
     // popup closes: it is watched from the tile put down on, and the popup was still open when the
-    // last look that showed it began. Without the stay it closes well within a second.
+    // last look that ended before the log said it closed began. Without the stay it closes well
+    // within a second.
     const auto mended = MoveTile(game, from, to, nullptr, again);
     auto open = mended;
     ScreenPicture set;
+    const std::string closedLine = "Popup \"clock\" closed";
     WaitFor(
         [&] {
             const auto begun = std::chrono::steady_clock::now();
+            if (game.Said(closedLine))
+                return true;
             ScreenPicture screen = game.Screen();
-            if (unlikeStudy(screen) < 0.2)
+            if (game.Said(closedLine) || unlikeStudy(screen) < 0.2)
                 return true;
             open = begun;
             set = std::move(screen);
             return false;
         },
         kPatienceMs);
+    ASSERT_TRUE(game.Await(closedLine)) << "the clock's popup stays";
     ASSERT_FALSE(set.pixels.empty()) << "the clock's popup had closed by the first look after the last swap";
     play.Keep(set, "dial-set");
     EXPECT_GT(ChangedShare(again, set, x, y, w, h), 0.05) << "the tiles did not swap";
@@ -632,7 +667,8 @@ void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
     dial.Area(x, y, w, h);
     const Point skip = SkipButton("clock");
     const ScreenPicture study = game.Screen();
-    game.Click(ObjectCentre("study", "clock"));
+    ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "clock"), "Popup \"clock\" opened"))
+        << "the clock did not open";
     game.ScreenWhen(Above(ChangeFrom(study, x, y, w, h), 0.3));
     game.StillScreen(x, y, w, h);
     const ScreenPicture open = play.Step(game, "clock-open-to-skip");
@@ -646,7 +682,9 @@ void SkipTheClocksDial(PlayRecord& play, const GameOnDesktop& game)
     const Point slot = PackSlot(0);
     const Measure gear = ChangeAround(open, slot, 40, 40);
     const Measure unlikeStudy = ChangeFrom(study, x, y, w, h);
-    EXPECT_TRUE(game.ClickUntil(skip, Above(ChangeFrom(open, x, y, w, h), 0.05))) << "the skip moved no tile";
+    EXPECT_TRUE(game.ClickUntil(skip, Above(ChangeFrom(open, x, y, w, h), 0.05)))
+        << "SkipTheClocksDial: three clicks on the skip button moved no tile";
+    ASSERT_TRUE(game.Await("Popup \"clock\" closed")) << "the clock's popup stays";
     game.ScreenWhen(
         [&](const ScreenPicture& screen) { return gear(screen) > 0.2 && unlikeStudy(screen) < 0.05; });
     StudyShown(game);

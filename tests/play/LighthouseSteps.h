@@ -6,8 +6,13 @@
 
 namespace PlayTest {
 
-// Waits until the study has come in (after a door, or a popup closed over it): its stairs on the
-// left, where nothing moves, are lit (about 60 once faded in and undimmed) and stand still.
+// Each step knows the level, its popups, the keeper's words and the HUD's task page from the
+// game's log ("Level \"study\" shown", "Popup \"clock\" opened", a monolog's speeches, "Task page
+// opens"); a click that leads on is given again, as a player would, until the log says it did.
+
+// Once the log has said the study shows (after a door, or a popup closed over it): waits until it
+// has come in: its stairs on the left, where nothing moves, are lit (about 60 once faded in and
+// undimmed) and stand still.
 void StudyShown(const GameOnDesktop& game);
 
 // The HUD's task page opened with its button and kept as the step's screen, then closed with a
@@ -21,11 +26,12 @@ void ClickOnceOnTheSand(PlayRecord& play, const GameOnDesktop& game);
 // wanders, and a squall round it shows the punishment; then the player has it back.
 void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game);
 
-// Waits for the keeper's spoken line at the bottom of the screen (its box over the middle of the
-// bottom edge, unlike before, the screen before the player's action) and keeps its screen as the
-// step; then lets the line run out.
-ScreenPicture HearTheKeeper(
-    PlayRecord& play, const GameOnDesktop& game, const ScreenPicture& before, const std::string& step);
+// Waits for the keeper's monolog (the file of the level's Dialogs folder) to show in full, keeps
+// its screen as the step once his line shows at the bottom of the screen (its box over the middle
+// of the bottom edge, unlike before, the screen before the player's action), and lets it run out
+// until the log says its last speech has gone. Words gone before a look showed them are noted.
+ScreenPicture HearTheKeeper(PlayRecord& play, const GameOnDesktop& game, const std::string& level,
+    const std::string& monolog, const ScreenPicture& before, const std::string& step);
 
 // In the study without the key, left on the yard's boat: the drawer tried answers that it is
 // locked; the study's door leads back out to the yard, where the key is taken from the boat, and

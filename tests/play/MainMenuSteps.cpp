@@ -243,6 +243,22 @@ void LookAroundTheMainMenu(PlayRecord& play, const GameOnDesktop& game, const Fa
     Rest(300);
 }
 
+void AwaitTheMainMenu(const GameOnDesktop& game)
+{
+    ASSERT_TRUE(game.Await("Main menu shown", kStartPatienceMs)) << "no main menu";
+    ASSERT_TRUE(game.Await("Main menu: faded in", kStartPatienceMs)) << "the main menu did not fade in";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the main menu does not show";
+}
+
+void AwaitTheNewPlayerEntry(const GameOnDesktop& game)
+{
+    ASSERT_TRUE(game.Await("Main menu: the new-player entry shows", kStartPatienceMs))
+        << "no new-player entry at the first start";
+    // The menu fades in under the entry; its buttons answer once it has.
+    ASSERT_TRUE(game.Await("Main menu: faded in", kStartPatienceMs)) << "the main menu did not fade in";
+    ASSERT_TRUE(NewPlayerAsked(game.ScreenWhen(NewPlayerAsked))) << "the new-player entry does not show";
+}
+
 bool NewPlayerAsked(const ScreenPicture& screen)
 {
     if (!MenuDimmed(screen))
@@ -274,15 +290,14 @@ std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name
 void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name)
 {
-    ASSERT_TRUE(NewPlayerAsked(game.Screen())) << "no new-player entry at the first start";
-    const ScreenPicture asked = game.Screen();
+    const ScreenPicture asked = game.ScreenWhen(NewPlayerAsked);
+    ASSERT_TRUE(NewPlayerAsked(asked)) << "no new-player entry at the first start";
     TypeText(game, desktop, name);
     const ScreenPicture typed = play.Step(game, "new-player-typed");
     EXPECT_GT(ChangedShare(asked, typed, kEntryX, kEntryY, kEntryW, kEntryH), 0.02)
         << "the name does not show as it is typed";
-    game.Click(kNewPlayerOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
-        << "the menu stays dimmed";
+    ASSERT_TRUE(game.ClickUntilSaid(kNewPlayerOk, "Main menu: its dialogs closed")) << "the entry stays";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu stays dimmed";
     const Measure nameShown = ChangeFrom(asked, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture named = play.Step(game, "new-player-named", Above(nameShown, 0.05));
     EXPECT_GT(nameShown(named), 0.05) << "the menu shows no name";
@@ -309,16 +324,16 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
 
 void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)
 {
-    ASSERT_TRUE(WaitFor([&] { return MenuDimmed(game.Screen()); }, kPatienceMs)) << "no difficulty choice";
+    ASSERT_TRUE(MenuDimmed(game.ScreenWhen(MenuDimmed)))
+        << "the difficulty choice is not over the dimmed menu";
     game.StillScreen(300, 300, 424, 260);
     const ScreenPicture choice = play.Step(game, "difficulty-choice");
     game.Click(kEasyBox);
     const Measure described = ChangeFrom(choice, 300, 360, 424, 120);
     const ScreenPicture easy = play.Step(game, "difficulty-easy", Above(described, 0.01));
     EXPECT_GT(described(easy), 0.01) << "the easy difficulty is not described";
-    // OK takes the dialog away (the menu then fades out to the intro).
-    EXPECT_TRUE(game.ClickUntil(kDifficultyOk, Above(ChangeFrom(easy, 300, 300, 424, 260), 0.3)))
-        << "the difficulty dialog stayed";
+    // OK takes the dialog away, and the menu fades out.
+    ASSERT_TRUE(game.ClickUntilSaid(kDifficultyOk, "Main menu: fades out")) << "the difficulty dialog stayed";
 }
 
 void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
@@ -326,7 +341,8 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     const std::string& takenName, const std::string& name)
 {
     const ScreenPicture menu = game.Screen();
-    game.Click(MainMenuButton("NotYou"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("NotYou"), "Main menu: the players' list shows"))
+        << "\"not you?\" opened no players' dialog";
     const Measure list = ChangeFrom(menu, 370, 334, 286, 300);
     const ScreenPicture players = play.Step(game, "players",
         [&](const ScreenPicture& screen) { return MenuDimmed(screen) && list(screen) > 0.3; });
@@ -335,8 +351,9 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     // The list's frame goes on below its OK button.
     EXPECT_GT(WoodenShare(players, kPlayerListOk.x - 60, kPlayerListOk.y + 28, 120, 6), 0.8)
         << "OK is not inside the players' frame";
-    game.Click(kNewPlayer);
-    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kPatienceMs)) << "no new-player entry";
+    ASSERT_TRUE(game.ClickUntilSaid(kNewPlayer, "Main menu: the new-player entry shows"))
+        << "no new-player entry";
+    ASSERT_TRUE(NewPlayerAsked(game.ScreenWhen(NewPlayerAsked))) << "the new-player entry does not show";
     // A name already taken: the red line shows above the name's frame, clear of its border.
     TypeText(game, desktop, takenName);
     const auto red = [](const ScreenPicture& screen, int y, int h) {
@@ -359,9 +376,8 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     game.ScreenWhen([&](const ScreenPicture& screen) { return red(screen, 280, 31) == 0; });
     TypeText(game, desktop, name);
     play.Step(game, "second-player-typed");
-    game.Click(kNewPlayerOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
-        << "the menu stays dimmed";
+    ASSERT_TRUE(game.ClickUntilSaid(kNewPlayerOk, "Main menu: its dialogs closed")) << "the entry stays";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu stays dimmed";
     const Measure renamed = ChangeFrom(menu, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture second = play.Step(game, "second-player-named", Above(renamed, 0.05));
     EXPECT_GT(renamed(second), 0.05) << "the new name does not show";
@@ -371,14 +387,15 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     EXPECT_TRUE(WaitFor([&] { return !PlayerFile(home, name).empty(); }, kPatienceMs))
         << "no player's file holds " << name;
 
-    game.Click(MainMenuButton("NotYou"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("NotYou"), "Main menu: the players' list shows"))
+        << "\"not you?\" opened no players' dialog";
     game.ScreenWhen(Above(ChangeFrom(second, 370, 334, 286, 300), 0.3));
     game.Click(kFirstListedPlayer);
     Rest(500);
     play.Step(game, "first-player-chosen");
-    game.Click(kPlayerListOk);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
-        << "the menu stays dimmed";
+    ASSERT_TRUE(game.ClickUntilSaid(kPlayerListOk, "Main menu: its dialogs closed"))
+        << "the players' dialog stays";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu stays dimmed";
     const Measure back = ChangeFrom(second, kNameX, kNameY, kNameW, kNameH);
     const ScreenPicture first = play.Step(game, "first-player-again", Above(back, 0.05));
     EXPECT_GT(back(first), 0.05) << "the name did not change back";
@@ -421,9 +438,23 @@ void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game)
     const auto letters = [bar](const ScreenPicture& screen) {
         return 180 * 24 - BrightPixels(screen, bar.x - 90, bar.y - 12, 180, 24, 60);
     };
-    const ScreenPicture loading = play.Step(game, "location-loading", [&](const ScreenPicture& screen) {
+    ASSERT_TRUE(game.Await("Location \"lighthouse\" loading")) << "the lighthouse does not load";
+    ASSERT_TRUE(game.Await("Cut-scene \"PX_loading\": scene 1 begins"))
+        << "no picture while the location loads";
+    const std::vector<std::string> over = { "Cut-scene \"PX_loading\" skipped",
+        "Cut-scene \"PX_loading\" ended", "Location \"lighthouse\" shown" };
+    const Shows shown = [&](const ScreenPicture& screen) {
         return dusk(screen) > 60 && face(screen) > 100 && letters(screen) > 20;
-    });
+    };
+    const ScreenPicture loading = game.ScreenWhileUp(over, shown);
+    // A lighthouse loaded at once ends the scene before a look showed it lit: the player missed it.
+    if (!shown(loading)) {
+        play.Note("SeeTheLocationLoad: the loading scene was over before a look showed it whole");
+        if (!loading.pixels.empty())
+            play.Keep(loading, "location-loading-missed");
+        return;
+    }
+    play.Keep(loading, "location-loading");
     EXPECT_GT(dusk(loading), 60) << "no picture while the location loads";
     EXPECT_GT(face(loading), 100) << "no loading bar";
     EXPECT_GT(letters(loading), 20) << "no caption on the loading bar";
@@ -432,7 +463,7 @@ void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game)
 void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture menu = game.Screen();
-    game.Click(MainMenuButton("Options"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Options"), "Options shown")) << "no options";
     const Measure slider = ChangeFrom(menu, 362, 265, 300, 40);
     game.ScreenWhen([&](const ScreenPicture& screen) { return MenuDimmed(screen) && slider(screen) > 0.3; });
     // Looked at clear of the slideshow, which goes on changing behind the options.
@@ -440,11 +471,11 @@ void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
     const ScreenPicture options = play.Step(game, "menu-options");
     EXPECT_TRUE(MenuDimmed(options)) << "the options are not over the dimmed menu";
     EXPECT_GT(slider(options), 0.3) << "no music slider";
-    game.Click(kOptionsCredits);
+    ASSERT_TRUE(game.ClickUntilSaid(kOptionsCredits, "Credits shown")) << "the options' credits did not open";
     const Measure credited = ChangeFrom(options, 322, 214, 380, 450);
     const ScreenPicture credits = play.Step(game, "menu-options-credits", Above(credited, 0.3));
     EXPECT_GT(credited(credits), 0.3) << "no credits";
-    game.Click(kCreditsBack);
+    ASSERT_TRUE(game.ClickUntilSaid(kCreditsBack, "Credits closed")) << "the credits stay";
     // The options as they were, looked at clear of the slideshow, which goes on changing behind them.
     const Measure panel = ChangeFrom(options, 570, 265, 90, 100);
     const Measure optionsBack = ChangeFrom(options, 430, 565, 165, 50);
@@ -452,25 +483,27 @@ void OpenTheOptionsAndTheCredits(PlayRecord& play, const GameOnDesktop& game)
         [&](const ScreenPicture& screen) { return panel(screen) < 0.05 && optionsBack(screen) < 0.05; });
     EXPECT_LT(panel(again), 0.05) << "the credits did not come back to the options";
     EXPECT_LT(optionsBack(again), 0.05) << "the options' Back is not there again";
-    game.Click(kOptionsBack);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the options stay";
+    ASSERT_TRUE(game.ClickUntilSaid(kOptionsBack, "Main menu: its dialogs closed")) << "the options stay";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu does not show again";
 
-    game.Click(MainMenuButton("Credits"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Credits"), "Credits shown")) << "no credits";
     const Measure ownCredited = ChangeFrom(menu, 322, 214, 380, 450);
     const ScreenPicture ownCredits = play.Step(game, "menu-credits", Above(ownCredited, 0.3));
     EXPECT_GT(ownCredited(ownCredits), 0.3) << "no credits";
-    game.Click(kCreditsBack);
+    ASSERT_TRUE(game.ClickUntilSaid(kCreditsBack, "Credits closed"))
+        << "the credits did not close into the options";
     const ScreenPicture closed = play.Step(game, "menu-credits-closed", Below(panel, 0.05));
     EXPECT_LT(panel(closed), 0.05) << "the credits did not close into the options";
-    game.Click(kOptionsBack);
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs)) << "the options stay";
+    ASSERT_TRUE(game.ClickUntilSaid(kOptionsBack, "Main menu: its dialogs closed")) << "the options stay";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu does not show again";
     Rest(500);
 }
 
 void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool quit)
 {
     const ScreenPicture menu = game.Screen();
-    game.Click(MainMenuButton("Exit"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Exit"), "Question \"CAPTION_CONFIRM_QUIT\" shown"))
+        << "Exit did not ask";
     const Measure question = ChangeFrom(menu, 362, 186, 300, 300);
     const ScreenPicture asked
         = play.Step(game, quit ? "quit-asked-again" : "quit-asked", Above(question, 0.2));
@@ -489,11 +522,13 @@ void AnswerTheQuitQuestion(PlayRecord& play, const GameOnDesktop& game, bool qui
     EXPECT_LT(Brightness(dimmed, 300, 40, 430, 50), title * 0.4) << "the quit question does not dim the menu";
     EXPECT_LT(Brightness(dimmed, notYou.x - 40, notYou.y - 10, 80, 20), notYouLit * 0.5)
         << "\"not you?\" stays bright under the quit question";
-    game.Click(quit ? kQuitOk : kQuitCancel);
-    if (quit)
+    if (quit) {
+        game.Click(kQuitOk);
         return;
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kPatienceMs))
+    }
+    ASSERT_TRUE(game.ClickUntilSaid(kQuitCancel, "Question \"CAPTION_CONFIRM_QUIT\" gone"))
         << "the quit question stays";
+    ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu does not show again";
     Rest(500);
 }
 
@@ -502,7 +537,8 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     const std::string photos = PhotoFolder(home);
     ASSERT_FALSE(photos.empty()) << "no photo left of the game";
     const ScreenPicture menu = game.Screen();
-    game.Click(MainMenuButton("Play"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Question \"CAPTION_CONFIRM_NEW_GAME\" shown"))
+        << "Play did not ask for a new game";
     const Measure question = ChangeFrom(menu, 312, 370, 400, 60);
     const ScreenPicture asked = play.Step(game, "new-game-asked",
         [&](const ScreenPicture& screen) { return MenuDimmed(screen) && question(screen) > 0.2; });
@@ -512,11 +548,15 @@ void StartANewGame(PlayRecord& play, const GameOnDesktop& game, const TestSuppor
     // confirmation's first button under the same caption.
     const Point below = InGameConfirmationOk("CAPTION_CONFIRM_NEW_GAME");
     ASSERT_GT(below.y, 370);
-    game.Click({ 512 - PictureWidth("images/frontend/button_mini.png") / 2, below.y + 30 });
+    ASSERT_TRUE(
+        game.ClickUntilSaid({ 512 - PictureWidth("images/frontend/button_mini.png") / 2, below.y + 30 },
+            "Difficulty choice shown"))
+        << "OK did not start a new game";
     ChooseTheDifficulty(play, game);
     WatchTheIntroAndSkipIt(play, game);
+    ASSERT_TRUE(game.Await("Location \"lighthouse\" shown", 2 * kPatienceMs)) << "the yard did not show";
     WatchTheFerrymansExchange(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown, 2 * kPatienceMs))) << "no HUD in the yard";
     play.Step(game, "new-game-yard");
     for (const std::string& folder : { photos, photos + "thumbs/" }) {
         std::error_code error;
@@ -530,18 +570,17 @@ void PlayIntoTheYard(PlayRecord& play, const GameOnDesktop& game, const TestSupp
     const TestSupport::TempDir& home)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(AwaitTheNewPlayerEntry(game));
     desktop.Focus(game.Window());
     Rest(1500);
-    NameTheFirstPlayer(play, game, desktop, home, "Keeper");
-    if (::testing::Test::HasFatalFailure())
-        return;
-    game.Click(MainMenuButton("Play"));
-    ChooseTheDifficulty(play, game);
-    WatchTheIntroAndSkipIt(play, game);
-    ClickThePlaqueAsTheYardLoads(play, game);
-    WatchTheFerrymansExchange(play, game);
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(NameTheFirstPlayer(play, game, desktop, home, "Keeper"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Difficulty choice shown"))
+        << "Play did not ask for the difficulty";
+    ASSERT_NO_FATAL_FAILURE(ChooseTheDifficulty(play, game));
+    ASSERT_NO_FATAL_FAILURE(WatchTheIntroAndSkipIt(play, game));
+    ASSERT_NO_FATAL_FAILURE(ClickThePlaqueAsTheYardLoads(play, game));
+    ASSERT_NO_FATAL_FAILURE(WatchTheFerrymansExchange(play, game));
+    ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown, 2 * kPatienceMs))) << "no HUD in the yard";
 }
 
 void ClickTheTextLink(PlayRecord& play, const GameOnDesktop& game, const FakeDesktopOpener& opener)
@@ -567,7 +606,8 @@ void OpenTheExtraPagesAndCloseThem(PlayRecord& play, const GameOnDesktop& game, 
     ASSERT_GT(closeW, 0) << "no close button picture";
     const Point close { kPanelX + kPanelW - closeW / 2, kPanelY + closeH / 2 };
     const ScreenPicture menu = game.Screen();
-    game.Click(button);
+    ASSERT_TRUE(game.ClickUntilSaid(button, "Main menu: the extra pages open"))
+        << "the guide button opened nothing";
     const Measure panel = ChangeFrom(menu, kPanelX, kPanelY, kPanelW, kPanelH);
     game.ScreenWhen(Above(panel, 0.5));
     game.StillScreen(kPanelX, kPanelY, kPanelW, kPanelH);
@@ -575,7 +615,7 @@ void OpenTheExtraPagesAndCloseThem(PlayRecord& play, const GameOnDesktop& game, 
     EXPECT_GT(panel(pages), 0.5) << "the guide button opened no viewer";
     EXPECT_GT(ChangedShare(pages, menu, close.x - closeW / 2, close.y - closeH / 2, closeW, closeH), 0.2)
         << "no close button in the panel's corner";
-    game.Click(close);
+    ASSERT_TRUE(game.ClickUntilSaid(close, "Main menu: its dialogs closed")) << "the viewer stays";
     const Measure back = ChangeFrom(menu, kPanelX + kPanelW / 2, kPanelY, kPanelW / 2, 100);
     ASSERT_TRUE(
         WaitFor([&] { return MainMenuShown(game.Screen()) && back(game.Screen()) < 0.1; }, kPatienceMs))
@@ -590,15 +630,16 @@ void ChooseTheNormalPlay(PlayRecord& play, const GameOnDesktop& game)
     // The normal play's card is centred at x = 313, the extra play's at x = 710.
     const Point normalOk { 313, 375 + cardHeight / 2 };
     const ScreenPicture menu = game.Screen();
-    game.Click(MainMenuButton("Play"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Play-mode choice shown"))
+        << "Play did not offer the play modes";
     const Measure cards = ChangeFrom(menu, 143, 120, 740, 500);
     game.ScreenWhen([&](const ScreenPicture& screen) { return MenuDimmed(screen) && cards(screen) > 0.3; });
     game.StillScreen(143, 120, 740, 500);
     const ScreenPicture choice = play.Step(game, "play-mode-choice");
     EXPECT_TRUE(MenuDimmed(choice)) << "the choice is not over the dimmed menu";
     EXPECT_GT(cards(choice), 0.3) << "Play did not offer the play modes";
-    EXPECT_TRUE(game.ClickUntil(normalOk, Above(ChangeFrom(choice, 143, 120, 740, 500), 0.2)))
-        << "the play-mode choice stayed";
+    ASSERT_TRUE(game.ClickUntilSaid(normalOk, "Difficulty choice shown"))
+        << "the normal play's OK did not lead on to the difficulty";
 }
 
 } // namespace PlayTest

@@ -35,6 +35,19 @@ private:
 // lighthouse's lamp on the right show.
 bool MainMenuShown(const ScreenPicture& screen);
 
+// Each step knows the main menu and its dialogs from the game's log ("Main menu shown", "Main
+// menu: faded in", "Options shown", "Main menu: its dialogs closed", "Question
+// ... shown" and so on) and judges the screen once the log has named it. A step that clicks awaits
+// the line its click should bring.
+
+// After a start of the game with a player: the log says the main menu shows and has faded in
+// (its buttons answer then), and the screen shows it.
+void AwaitTheMainMenu(const GameOnDesktop& game);
+
+// After the first start: the log says the new-player entry shows over the main menu and the menu
+// has faded in, and the screen shows the entry.
+void AwaitTheNewPlayerEntry(const GameOnDesktop& game);
+
 // The centre of a main-menu button (its rect in the staged mainmenu.xml).
 Point MainMenuButton(const std::string& id);
 
@@ -44,13 +57,15 @@ bool NewPlayerAsked(const ScreenPicture& screen);
 // The player's file (below the user data of home) that holds the name; empty when there is none.
 std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name);
 
-// At a first start, in the new-player entry over the dimmed menu: the name typed on the keyboard
-// and OK clicked; the menu shows the name, and the player's file holds it byte for byte.
+// At a first start, in the new-player entry over the dimmed menu (see AwaitTheNewPlayerEntry): the
+// name typed on the keyboard and OK clicked; the menu shows the name, and the player's file holds
+// it byte for byte.
 void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home, const std::string& name);
 
-// Right after Play for a player without a difficulty: the difficulty choice over the dimmed menu;
-// the easy box clicked, then OK, and the menu fades out.
+// Once the log has said the difficulty choice opens (after Play for a player without a
+// difficulty): the choice over the dimmed menu; the easy box clicked, then OK, and the menu fades
+// out.
 void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game);
 
 // In the main menu: "not you?" opens the players' dialog (its OK inside its frame); New player, and
@@ -62,7 +77,8 @@ void MeetASecondPlayer(PlayRecord& play, const GameOnDesktop& game,
     const std::string& takenName, const std::string& name);
 
 // After Play in the main menu: the location loads under a picture of the lighthouse and its bar,
-// the caption inside it.
+// the caption inside it; judged while the log says the loading scene is up (a scene over before a
+// look showed it whole is noted in the record).
 void SeeTheLocationLoad(PlayRecord& play, const GameOnDesktop& game);
 
 // In the main menu: the slideshow comes to the lamp room, whose lamp stands lit on its pedestal.

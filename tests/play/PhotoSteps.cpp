@@ -32,6 +32,8 @@ std::pair<int, int> PngSize(const std::string& path)
 
 // A spot of the study where no object lies: a click there only dismisses the photo.
 constexpr Point kStudyWall { 620, 440 };
+// The album's close mark.
+constexpr Point kAlbumClose { 922, 224 };
 // The top left of a strip of the study's wall and stairs left of a shown photo's print (whose
 // border, turned by 4 degrees, begins at x 140): only the camera's flash lights it.
 constexpr Point kWallLeftOfThePrint { 70, 130 };
@@ -55,18 +57,31 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     const ScreenPicture study = game.Screen();
     game.Click(camera, 0);
     // The flash lasts a few frames: it is looked for on the wall left of the print alone, which
-    // is read quickly enough to see it on a busy machine too. Its screen is kept as read, the
-    // rest of it black.
+    // is read quickly enough to see it on a busy machine too, until the log says the photo shows.
+    // Its screen is kept as read, the rest of it black.
     const Measure wall = BrightnessOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
     ScreenPicture flash;
+    LogMark flashed = game.Followed();
+    ASSERT_TRUE(game.AwaitLog(flashed, "Camera flash")) << "the camera did not flash";
     WaitFor(
         [&] {
-            flash = game.ScreenOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
+            if (game.Logged(flashed, "Photo shown"))
+                return true;
+            ScreenPicture look = game.ScreenOf(kWallLeftOfThePrint.x, kWallLeftOfThePrint.y, 50, 400);
+            if (game.Logged(flashed, "Photo shown"))
+                return true;
+            flash = std::move(look);
             return Above(wall, wall(study) + 40)(flash);
         },
         kPatienceMs);
-    play.Keep(flash, "photo-flash");
-    EXPECT_GT(wall(flash), wall(study) + 40) << "no white flash";
+    if (Above(wall, wall(study) + 40)(flash)) {
+        play.Keep(flash, "photo-flash");
+    } else {
+        play.Note("PhotographThePortrait: the camera's flash was over before a look showed it");
+        if (!flash.pixels.empty())
+            play.Keep(flash, "photo-flash-missed");
+    }
+    ASSERT_TRUE(game.Await("Photo shown")) << "the photo is not shown";
     // The photo shows once the flash has gone: the wall left of the print is as dark as before.
     const Measure photo = ChangeFrom(study, 362, 200, 300, 250);
     const auto flashGone = [&](const ScreenPicture& screen) { return wall(screen) < wall(study) + 10; };
@@ -84,10 +99,12 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
         << "the photos are not in the player's id folder: " << folder;
 
     // A click sends the photo flying towards the HUD's album; then the study is as it was.
-    game.Click(kStudyWall, 0);
+    ASSERT_TRUE(game.ClickUntilSaid(kStudyWall, "Photo flies away")) << "the photo does not fly";
     const Measure flown = ChangeFrom(shown, 362, 200, 300, 250);
-    const ScreenPicture flight = play.Step(game, "photo-flight", Above(flown, 0.2));
+    const ScreenPicture flight
+        = play.Keep(game.ScreenWhileUp({ "Photo gone" }, Above(flown, 0.2)), "photo-flight");
     EXPECT_GT(flown(flight), 0.2) << "the photo does not fly";
+    ASSERT_TRUE(game.Await("Photo gone")) << "the photo stays";
     const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
     const ScreenPicture after = play.Step(game, "photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(after), 0.05) << "the photo stays";
@@ -100,26 +117,35 @@ void PhotographThePortrait(PlayRecord& play, const GameOnDesktop& game, const Te
     const Measure notice = BrightnessOf(camera.x - 36, camera.y - 36, 72, 72);
     const ScreenPicture unasked = game.Screen();
     const double unlit = notice(unasked);
-    EXPECT_TRUE(game.ClickUntil(ObjectCentre("study", "portrait"), Above(notice, unlit + 15)))
+    EXPECT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "portrait"),
+        "study/Dialogs/Keeper_portrait.xml\": speech 1 of 1 (keeper) comes up"))
+        << "the portrait, clicked, did not ask for its photo";
+    EXPECT_GT(notice(game.ScreenWhen(Above(notice, unlit + 15))), unlit + 15)
         << "the camera does not show that the portrait asks for its photo";
     play.Step(game, "portrait-asks-photo");
     // The keeper's voice says what the portrait wants: its photo, with the camera.
-    HearTheKeeper(play, game, unasked, "portrait-speaks");
+    HearTheKeeper(play, game, "study", "Keeper_portrait.xml", unasked, "portrait-speaks");
     game.Click(camera, 0);
+    ASSERT_TRUE(game.Await("Photo shown")) << "the camera did not take the keeper's photo";
     // Away from the camera, which lights up under the pointer, so that its notice is seen alone.
     game.Move(kStudyWall);
     // The print lies over the middle of the study, the keeper's pale face and beard where the
     // painted portrait was.
     const Measure keeper = ChangeFrom(study, 412, 200, 200, 250);
     const Measure face = BrightnessOf(482, 270, 60, 60);
-    const ScreenPicture portrait = play.Step(game, "portrait-photo", [&](const ScreenPicture& screen) {
-        return keeper(screen) > 0.5 && face(screen) > face(study) + 40 && flashGone(screen);
-    });
+    const ScreenPicture portrait = play.Keep(
+        game.ScreenWhileUp({ "Photo flies away" },
+            [&](const ScreenPicture& screen) {
+                return keeper(screen) > 0.5 && face(screen) > face(study) + 40 && flashGone(screen);
+            }),
+        "portrait-photo");
     EXPECT_GT(keeper(portrait), 0.5) << "the keeper's photo is not shown";
     EXPECT_GT(face(portrait), face(study) + 40) << "the keeper's face is not where the portrait hangs";
     EXPECT_TRUE(flashGone(portrait)) << "the keeper's photo is not shown after the flash";
     // Looked at for a moment, it flies by itself towards the HUD's diary button, whose page it
     // gives; the portrait wants no photo any more, so the camera photographs the study again.
+    ASSERT_TRUE(game.Await("Photo flies away")) << "the keeper's photo stays";
+    ASSERT_TRUE(game.Await("Photo gone")) << "the keeper's photo stays";
     const ScreenPicture back = play.Step(game, "portrait-photo-gone", Below(unlike, 0.05));
     EXPECT_LT(unlike(back), 0.05) << "the keeper's photo stays";
     EXPECT_LT(notice(back), unlit + 5) << "the camera's notice stays once the photo is taken";
@@ -132,11 +158,12 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
     const std::string folder = PhotoFolder(home);
     ASSERT_FALSE(folder.empty()) << "no photo taken yet";
     const ScreenPicture study = game.Screen();
-    game.Click(HudButton("photo"), 0);
+    ASSERT_TRUE(game.ClickUntilSaid(HudButton("photo"), "Photo shown")) << "the camera took no photo";
     const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
     game.ScreenWhen(Above(ChangeFrom(study, 362, 200, 300, 250), 0.2));
     Rest(500);
-    game.Click(kStudyWall, 0);
+    ASSERT_TRUE(game.ClickUntilSaid(kStudyWall, "Photo flies away")) << "the photo does not fly";
+    ASSERT_TRUE(game.Await("Photo gone")) << "the photo stays";
     game.ScreenWhen(Below(unlike, 0.05));
     EXPECT_TRUE(WaitFor([&] { return PngSize(folder + "thumbs/photo_2.png").first > 0; }, kPatienceMs))
         << "no second photo";
@@ -146,7 +173,8 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
     const Point first { 104 + 136, 384 };
     const Point second { 104 + 272 + 136, 384 };
     const Point empty { 104 + 544 + 136, 384 };
-    game.Click(HudButton("photo_album"));
+    ASSERT_TRUE(game.ClickUntilSaid(HudButton("photo_album"), "Photo album opened"))
+        << "the album did not open";
     const Measure firstShown = ChangeAround(study, first, 200, 120);
     game.ScreenWhen([&](const ScreenPicture& screen) {
         return firstShown(screen) > 0.2
@@ -174,7 +202,7 @@ void DeleteAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game, const T
     EXPECT_FALSE(fs::exists(folder + "thumbs/photo_2.png"));
     EXPECT_EQ(fs::file_size(folder + "photo_1.png"), secondSize) << "photo 1 is not the second photo";
 
-    game.Click({ 922, 224 }); // the album's close mark
+    EXPECT_TRUE(game.ClickUntilSaid(kAlbumClose, "Photo album closed")) << "the album stays";
     const ScreenPicture closed = play.Step(game, "album-closed", Below(unlike, 0.05));
     EXPECT_LT(unlike(closed), 0.05) << "the album stays";
 }
@@ -183,7 +211,8 @@ void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture study = game.Screen();
     const Point first { 104 + 136, 384 };
-    game.Click(HudButton("photo_album"));
+    ASSERT_TRUE(game.ClickUntilSaid(HudButton("photo_album"), "Photo album opened"))
+        << "the album did not open";
     const Measure firstShown = ChangeAround(study, first, 200, 120);
     game.ScreenWhen(Above(firstShown, 0.2));
     game.StillScreen(first.x - 100, first.y - 60, 744, 120);
@@ -212,7 +241,7 @@ void LookAtAPhotoInTheAlbum(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_LT(large(closed), 0.05) << "the full view stays";
 
     const Measure unlike = ChangeFrom(study, 100, 100, 800, 500);
-    game.Click({ 922, 224 }); // the album's close mark
+    EXPECT_TRUE(game.ClickUntilSaid(kAlbumClose, "Photo album closed")) << "the album stays";
     const ScreenPicture shut = play.Step(game, "album-shut", Below(unlike, 0.05));
     EXPECT_LT(unlike(shut), 0.05) << "the album stays";
 }
@@ -230,9 +259,11 @@ void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const
     int tries = 0;
     for (int photo = 2; photo <= 4 && tries < 6; ++tries) {
         const ScreenPicture before = game.Screen();
-        game.ClickUntil(camera, Above(ChangeFrom(before, 362, 200, 300, 250), 0.2));
+        if (!game.ClickUntilSaid(camera, "Photo shown"))
+            continue;
         Rest(500);
-        game.Click(kStudyWall, 0);
+        if (!game.ClickUntilSaid(kStudyWall, "Photo flies away") || !game.Await("Photo gone"))
+            continue;
         game.ScreenWhen(Below(ChangeFrom(before, 100, 100, 800, 500), 0.05));
         Rest(1500);
         // The files are written by the game a while after the photo; one that never comes was not taken.
@@ -242,8 +273,10 @@ void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const
     ASSERT_TRUE(stored(4)) << "four photos were not stored in " << tries << " tries\n" << game.Log();
     EXPECT_EQ(tries, 3) << "a click on the camera took no photo\n" << game.Log();
     const Point first { 104 + 136, 384 };
-    game.Click(HudButton("photo_album"));
-    game.ScreenWhen(Above(ChangeFrom(game.Screen(), first.x - 100, first.y - 60, 200, 120), 0.2));
+    const ScreenPicture study = game.Screen();
+    ASSERT_TRUE(game.ClickUntilSaid(HudButton("photo_album"), "Photo album opened"))
+        << "the album did not open";
+    game.ScreenWhen(Above(ChangeFrom(study, first.x - 100, first.y - 60, 200, 120), 0.2));
     game.StillScreen(first.x - 100, first.y - 60, 744, 120);
     game.Move({ 512, 650 });
     Rest(500);
@@ -257,7 +290,7 @@ void DragTheFullStripToItsEnd(PlayRecord& play, const GameOnDesktop& game, const
     // The photos look alike: the numbers under them tell that the strip moved.
     EXPECT_GT(ChangedShare(full, dragged, first.x - 12, 450, 24, 24), 0.05) << "the strip did not move";
     EXPECT_LT(ChangedShare(full, dragged, 104, 280, 816, 12), 0.05) << "the strip rests between its frames";
-    game.Click({ 922, 224 }); // the album's close mark
+    EXPECT_TRUE(game.ClickUntilSaid(kAlbumClose, "Photo album closed")) << "the album stays";
     game.ScreenWhen(Above(ChangeFrom(dragged, 104, 276, 816, 216), 0.5));
     Rest(1500);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// The photo camera's and the photo album's steps as a player takes them.
+// The photo camera's and the photo album's steps as a player takes them, followed by the log's
+// lines on them: "Camera flash", "Photo shown", "Photo flies away", "Photo gone", "Photo album
+// opened" and "Photo album closed".
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 

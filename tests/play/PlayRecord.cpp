@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <utility>
 
@@ -25,8 +28,8 @@ PlayRecord::~PlayRecord()
     }
     mKept.notify_one();
     mWriter.join();
-    for (const std::string& file : mFailed)
-        ADD_FAILURE() << "the screen " << file << " could not be written";
+    for (const std::string& failure : mFailed)
+        ADD_FAILURE() << failure;
 }
 
 void PlayRecord::WriteScreens()
@@ -39,10 +42,13 @@ void PlayRecord::WriteScreens()
         const std::pair<ScreenPicture, std::string> next = std::move(mUnwritten.front());
         mUnwritten.pop_front();
         lock.unlock();
+        errno = 0;
         const bool written = next.first.Save(next.second);
+        const int error = errno;
         lock.lock();
         if (!written)
-            mFailed.push_back(next.second);
+            mFailed.push_back("the screen " + next.second + " could not be written"
+                + (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
 }
 
@@ -65,12 +71,23 @@ ScreenPicture PlayRecord::Keep(ScreenPicture screen, const std::string& name)
     ++mSteps;
     // Three digits: a whole play-through keeps more than a hundred screens, listed in their order.
     const std::string number = (mSteps < 10 ? "00" : mSteps < 100 ? "0" : "") + std::to_string(mSteps) + "-";
+    const std::string file = (mArtefacts / (number + name + ".png")).string();
     {
         const std::lock_guard<std::mutex> lock(mLock);
-        mUnwritten.emplace_back(screen, (mArtefacts / (number + name + ".png")).string());
+        // Nothing to write is no fault of the disk: the step read no screen.
+        if (screen.pixels.empty())
+            mFailed.push_back("the step " + number + name + " kept no screen: none was read for it");
+        else
+            mUnwritten.emplace_back(screen, file);
     }
     mKept.notify_one();
     return screen;
+}
+
+void PlayRecord::Note(const std::string& text)
+{
+    std::cerr << "[ play ] " << text << std::endl;
+    std::ofstream(mArtefacts / "notes.txt", std::ios::app) << text << '\n';
 }
 
 } // namespace PlayTest

@@ -33,16 +33,21 @@ public:
         const GameOnDesktop& game, const std::string& name, const Shows& shows, int timeoutMs = kPatienceMs);
 
     // Keeps a picture taken otherwise (such as a full-screen window brought to the game's size) as
-    // this step's artefact and returns it.
+    // this step's artefact and returns it. An empty picture (no screen was read) fails the test,
+    // naming the step.
     ScreenPicture Keep(ScreenPicture screen, const std::string& name);
+
+    // Writes what a step has to say of its play-through (a short-lived screen it missed, the seed
+    // of its moments) into notes.txt beside the screens and to the test's output.
+    void Note(const std::string& text);
 
 private:
     void WriteScreens();
 
     std::filesystem::path mArtefacts;
     int mSteps = 0;
-    // The screens kept and not yet written, with their files; the files that could not be written.
-    // Both belong to mLock.
+    // The screens kept and not yet written, with their files; why files could not be written. Both
+    // belong to mLock.
     std::mutex mLock;
     std::condition_variable mKept;
     std::deque<std::pair<ScreenPicture, std::string>> mUnwritten;

@@ -216,6 +216,7 @@ void ASweepOfThePointerFindsNothing(
     game.Move({ 512, 90 });
     Rest(1000);
     const ScreenPicture before = game.Screen();
+    const LogMark sweeping = game.Mark();
     for (const Point& at : finds) {
         game.Move(at);
         // Longer than any glow takes to light and the tooltip waits for.
@@ -230,7 +231,9 @@ void ASweepOfThePointerFindsNothing(
     }
     game.Move({ 512, 90 });
     const ScreenPicture swept = play.Step(game, "finds-swept-over");
-    // Every find still lies where it lay: the sweep found nothing.
+    // Every find still lies where it lay: the sweep found nothing, and the log says no find was taken.
+    EXPECT_FALSE(game.Logged(sweeping, "Find \"")) << "the pointer alone took a find:\n"
+                                                   << game.LogAfter(sweeping);
     for (const Point& at : finds)
         EXPECT_LT(ChangedShare(before, swept, at.x - 6, at.y - 6, 12, 12), 0.1)
             << "the find at " << at.x << "," << at.y << " was taken by the pointer alone";

@@ -2,7 +2,9 @@
 
 // What the pointer shows: the program's own pointers in place of the desktop's, the game's picture
 // over a way to another place, pointing the way it leads, the glow and the tooltip of a thing it
-// rests on, and that tooltip lying over whatever is drawn there.
+// rests on, and that tooltip lying over whatever is drawn there. Nothing is clicked: the pointer
+// only rests on a screen the steps before have recognised, and the log says no find was taken
+// under it.
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 

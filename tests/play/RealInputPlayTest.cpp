@@ -57,7 +57,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
     {
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/first.txt");
         ASSERT_NE(game.Window(), 0u) << game.Output();
-        ASSERT_TRUE(WaitFor([&] { return NewPlayerAsked(game.Screen()); }, kStartPatienceMs)) << game.Log();
+        ASSERT_NO_FATAL_FAILURE(AwaitTheNewPlayerEntry(game));
         // The window gets the focus as a player's click would give it; with it the game is heard.
         const std::uintmax_t unheard = SizeOf(audio);
         desktop.Focus(game.Window());
@@ -71,12 +71,13 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             "e");
         LookAroundTheMainMenu(play, game, opener);
 
-        game.Click(playButton);
-        ChooseTheDifficulty(play, game);
-        WatchTheIntroAndSkipIt(play, game);
-        ClickThePlaqueAsTheYardLoads(play, game);
-        WatchTheFerrymansExchange(play, game);
-        ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+        ASSERT_TRUE(game.ClickUntilSaid(playButton, "Difficulty choice shown"))
+            << "Play did not ask for the difficulty";
+        ASSERT_NO_FATAL_FAILURE(ChooseTheDifficulty(play, game));
+        ASSERT_NO_FATAL_FAILURE(WatchTheIntroAndSkipIt(play, game));
+        ASSERT_NO_FATAL_FAILURE(ClickThePlaqueAsTheYardLoads(play, game));
+        ASSERT_NO_FATAL_FAILURE(WatchTheFerrymansExchange(play, game));
+        ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown, 2 * kPatienceMs))) << "no HUD in the yard";
         const std::uintmax_t arrived = SizeOf(audio);
         Rest(3000);
         // The panel with the hidden-object list has slid in.
@@ -95,15 +96,17 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         ClickOnceOnTheSand(play, game);
         ClickHastilyOnTheSand(play, game);
         before = game.Screen();
-        // Every find, clicked where it lies: nine are listed, and each found one strikes its line out
-        // (or lets the list move up). The tenth waits among the finds without a priority, which are
-        // clicked again once the list has made room.
+        // Every find, clicked where it lies: nine are listed, and each found one (the log says it was
+        // taken) strikes its line out (or lets the list move up). The tenth waits among the finds
+        // without a priority, which are clicked again once the list has made room.
         const std::vector<std::string> finds = SpyObjects("yard");
+        int taken = 0;
         int struck = 0;
         int gone = 0;
         for (const std::string& find : finds) {
             const Point at = PicturePos("yard", find);
             game.Click(at);
+            taken += game.Await("Find \"yard." + find + "\" taken", 8000) ? 1 : 0;
             const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
             const Measure taken = ChangeAround(before, at, 12, 12);
             const ScreenPicture after = play.Step(
@@ -115,6 +118,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             gone += taken(after) > 0.3 ? 1 : 0;
             before = game.Screen();
         }
+        EXPECT_GE(taken, int(finds.size()) - 1) << "the finds were not taken where they lie";
         EXPECT_GE(struck, int(finds.size()) - 1) << "the list did not follow the finds";
         EXPECT_GE(gone, int(finds.size()) - 1) << "the found things stay in the yard";
         // The hint shows where to look: something of the yard lights up.
@@ -127,7 +131,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             const Point at = PicturePos("yard", find);
             const ScreenPicture waiting = game.Screen();
             game.Click(at, 300);
-            game.ScreenWhen(Above(ChangeAround(waiting, at, 12, 12), 0.3), 8000);
+            if (game.Await("Find \"yard." + find + "\" taken", 8000))
+                game.ScreenWhen(Above(ChangeAround(waiting, at, 12, 12), 0.3), 8000);
         }
         Rest(1500);
         // The key on the boat is missed: the player leaves it there. The search done, the open door
@@ -160,7 +165,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         GameOnDesktop game(desktop, home, audio, scratch.Str() + "/second.txt");
         ASSERT_NO_FATAL_FAILURE(PlayOnFromTheMainMenu(desktop, game));
         const ScreenPicture found = FindTheYardAsItWasLeft(play, game, yardArrival, yardLeft, yardDiary);
-        game.Click(ObjectCentre("yard", "door"));
+        ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("yard", "door"), "Level \"study\" shown"))
+            << "the yard's door did not lead in";
         const Measure led = ChangeFrom(found, 0, 60, kScreenWidth, 580);
         game.ScreenWhen(Above(led, 0.3));
         StudyShown(game);
@@ -199,7 +205,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
 
         // Down into the cellar, which is dark; the net carried onto the floating key.
         ThePointerShowsOverAWay(play, game, ObjectCentre("study", "trapdoor"), "jump_down");
-        game.Click(ObjectCentre("study", "trapdoor"));
+        ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "trapdoor"), "Level \"cellar\" shown"))
+            << "the trapdoor did not lead down";
         const Point key = ObjectCentre("cellar", "floating_key");
         const Measure cellarLight = BrightnessOf(0, 60, kScreenWidth, 580);
         game.ScreenWhen(Below(cellarLight, 40));
@@ -219,7 +226,7 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         const Measure netted = ChangeAround(floating, key, 40, 30, 8);
         game.ScreenWhen(Above(netted, 0.02));
         // The keeper's voice tells what the netted key was.
-        HearTheKeeper(play, game, floating, "key-netted-told");
+        HearTheKeeper(play, game, "cellar", "Keeper_tank_key.xml", floating, "key-netted-told");
         Rest(1500);
         left = play.Step(game, "key-netted");
         EXPECT_GT(netted(left), 0.02) << "the key still floats";
@@ -270,7 +277,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         // oil can tried first does not light the lamp: the gear, the lens and the oil, in that order,
         // do, and end the location.
         const std::uintmax_t back = SizeOf(audio);
-        game.Click(ObjectCentre("cellar", "stairs"));
+        ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("cellar", "stairs"), "Level \"study\" shown"))
+            << "the cellar's stairs did not lead up";
         game.ScreenWhen(Above(ChangeFrom(again, 0, 60, kScreenWidth, 580), 0.3));
         StudyShown(game);
         play.Step(game, "study-again");
@@ -279,7 +287,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         LayTheLensOnTheBench(play, game);
         SlideThePackAwayAndBack(play, game);
         const ScreenPicture study = game.Screen();
-        game.Click(ObjectCentre("study", "stairs"));
+        ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "stairs"), "Level \"lamp_room\" shown"))
+            << "the study's stairs did not lead up";
         const Point lamp = ObjectCentre("lamp_room", "lamp");
         game.ScreenWhen(Above(ChangeFrom(study, 0, 60, kScreenWidth, 580), 0.3));
         game.StillScreen(lamp.x - 100, lamp.y - 100, 200, 200);
@@ -292,7 +301,8 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         // and darkens the room, lit lamp and all, until the player clicks.
         const Measure room = BrightnessOf(0, 60, kScreenWidth, 580);
         const Shows veiled = Below(room, room(lampRoom) / 2);
-        game.ScreenWhen(veiled, 4 * kPatienceMs);
+        ASSERT_TRUE(game.Await("The location's end shows", 4 * kPatienceMs)) << "no end-of-location overlay";
+        game.ScreenWhen(veiled);
         game.StillScreen(312, 400, 400, 150);
         const ScreenPicture complete = play.Step(game, "location-complete");
         EXPECT_TRUE(veiled(complete)) << "no end-of-location overlay";

@@ -35,10 +35,12 @@ int FindsGone(const ScreenPicture& arrival, const ScreenPicture& screen)
 void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game)
 {
     ASSERT_NE(game.Window(), 0u) << game.Output();
-    ASSERT_TRUE(WaitFor([&] { return MainMenuShown(game.Screen()); }, kStartPatienceMs)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(AwaitTheMainMenu(game));
     desktop.Focus(game.Window());
-    game.Click(MainMenuButton("Play"));
-    ASSERT_TRUE(WaitFor([&] { return HudShown(game.Screen()); }, 2 * kPatienceMs)) << game.Log();
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Main menu: fades out")) << "Play did not answer";
+    ASSERT_TRUE(game.Await("Location \"lighthouse\" shown", 2 * kPatienceMs))
+        << "the lighthouse did not show";
+    ASSERT_TRUE(HudShown(game.ScreenWhen(HudShown))) << "no HUD";
 }
 
 Measure YardSandLight()
@@ -51,7 +53,8 @@ ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, cons
     // The level as it stands once what the previous step closed has faded out: a page still fading
     // would differ from the level the diary gives back, and the diary would never count as closed.
     const ScreenPicture level = game.StillScreen(0, 100, kScreenWidth, 500, 3, 8000);
-    game.Click(HudButton("diary"));
+    EXPECT_TRUE(game.ClickUntilSaid(HudButton("diary"), "Diary opened"))
+        << "the HUD's diary button opened nothing";
     EXPECT_TRUE(
         WaitFor([&] { return ChangedShare(level, game.Screen(), kPagesX, kPagesY, kPagesW, kPagesH) > 0.5; },
             kPatienceMs))
@@ -60,7 +63,8 @@ ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, cons
     const ScreenPicture open = play.Step(game, step);
     // Closed once the level is back, as bright as before: the last steps of the veil's fade change
     // each pixel too little to count as changed.
-    game.Click(kBesideTheBook);
+    EXPECT_TRUE(game.ClickUntilSaid(kBesideTheBook, "Diary closed"))
+        << "a click beside the book left it open";
     const Measure light = BrightnessOf(0, 100, kScreenWidth, 500);
     EXPECT_TRUE(WaitFor(
         [&] {

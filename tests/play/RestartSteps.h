@@ -11,16 +11,18 @@
 
 namespace PlayTest {
 
-// From the first screen of a started game with a player: the main menu, the window focused as a
-// player's click focuses it, Play clicked, and the in-level screen up.
+// From the first screen of a started game with a player: the main menu once the log says it has
+// faded in, the window focused as a player's click focuses it, Play clicked until the log says the
+// menu fades out, and the in-level screen up once it says the lighthouse shows.
 void PlayOnFromTheMainMenu(const TestSupport::VirtualDesktop& desktop, const GameOnDesktop& game);
 
 // The brightness of the yard's sand, where its finds lie (below the sea, left of the boat, above
 // the HUD): it follows the fades of the yard's screen.
 Measure YardSandLight();
 
-// The diary opened from the HUD, kept as the step's screen once it stands still, and closed again
-// by a click beside the book. The open diary's screen is returned.
+// The diary opened from the HUD (the log says "Diary opened"), kept as the step's screen once it
+// stands still, and closed again by a click beside the book ("Diary closed"). The open diary's
+// screen is returned.
 ScreenPicture LookIntoTheDiary(PlayRecord& play, const GameOnDesktop& game, const std::string& step);
 
 // After a restart in the yard that the player left with every find taken, the key missed on the

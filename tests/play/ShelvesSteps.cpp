@@ -16,14 +16,17 @@ const std::string kShelves = "shelves";
 // The find left for last, on the far side of the shelves from the way out.
 const std::string kLastFind = "candle";
 
-// The find clicked where it lies; true once its middle has changed, as a taken find leaves it,
-// and the list has struck its line out.
+// The find clicked where it lies; true once the log says it was taken, its middle has changed, as
+// a taken find leaves it, and the list has struck its line out. A find still waiting for its line
+// is not taken: the log says nothing, and the player tries it again later.
 bool ClickTheFind(const GameOnDesktop& game, const std::string& find)
 {
     const Point at = PicturePos(kShelves, find);
     const Point panel = PropertyPoint("GUI_PanelISPYPos");
     const ScreenPicture before = game.Screen();
     game.Click(at);
+    if (!game.Await("Find \"" + kShelves + "." + find + "\" taken", 5000))
+        return false;
     const Measure taken = ChangeAround(before, at, 12, 12);
     const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
     const Shows found
@@ -70,7 +73,8 @@ void TakeTheUncoveredLensHalf(PlayRecord& play, const GameOnDesktop& game, const
 void SearchTheKeepersShelves(PlayRecord& play, const GameOnDesktop& game)
 {
     const ScreenPicture study = game.Screen();
-    game.Click(ObjectCentre("study", "shelf_door"));
+    ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre("study", "shelf_door"), "Level \"shelves\" shown"))
+        << "the shelf did not lead up to the shelves";
     const Point panel = PropertyPoint("GUI_PanelISPYPos");
     const Measure led = ChangeFrom(study, 0, 60, kScreenWidth, 580);
     const Measure list = ChangeFrom(study, panel.x - 250, panel.y - 58, 500, 116);
@@ -107,7 +111,8 @@ void SearchTheKeepersShelves(PlayRecord& play, const GameOnDesktop& game)
     TakeTheUncoveredLensHalf(play, game, shelves);
 
     const ScreenPicture taken = game.Screen();
-    game.Click(ObjectCentre(kShelves, "to_study"));
+    ASSERT_TRUE(game.ClickUntilSaid(ObjectCentre(kShelves, "to_study"), "Level \"study\" shown"))
+        << "the way past the cabinet did not lead back to the study";
     game.ScreenWhen(Above(ChangeFrom(taken, 0, 60, kScreenWidth, 580), 0.3));
     StudyShown(game);
     play.Step(game, "back-from-the-shelves");

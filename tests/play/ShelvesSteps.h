@@ -1,6 +1,7 @@
 #pragma once
 
-// The keeper's shelves, the study's hidden-object search, as a player takes it.
+// The keeper's shelves, the study's hidden-object search, as a player takes it: the log says when
+// the shelves and the study show and each find taken ("Find \"shelves.candle\" taken").
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
 

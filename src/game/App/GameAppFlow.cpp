@@ -3,11 +3,13 @@
 // update that moves between them.
 #include "game/App/GameApp.h"
 #include "game/App/LocationLoadingThread.h"
+#include "game/App/ScreenNotes.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/FrontEnd/LocationLoadingScreen.h"
 #include "game/FrontEnd/MainScreen.h"
 #include "game/FrontEnd/QuitDialog.h"
 #include "game/FrontEnd/TitleScreen.h"
+#include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/Game_Board.h"
 #include "game/ME/ParallaxBoard.h"
@@ -16,7 +18,6 @@
 #include "game/Profile/ProfileServices.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
-#include "velk/core/Debug.h"
 #include "velk/core/Events.h"
 #include "velk/framework/resources/ResourceManager.h"
 #include "velk/framework/sound/AmbientSoundManager.h"
@@ -30,10 +31,10 @@ constexpr const char* kLocationsFolder = "./locations/";
 // The time a cut-scene step's board is given.
 constexpr float kCutSceneStepSeconds = 10.0f;
 
+// The flow's changes of screen go to the log at once.
 void NoteFlow(const std::string& text)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << text << '\n';
+    NoteScreen(text);
 }
 
 bool HasProfiles()
@@ -74,6 +75,7 @@ void GameApp::ShowMainMenu()
     SetCursorType(0);
     PlayMenuMusic(true);
     ShowNoticeBoard();
+    NoteFlow("Main menu shown");
 }
 
 void GameApp::RemoveMainScreen()
@@ -85,6 +87,7 @@ void GameApp::RemoveMainScreen()
     GetWidgetManager()->RemoveChild(mMainScreen);
     DeferDeleteWidget(mMainScreen);
     mMainScreen = nullptr;
+    NoteFlow("Main menu left");
 }
 
 void GameApp::ContinueGame()
@@ -372,6 +375,13 @@ void GameApp::ShowLoadedGameBoard()
     GetWidgetManager()->AddChild(mGameBoard);
     GetWidgetManager()->AddChild(mDialogManager.get());
     NoteFlow("Location \"" + name + "\" shown");
+    // The level it shows, and the popup open over it when it was left with one.
+    if (LocationBoard* location = mGameBoard->mLocationBoard) {
+        if (Level_Board* level = location->GetCurrentLevel())
+            NoteFlow("Level \"" + level->GetName() + "\" shown");
+        if (Level_Board* popup = location->GetOpenPopupLevel())
+            NoteFlow("Popup \"" + popup->GetName() + "\" opened");
+    }
 }
 
 void GameApp::UpdateCutScene()

@@ -117,6 +117,7 @@ void CDialog::Advance(float units)
             RemoveChild(&speech);
         it = mMonologs.erase(it);
     }
+    mSpeechLog.Note(mDescription.name, mMonologs, mDescription.speakers.size());
 }
 
 void CDialog::Draw(Graphics& g)

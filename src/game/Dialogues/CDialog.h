@@ -3,6 +3,7 @@
 #include "game/Dialogues/DialogDescription.h"
 #include "game/Dialogues/DialogResources.h"
 #include "game/Dialogues/Monolog.h"
+#include "game/Dialogues/SpeechLog.h"
 #include "velk/_tesk/scene/SGxSprite.h"
 #include "velk/_tesk/scene/SGxWidget.h"
 #include "velk/core/GCRefable.h"
@@ -69,6 +70,7 @@ private:
     Tesk::SGxSpritePtr mBackground;
     DialogResources mResources;
     bool mDontSkip = false;
+    SpeechLog mSpeechLog;
 };
 
 using CDialogPtr = boost::intrusive_ptr<CDialog>;

@@ -54,6 +54,7 @@ public:
     bool IsOnLastText() const { return mCurrentText + 1 >= int(mSpeaker.texts.size()); }
 
     int GetState() const { return mState; }
+    const std::string& GetSpeakerId() const { return mSpeaker.id; }
     void SetState(int state) { mState = state; }
     // The text that shows (or showed last).
     const DialogText& GetCurrentText() const { return mSpeaker.texts.at(std::size_t(mCurrentText)); }

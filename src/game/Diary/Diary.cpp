@@ -1,6 +1,7 @@
 #include "game/Diary/Diary.h"
 
 #include "game/App/ImageLoader.h"
+#include "game/App/ScreenNotes.h"
 #include "game/InLevel/WidgetResources.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "velk/framework/app/AppBase.h"
@@ -92,12 +93,14 @@ void Diary::OnAttachedToManager(Fw::WidgetManager* manager)
     mOpen = true;
     BuildSheets();
     Tesk::EmitGlobal(GameEvent_Button { "diary", "main_state" });
+    NoteScreen("Diary opened");
 }
 
 void Diary::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
     Tesk::SGxWidget<Fw::Widget>::OnDetachedFromManager(manager);
     mOpen = false;
+    NoteScreen("Diary closed");
 }
 
 void Diary::BuildSheets()

@@ -1,5 +1,6 @@
 #include "game/FrontEnd/ChooseDifficulty.h"
 
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/GAME/GameEvents.h"
 #include "game/InLevel/CCheckbox.h"
@@ -82,12 +83,14 @@ void CChooseDifficulty::OnAttachedToManager(Fw::WidgetManager* manager)
     AddChild(mCancel.get());
     AddChild(mEasy.get());
     AddChild(mHard.get());
+    NoteScreen("Difficulty choice shown");
 }
 
 void CChooseDifficulty::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
     RemoveAllChildren(false, false);
     PSOwnerWidget::OnDetachedFromManager(manager);
+    NoteScreen("Difficulty choice closed");
 }
 
 void CChooseDifficulty::Draw(Graphics& g)
@@ -176,12 +179,14 @@ void TempChooseClass::OnAttachedToManager(Fw::WidgetManager* manager)
     AddChild(mCancel.get());
     if (mDontAsk)
         AddChild(mDontAsk.get());
+    NoteScreen("Play-mode choice shown");
 }
 
 void TempChooseClass::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
     RemoveAllChildren(false, false);
     PSOwnerWidget::OnDetachedFromManager(manager);
+    NoteScreen("Play-mode choice closed");
 }
 
 void TempChooseClass::DrawCard(Graphics& g, const Card& card) const

@@ -1,5 +1,6 @@
 #include "game/FrontEnd/CreditsScreen.h"
 
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/CreateGameButton.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "velk/core/Debug.h"
@@ -50,12 +51,14 @@ void CreditsScreen::OnAttachedToManager(Fw::WidgetManager* manager)
     SetBounds(0, 0, 1024, 768);
     PSOwnerWidget::OnAttachedToManager(manager);
     AddChild(mBack.get());
+    NoteScreen("Credits shown");
 }
 
 void CreditsScreen::OnDetachedFromManager(Fw::WidgetManager* manager)
 {
     RemoveChild(mBack.get());
     PSOwnerWidget::OnDetachedFromManager(manager);
+    NoteScreen("Credits closed");
 }
 
 void CreditsScreen::Advance(float units)

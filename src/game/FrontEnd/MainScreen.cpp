@@ -5,6 +5,7 @@
 #include "game/App/GameTexts.h"
 #include "game/App/LocalizedDir.h"
 #include "game/App/ScreenFlow.h"
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/WebLinkFile.h"
 #include "game/FrontEnd/WebLinkOpener.h"
 #include "game/Hints/SceneFile.h"
@@ -16,7 +17,6 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
 #include "velk/core/AppPaths.h"
-#include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
@@ -35,8 +35,7 @@ constexpr const char* kExtraContentLink = "./publisher/WebLinkSG.url";
 
 void NoteMenu(const std::string& text)
 {
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << "Main menu: " << text << '\n';
+    NoteScreen("Main menu: " + text);
 }
 
 bool HasPlayers()
@@ -333,8 +332,12 @@ bool MainScreen::IsModal() const
 void MainScreen::SetState(int state)
 {
     mState = state;
-    if (state == StateFadingOut)
+    if (state == StateIdle)
+        NoteMenu("faded in");
+    if (state == StateFadingOut) {
+        NoteMenu("fades out");
         SetModal(true);
+    }
 }
 
 void MainScreen::SetModal(bool on)
@@ -345,10 +348,12 @@ void MainScreen::SetModal(bool on)
     // with the menu, and darkens with it.
     if (ScreenFlow* flow = ScreenFlow::Get(); flow != nullptr && flow->GetNoticeBoard() != nullptr)
         flow->GetNoticeBoard()->SetVisible(!on || mState == StateFadingOut);
-    if (on && mOverlay.mParent != this)
+    if (on && mOverlay.mParent != this) {
         AddChild(&mOverlay);
-    else if (!on && mOverlay.mParent == this)
+    } else if (!on && mOverlay.mParent == this) {
         RemoveChild(&mOverlay);
+        NoteMenu("its dialogs closed");
+    }
 }
 
 void MainScreen::ShowPlayerName(bool hidden)
@@ -623,6 +628,7 @@ void MainScreen::OpenExtraContent()
         this);
     if (viewer->mParent != this)
         AddChild(viewer);
+    NoteMenu("the extra pages open");
 }
 
 bool MainScreen::LoadWebLink(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "game/App/GameSounds.h"
 #include "game/App/MusicManager.h"
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/InLevel/CCheckbox.h"
 #include "game/InLevel/PSButtonWidget.h"
@@ -156,6 +157,8 @@ bool OptionsMenu::AspectCorrectionAvailable()
 void OptionsMenu::Show(Fw::WidgetManager* manager)
 {
     mManager = manager;
+    if (!IsShown())
+        NoteScreen("Options shown");
     GameMenu::Show(manager);
     for (Fw::Widget* widget :
         { static_cast<Fw::Widget*>(mWidescreen.get()), static_cast<Fw::Widget*>(mFullScreen.get()),
@@ -178,6 +181,8 @@ void OptionsMenu::Show(Fw::WidgetManager* manager)
 void OptionsMenu::Hide(Fw::WidgetManager* manager)
 {
     UnsubscribeAll();
+    if (IsShown())
+        NoteScreen("Options hidden");
     GameMenu::Hide(manager);
     for (Fw::Widget* widget : { static_cast<Fw::Widget*>(mWidescreen.get()),
              static_cast<Fw::Widget*>(mFullScreen.get()), static_cast<Fw::Widget*>(mMusicSlider.get()),

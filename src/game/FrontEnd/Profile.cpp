@@ -1,5 +1,6 @@
 #include "game/FrontEnd/Profile.h"
 
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/InLevel/PSButtonWidget.h"
 #include "game/Profile/ProfileManager.h"
@@ -170,6 +171,7 @@ void Profile::ShowPlayerList()
     GetButton(kOk)->SetEnabled(current >= 0);
     GetButton(kDelete)->SetEnabled(current >= 0);
     mState = PlayerList;
+    NoteScreen("Main menu: the players' list shows");
 }
 
 void Profile::StartNewPlayer()
@@ -190,6 +192,7 @@ void Profile::StartNewPlayer()
     GetButton(kCreate)->SetEnabled(false);
     GetButton(kCancelNew)->SetEnabled(!mNames.empty());
     mState = NewPlayer;
+    NoteScreen("Main menu: the new-player entry shows");
 }
 
 void Profile::ConfirmDelete()

@@ -1,6 +1,7 @@
 #include "game/FrontEnd/QuitDialog.h"
 
 #include "game/App/ScreenFlow.h"
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/FrontEndParts.h"
 #include "game/GAME/GameEvents.h"
 #include "game/InLevel/PSButtonWidget.h"
@@ -49,6 +50,7 @@ ConfirmationDialog::ConfirmationDialog(
     const std::string& captionKey, const std::string& captionFont, const char* captionColor, float captionY)
     : mCaption(RenderCaption(captionKey, captionFont, captionColor))
     , mCaptionY(captionY)
+    , mCaptionKey(captionKey)
 {
 }
 
@@ -72,6 +74,7 @@ void ConfirmationDialog::OnAttachedToManager(Fw::WidgetManager* manager)
     PSOwnerWidget::OnAttachedToManager(manager);
     AddChild(mFirst.get());
     AddChild(mSecond.get());
+    NoteScreen("Question \"" + mCaptionKey + "\" shown");
 }
 
 void ConfirmationDialog::OnDetachedFromManager(Fw::WidgetManager* manager)
@@ -79,6 +82,7 @@ void ConfirmationDialog::OnDetachedFromManager(Fw::WidgetManager* manager)
     RemoveChild(mFirst.get());
     RemoveChild(mSecond.get());
     PSOwnerWidget::OnDetachedFromManager(manager);
+    NoteScreen("Question \"" + mCaptionKey + "\" gone");
 }
 
 void ConfirmationDialog::Draw(Graphics& g)

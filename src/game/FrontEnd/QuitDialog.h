@@ -42,6 +42,9 @@ protected:
     std::unique_ptr<PSButtonWidget> mSecond;
     Fw::ImagePtr mCaption;
     float mCaptionY;
+
+private:
+    std::string mCaptionKey;
 };
 
 // A confirmation over a dimmed screen, its background image under the caption: the black veil

@@ -1,6 +1,7 @@
 // Moving between the levels of a location: jumps, the developer's steps, popups, and attaching
 // and detaching a level as the location's shown child.
 #include "game/App/GameApp.h"
+#include "game/App/ScreenNotes.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
@@ -74,6 +75,8 @@ void LocationBoard::JumpToLevel(GameEvent_JumpLevel event)
         EndDialogs();
     if (mPopupOpen) {
         if (Level_Board* popup = GetOpenPopupLevel(); popup != nullptr && IsParentOf(popup)) {
+            if (mManager != nullptr)
+                NoteScreen("Popup \"" + popup->GetName() + "\" closed");
             RemoveChild(popup);
             mPopupOpen = false;
             SuspendHudHint(false);
@@ -188,6 +191,10 @@ void LocationBoard::AttachLevel(Level_Board* level, Level_Board* previous)
     if (level == nullptr)
         return;
     AddChild(level);
+    // Once the location is on the screen (the loading thread attaches its first level unseen).
+    if (mManager != nullptr)
+        NoteScreen((level->IsPopup() ? "Popup \"" : "Level \"") + level->GetName()
+            + (level->IsPopup() ? "\" opened" : "\" shown"));
     if (mBoard != nullptr) {
         const int x = int(std::lround(mBoard->mMouseX));
         const int y = int(std::lround(mBoard->mMouseY));
@@ -212,8 +219,12 @@ void LocationBoard::DetachLevel(Level_Board* level, bool runReactions)
     if (level == nullptr)
         return;
     level->SetActive(false, runReactions);
-    if (IsParentOf(level))
+    if (IsParentOf(level)) {
+        if (mManager != nullptr)
+            NoteScreen((level->IsPopup() ? "Popup \"" : "Level \"") + level->GetName()
+                + (level->IsPopup() ? "\" closed" : "\" left"));
         RemoveChild(level);
+    }
     level->mPointerInside = false;
     Tesk::EmitGlobal(GameEvent_SetDeselect {});
 }

@@ -1,6 +1,7 @@
 #include "game/InLevel/CISpyObjList.h"
 
 #include "game/App/GameErrors.h"
+#include "game/App/ScreenNotes.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GameObjects/CISpyObj.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
@@ -152,6 +153,7 @@ void CISpyObjList::OnEvent(GameEvent_CISpyObj_isDone& event)
             if (!entry.found) {
                 entry.found = true;
                 ++foundCount;
+                NoteScreen("Find \"" + entry.name + "\" taken");
             }
             return;
         }

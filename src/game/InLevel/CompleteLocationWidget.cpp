@@ -1,6 +1,7 @@
 #include "game/InLevel/CompleteLocationWidget.h"
 
 #include "game/App/GameApp.h"
+#include "game/App/ScreenNotes.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
@@ -99,6 +100,7 @@ void CompleteLocationWidget::Advance(float units)
             mFadeTime = std::clamp(mFadeTime + s, 0.0f, mFadeLength);
             if (mFadeTime == mFadeLength) {
                 mShown = true;
+                NoteScreen("The location's end shows");
                 if (!mWaitForClick) {
                     Finish();
                 }

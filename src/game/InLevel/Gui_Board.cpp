@@ -1,5 +1,6 @@
 #include "game/InLevel/Gui_Board.h"
 
+#include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/InGameMenu.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
@@ -201,6 +202,7 @@ void Gui_Board::ShowInGameMenu(bool show)
             Pauseable::Pause(true);
             PauseTheRest(true);
             Tesk::EmitGlobal(GameEvent_OnPause { 0, true });
+            NoteScreen("In-game menu opened");
         }
         if (mInGameMenu != nullptr && !mInGameMenu->IsConfirmationOpen())
             mInGameMenu->Show(mManager);
@@ -213,6 +215,7 @@ void Gui_Board::ShowInGameMenu(bool show)
     PauseTheRest(false);
     Pauseable::Pause(false);
     Tesk::EmitGlobal(GameEvent_OnPause { 0, false });
+    NoteScreen("In-game menu closed");
 }
 
 void Gui_Board::PauseTheRest(bool pause)

@@ -1,5 +1,6 @@
 #include "game/InLevel/Ruvo_TaskList.h"
 
+#include "game/App/ScreenNotes.h"
 #include "game/InLevel/InLevelResources.h"
 #include "game/InLevel/SGxTextSTVisitor.h"
 #include "game/Misc/DataFileReader.h"
@@ -104,6 +105,8 @@ void Ruvo_TaskList::AddTask(const std::string& id)
 
 void Ruvo_TaskList::Show(bool show)
 {
+    if (show != mShown)
+        NoteScreen(show ? "Task page opens" : "Task page closes");
     mShown = show;
     if (show) {
         RebuildText();

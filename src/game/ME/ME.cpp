@@ -103,6 +103,7 @@ void ME::Init()
 {
     Tesk::SGxVecGroup* host = mHost;
     Stop();
+    mScenesBegun = 0;
     const StringTable texts = LoadCaptionTexts();
     for (const PartInfoPtr& part : mBoard.parts) {
         if (FXPtr effect = MakeEffect(*part, texts))
@@ -228,6 +229,8 @@ bool ME::Update(float dt, float)
         entry.effect->SetHost(mRoot.get());
         mRunning.push_back(entry.effect);
         entry.effect->Show();
+        if (entry.type == PartInfo::kScene)
+            ++mScenesBegun;
     }
     mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(passed));
     return false;

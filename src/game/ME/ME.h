@@ -62,6 +62,8 @@ public:
     bool IsOnLastText();
 
     bool IsValid() const { return mValid; }
+    // How many scenes of the board have begun since it was built.
+    int GetScenesBegun() const { return mScenesBegun; }
     int GetSkipState() const { return mSkipState; }
     int GetPauseLevel() const { return mPauseLevel; }
     // 1 while the board's music plays, 0 when it does not, -1 without music.
@@ -96,6 +98,7 @@ private:
     std::vector<Drifting> mDrifting;
     bool mValid = false;
     bool mNoScenePending = false;
+    int mScenesBegun = 0;
     Tesk::SGxVecGroupPtr mRoot;
     Tesk::SGxVecGroup* mHost = nullptr;
     Tesk::SGxVecGroupPtr mSaved;

@@ -3,6 +3,7 @@
 #include "game/App/GameErrors.h"
 #include "game/App/GameTexts.h"
 #include "game/App/ScreenFlow.h"
+#include "game/App/ScreenNotes.h"
 #include "game/ME/LoadSceneObject.h"
 #include "game/Misc/DataFileReader.h"
 #include "game/Profile/ProfileManager.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -164,6 +167,8 @@ void ParallaxBoard::Advance(float units)
 {
     SGxWidget::Advance(units);
     const float s = units * 0.01f;
+    const bool wasRunning = mRunning;
+    const int skipState = mSkipPanel.state;
     mSkipPanel.progress = std::clamp(mSkipPanel.progress + s, 0.0f, mSkipPanel.progressLength);
     if (mMovie) {
         if (mTimeToSkip <= mElapsed || !mMovie->IsOnLastText())
@@ -181,6 +186,15 @@ void ParallaxBoard::Advance(float units)
         mRunning = !mMovie->Update(s);
     else
         mRunning = !mObjectSkip && mObjectTime < mObjectPlayTime;
+    // What the player is shown goes to the log: each scene as it begins (a scene file is the one
+    // scene), the skip button once it works, the end.
+    const int scenes = mMovie ? mMovie->GetScenesBegun() : mRoot ? 1 : 0;
+    while (mScenesNoted < scenes)
+        NoteScreen("Cut-scene \"" + mName + "\": scene " + std::to_string(++mScenesNoted) + " begins");
+    if (skipState < 2 && mSkipPanel.state == 2)
+        NoteScreen("Cut-scene \"" + mName + "\": its skip button shows");
+    if (wasRunning && !mRunning)
+        NoteScreen("Cut-scene \"" + mName + "\" ended");
     if (!mRunning) {
         mSkipPanel.state = 0;
         ScreenFlow* flow = ScreenFlow::Get();
@@ -213,10 +227,8 @@ void ParallaxBoard::MouseUp(int x, int y, int, int)
     if (x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight) {
         if (!MaySkip())
             return;
-        if (mMovie)
-            mMovie->Skip(true);
-        else
-            mObjectSkip = true;
+        if (mMovie ? mMovie->Skip(true) : !std::exchange(mObjectSkip, true))
+            NoteScreen("Cut-scene \"" + mName + "\" skipped: it fades out");
         return;
     }
     SkipCurrentPart();

@@ -86,4 +86,5 @@ private:
     float mObjectTime = 0.0f;
     float mObjectPlayTime = kSceneFilePlayTime;
     bool mObjectSkip = false;
+    int mScenesNoted = 0; // the scenes whose beginning is in the log
 };

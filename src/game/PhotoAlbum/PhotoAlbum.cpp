@@ -3,6 +3,7 @@
 #include "game/App/GameErrors.h"
 #include "game/App/ImageLoader.h"
 #include "game/App/ScreenFlow.h"
+#include "game/App/ScreenNotes.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/SceneFile.h"
 #include "game/InLevel/Game_Board.h"
@@ -175,6 +176,7 @@ void PhotoAlbum::OnAttachedToManager(Fw::WidgetManager* manager)
         mSubscribed = true;
     }
     FillStrip();
+    NoteScreen("Photo album opened");
 }
 
 void PhotoAlbum::OnDetachedFromManager(Fw::WidgetManager* manager)
@@ -182,6 +184,7 @@ void PhotoAlbum::OnDetachedFromManager(Fw::WidgetManager* manager)
     SGxWidget<Fw::Widget>::OnDetachedFromManager(manager);
     mOpen = false;
     mStrip.StopGliding();
+    NoteScreen("Photo album closed");
 }
 
 void PhotoAlbum::FillStrip()

@@ -2,6 +2,7 @@
 
 #include "game/App/AppTitles.h"
 #include "game/App/ImageLoader.h"
+#include "game/App/ScreenNotes.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Hints/VisualMode.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
@@ -93,6 +94,7 @@ void PhotoCamera::Shoot(Tesk::SGxVecGroup* scene, OrbMode* orb)
     mOrbMode = orb;
     mPrepared = false;
     mState = kFlash;
+    NoteScreen("Camera flash");
 }
 
 void PhotoCamera::TakeNamedPhoto(const std::string& name)
@@ -104,6 +106,7 @@ void PhotoCamera::TakeNamedPhoto(const std::string& name)
         return;
     }
     mState = kFlash;
+    NoteScreen("Camera flash");
     mScene = nullptr;
     mOrbMode = nullptr;
     mTakenNames.push_back(name);
@@ -116,6 +119,7 @@ bool PhotoCamera::Dismiss()
         return false;
     mState = kFadeOut;
     mTimer = 0;
+    NoteScreen("Photo flies away");
     return true;
 }
 
@@ -147,6 +151,7 @@ void PhotoCamera::Update(float dt)
         if (mTimer == mWhiteTime) {
             mState = kShown;
             mTimer = 0;
+            NoteScreen("Photo shown");
         }
         break;
     case kShown:
@@ -161,6 +166,7 @@ void PhotoCamera::Update(float dt)
         if (mTimer == mFadeTime) {
             mState = kIdle;
             mTimer = 0;
+            NoteScreen("Photo gone");
         }
         break;
     default:
