@@ -156,7 +156,8 @@ TEST_F(AppResourcesTest, AStartUpFailureIsShownAndLogged)
         { "<ResourceManifest><Resources id=\"App.Init\"><Image path=\"bar.png\" "
           "id=\"IMAGE_SCREEN_LOADING_PROGRESS\"/>"
           "</Resources></ResourceManifest>",
-            "Image resource not found: IMAGE_SCREEN_LOADING_PROGRESS_BACK" },
+            "Image resource not found: IMAGE_SCREEN_LOADING_PROGRESS_BACK"
+              " (no such record in \"./localized/en/properties/resources.xml\")" },
     };
     work.WritePng("bar.png", 4, 4, 0xFFFFFFFF);
     const TestSupport::WorkingDirectory folder(work.Folder());
@@ -200,7 +201,9 @@ TEST_F(AppResourcesTest, TheGameGroupStopsWhenAskedAndReportsWhatIsMissing)
     stop = false;
     EXPECT_FALSE(LoadGameOnAThread(resources, progress, stop)) << "the profile frames are missing";
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Image resource not found: IMAGE_PROFILE_FRAME_BIG");
+    EXPECT_EQ(boxes.Boxes()[0].text,
+        "Image resource not found: IMAGE_PROFILE_FRAME_BIG (no such record in "
+        "\"./localized/en/properties/resources.xml\")");
 }
 
 // The game itself, run from the build folder with its packs.

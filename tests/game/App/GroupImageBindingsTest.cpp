@@ -61,7 +61,8 @@ TEST_F(GroupImageBindingsTest, AMissingImageStopsTheBindingAndNamesItself)
     for (std::size_t i = 0; i + 1 < std::size(kIds); ++i)
         EXPECT_NE(kSlots[i]->load(), nullptr) << kIds[i];
     EXPECT_EQ(gImageTextCredits.load(), nullptr);
-    EXPECT_EQ(manager.GetErrorText(), "Image resource not found: IMAGE_TEXT_CREDITS");
+    EXPECT_EQ(manager.GetErrorText(),
+        "Image resource not found: IMAGE_TEXT_CREDITS (no such record in \"" + work.Folder() + "m.xml\")");
 }
 
 TEST_F(GroupImageBindingsTest, TheLoadingScreenNeedsItsTwoImages)

@@ -138,7 +138,7 @@ TEST_P(StartUpTextBoxTest, AMissingTextBoxFrameOrDialogFontEndsTheGame)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
         (missing.starts_with("FONT_") ? "Font resource not found: " : "Image resource not found: ")
-            + missing);
+            + missing + " (no such record in \"./localized/en/properties/resources.xml\")");
     EXPECT_NE(Log().find("Start-up loading failed: the game ends"), std::string::npos);
 }
 

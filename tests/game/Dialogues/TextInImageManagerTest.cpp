@@ -99,7 +99,8 @@ TEST_F(TextInImageManagerTest, AMissingFrameOrDialogFontThrowsNamingItAndAnUnkno
             TextInImageManager boxes(resources);
             ADD_FAILURE() << "no exception: " << c.missing;
         } catch (const Fw::ResourceManagerException& error) {
-            EXPECT_EQ(error.mText, c.text);
+            EXPECT_EQ(error.mText,
+                std::string(c.text) + " (no such record in \"" + folder.Folder() + "resources.xml\")");
         }
     }
 

@@ -86,6 +86,20 @@ bool ResourceManager::Fail(const std::string& message)
     return false;
 }
 
+std::string ResourceManager::NotFoundText(
+    const std::string& kind, const std::string& id, const ResMap& map) const
+{
+    std::string text = kind + " resource not found: " + id;
+    if (mManifestFiles.empty() || map.count(id) != 0)
+        return text;
+    // An id no manifest gives: the manifests read are named, so that an author finds the file that
+    // lacks the record (one cut short between two records reads without a fault).
+    text += " (no such record in";
+    for (std::size_t i = 0; i < mManifestFiles.size(); ++i)
+        text += (i == 0 ? " \"" : ", \"") + mManifestFiles[i] + "\"";
+    return text + ")";
+}
+
 std::string ResourceManager::ManifestFolder() const
 {
     return mXMLParser ? GetDirectoryWithSlash(mXMLParser->GetFileName()) : std::string();
@@ -117,7 +131,7 @@ ImagePtr ResourceManager::GetImageOrThrow(const std::string& id)
     CriticalSectionLock hold(mLock);
     if (ImagePtr image = GetImage(id))
         return image;
-    Fail(StrFormat("Image resource not found: %s", id.c_str()));
+    Fail(NotFoundText("Image", id, mImageMap));
     throw ResourceManagerException(mError);
 }
 
@@ -126,7 +140,7 @@ SoundSourcePtr ResourceManager::GetSoundOrThrow(const std::string& id)
     CriticalSectionLock hold(mLock);
     if (SoundSourcePtr sound = GetSound(id))
         return sound;
-    Fail(StrFormat("Sound resource not found: %s", id.c_str()));
+    Fail(NotFoundText("Sound", id, mSoundMap));
     throw ResourceManagerException(mError);
 }
 
@@ -135,7 +149,7 @@ Font* ResourceManager::GetFontOrThrow(const std::string& id)
     CriticalSectionLock hold(mLock);
     if (Font* font = GetFont(id))
         return font;
-    Fail(StrFormat("Font resource not found: %s", id.c_str()));
+    Fail(NotFoundText("Font", id, mFontMap));
     throw ResourceManagerException(mError);
 }
 

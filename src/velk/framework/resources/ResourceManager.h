@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Fw {
 
@@ -189,6 +190,9 @@ protected:
 
     // Reads the end tag that must follow an element; "Unexpected element found." otherwise.
     bool ExpectEndTag();
+    // "<kind> resource not found: <id>"; for an id that no manifest gives, with the manifest files
+    // read so far.
+    std::string NotFoundText(const std::string& kind, const std::string& id, const ResMap& map) const;
     // The folder of the manifest being read, ending in a separator; empty when none is read.
     std::string ManifestFolder() const;
 
@@ -201,6 +205,7 @@ protected:
     ResMap mSoundMap;
     ResMap mFontMap;
     std::unique_ptr<XMLParser> mXMLParser; // only while a manifest file is read
+    std::vector<std::string> mManifestFiles; // the manifest files given to ParseResourcesFile
     std::string mError;
     bool mHasFailed = false;
     SoundManager* mSoundManager; // not owned

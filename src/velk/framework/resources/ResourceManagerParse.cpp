@@ -88,6 +88,8 @@ bool ResourceManager::ParseResourcesFile(const std::string& fileName)
         Fail("Resource file not found: " + fileName);
         return !mHasFailed;
     }
+    if (std::find(mManifestFiles.begin(), mManifestFiles.end(), fileName) == mManifestFiles.end())
+        mManifestFiles.push_back(fileName);
     if (!ReadManifestTag())
         Fail("Expecting ResourceManifest tag");
     ParseManifestBody();

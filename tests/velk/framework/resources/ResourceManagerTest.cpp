@@ -57,6 +57,20 @@ TEST_F(ResourceManagerTest, LookupsThatAnswerNullThrowOrLoad)
     EXPECT_EQ(manager.GetImage("RUNTIME"), nullptr);
 }
 
+// A manifest cut short between two records reads without a fault: the lookup of a record it lost
+// names the manifest, so that the author knows which file lacks it.
+TEST_F(ResourceManagerTest, AnIdNoManifestGivesNamesTheManifestsRead)
+{
+    work.WritePng("a.png", 2, 2, 0xFF000000);
+    Parse("<Resources id=\"G\"><Image path=\"a.png\"/></Resources>");
+    try {
+        manager.GetFontOrThrow("FONT_LOST");
+        FAIL() << "no exception";
+    } catch (const Fw::ResourceManagerException& e) {
+        EXPECT_EQ(e.mText, "Font resource not found: FONT_LOST (no such record in \"" + work.Folder() + "resources.xml" + "\")");
+    }
+}
+
 TEST_F(ResourceManagerTest, ImagesAndSoundsComeCountedFontsDoNot)
 {
     work.WritePng("a.png", 2, 2, 0xFF000000);
