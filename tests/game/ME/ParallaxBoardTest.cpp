@@ -65,7 +65,8 @@ protected:
 };
 
 // With a movie, the board's own time to skip counts; the button works only once it has passed and
-// the application has let the board end (ready); then the movie fades out and ends.
+// the application has let the board end (ready); then the movie fades out and ends. The log says
+// each as it comes: the scene begun, the button working, the skip and the end.
 TEST_F(ParallaxBoardTest, TheSkipButtonWaitsForItsTimeAndForReady)
 {
     WriteBoard("PX_test", R"(<Scene play_time="30"/>)", R"(time_to_skip="1")");
@@ -73,20 +74,28 @@ TEST_F(ParallaxBoardTest, TheSkipButtonWaitsForItsTimeAndForReady)
     ASSERT_NE(board.GetMovie(), nullptr);
     EXPECT_FLOAT_EQ(board.GetTimeToSkip(), 1.0f);
     Run(board, 0.5f);
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\": scene 1 begins"), 1);
     ClickSkip(board);
     EXPECT_EQ(board.GetMovie()->GetSkipState(), ME::kPlaying) << "too early";
     Run(board, 1.0f);
     EXPECT_EQ(board.GetSkipState(), 1) << "the hint shows";
     ClickSkip(board);
     EXPECT_EQ(board.GetMovie()->GetSkipState(), ME::kPlaying) << "not ready";
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\": its skip button shows"), 0) << "not ready";
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\" skipped"), 0) << "the clicks came too early";
     board.SetReady(true);
     board.Advance(kUnits);
     EXPECT_EQ(board.GetSkipState(), 2);
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\": its skip button shows"), 1);
     ClickSkip(board);
     EXPECT_EQ(board.GetMovie()->GetSkipState(), ME::kSkipRequested);
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\" skipped: it fades out"), 1);
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\" ended"), 0) << "while it fades out";
     Run(board, 1.1f);
     EXPECT_FALSE(board.IsRunning());
     EXPECT_EQ(board.GetSkipState(), 0);
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\" ended"), 1);
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\": scene"), 1) << "one scene";
 }
 
 // A loading location's scene without a board (time to skip -1): the clock stands, the hint shows
