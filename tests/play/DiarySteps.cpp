@@ -148,9 +148,9 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
     // A click on his words skips them, while the log says they show; the book stays open.
     if (!game.LoggedAnyOf(talking, spoke)) {
         game.Click(words, 0);
+        // Sent off, his words leave, or go at once (within a frame, their leaving unseen).
         LogMark left = talking;
-        EXPECT_TRUE(game.AwaitLog(left, monolog + "leaves"))
-            << "the click on the keeper's words did not end them";
+        EXPECT_GE(game.AwaitFirstOf(left, spoke), 0) << "the keeper's words stay after the click on them";
     }
     LogMark gone = talking;
     if (const auto ended = game.AwaitLog(gone, monolog + "has gone"); !ended) {
