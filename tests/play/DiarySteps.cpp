@@ -145,12 +145,12 @@ ScreenPicture ReadTheKeepersDiary(PlayRecord& play, const GameOnDesktop& game)
         EXPECT_LT(side(heard) + 10, side(study)) << "the study is not dimmed behind the diary";
         EXPECT_GT(wordsShown(heard), 0.4) << "the keeper's words did not stay over the open diary";
     }
-    // A click on his words skips them, while the log says they show; the book stays open. Words
-    // without a slide out may go within one frame: the log then says only that they have gone.
+    // A click on his words skips them, while the log says they show; the book stays open.
     if (!game.LoggedAnyOf(talking, spoke)) {
         game.Click(words, 0);
+        // Sent off, his words leave, or go at once (within a frame, their leaving unseen).
         LogMark left = talking;
-        EXPECT_GE(game.AwaitFirstOf(left, spoke), 0) << "the click on the keeper's words did not end them";
+        EXPECT_GE(game.AwaitFirstOf(left, spoke), 0) << "the keeper's words stay after the click on them";
     }
     LogMark gone = talking;
     if (const auto ended = game.AwaitLog(gone, monolog + "has gone"); !ended) {
