@@ -28,7 +28,7 @@ public:
     GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
         const std::string& audioFile, const std::string& outFile, const std::string& workDir = {},
         const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {});
-    // A game still running is killed.
+    // A game still running is killed; its log is kept beside the screens of the play-through.
     ~GameOnDesktop();
     GameOnDesktop(const GameOnDesktop&) = delete;
     GameOnDesktop& operator=(const GameOnDesktop&) = delete;
