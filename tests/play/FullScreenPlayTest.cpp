@@ -26,6 +26,8 @@ constexpr int kDesktopHeight = 1024;
 constexpr Point kFullScreenBox { 512, 401 };
 constexpr Point kOptionsBack { 512, 591 };
 constexpr Point kNewPlayerOk { 512, 416 };
+// The new player's name as it is typed into the entry.
+constexpr int kEntryX = 370, kEntryY = 320, kEntryW = 284, kEntryH = 35;
 // The right end of the options' music plate, which the menu does not show (beside the menu's
 // slideshow, which changes by itself).
 constexpr int kPlateX = 572, kPlateY = 265, kPlateW = 90, kPlateH = 40;
@@ -124,12 +126,6 @@ protected:
             kPatienceMs);
         return before;
     }
-    void ClickStretched(const GameOnDesktop& game, Point at) const
-    {
-        const Point on = Stretched(at);
-        desktop.ClickAt(game.Window(), on.x, on.y);
-    }
-
     TestSupport::VirtualDesktop desktop { kDesktopWidth, kDesktopHeight };
     TestSupport::TempDir home;
     TestSupport::TempDir scratch;
@@ -152,15 +148,16 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     desktop.Focus(game.Window());
     Rest(1500);
     desktop.Xdotool({ "type", "--delay", "150", "Mira" });
-    Rest(1000);
-    ClickStretched(game, kNewPlayerOk);
-    ASSERT_TRUE(game.Await("Main menu: its dialogs closed")) << "the new-player entry stays";
+    const Measure entry = ChangeFrom(asked, kEntryX, kEntryY, kEntryW, kEntryH);
+    ASSERT_GT(entry(FullScreenWhen(Above(entry, 0.02))), 0.02) << "the name does not show as it is typed";
+    ASSERT_TRUE(game.ClickUntilSaid(Stretched(kNewPlayerOk), "Main menu: its dialogs closed"))
+        << "the new-player entry stays";
     const ScreenPicture menu = play.Keep(FullScreenWhen(MainMenuShown), "full-screen-main-menu");
     ASSERT_TRUE(MainMenuShown(menu)) << game.Log();
 
     // The options in full screen, opened on the Options sign.
-    ClickStretched(game, MainMenuButton("Options"));
-    ASSERT_TRUE(game.Await("Options shown")) << "no options in full screen";
+    ASSERT_TRUE(game.ClickUntilSaid(Stretched(MainMenuButton("Options")), "Options shown"))
+        << "no options in full screen";
     const Measure plate = ChangeFrom(menu, kPlateX, kPlateY, kPlateW, kPlateH);
     FullScreenWhen(Above(plate, 0.3));
     const ScreenPicture full = play.Keep(StillFullScreen(), "full-screen-options");
@@ -170,7 +167,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     // missed is given again, as a player would.
     bool inAWindow = false;
     for (int tries = 0; tries < 3 && !inAWindow; ++tries) {
-        ClickStretched(game, kFullScreenBox);
+        game.Click(Stretched(kFullScreenBox));
         inAWindow = game.FollowTheNewWindow(kPatienceMs / 3);
     }
     ASSERT_TRUE(inAWindow) << "no window after full screen\n" << game.Log();
@@ -203,8 +200,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
 
     // Back is found by its picture (as the window showed it) and clicked where it is seen.
     const Point back = FindPiece(again, windowed, kOptionsBack, 120, 36, 40);
-    ClickStretched(game, back);
-    EXPECT_TRUE(game.Await("Main menu: its dialogs closed"))
+    EXPECT_TRUE(game.ClickUntilSaid(Stretched(back), "Main menu: its dialogs closed"))
         << "Back, seen at " << back.x << "," << back.y << ", did not answer";
     const ScreenPicture closed = play.Keep(FullScreenWhen(Below(plate, 0.1)), "full-screen-options-closed");
     EXPECT_LT(plate(closed), 0.1) << "Back, seen at " << back.x << "," << back.y << ", did not answer";
