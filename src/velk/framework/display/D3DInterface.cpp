@@ -346,17 +346,11 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     SetBlendMode(0);
     LockBuffers();
     SetViewport();
-    if (limited) {
-        // The device's viewport clips what is drawn: only the damaged pixels are drawn anew.
-        const RepeatedFrames::Area& damage = mRepeats.Damage();
-        const int x1 = std::clamp(damage.x1, int(mViewport.x), int(mViewport.x + mViewport.width));
-        const int y1 = std::clamp(damage.y1, int(mViewport.y), int(mViewport.y + mViewport.height));
-        const int x2 = std::clamp(damage.x2, x1, int(mViewport.x + mViewport.width));
-        const int y2 = std::clamp(damage.y2, y1, int(mViewport.y + mViewport.height));
-        mDevice->SetViewport({ x1, y1, x2 - x1, y2 - y1, 0, 1 });
-        // Pixels outside the viewport are never drawn: the damage itself is what was drawn.
-        mDrawnWithin = damage;
-    }
+    // Only the damaged pixels are drawn anew (FlushBatches draws each batch within the damaged
+    // areas it reaches). Pixels outside the viewport are never drawn: the damage itself is what
+    // was drawn.
+    if (limited)
+        mDrawnWithin = mRepeats.Damage();
     mLimited = limited;
 
     const TRect<int>& viewport = mDisplay->mViewportRect;

@@ -88,8 +88,10 @@ public:
         const std::uint16_t* indices, int indexCount);
     BatchRecord& OpenBatch(Image* image, int slot, int kind, int count, bool forceNew);
     void FlushBatches(bool keepUnlocked);
-    // The batch as a part of the screen's frame (RepeatedFrames): what it draws and where.
-    void AddRepeatPart(const BatchRecord& record, int vertices, int indices);
+    // The batch as a part of the screen's frame (RepeatedFrames): what it draws and where (kept
+    // in the record's covered).
+    void AddRepeatPart(BatchRecord& record, int vertices, int indices);
+    void DrawBatch(const BatchRecord& record, int vertices, int indices);
 
     Plat::Device* GetDevice() const { return mDevice.get(); }
     TextureTable& GetTextureTable() { return mTextureTable; }
@@ -165,7 +167,7 @@ private:
     bool mRedrawWanted = false; // TakeRedraw's answer
     bool mRedrawPass = false; // the screen's next frame is the one its probe asked for again
     bool mLimited = false; // the open frame is drawn only within mDrawnWithin
-    RepeatedFrames::Area mDrawnWithin;
+    std::vector<RepeatedFrames::Area> mDrawnWithin;
     std::uint32_t mLastShownMs = 0; // when the screen was last presented
     std::uint32_t mLastWaitMs = 0; // the last present, or the display period a repeat waited for
     int mRefreshHz = 60; // the display's refresh rate (60 when it reports none)

@@ -16,19 +16,69 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t word)
     return hash ^ (hash >> 29);
 }
 
-void Unite(RepeatedFrames::Area& into, const RepeatedFrames::Area& area, bool& empty)
+bool Empty(const RepeatedFrames::Area& a)
 {
-    if (area.x2 <= area.x1 || area.y2 <= area.y1)
+    return a.x2 <= a.x1 || a.y2 <= a.y1;
+}
+
+RepeatedFrames::Area United(const RepeatedFrames::Area& a, const RepeatedFrames::Area& b)
+{
+    return { std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2) };
+}
+
+long long Size(const RepeatedFrames::Area& a)
+{
+    return (long long)(a.x2 - a.x1) * (a.y2 - a.y1);
+}
+
+// Whether a and b overlap or share an edge.
+bool Touch(const RepeatedFrames::Area& a, const RepeatedFrames::Area& b)
+{
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+// Adds area to areas, united with every area it touches, so that none overlaps another.
+void AddArea(std::vector<RepeatedFrames::Area>& areas, RepeatedFrames::Area area)
+{
+    if (Empty(area))
         return;
-    if (empty) {
-        into = area;
-        empty = false;
-        return;
+    for (std::size_t i = 0; i < areas.size();) {
+        if (Touch(areas[i], area)) {
+            area = United(area, areas[i]);
+            areas.erase(areas.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
     }
-    into.x1 = std::min(into.x1, area.x1);
-    into.y1 = std::min(into.y1, area.y1);
-    into.x2 = std::max(into.x2, area.x2);
-    into.y2 = std::max(into.y2, area.y2);
+    areas.push_back(area);
+}
+
+// Unites the two areas whose union adds the fewest pixels until at most most are left.
+void Reduce(std::vector<RepeatedFrames::Area>& areas, std::size_t most)
+{
+    while (areas.size() > most) {
+        std::size_t bestA = 0, bestB = 1;
+        long long least = -1;
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            for (std::size_t b = a + 1; b < areas.size(); ++b) {
+                const long long added = Size(United(areas[a], areas[b])) - Size(areas[a]) - Size(areas[b]);
+                if (least < 0 || added < least) {
+                    least = added;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        const RepeatedFrames::Area united = United(areas[bestA], areas[bestB]);
+        areas.erase(areas.begin() + std::ptrdiff_t(bestB));
+        areas.erase(areas.begin() + std::ptrdiff_t(bestA));
+        AddArea(areas, united);
+    }
+}
+
+bool Within(const RepeatedFrames::Area& inner, const RepeatedFrames::Area& outer)
+{
+    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
 }
 
 } // namespace
@@ -66,19 +116,20 @@ void RepeatedFrames::AddPart(std::uint64_t hash, const Area& covered)
     mParts.push_back({ hash, covered });
 }
 
-RepeatedFrames::Outcome RepeatedFrames::Finish(const Area* drawnWithin)
+RepeatedFrames::Outcome RepeatedFrames::Finish(const std::vector<Area>* drawnWithin)
 {
     if (mProbing) {
         mProbing = false;
         FindDamage();
-        return mWholeDamaged || !(mDamage == Area()) ? Outcome::DrawAgain : Outcome::Unchanged;
+        return mWholeDamaged || !mDamage.empty() ? Outcome::DrawAgain : Outcome::Unchanged;
     }
     bool inside = true;
     if (drawnWithin != nullptr) {
         FindDamage();
-        const Area& d = mDamage;
-        const Area& w = *drawnWithin;
-        inside = !mWholeDamaged && d.x1 >= w.x1 && d.y1 >= w.y1 && d.x2 <= w.x2 && d.y2 <= w.y2;
+        inside = !mWholeDamaged && std::all_of(mDamage.begin(), mDamage.end(), [&](const Area& damage) {
+            return std::any_of(drawnWithin->begin(), drawnWithin->end(),
+                [&](const Area& drawn) { return Within(damage, drawn); });
+        });
     }
     mShownHeader = mHeader;
     mShownParts.swap(mParts);
@@ -88,19 +139,19 @@ RepeatedFrames::Outcome RepeatedFrames::Finish(const Area* drawnWithin)
 
 void RepeatedFrames::FindDamage()
 {
-    mDamage = Area();
+    mDamage.clear();
     mWholeDamaged = !mShownKnown || mHeader != mShownHeader || mParts.size() != mShownParts.size();
     if (mWholeDamaged)
         return;
-    bool empty = true;
     for (std::size_t i = 0; i < mParts.size(); ++i) {
         const Part& now = mParts[i];
         const Part& shown = mShownParts[i];
         if (now.hash == shown.hash && now.covered == shown.covered)
             continue;
-        Unite(mDamage, now.covered, empty);
-        Unite(mDamage, shown.covered, empty);
+        AddArea(mDamage, now.covered);
+        AddArea(mDamage, shown.covered);
     }
+    Reduce(mDamage, kMostAreas);
 }
 
 void RepeatedFrames::Forget()

@@ -12,7 +12,8 @@ namespace Fw {
 // pixels it covers). While the shown frame is known, a frame is only probed: hashed, not drawn. A
 // probed frame that repeats the shown one needs neither drawing nor presenting, as the back buffer
 // and the window hold it already; one that differs is drawn again for real, within its damage
-// when only some parts changed (the pixels that their old and new places cover). Whatever
+// when only some parts changed (the pixels that their old and new places cover, as a few separate
+// rectangles: small changes far apart do not damage the screen between them). Whatever
 // changes what equal draws show (a texture uploaded, a render target drawn, the device made anew)
 // forgets the shown frame, so that the next frame is drawn whole.
 //
@@ -29,6 +30,10 @@ public:
     struct Area {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         bool operator==(const Area&) const = default;
+        bool Overlaps(const Area& other) const
+        {
+            return x1 < other.x2 && other.x1 < x2 && y1 < other.y2 && other.y1 < y2;
+        }
     };
 
     // A frame of the screen begins, probed when probe is asked for and the shown frame is known;
@@ -39,17 +44,21 @@ public:
     template <class T> void AddValue(const T& value) { Add(&value, sizeof value); }
     // A part of the frame: the hash of what it draws and the pixels it covers.
     void AddPart(std::uint64_t hash, const Area& covered);
-    // The frame's end. A frame drawn within an area (the damage of its probe) that turns out to
-    // differ from the shown one also outside it (a clock-driven picture moved on between the probe
-    // and the drawing) leaves the shown frame unknown, so that the next frame is drawn whole.
-    Outcome Finish(const Area* drawnWithin = nullptr);
-    // After DrawAgain: whether the whole frame is damaged, else the damaged area.
+    // The frame's end. A frame drawn within areas (the damage of its probe) that turns out to
+    // differ from the shown one also outside them (a clock-driven picture moved on between the
+    // probe and the drawing) leaves the shown frame unknown, so that the next frame is drawn whole.
+    Outcome Finish(const std::vector<Area>* drawnWithin = nullptr);
+    // After DrawAgain: whether the whole frame is damaged, else the damaged areas: at most
+    // kMostAreas, none overlapping another.
     bool WholeDamaged() const { return mWholeDamaged; }
-    const Area& Damage() const { return mDamage; }
+    const std::vector<Area>& Damage() const { return mDamage; }
     void Forget();
 
     // The hash of bytes, as parts are hashed.
     static std::uint64_t Hash(const void* data, std::size_t bytes, std::uint64_t hash = 0);
+
+    // Each area is drawn in a pass of its own: more areas spare pixels, fewer spare passes.
+    static constexpr std::size_t kMostAreas = 4;
 
 private:
     struct Part {
@@ -66,7 +75,7 @@ private:
     bool mShownKnown = false;
     bool mProbing = false;
     bool mWholeDamaged = true;
-    Area mDamage;
+    std::vector<Area> mDamage;
 };
 
 } // namespace Fw

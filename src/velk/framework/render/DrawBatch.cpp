@@ -260,7 +260,7 @@ void D3DInterface::AddPrimitives(Image* image, int slot, int kind, int count, co
     }
 }
 
-void D3DInterface::AddRepeatPart(const BatchRecord& record, int vertices, int indices)
+void D3DInterface::AddRepeatPart(BatchRecord& record, int vertices, int indices)
 {
     const Plat::DeviceVertex* first = mVertexData + record.firstVertex;
     std::uint64_t hash = RepeatedFrames::Hash(first, sizeof(Plat::DeviceVertex) * std::size_t(vertices));
@@ -281,7 +281,18 @@ void D3DInterface::AddRepeatPart(const BatchRecord& record, int vertices, int in
         return std::isfinite(value) ? int(std::clamp(std::floor(value) + step, -1.0e6f, 1.0e6f))
                                     : int(step < 0 ? -1.0e6f : 1.0e6f);
     };
-    mRepeats.AddPart(hash, { edge(minX, -1), edge(minY, -1), edge(maxX, 2), edge(maxY, 2) });
+    record.covered = { edge(minX, -1), edge(minY, -1), edge(maxX, 2), edge(maxY, 2) };
+    mRepeats.AddPart(hash, record.covered);
+}
+
+void D3DInterface::DrawBatch(const BatchRecord& record, int vertices, int indices)
+{
+    const Plat::PrimitiveType type = BatchKeyType(record.key);
+    if (indices == 0)
+        mDevice->DrawPrimitive(type, unsigned(record.firstVertex), unsigned(record.primitives));
+    else
+        mDevice->DrawIndexedPrimitive(type, unsigned(record.firstVertex), unsigned(vertices),
+            unsigned(record.firstIndex), unsigned(record.primitives));
 }
 
 void D3DInterface::FlushBatches(bool keepUnlocked)
@@ -298,7 +309,7 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         mVertexData[i].y += dy;
     }
     for (int i = 0; i < mRecordCount; ++i) {
-        const BatchRecord& record = mRecords[std::size_t(i)];
+        BatchRecord& record = mRecords[std::size_t(i)];
         const bool last = i + 1 == mRecordCount;
         AddRepeatPart(record,
             (last ? mVertexCount : mRecords[std::size_t(i + 1)].firstVertex) - record.firstVertex,
@@ -338,14 +349,25 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         }
         mDisplay->AddDrawStats(
             record.image.get(), { 1, record.primitives, vertices, indices, std::int64_t(record.pixels) });
-        if (draw && record.primitives > 0) {
-            const Plat::PrimitiveType type = BatchKeyType(record.key);
-            if (indices == 0)
-                mDevice->DrawPrimitive(type, unsigned(record.firstVertex), unsigned(record.primitives));
-            else
-                mDevice->DrawIndexedPrimitive(type, unsigned(record.firstVertex), unsigned(vertices),
-                    unsigned(record.firstIndex), unsigned(record.primitives));
+        if (!draw || record.primitives == 0)
+            continue;
+        if (!mLimited) {
+            DrawBatch(record, vertices, indices);
+            continue;
         }
+        // A frame drawn within its damage draws each batch once in every damaged area it reaches,
+        // the device's viewport clipping it to that area.
+        for (const RepeatedFrames::Area& area : mDrawnWithin) {
+            const int x1 = std::clamp(area.x1, int(mViewport.x), int(mViewport.x + mViewport.width));
+            const int y1 = std::clamp(area.y1, int(mViewport.y), int(mViewport.y + mViewport.height));
+            const int x2 = std::clamp(area.x2, x1, int(mViewport.x + mViewport.width));
+            const int y2 = std::clamp(area.y2, y1, int(mViewport.y + mViewport.height));
+            if (x2 == x1 || y2 == y1 || !area.Overlaps(record.covered))
+                continue;
+            mDevice->SetViewport({ x1, y1, x2 - x1, y2 - y1, 0, 1 });
+            DrawBatch(record, vertices, indices);
+        }
+        mDevice->SetViewport(mViewport);
     }
     for (int i = 0; i < mRecordCount; ++i) {
         BatchRecord& record = mRecords[std::size_t(i)];

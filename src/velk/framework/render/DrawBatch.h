@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Device.h"
+#include "velk/framework/display/RepeatedFrames.h"
 #include "velk/framework/image/Image.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct BatchRecord {
     // the flush, so that an image released within the frame never leaves a dangling slot.
     ImagePtr image;
     std::uint64_t pixels = 0; // estimated pixels touched
+    RepeatedFrames::Area covered; // the target pixels its vertices reach, found at the flush
 };
 
 inline std::uint32_t BatchKey(int slot, int drawMode, bool linear, Plat::PrimitiveType type)

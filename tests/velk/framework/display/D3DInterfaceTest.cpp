@@ -603,6 +603,33 @@ TEST_F(RepeatedFramesTest, AFrameRepeatingTheShownOneIsNeitherDrawnNorPresented)
     EXPECT_EQ(Presents(), 2u);
 }
 
+TEST_F(RepeatedFramesTest, ARedrawDrawsEachBatchOnlyInTheDamagedAreasItReaches)
+{
+    Fw::ImagePtr far = MakeImage(16, 16, 0xFF993366u);
+    const auto frame = [&](int x, int farX) {
+        do {
+            ASSERT_TRUE(r.Renderer().BeginFrame(nullptr, 0xFF000000));
+            r.Renderer().BlitImage(image.get(), x, 0, { 0, 0, 16, 16 });
+            r.Renderer().BlitImage(far.get(), farX, 300, { 0, 0, 16, 16 });
+            r.Renderer().EndFrame();
+        } while (r.Renderer().TakeRedraw());
+    };
+    frame(0, 500);
+    frame(0, 500);
+    const std::size_t drawn = Draws();
+    // The near image moves: only its batch is drawn, within its old and new places.
+    frame(4, 500);
+    ASSERT_EQ(Draws(), drawn + 1);
+    EXPECT_EQ(r.Device().draws.back().viewport, (Plat::Viewport { 0, 0, 21, 17, 0, 1 }));
+    // Both move: each batch is drawn within its own area, not over the screen between them.
+    frame(8, 504);
+    ASSERT_EQ(Draws(), drawn + 3);
+    const auto& draws = r.Device().draws;
+    EXPECT_EQ(draws[draws.size() - 2].viewport, (Plat::Viewport { 2, 0, 23, 17, 0, 1 }));
+    EXPECT_EQ(draws.back().viewport, (Plat::Viewport { 498, 298, 23, 19, 0, 1 }));
+    EXPECT_EQ(Presents(), 3u);
+}
+
 TEST_F(RepeatedFramesTest, ARedrawDifferingOutsideItsDamageMakesTheNextFrameDrawnWhole)
 {
     Frame(0);
