@@ -54,9 +54,17 @@ void AddArea(std::vector<RepeatedFrames::Area>& areas, RepeatedFrames::Area area
     areas.push_back(area);
 }
 
-// Unites the two areas whose union adds the fewest pixels until at most most are left.
+// Unites the two areas whose union adds the fewest pixels until at most most are left. The search
+// weighs every pair each time: beyond a few dozen areas they are united into one at once.
 void Reduce(std::vector<RepeatedFrames::Area>& areas, std::size_t most)
 {
+    constexpr std::size_t kMostWeighed = 32;
+    if (areas.size() > kMostWeighed) {
+        RepeatedFrames::Area all = areas.front();
+        for (const RepeatedFrames::Area& area : areas)
+            all = United(all, area);
+        areas.assign(1, all);
+    }
     while (areas.size() > most) {
         std::size_t bestA = 0, bestB = 1;
         long long least = -1;

@@ -71,6 +71,20 @@ TEST(RepeatedFramesDamageTest, ManyChangesAreDamagedInAFewAreasThatCoverThemAllA
             << "the spark at " << spark.x1 << "," << spark.y1 << " is left out";
 }
 
+TEST(RepeatedFramesDamageTest, ChangesInDozensOfPlacesAreDamagedInOneAreaOverThemAll)
+{
+    std::vector<std::pair<int, Area>> shown;
+    std::vector<std::pair<int, Area>> now;
+    for (int i = 0; i < 40; ++i) {
+        const Area spark { (i % 8) * 120, (i / 8) * 150, (i % 8) * 120 + 10, (i / 8) * 150 + 10 };
+        shown.push_back({ i, spark });
+        now.push_back({ i + 100, spark });
+    }
+    const Probe probe(shown, now);
+    ASSERT_FALSE(probe.frames.WholeDamaged());
+    EXPECT_EQ(probe.frames.Damage(), (std::vector<Area> { { 0, 0, 850, 610 } }));
+}
+
 TEST(RepeatedFramesDamageTest, ARedrawThatChangedOutsideTheAreasItWasDrawnInLeavesTheShownFrameUnknown)
 {
     Fw::RepeatedFrames frames;
