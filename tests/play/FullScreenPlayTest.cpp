@@ -26,8 +26,6 @@ constexpr int kDesktopHeight = 1024;
 constexpr Point kFullScreenBox { 512, 401 };
 constexpr Point kOptionsBack { 512, 591 };
 constexpr Point kNewPlayerOk { 512, 416 };
-// The new player's name as it is typed into the entry.
-constexpr int kEntryX = 370, kEntryY = 320, kEntryW = 284, kEntryH = 35;
 // The right end of the options' music plate, which the menu does not show (beside the menu's
 // slideshow, which changes by itself).
 constexpr int kPlateX = 572, kPlateY = 265, kPlateW = 90, kPlateH = 40;
@@ -148,7 +146,7 @@ TEST_F(FullScreenPlayTest, FullScreenOffAndOnKeepsThePictureAndThePointerTogethe
     desktop.Focus(game.Window());
     Rest(1500);
     desktop.Xdotool({ "type", "--delay", "150", "Mira" });
-    const Measure entry = ChangeFrom(asked, kEntryX, kEntryY, kEntryW, kEntryH);
+    const Measure entry = NameTyped(asked);
     ASSERT_GT(entry(FullScreenWhen(Above(entry, 0.02))), 0.02) << "the name does not show as it is typed";
     ASSERT_TRUE(game.ClickUntilSaid(Stretched(kNewPlayerOk), "Main menu: its dialogs closed"))
         << "the new-player entry stays";

@@ -144,7 +144,7 @@ void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desk
     desktop.XdotoolDo({ "type", "--delay", "150", text });
     // The game reads the keys with the layout set when it takes them: the layout stays until the
     // name has stopped growing.
-    game.ScreenWhen(Above(ChangeFrom(before, kEntryX, kEntryY, kEntryW, kEntryH), 0.02));
+    game.ScreenWhen(Above(NameTyped(before), 0.02));
     game.StillScreen(kEntryX, kEntryY, kEntryW, kEntryH);
     if (beyondAscii) {
         desktop.RunOnDisplay("setxkbmap", { "us" });
@@ -268,6 +268,11 @@ bool NewPlayerAsked(const ScreenPicture& screen)
     return Wooden(screen.At(345, 337)) && int(board & 0xff) > int(board >> 16 & 0xff) + 20;
 }
 
+Measure NameTyped(const ScreenPicture& asked)
+{
+    return ChangeFrom(asked, kEntryX, kEntryY, kEntryW, kEntryH);
+}
+
 std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name)
 {
     // The file is ASCII: a character outside it stands as its decimal character reference.
@@ -294,7 +299,7 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     ASSERT_TRUE(NewPlayerAsked(asked)) << "no new-player entry at the first start";
     TypeText(game, desktop, name);
     const ScreenPicture typed = play.Step(game, "new-player-typed");
-    EXPECT_GT(ChangedShare(asked, typed, kEntryX, kEntryY, kEntryW, kEntryH), 0.02)
+    EXPECT_GT(NameTyped(asked)(typed), 0.02)
         << "the name does not show as it is typed";
     ASSERT_TRUE(game.ClickUntilSaid(kNewPlayerOk, "Main menu: its dialogs closed")) << "the entry stays";
     ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu stays dimmed";

@@ -54,6 +54,9 @@ Point MainMenuButton(const std::string& id);
 // The new-player entry of a first start is up: its wooden frame over the dimmed menu.
 bool NewPlayerAsked(const ScreenPicture& screen);
 
+// How much of the entry's name field differs from the entry as asked: above 0.02 once a name shows.
+Measure NameTyped(const ScreenPicture& asked);
+
 // The player's file (below the user data of home) that holds the name; empty when there is none.
 std::string PlayerFile(const TestSupport::TempDir& home, const std::string& name);
 

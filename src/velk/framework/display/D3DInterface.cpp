@@ -346,11 +346,21 @@ bool D3DInterface::BeginFrame(Image* target, std::uint32_t clearColor)
     SetBlendMode(0);
     LockBuffers();
     SetViewport();
-    // Only the damaged pixels are drawn anew (FlushBatches draws each batch within the damaged
-    // areas it reaches). Pixels outside the viewport are never drawn: the damage itself is what
-    // was drawn.
-    if (limited)
+    // Only the damaged pixels are drawn anew: FlushBatches draws each batch within the damaged
+    // areas it reaches, cut to the viewport. Pixels outside the viewport are never drawn: the
+    // damage itself is what was drawn.
+    if (limited) {
         mDrawnWithin = mRepeats.Damage();
+        mDrawAreas.clear();
+        for (const RepeatedFrames::Area& damage : mDrawnWithin) {
+            const int x1 = std::clamp(damage.x1, int(mViewport.x), int(mViewport.x + mViewport.width));
+            const int y1 = std::clamp(damage.y1, int(mViewport.y), int(mViewport.y + mViewport.height));
+            const int x2 = std::clamp(damage.x2, x1, int(mViewport.x + mViewport.width));
+            const int y2 = std::clamp(damage.y2, y1, int(mViewport.y + mViewport.height));
+            if (x2 > x1 && y2 > y1)
+                mDrawAreas.push_back({ x1, y1, x2, y2 });
+        }
+    }
     mLimited = limited;
 
     const TRect<int>& viewport = mDisplay->mViewportRect;

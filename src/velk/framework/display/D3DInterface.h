@@ -168,6 +168,7 @@ private:
     bool mRedrawPass = false; // the screen's next frame is the one its probe asked for again
     bool mLimited = false; // the open frame is drawn only within mDrawnWithin
     std::vector<RepeatedFrames::Area> mDrawnWithin;
+    std::vector<RepeatedFrames::Area> mDrawAreas; // mDrawnWithin cut to the viewport, the empty left out
     std::uint32_t mLastShownMs = 0; // when the screen was last presented
     std::uint32_t mLastWaitMs = 0; // the last present, or the display period a repeat waited for
     int mRefreshHz = 60; // the display's refresh rate (60 when it reports none)

@@ -357,14 +357,10 @@ void D3DInterface::FlushBatches(bool keepUnlocked)
         }
         // A frame drawn within its damage draws each batch once in every damaged area it reaches,
         // the device's viewport clipping it to that area.
-        for (const RepeatedFrames::Area& area : mDrawnWithin) {
-            const int x1 = std::clamp(area.x1, int(mViewport.x), int(mViewport.x + mViewport.width));
-            const int y1 = std::clamp(area.y1, int(mViewport.y), int(mViewport.y + mViewport.height));
-            const int x2 = std::clamp(area.x2, x1, int(mViewport.x + mViewport.width));
-            const int y2 = std::clamp(area.y2, y1, int(mViewport.y + mViewport.height));
-            if (x2 == x1 || y2 == y1 || !area.Overlaps(record.covered))
+        for (const RepeatedFrames::Area& area : mDrawAreas) {
+            if (!area.Overlaps(record.covered))
                 continue;
-            mDevice->SetViewport({ x1, y1, x2 - x1, y2 - y1, 0, 1 });
+            mDevice->SetViewport({ area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1, 0, 1 });
             DrawBatch(record, vertices, indices);
         }
         mDevice->SetViewport(mViewport);
