@@ -1,7 +1,12 @@
 # The environment every test case runs in: headless, with message boxes answered. A test registered
 # by hand (add_test) sets it too: set_tests_properties(<test> PROPERTIES ENVIRONMENT
 # "${QUORVIN_TEST_ENVIRONMENT}"), and ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:x11" to differ.
-set(QUORVIN_TEST_ENVIRONMENT QUORVIN_MSGBOX=ok SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+# The software GL driver of a machine without a graphics card (llvmpipe) shares each frame out to one
+# thread per processor; for the tests' games, which draw little per frame, that costs more than it
+# gains (on two processors 0.75 of a processor on the main menu instead of 0.46, on eight 1.42
+# instead of 0.43), and lets one game take every processor. Their frames are drawn on the thread
+# that asks for them.
+set(QUORVIN_TEST_ENVIRONMENT QUORVIN_MSGBOX=ok SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0)
 if(QUORVIN_SANITIZE_THREAD)
   list(APPEND QUORVIN_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 endif()

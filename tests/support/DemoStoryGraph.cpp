@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -384,17 +385,36 @@ void Story::CheckFindsAreLinkedTogether()
     }
 }
 
+// Built in place: the walk makes a key for every move it tries, and temporaries per number took
+// most of its time.
 std::string World::Key() const
 {
-    std::string key = level + "|" + opener + "|" + hintState + "|" + (light ? "L|" : "|") + hand + "|";
-    for (std::size_t i = 0; i < state.size(); ++i)
-        key += std::to_string(state[i]) + ":" + std::to_string(used[i]) + ",";
-    for (const std::set<std::string>* set : { &pack, &opened, &solved, &tasks }) {
-        key += "|";
-        for (const std::string& name : *set)
-            key += name + ",";
+    std::string key;
+    key.reserve(128 + state.size() * 8);
+    for (const std::string* part : { &level, &opener, &hintState }) {
+        key += *part;
+        key += '|';
     }
-    return key + (ended ? "E" : "");
+    key += light ? "L|" : "|";
+    key += hand;
+    key += '|';
+    char number[24];
+    for (std::size_t i = 0; i < state.size(); ++i) {
+        key.append(number, std::to_chars(number, std::end(number), state[i]).ptr);
+        key += ':';
+        key.append(number, std::to_chars(number, std::end(number), used[i]).ptr);
+        key += ',';
+    }
+    for (const std::set<std::string>* set : { &pack, &opened, &solved, &tasks }) {
+        key += '|';
+        for (const std::string& name : *set) {
+            key += name;
+            key += ',';
+        }
+    }
+    if (ended)
+        key += 'E';
+    return key;
 }
 
 Player::Player(const Story& story)
