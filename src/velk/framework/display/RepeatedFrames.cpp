@@ -148,17 +148,46 @@ RepeatedFrames::Outcome RepeatedFrames::Finish(const std::vector<Area>* drawnWit
 void RepeatedFrames::FindDamage()
 {
     mDamage.clear();
-    mWholeDamaged = !mShownKnown || mHeader != mShownHeader || mParts.size() != mShownParts.size();
+    mWholeDamaged = !mShownKnown || mHeader != mShownHeader;
     if (mWholeDamaged)
         return;
-    for (std::size_t i = 0; i < mParts.size(); ++i) {
-        const Part& now = mParts[i];
-        const Part& shown = mShownParts[i];
-        if (now.hash == shown.hash && now.covered == shown.covered)
+    // The parts of both frames are paired in order; a part that came or went (a spark born, a sign
+    // hidden) is passed over when its neighbours pair again within a few parts. A pixel that no
+    // unpaired or changed part covers, old or new, is drawn by the same parts in the same order in
+    // both frames.
+    constexpr std::size_t kMostPassedOver = 16;
+    const auto same = [](const Part& a, const Part& b) { return a.hash == b.hash && a.covered == b.covered; };
+    const std::size_t n = mParts.size();
+    const std::size_t m = mShownParts.size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n && j < m) {
+        if (same(mParts[i], mShownParts[j])) {
+            ++i;
+            ++j;
             continue;
-        AddArea(mDamage, now.covered);
-        AddArea(mDamage, shown.covered);
+        }
+        bool paired = false;
+        for (std::size_t d = 1; d <= kMostPassedOver && !paired; ++d) {
+            if (i + d < n && same(mParts[i + d], mShownParts[j])) {
+                for (; d > 0; --d)
+                    AddArea(mDamage, mParts[i++].covered);
+                paired = true;
+            } else if (j + d < m && same(mParts[i], mShownParts[j + d])) {
+                for (; d > 0; --d)
+                    AddArea(mDamage, mShownParts[j++].covered);
+                paired = true;
+            }
+        }
+        if (!paired) {
+            AddArea(mDamage, mParts[i++].covered);
+            AddArea(mDamage, mShownParts[j++].covered);
+        }
     }
+    for (; i < n; ++i)
+        AddArea(mDamage, mParts[i].covered);
+    for (; j < m; ++j)
+        AddArea(mDamage, mShownParts[j].covered);
     Reduce(mDamage, kMostAreas);
 }
 

@@ -12,8 +12,8 @@ namespace Fw {
 // pixels it covers). While the shown frame is known, a frame is only probed: hashed, not drawn. A
 // probed frame that repeats the shown one needs neither drawing nor presenting, as the back buffer
 // and the window hold it already; one that differs is drawn again for real, within its damage
-// when only some parts changed (the pixels that their old and new places cover, as a few separate
-// rectangles: small changes far apart do not damage the screen between them). Whatever
+// when only some parts changed, came or went (the pixels that their old and new places cover, as a
+// few separate rectangles: small changes far apart do not damage the screen between them). Whatever
 // changes what equal draws show (a texture uploaded, a render target drawn, the device made anew)
 // forgets the shown frame, so that the next frame is drawn whole.
 //

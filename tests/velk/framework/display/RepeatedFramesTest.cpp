@@ -71,6 +71,40 @@ TEST(RepeatedFramesDamageTest, ManyChangesAreDamagedInAFewAreasThatCoverThemAllA
             << "the spark at " << spark.x1 << "," << spark.y1 << " is left out";
 }
 
+TEST(RepeatedFramesDamageTest, APartThatComesOrGoesDamagesItsOwnAreaAndNotTheUnchangedPartsAroundIt)
+{
+    // A backdrop (1), a sign (2) and a glow (3) far apart; sparks (7, 8) come and go.
+    const std::pair<int, Area> backdrop { 1, { 0, 0, 1024, 768 } };
+    const std::pair<int, Area> sign { 2, { 100, 100, 200, 150 } };
+    const std::pair<int, Area> glow { 3, { 900, 700, 950, 740 } };
+    const std::pair<int, Area> spark { 7, { 500, 300, 520, 320 } };
+    const std::pair<int, Area> secondSpark { 8, { 600, 300, 620, 320 } };
+    const std::pair<int, Area> glowMoved { 3, { 905, 702, 955, 742 } };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, Area>> shown, now;
+        std::vector<Area> damage; // by left edge
+    };
+    const Case cases[] = {
+        { "a spark born at the end", { backdrop, sign }, { backdrop, sign, spark }, { spark.second } },
+        { "a spark gone from the middle", { backdrop, spark, glow }, { backdrop, glow }, { spark.second } },
+        { "a spark born before the glow, which moved",
+            { backdrop, sign, glow }, { backdrop, sign, secondSpark, glowMoved },
+            { secondSpark.second, { 900, 700, 955, 742 } } },
+        { "two sparks gone, one born", { backdrop, spark, sign, secondSpark, glow },
+            { backdrop, sign, glow, spark }, { spark.second, secondSpark.second } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Probe probe(c.shown, c.now);
+        ASSERT_EQ(probe.outcome, Fw::RepeatedFrames::Outcome::DrawAgain);
+        ASSERT_FALSE(probe.frames.WholeDamaged());
+        std::vector<Area> damage = probe.frames.Damage();
+        std::sort(damage.begin(), damage.end(), [](const Area& a, const Area& b) { return a.x1 < b.x1; });
+        EXPECT_EQ(damage, c.damage);
+    }
+}
+
 TEST(RepeatedFramesDamageTest, ChangesInDozensOfPlacesAreDamagedInOneAreaOverThemAll)
 {
     std::vector<std::pair<int, Area>> shown;
