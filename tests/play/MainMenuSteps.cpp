@@ -130,6 +130,20 @@ constexpr int kEntryX = 370, kEntryY = 320, kEntryW = 284, kEntryH = 35;
 
 // Types text into the game's window, as a player does on the keyboard, and waits until the entry
 // shows it all.
+// How far the end of a typed name moves while it stands still: the caret, two pixels wide right
+// after the name, blinks there. A letter typed moves the end on by its width.
+constexpr int kCaretBlinkPx = 4;
+
+// The right end of the name typed into the entry: the last column of the entry that differs from
+// the entry as asked for.
+int TypedEnd(const ScreenPicture& asked, const ScreenPicture& now)
+{
+    for (int x = kEntryX + kEntryW - 1; x >= kEntryX; --x)
+        if (ChangedShare(asked, now, x, kEntryY, 1, kEntryH) > 0)
+            return x;
+    return kEntryX;
+}
+
 void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop, const std::string& text)
 {
     // A letter missing from the keyboard's layout is typed through a key that xdotool maps to it
@@ -143,9 +157,19 @@ void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desk
     const ScreenPicture before = game.Screen();
     desktop.XdotoolDo({ "type", "--delay", "150", text });
     // The game reads the keys with the layout set when it takes them: the layout stays until the
-    // name has stopped growing.
+    // name has stopped growing, its end standing within the caret's blink for three looks.
     game.ScreenWhen(Above(NameTyped(before), 0.02));
-    game.StillScreen(kEntryX, kEntryY, kEntryW, kEntryH);
+    int end = TypedEnd(before, game.Screen());
+    int stillLooks = 0;
+    WaitFor(
+        [&] {
+            Rest(300);
+            const int now = TypedEnd(before, game.Screen());
+            stillLooks = std::abs(now - end) <= kCaretBlinkPx ? stillLooks + 1 : 0;
+            end = now;
+            return stillLooks == 3;
+        },
+        kPatienceMs);
     if (beyondAscii) {
         desktop.RunOnDisplay("setxkbmap", { "us" });
         Rest(500);
@@ -299,8 +323,7 @@ void NameTheFirstPlayer(PlayRecord& play, const GameOnDesktop& game,
     ASSERT_TRUE(NewPlayerAsked(asked)) << "no new-player entry at the first start";
     TypeText(game, desktop, name);
     const ScreenPicture typed = play.Step(game, "new-player-typed");
-    EXPECT_GT(NameTyped(asked)(typed), 0.02)
-        << "the name does not show as it is typed";
+    EXPECT_GT(NameTyped(asked)(typed), 0.02) << "the name does not show as it is typed";
     ASSERT_TRUE(game.ClickUntilSaid(kNewPlayerOk, "Main menu: its dialogs closed")) << "the entry stays";
     ASSERT_TRUE(MainMenuShown(game.ScreenWhen(MainMenuShown))) << "the menu stays dimmed";
     const Measure nameShown = ChangeFrom(asked, kNameX, kNameY, kNameW, kNameH);

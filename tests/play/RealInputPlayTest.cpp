@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 
 namespace {
@@ -100,25 +102,31 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         // taken) strikes its line out (or lets the list move up). The tenth waits among the finds
         // without a priority, which are clicked again once the list has made room.
         const std::vector<std::string> finds = SpyObjects("yard");
-        int taken = 0;
+        std::set<std::string> takenFinds;
         int struck = 0;
         int gone = 0;
         for (const std::string& find : finds) {
             const Point at = PicturePos("yard", find);
             game.Click(at);
-            taken += game.Await("Find \"yard." + find + "\" taken", 8000) ? 1 : 0;
+            const bool took = game.Await("Find \"yard." + find + "\" taken", 8000);
+            if (took)
+                takenFinds.insert(find);
             const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
             const Measure taken = ChangeAround(before, at, 12, 12);
-            const ScreenPicture after = play.Step(
-                game, "found-" + find,
-                [&](const ScreenPicture& screen) { return listed(screen) > 0.001 && taken(screen) > 0.3; },
-                8000);
+            // A find the game did not take (one not listed yet) leaves nothing to wait for.
+            const ScreenPicture after = took ? play.Step(
+                                            game, "found-" + find,
+                                            [&](const ScreenPicture& screen) {
+                                                return listed(screen) > 0.001 && taken(screen) > 0.3;
+                                            },
+                                            8000)
+                                             : play.Step(game, "found-" + find);
             game.StillScreen(panel.x - 250, panel.y - 58, 500, 116);
             struck += listed(after) > 0.001 ? 1 : 0;
             gone += taken(after) > 0.3 ? 1 : 0;
             before = game.Screen();
         }
-        EXPECT_GE(taken, int(finds.size()) - 1) << "the finds were not taken where they lie";
+        EXPECT_GE(int(takenFinds.size()), int(finds.size()) - 1) << "the finds were not taken where they lie";
         EXPECT_GE(struck, int(finds.size()) - 1) << "the list did not follow the finds";
         EXPECT_GE(gone, int(finds.size()) - 1) << "the found things stay in the yard";
         // The hint shows where to look: something of the yard lights up.
@@ -128,6 +136,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
         EXPECT_GT(hint(hinted), 0.0005) << "the hint shows nothing";
         Rest(3000);
         for (const std::string& find : WaitingFinds("yard")) {
+            // What was taken is no longer there to be clicked.
+            if (takenFinds.count(find) != 0)
+                continue;
             const Point at = PicturePos("yard", find);
             const ScreenPicture waiting = game.Screen();
             game.Click(at, 300);

@@ -680,6 +680,34 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
     return { before, played.saved[0], played.saved[1], played.saved[2], played.saved[3] };
 }
 
+// The folder where one CTest run keeps the save points (tests/CMakeLists.txt): its first case
+// makes them, and every case of the sweep, a program run of its own, reads them instead of playing
+// the two games that make them. Unset (a test program run by hand), each program makes its own.
+const char* SavePointsFolder()
+{
+    return std::getenv("QUORVIN_SWEEP_SAVE_POINTS");
+}
+
+fs::path SavePointFile(const fs::path& folder, int point)
+{
+    return folder / (std::to_string(point) + ".xml");
+}
+
+std::vector<ProfileRecord> SavePoints(const DemoCopy& demo)
+{
+    const char* folder = SavePointsFolder();
+    if (folder == nullptr)
+        return MakeSavePoints(demo);
+    std::vector<ProfileRecord> points(kPointCount);
+    for (int point = 0; point < kPointCount; ++point) {
+        std::string error;
+        EXPECT_TRUE(ReadProfileFile(
+            SavePointFile(folder, point).string(), points[static_cast<std::size_t>(point)], &error))
+            << kPointNames[point] << ": " << error;
+    }
+    return points;
+}
+
 // ---- The table --------------------------------------------------------------------------------
 
 // Files damaged together in one game: a text file alone, the pictures, sounds and clips of one
@@ -749,7 +777,7 @@ protected:
     static void SetUpTestSuite()
     {
         demo = new DemoCopy;
-        points = new std::vector<ProfileRecord>(MakeSavePoints(*demo));
+        points = new std::vector<ProfileRecord>(SavePoints(*demo));
     }
     static void TearDownTestSuite()
     {
@@ -1237,6 +1265,23 @@ std::string SweepName(const testing::TestParamInfo<SweptCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedContentSweep, testing::ValuesIn(SweptCases()), SweepName);
+
+// The save points of a CTest run, made once for all its cases of the sweep.
+TEST(DamagedContentSweepSavePoints, AreMadeForTheRunByTheUndamagedGame)
+{
+    const char* folder = SavePointsFolder();
+    if (folder == nullptr)
+        GTEST_SKIP() << "QUORVIN_SWEEP_SAVE_POINTS names no folder: each test program makes its own";
+    const DemoCopy demo;
+    std::vector<ProfileRecord> points = MakeSavePoints(demo);
+    fs::create_directories(folder);
+    for (int point = 0; point < kPointCount; ++point) {
+        std::string error;
+        EXPECT_TRUE(WriteProfileFile(
+            SavePointFile(folder, point).string(), points[static_cast<std::size_t>(point)], &error))
+            << kPointNames[point] << ": " << error;
+    }
+}
 
 TEST(DamagedContentSweepRows, EveryShippedFileIsInASweptFolder)
 {

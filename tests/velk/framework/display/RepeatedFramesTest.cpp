@@ -37,7 +37,8 @@ TEST(RepeatedFramesDamageTest, ChangesFarApartAreDamagedApartAndTheirOldAndNewPl
 {
     // A glow in one corner changes its colour, a sign in the other moves a little; the picture
     // between them stays.
-    const Probe probe({ { 1, { 0, 0, 1024, 768 } }, { 2, { 10, 10, 40, 40 } }, { 3, { 900, 700, 950, 740 } } },
+    const Probe probe(
+        { { 1, { 0, 0, 1024, 768 } }, { 2, { 10, 10, 40, 40 } }, { 3, { 900, 700, 950, 740 } } },
         { { 1, { 0, 0, 1024, 768 } }, { 9, { 10, 10, 40, 40 } }, { 3, { 905, 702, 955, 742 } } });
     ASSERT_EQ(probe.outcome, Fw::RepeatedFrames::Outcome::DrawAgain);
     ASSERT_FALSE(probe.frames.WholeDamaged());
@@ -67,7 +68,8 @@ TEST(RepeatedFramesDamageTest, ManyChangesAreDamagedInAFewAreasThatCoverThemAllA
         for (std::size_t b = a + 1; b < damage.size(); ++b)
             EXPECT_FALSE(damage[a].Overlaps(damage[b]));
     for (const auto& [hash, spark] : now)
-        EXPECT_TRUE(std::any_of(damage.begin(), damage.end(), [&](const Area& area) { return Within(spark, area); }))
+        EXPECT_TRUE(
+            std::any_of(damage.begin(), damage.end(), [&](const Area& area) { return Within(spark, area); }))
             << "the spark at " << spark.x1 << "," << spark.y1 << " is left out";
 }
 
@@ -88,9 +90,8 @@ TEST(RepeatedFramesDamageTest, APartThatComesOrGoesDamagesItsOwnAreaAndNotTheUnc
     const Case cases[] = {
         { "a spark born at the end", { backdrop, sign }, { backdrop, sign, spark }, { spark.second } },
         { "a spark gone from the middle", { backdrop, spark, glow }, { backdrop, glow }, { spark.second } },
-        { "a spark born before the glow, which moved",
-            { backdrop, sign, glow }, { backdrop, sign, secondSpark, glowMoved },
-            { secondSpark.second, { 900, 700, 955, 742 } } },
+        { "a spark born before the glow, which moved", { backdrop, sign, glow },
+            { backdrop, sign, secondSpark, glowMoved }, { secondSpark.second, { 900, 700, 955, 742 } } },
         { "two sparks gone, one born", { backdrop, spark, sign, secondSpark, glow },
             { backdrop, sign, glow, spark }, { spark.second, secondSpark.second } },
     };
