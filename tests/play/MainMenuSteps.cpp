@@ -128,8 +128,6 @@ bool MenuDimmed(const ScreenPicture& screen)
 // The new player's name as it is typed into the entry.
 constexpr int kEntryX = 370, kEntryY = 320, kEntryW = 284, kEntryH = 35;
 
-// Types text into the game's window, as a player does on the keyboard, and waits until the entry
-// shows it all.
 // How far the end of a typed name moves while it stands still: the caret, two pixels wide right
 // after the name, blinks there. A letter typed moves the end on by its width.
 constexpr int kCaretBlinkPx = 4;
@@ -144,6 +142,8 @@ int TypedEnd(const ScreenPicture& asked, const ScreenPicture& now)
     return kEntryX;
 }
 
+// Types text into the game's window, as a player does on the keyboard, and waits until the entry
+// shows it all.
 void TypeText(const GameOnDesktop& game, const TestSupport::VirtualDesktop& desktop, const std::string& text)
 {
     // A letter missing from the keyboard's layout is typed through a key that xdotool maps to it

@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-
 #include <string>
 
 namespace {
@@ -113,14 +112,11 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
                 takenFinds.insert(find);
             const Measure listed = ChangeFrom(before, panel.x - 250, panel.y - 58, 500, 116);
             const Measure taken = ChangeAround(before, at, 12, 12);
+            const Shows found
+                = [&](const ScreenPicture& screen) { return listed(screen) > 0.001 && taken(screen) > 0.3; };
             // A find the game did not take (one not listed yet) leaves nothing to wait for.
-            const ScreenPicture after = took ? play.Step(
-                                            game, "found-" + find,
-                                            [&](const ScreenPicture& screen) {
-                                                return listed(screen) > 0.001 && taken(screen) > 0.3;
-                                            },
-                                            8000)
-                                             : play.Step(game, "found-" + find);
+            const ScreenPicture after
+                = took ? play.Step(game, "found-" + find, found, 8000) : play.Step(game, "found-" + find);
             game.StillScreen(panel.x - 250, panel.y - 58, 500, 116);
             struck += listed(after) > 0.001 ? 1 : 0;
             gone += taken(after) > 0.3 ? 1 : 0;

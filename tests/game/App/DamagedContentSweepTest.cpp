@@ -680,9 +680,9 @@ std::vector<ProfileRecord> MakeSavePoints(const DemoCopy& demo)
     return { before, played.saved[0], played.saved[1], played.saved[2], played.saved[3] };
 }
 
-// The folder where one CTest run keeps the save points (tests/CMakeLists.txt): its first case
-// makes them, and every case of the sweep, a program run of its own, reads them instead of playing
-// the two games that make them. Unset (a test program run by hand), each program makes its own.
+// The folder where one CTest run keeps the save points (tests/CMakeLists.txt): a setup case makes
+// them, and every case of the sweep, a program run of its own, reads them instead of playing the
+// two games that make them. Unset (a test program run by hand), each program makes its own.
 const char* SavePointsFolder()
 {
     return std::getenv("QUORVIN_SWEEP_SAVE_POINTS");
