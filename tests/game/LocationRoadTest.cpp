@@ -159,7 +159,9 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
     EXPECT_EQ(road.exitCode, 0) << road.output;
     ExpectInOrder(road.log,
         { "Frame shot \"main-menu\" written", "Frame script: click 760 300",
-            "Location \"lighthouse\" loading", "Location \"lighthouse\" shown",
+            "Cut-scene \"PX_intro\": its skip button shows", "Frame shot \"cutscene-PX_intro\" written",
+            "Frame script: click 884 720", "Cut-scene \"PX_intro\" ended", "Location \"lighthouse\" loading",
+            "Frame shot \"cutscene-PX_loading\" written", "Location \"lighthouse\" shown",
             "Frame shot \"level-yard\" written", "Frame script: cm:level.jump 3",
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
             "Frame shot \"level-clock\" written", "Frame shot \"level-workbench\" written",

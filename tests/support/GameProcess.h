@@ -40,12 +40,16 @@ bool GameLogHolds(const GameLaunch& launch, const std::string& text);
 // Waits for the child's end (at most timeoutMs, then kills it); its exit code, -1 when killed.
 int WaitForGame(int pid, int timeoutMs);
 // The frame-script lines (FrameShots.h) of a first start of the demo: a player named in the
-// new-player dialog that opens over the main menu, then Play, and the easy difficulty chosen.
+// new-player dialog that opens over the main menu, then Play, and the easy difficulty chosen; the
+// intro and the lighthouse's loading scene skipped with their plaque once it works, as a player
+// who has seen them does.
 constexpr const char* kFirstStartScript = "main-menu type Anna\n"
                                           "main-menu click 512 416\n"
                                           "main-menu click 760 300\n"
                                           "main-menu click 488 337\n"
-                                          "main-menu click 512 536\n";
+                                          "main-menu click 512 536\n"
+                                          "cutscene-PX_intro click 884 720\n"
+                                          "cutscene-PX_loading click 884 720\n";
 // Fails the test unless each line appears in text, in this order.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines);
 

@@ -351,6 +351,9 @@ void GameApp::TakeFrameShots()
             mShots.Take(*renderer, "title-scene");
     } else if (mMainScreen && mMainScreen->mParent && mMainScreen->ButtonsEnabled()) {
         QueueFrameScript(mShots.Take(*renderer, "main-menu"));
+    } else if (mCutSceneBoard && mCutSceneBoard->GetSkipState() == 2) {
+        // A cut-scene once its skip button works.
+        QueueFrameScript(mShots.Take(*renderer, "cutscene-" + mCutSceneBoard->GetName()));
     } else if (mGameBoard && mGameBoard->mAttached && mGameBoard->mLocationBoard) {
         // The location once the board's start veil has lifted.
         if (mGameBoard->IsStartVeilOver())
