@@ -57,6 +57,9 @@ function(quorvin_test name)
   # in the engine's libraries, which stay optimised. Unoptimised, they compile in about half the time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   target_link_libraries(${name} PRIVATE quorvin_engine quorvin_testsupport GTest::gtest GTest::gmock quorvin_testmain)
+  # GoogleTest's headers and the common standard ones are parsed once, for the test main, and their
+  # precompiled form is read by every program compiled with the same options.
+  target_precompile_headers(${name} REUSE_FROM quorvin_testmain)
   target_compile_definitions(${name} PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUORVIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Cases are named by their suites' name generators; the raw bytes of a parameter are no name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
