@@ -313,7 +313,9 @@ ScreenPicture HearTheKeeper(PlayRecord& play, const GameOnDesktop& game, const s
     // The monolog runs out.
     EXPECT_TRUE(game.Await(speech(speeches, "has gone"), 2 * kPatienceMs))
         << "the keeper's words stay at " << step;
-    WaitFor([&] { return line(game.Screen()) < 0.02; }, kPatienceMs);
+    // The words' place clears as it was before them, but for the tooltip of what was clicked, which
+    // may reach into it (a few hundredths of it; the words took more than 0.05 of it).
+    WaitFor([&] { return line(game.Screen()) < 0.05; }, kPatienceMs);
     return said;
 }
 
