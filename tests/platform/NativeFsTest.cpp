@@ -25,6 +25,9 @@ TEST(NativeFsTest, PathConversion)
         {root + "\\DATA/images\\TITLE.png", root + "/Data/Images/Title.PNG"},     // both at once
         {root + "/data/missing/title.png", root + "/Data/missing/title.png"},     // kept from the miss on
         {root + "/data/./images/title.png", root + "/Data/./Images/Title.PNG"},   // dot kept
+        {root + "/Data/Images/title.png", root + "/Data/Images/Title.PNG"},       // only the name folded
+        {root + "/Data/Images/none.png", root + "/Data/Images/none.png"},         // missing in its folder
+        {root + "/Data/Images/title.png/x", root + "/Data/Images/Title.PNG/x"},   // below a file
     };
     for (const Case& c : cases)
         EXPECT_EQ(Plat::NativePath(c.engine), c.native) << c.engine;

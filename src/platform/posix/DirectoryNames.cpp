@@ -62,14 +62,14 @@ std::string FindIn(const std::vector<std::string>& names, const std::string& nam
 
 } // namespace
 
-std::string EntryName(const std::string& dir, const std::string& name)
+std::optional<std::string> EntryName(const std::string& dir, const std::string& name)
 {
     const char* path = dir.empty() ? "." : dir.c_str();
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat status { };
     if (::stat(path, &status) != 0)
-        return {};
+        return std::nullopt;
     const DirectoryId id { status.st_dev, status.st_ino };
     {
         const std::lock_guard<std::mutex> hold(gListingsLock);
@@ -88,7 +88,7 @@ std::string EntryName(const std::string& dir, const std::string& name)
     Listing listing { status.st_mtim, status.st_ctim, {} };
     DIR* directory = ::opendir(path);
     if (directory == nullptr)
-        return {};
+        return std::nullopt;
     while (const dirent* entry = ::readdir(directory))
         listing.names.emplace_back(entry->d_name);
     ::closedir(directory);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,19 @@ std::string NativePath(std::string_view enginePath)
     if (path.empty() || Exists(path))
         return path;
 
+    // Most misses are a name looked for in a folder that is there under its exact name (a picture
+    // tried in each of its formats): only that name is looked up, without walking from the root.
+    const size_t lastSlash = path.rfind('/');
+    if (lastSlash != std::string::npos) {
+        const std::string name = path.substr(lastSlash + 1);
+        const std::string folder = lastSlash == 0 ? std::string("/") : path.substr(0, lastSlash);
+        if (!name.empty() && name != "." && name != "..") {
+            const std::optional<std::string> match = EntryName(folder, name);
+            if (match)
+                return path.substr(0, lastSlash + 1) + (match->empty() ? name : *match);
+        }
+    }
+
     // Walk the components; the first one missing under its exact name is looked up without case.
     std::vector<std::string> parts;
     size_t start = 0;
@@ -48,11 +62,11 @@ std::string NativePath(std::string_view enginePath)
         std::string next = i == 0 ? part : result + "/" + part;
         if (resolving && !part.empty() && part != "." && part != "..") {
             const std::string dir = i == 0 ? std::string() : (result.empty() ? std::string("/") : result);
-            const std::string match = EntryName(dir, part);
-            if (match.empty())
+            const std::optional<std::string> match = EntryName(dir, part);
+            if (!match || match->empty())
                 resolving = false;
-            else if (match != part)
-                next = i == 0 ? match : result + "/" + match;
+            else if (*match != part)
+                next = i == 0 ? *match : result + "/" + *match;
         }
         result = next;
     }

@@ -422,7 +422,7 @@ std::vector<std::string> DialogFiles()
 {
     std::vector<std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
-        const std::string file = fs::relative(entry.path(), kStaged).generic_string();
+        const std::string file = entry.path().lexically_relative(kStaged).generic_string();
         if (entry.is_regular_file()
             && (file.starts_with("dialogs/") || file.find("/Dialogs/") != std::string::npos)
             && file.ends_with(".xml") && !file.ends_with(".obj.xml"))
@@ -725,7 +725,7 @@ std::vector<Row> ShippedFiles()
     // The font tool's sources stay beside the fonts it made; the game reads only the fonts.
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kStaged)) {
         if (entry.is_regular_file() && entry.path().extension() != ".mkfont")
-            files.push_back(fs::relative(entry.path(), kStaged).generic_string());
+            files.push_back(entry.path().lexically_relative(kStaged).generic_string());
     }
     std::sort(files.begin(), files.end());
     std::vector<Row> rows;

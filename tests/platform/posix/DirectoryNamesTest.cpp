@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,8 @@ TEST(DirectoryNamesTest, FindsNamesInAnyCaseTheExactOneFirst)
         EXPECT_EQ(Plat::EntryName(pics, "front_.png"), "") << when;
         EXPECT_EQ(Plat::EntryName(root.Str(), "pics"), "Pics") << when;
         EXPECT_EQ(Plat::EntryName("/", top), topName) << when;
-        EXPECT_EQ(Plat::EntryName(root.Str() + "/missing", "front.png"), "") << when;
+        EXPECT_EQ(Plat::EntryName(root.Str() + "/missing", "front.png"), std::nullopt) << when;
+        EXPECT_EQ(Plat::EntryName(pics + "/back.png", "front.png"), std::nullopt) << when;
     };
     check("read afresh");
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
@@ -65,7 +67,7 @@ TEST(DirectoryNamesTest, KeptNamesFollowChangesOfTheDirectory)
         threads.emplace_back([&] {
             for (const char* dir : { "added", "removed", "replaced", "retimed" }) {
                 if (Plat::EntryName(path(dir), "old.txt") != "Old.txt"
-                    || !Plat::EntryName(path(dir), "new.txt").empty())
+                    || Plat::EntryName(path(dir), "new.txt") != "")
                     ++wrong;
             }
         });
