@@ -20,9 +20,9 @@ endif()
 
 # One static library per source folder: every .cpp below the folder belongs to it, so adding a
 # file needs no edit here. Headers are included by their path below src/ ("velk/core/X.h"). The
-# sources compile in batches of eight neighbours (one translation unit per batch): helpers at file
-# scope need names unique within the library, constants included. A source with options of its own
-# compiles alone.
+# sources compile in batches of sixteen neighbours (one translation unit per batch; the headers they
+# share, parsed once per batch, take about half of a batch's time): helpers at file scope need names
+# unique within the library, constants included. A source with options of its own compiles alone.
 function(quorvin_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -31,7 +31,7 @@ function(quorvin_library name dir)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()

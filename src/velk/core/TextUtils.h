@@ -20,6 +20,12 @@ bool StringToDouble(std::string_view text, double& out);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
 
+// The byte in lower case when it is an ASCII capital, else unchanged.
+inline char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Removes leading and trailing spaces, tabs, newlines, vertical tabs, form feeds and carriage returns.
 std::string Trim(std::string_view text);
 

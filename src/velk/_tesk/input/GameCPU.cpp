@@ -3,6 +3,7 @@
 #include "velk/_tesk/input/AppCommand.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Events.h"
+#include "velk/core/TextUtils.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,11 +21,6 @@ GameCPU* gGameCPU = nullptr;
 // handler indices stay far below the int16 link's limit.
 constexpr int kHandlerLink = 256;
 constexpr std::size_t kMaxNodes = 256;
-
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // text begins with the first length characters of fragment, ASCII case ignored.
 bool BeginsWith(const char* text, const std::string& fragment, int length)

@@ -5,6 +5,7 @@
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/core/Geometry.h"
 #include "velk/core/PathUtils.h"
+#include "velk/core/TextUtils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,11 +14,6 @@
 namespace Tesk {
 
 namespace {
-
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool SameName(std::string_view a, std::string_view b)
 {
