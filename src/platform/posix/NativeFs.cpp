@@ -21,6 +21,12 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A path component that names an entry of its folder: not empty, "." or "..".
+bool NamesEntry(const std::string& part)
+{
+    return !part.empty() && part != "." && part != "..";
+}
+
 } // namespace
 
 std::string NativePath(std::string_view enginePath)
@@ -38,7 +44,7 @@ std::string NativePath(std::string_view enginePath)
     if (lastSlash != std::string::npos) {
         const std::string name = path.substr(lastSlash + 1);
         const std::string folder = lastSlash == 0 ? std::string("/") : path.substr(0, lastSlash);
-        if (!name.empty() && name != "." && name != "..") {
+        if (NamesEntry(name)) {
             const std::optional<std::string> match = EntryName(folder, name);
             if (match)
                 return path.substr(0, lastSlash + 1) + (match->empty() ? name : *match);
@@ -60,7 +66,7 @@ std::string NativePath(std::string_view enginePath)
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string next = i == 0 ? part : result + "/" + part;
-        if (resolving && !part.empty() && part != "." && part != "..") {
+        if (resolving && NamesEntry(part)) {
             const std::string dir = i == 0 ? std::string() : (result.empty() ? std::string("/") : result);
             const std::optional<std::string> match = EntryName(dir, part);
             if (!match || match->empty())
