@@ -6,8 +6,13 @@
 #include "velk/framework/render/Graphics.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
+
+// The overlay's alpha while the button fills: only a full button, one that acts when clicked,
+// shows its overlay whole and at full strength.
+constexpr int kFillingAlpha = 128;
 
 // The application property that keeps hint buttons full whatever is spent.
 bool HintAlwaysSolid()
@@ -40,6 +45,8 @@ void CFillingButton::SetSound(int kind, const std::string& id)
         mEmptiedSound = FindWidgetSound(id);
     else if (kind == SoundFull)
         mFullSound = FindWidgetSound(id);
+    else if (kind == SoundNotReady)
+        mNotReadySound = FindWidgetSound(id);
     else
         PSButtonWidget::SetSound(kind, id);
 }
@@ -108,27 +115,66 @@ void CFillingButton::DrawOverlay(Graphics& g)
         g.DrawImage(mOverlay.get(), ox, oy);
         return;
     }
+    // The share grows over the overlay's visible part, so that its last line shows only when the
+    // button is full; the clear margins of the picture come with the first and the last line.
     const float ratio = mFill / mFillTime;
-    if (ratio == 0.0f)
+    const auto [first, end] = OverlaySpan();
+    const int shown = int(float(end - first) * ratio);
+    if (shown <= 0)
         return;
-    const int m = int(float(w) * ratio);
-    const int u = int(float(h) * ratio);
+    Tesk::Color dimmed = g.GetColor();
+    dimmed.a = dimmed.a * kFillingAlpha / 255;
+    const Tesk::Color before = g.ExchangeColor(dimmed);
     switch (mDirection) {
     case GrowRight:
-        g.DrawImagePart(mOverlay.get(), ox, oy, { 0, 0, m, h });
+        g.DrawImagePart(mOverlay.get(), ox, oy, { 0, 0, first + shown, h });
         break;
     case GrowLeft:
-        g.DrawImagePart(mOverlay.get(), ox + w - m, oy, { w - m, 0, m, h });
+        g.DrawImagePart(mOverlay.get(), ox + end - shown, oy, { end - shown, 0, w - end + shown, h });
         break;
     case GrowDown:
-        g.DrawImagePart(mOverlay.get(), ox, oy, { 0, 0, w, u });
+        g.DrawImagePart(mOverlay.get(), ox, oy, { 0, 0, w, first + shown });
         break;
     case GrowUp:
-        g.DrawImagePart(mOverlay.get(), ox, oy + h - u, { 0, h - u, w, u });
+        g.DrawImagePart(mOverlay.get(), ox, oy + end - shown, { 0, end - shown, w, h - end + shown });
         break;
     default:
         break;
     }
+    g.SetColor(before);
+}
+
+std::pair<int, int> CFillingButton::OverlaySpan()
+{
+    if (mOverlaySpan)
+        return *mOverlaySpan;
+    const bool rows = mDirection == GrowDown || mDirection == GrowUp;
+    const int w = mOverlay->GetWidth();
+    const int h = mOverlay->GetHeight();
+    const int length = rows ? h : w;
+    std::pair<int, int> span { 0, length };
+    if (const std::uint32_t* bits = mOverlay->LockBits(true)) {
+        const auto visible = [&](int line) {
+            for (int i = 0; i < (rows ? w : h); ++i) {
+                const std::size_t at = rows ? std::size_t(line) * std::size_t(w) + std::size_t(i)
+                                            : std::size_t(i) * std::size_t(w) + std::size_t(line);
+                if ((bits[at] >> 24) != 0)
+                    return true;
+            }
+            return false;
+        };
+        int first = 0;
+        while (first < length && !visible(first))
+            ++first;
+        int end = length;
+        while (end > first && !visible(end - 1))
+            --end;
+        if (first < end)
+            span = { first, end };
+        mOverlay->UnlockBits();
+    }
+    mOverlaySpan = span;
+    return span;
 }
 
 void CFillingButton::MouseEnter()
@@ -152,9 +198,12 @@ void CFillingButton::MouseDown(int x, int y, int button, int clicks)
 
 void CFillingButton::MouseUp(int x, int y, int button, int clicks)
 {
-    if (HookTakesRelease(x, y, button, clicks) || !Usable())
+    if (HookTakesRelease(x, y, button, clicks))
         return;
-    PressRelease(x, y, button, clicks);
+    if (Usable())
+        PressRelease(x, y, button, clicks);
+    else if (Reacts() && mPointerInside)
+        PlayWidgetSound(mNotReadySound.get());
 }
 
 bool CFillingButton::IsOpaqueAt(int x, int y)

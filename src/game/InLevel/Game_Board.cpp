@@ -551,7 +551,7 @@ void Game_Board::UpdateTakenItem()
     } else {
         const std::string& id = carried->GetItemInfo().id;
         if (id != mCarriedItemId)
-            DisableHudButtons(true);
+            DisableHudButtonsButHint();
         mCarriedItemId = id;
     }
     mCarriedItemIndex = carried != nullptr ? carried->itemIndex : -1;
@@ -564,13 +564,21 @@ void Game_Board::FollowTutorialQuestion()
     if (asked == mTutorialAsked)
         return;
     mTutorialAsked = asked;
-    DisableHudButtons(asked || !mCarriedItemId.empty());
+    DisableHudButtons(asked);
+    if (!asked && !mCarriedItemId.empty())
+        DisableHudButtonsButHint();
 }
 
 void Game_Board::DisableHudButtons(bool disable)
 {
     if (mHud != nullptr && !mHud->IsPaused())
         mHud->DisableButtons(disable);
+}
+
+void Game_Board::DisableHudButtonsButHint()
+{
+    if (mHud != nullptr && !mHud->IsPaused())
+        mHud->DisableButtonsButHint();
 }
 
 void Game_Board::DrawTooltips(Graphics& g)

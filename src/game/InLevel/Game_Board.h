@@ -95,10 +95,13 @@ public:
     // and fades the music out.
     void CompleteLocation();
     void UpdateCursor();
-    // Follows the belt-pack item in the hand: the HUD buttons are disabled while one is carried.
+    // Follows the belt-pack item in the hand: the HUD buttons but the hint lamp are disabled
+    // while one is carried.
     void UpdateTakenItem();
     // Unless the HUD is paused, disables (true) or re-enables (false) its buttons.
     void DisableHudButtons(bool disable);
+    // Unless the HUD is paused, disables its buttons but the hint lamp (Gui_Board).
+    void DisableHudButtonsButHint();
     // The HUD's buttons rest while the tutorial question waits for its answer (and while an item
     // is carried): the in-game menu must not open over the question.
     void FollowTutorialQuestion();

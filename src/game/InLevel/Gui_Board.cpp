@@ -143,6 +143,14 @@ void Gui_Board::DisableButtons(bool disable)
         button->SetEnabled(!disable);
 }
 
+void Gui_Board::DisableButtonsButHint()
+{
+    const bool hintEnabled = mHintButton != nullptr && mHintButton->IsEnabled();
+    DisableButtons(true);
+    if (mHintButton != nullptr)
+        mHintButton->SetEnabled(hintEnabled);
+}
+
 void Gui_Board::ButtonDepress(int id)
 {
     switch (id) {

@@ -113,6 +113,10 @@ public:
     using Pauseable::Pause;
     // Disables (true) or enables (false) the HUD's buttons; while disabled the menu cannot open.
     virtual void DisableButtons(bool disable);
+    // Disables the HUD's buttons while the player carries a belt-pack item, all but the hint lamp,
+    // which keeps its state: it goes on filling and showing its charge, and a click on it puts the
+    // item back and asks for the hint (the location's hook empties the hand first).
+    void DisableButtonsButHint();
     bool AreButtonsDisabled() const { return !mButtonsEnabled; }
 
     // Acts on a command id (Command); unknown ids do nothing.

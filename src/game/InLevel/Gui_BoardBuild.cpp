@@ -163,6 +163,7 @@ void Gui_Board::CreatePlainButtons(const Tesk::Color& fontColor, Fw::Font* defau
         mHintButton->SetSound(PSButtonWidget::SoundPress, "SOUND_GUI_HINT_PRESS");
         mHintButton->SetSound(CFillingButton::SoundEmptied, "SOUND_GUI_HINT_EMPTY");
         mHintButton->SetSound(CFillingButton::SoundFull, "SOUND_GUI_HINT_READY");
+        mHintButton->SetSound(CFillingButton::SoundNotReady, "SOUND_GUI_HINT_NOT_READY");
         mPlainButtons.push_back(mHintButton);
     }
 }

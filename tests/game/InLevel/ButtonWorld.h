@@ -33,8 +33,8 @@ public:
     ButtonWorld()
     {
         std::string sounds;
-        for (const char* id :
-            { "SOUND_BUTTON_MOUSE_PRESS", "SOUND_BUTTON_MOUSE_OVER", "SOUND_EMPTIED", "SOUND_FULL" }) {
+        for (const char* id : { "SOUND_BUTTON_MOUSE_PRESS", "SOUND_BUTTON_MOUSE_OVER", "SOUND_EMPTIED",
+                 "SOUND_FULL", "SOUND_NOT_READY" }) {
             work.Write(std::string(id) + ".ogg", "silence");
             sounds += std::string("<Sound path=\"") + id + ".ogg\" id=\"" + id + "\"/>";
         }

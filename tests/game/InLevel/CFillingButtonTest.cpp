@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -23,6 +24,7 @@ protected:
         button.mNormalImage = MakeFilled(40, 80, 0xFF203040);
         button.SetSound(CFillingButton::SoundEmptied, "SOUND_EMPTIED");
         button.SetSound(CFillingButton::SoundFull, "SOUND_FULL");
+        button.SetSound(CFillingButton::SoundNotReady, "SOUND_NOT_READY");
         button.SetFillTime(10.0f);
         manager.AddChild(&button);
     }
@@ -64,8 +66,9 @@ TEST_F(CFillingButtonTest, TenSecondsFillInAboutAThousandUpdatesAndTheFullSoundP
     EXPECT_EQ(world.Plays("SOUND_FULL"), 1) << "once, at the update that fills it";
 }
 
-// While filling, a press does nothing and the button does not light up; full, it clicks.
-// "spent" for this button empties it with its sound; for another name nothing happens.
+// While filling, a press does not act and the button does not light up, but the click is answered
+// with the not-ready sound (not while the button is held); full, it clicks. "spent" for this
+// button empties it with its sound; for another name nothing happens.
 TEST_F(CFillingButtonTest, OnlyAFullButtonClicksAndSpentEmptiesIt)
 {
     button.SetFill(5.0f);
@@ -78,11 +81,20 @@ TEST_F(CFillingButtonTest, OnlyAFullButtonClicksAndSpentEmptiesIt)
     EXPECT_TRUE(listener.clicks.empty());
     EXPECT_EQ(world.Plays("SOUND_BUTTON_MOUSE_PRESS"), 0);
     EXPECT_EQ(world.Plays("SOUND_BUTTON_MOUSE_OVER"), 0);
+    EXPECT_EQ(world.Plays("SOUND_NOT_READY"), 1) << "the click on the filling button is answered";
+    button.Pause(true);
+    Click();
+    button.Pause(false);
+    button.SetEnabled(false);
+    Click();
+    button.SetEnabled(true);
+    EXPECT_EQ(world.Plays("SOUND_NOT_READY"), 1) << "a held button does not answer";
 
     button.Fill();
     Click();
     EXPECT_EQ(listener.clicks, std::vector<int> { 3 });
     EXPECT_EQ(world.Plays("SOUND_BUTTON_MOUSE_PRESS"), 1);
+    EXPECT_EQ(world.Plays("SOUND_NOT_READY"), 1);
 
     Tesk::EmitGlobal(GameEvent_Button("skip", "spent"));
     Tesk::EmitGlobal(GameEvent_Button("hint", "used"));
@@ -216,27 +228,49 @@ TEST_F(CFillingButtonTest, AFillTimeOfZeroOrLessMeansFull)
     EXPECT_EQ(world.Plays("SOUND_FULL"), 0);
 }
 
-// The part of the overlay drawn for each direction, and where it goes.
+// An overlay of w x h whose visible part is the box (x, y, vw, vh); the rest is clear.
+TestSupport::MemoryImagePtr MarginedOverlay(int w, int h, const Fw::TRect<int>& visible)
+{
+    auto overlay = MakeFilled(w, h, 0x00FFFFFF);
+    std::uint32_t* bits = overlay->GetBits();
+    for (int y = visible.mY; y < visible.mY + visible.mHeight; ++y) {
+        for (int x = visible.mX; x < visible.mX + visible.mWidth; ++x)
+            bits[y * w + x] = 0xFFFFFFFF;
+    }
+    return overlay;
+}
+
+// The part of the overlay drawn for each direction, and where it goes: the share grows over the
+// overlay's visible part, so that its last line comes with the full button, and it is dimmed
+// until then.
 TEST(CFillingButtonDrawTest, TheOverlayGrowsFromTheEdgeOfItsDirection)
 {
     InLevelTest::ButtonWorld world;
     struct Case {
         int direction;
         int buttonW, buttonH, overlayW, overlayH;
+        Fw::TRect<int> visible; // of the overlay
         float fill; // of 10 s
         Fw::TRect<int> source;
-        int x, y;
+        int x, y, alpha;
     };
     const Case cases[] = {
-        { CFillingButton::GrowUp, 40, 80, 40, 80, 2.5f, { 0, 60, 40, 20 }, 0, 60 },
-        { CFillingButton::GrowLeft, 50, 20, 30, 20, 5.0f, { 15, 0, 15, 20 }, 25, 0 },
-        { CFillingButton::GrowRight, 50, 20, 30, 20, 5.0f, { 0, 0, 15, 20 }, 10, 0 },
-        { CFillingButton::GrowDown, 40, 40, 20, 30, 3.0f, { 0, 0, 20, 9 }, 10, 5 },
-        { CFillingButton::GrowUp, 40, 40, 20, 30, 3.0f, { 0, 21, 20, 9 }, 10, 26 },
-        { CFillingButton::GrowLeft, 40, 40, 20, 30, 10.0f, { 0, 0, 20, 30 }, 10, 5 },
+        { CFillingButton::GrowUp, 40, 80, 40, 80, { 0, 0, 40, 80 }, 2.5f, { 0, 60, 40, 20 }, 0, 60, 128 },
+        { CFillingButton::GrowLeft, 50, 20, 30, 20, { 0, 0, 30, 20 }, 5.0f, { 15, 0, 15, 20 }, 25, 0, 128 },
+        { CFillingButton::GrowRight, 50, 20, 30, 20, { 0, 0, 30, 20 }, 5.0f, { 0, 0, 15, 20 }, 10, 0, 128 },
+        { CFillingButton::GrowDown, 40, 40, 20, 30, { 0, 0, 20, 30 }, 3.0f, { 0, 0, 20, 9 }, 10, 5, 128 },
+        { CFillingButton::GrowUp, 40, 40, 20, 30, { 0, 0, 20, 30 }, 3.0f, { 0, 21, 20, 9 }, 10, 26, 128 },
+        { CFillingButton::GrowLeft, 40, 40, 20, 30, { 0, 0, 20, 30 }, 10.0f, { 0, 0, 20, 30 }, 10, 5, 255 },
+        // Visible rows 10 to 29 of 40 (columns 5 to 24 of 30): half the fill shows half of them,
+        // with the clear margin on the side it grows from.
+        { CFillingButton::GrowUp, 20, 40, 20, 40, { 2, 10, 16, 20 }, 5.0f, { 0, 20, 20, 20 }, 0, 20, 128 },
+        { CFillingButton::GrowDown, 20, 40, 20, 40, { 2, 10, 16, 20 }, 5.0f, { 0, 0, 20, 20 }, 0, 0, 128 },
+        { CFillingButton::GrowRight, 30, 10, 30, 10, { 5, 0, 20, 10 }, 5.0f, { 0, 0, 15, 10 }, 0, 0, 128 },
+        { CFillingButton::GrowLeft, 30, 10, 30, 10, { 5, 0, 20, 10 }, 5.0f, { 15, 0, 15, 10 }, 15, 0, 128 },
+        { CFillingButton::GrowUp, 20, 40, 20, 40, { 2, 10, 16, 20 }, 9.9f, { 0, 11, 20, 29 }, 0, 11, 128 },
     };
     for (const Case& c : cases) {
-        const auto overlay = MakeFilled(c.overlayW, c.overlayH, 0xFFFFFFFF);
+        const auto overlay = MarginedOverlay(c.overlayW, c.overlayH, c.visible);
         CFillingButton button(3, "hint", nullptr, c.direction, overlay, nullptr);
         button.SetBounds(0, 0, c.buttonW, c.buttonH);
         button.SetFillTime(10.0f);
@@ -249,6 +283,7 @@ TEST(CFillingButtonDrawTest, TheOverlayGrowsFromTheEdgeOfItsDirection)
         EXPECT_EQ(drawn[0].source, c.source) << c.direction << " " << c.fill;
         EXPECT_EQ(drawn[0].x, c.x) << c.direction << " " << c.fill;
         EXPECT_EQ(drawn[0].y, c.y) << c.direction << " " << c.fill;
+        EXPECT_EQ(drawn[0].alpha, c.alpha) << c.direction << " " << c.fill;
     }
     CFillingButton empty(3, "hint", nullptr, CFillingButton::GrowUp, MakeFilled(4, 4, 0xFFFFFFFF), nullptr);
     empty.SetFillTime(10.0f);

@@ -7,6 +7,7 @@
 #include "game/GAME/Level_Cursor.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/BeltPackDeveloperWidget.h"
+#include "game/InLevel/CFillingButton.h"
 #include "game/InLevel/DeveloperDisplay.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/InLevel/Ruvo_TaskList.h"
@@ -17,6 +18,7 @@
 #include "game/Inventory/BeltPackWidget.h"
 #include "game/Profile/LocationRecord.h"
 #include "support/GameObjectFixtures.h"
+#include "support/ImageFixtures.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/VfsMp.h"
@@ -54,6 +56,7 @@ public:
         log.push_back("start");
         return true;
     }
+    void UseHint() override { log.push_back("hint asked"); }
     void SaveState(bool leaving) override
     {
         log.push_back(leaving ? "save leaving" : "save staying");
@@ -67,8 +70,9 @@ public:
 
 class RecordingHud : public Gui_Board {
 public:
-    explicit RecordingHud(Log& log)
-        : log(log)
+    explicit RecordingHud(Log& log, Game_Board* board = nullptr, HookInterface* hook = nullptr)
+        : Gui_Board(board, 0, nullptr, hook)
+        , log(log)
     {
     }
     ~RecordingHud() override { log.push_back("HUD gone"); }
@@ -104,11 +108,11 @@ protected:
         onLocation();
         return new RecordingLocation(name, log);
     }
-    Gui_Board* CreateHud(int locationIndex, LoadProgress&, HookInterface*) override
+    Gui_Board* CreateHud(int locationIndex, LoadProgress&, HookInterface* hook) override
     {
         log.push_back("HUD at " + std::to_string(locationIndex));
         onHud();
-        return new RecordingHud(log);
+        return new RecordingHud(log, this, hook);
     }
     void LoadBeltPacks(const std::string& name) override
     {
@@ -623,6 +627,8 @@ protected:
                 static_cast<int>(GetBeltPackItems().size()) - 1, {}, new Tesk::SGxNode);
         }
         props.Set("BP_Rect", Fw::TRect<int>(100, 680, 480, 60));
+        props.Set("GUI_BtnMenuPos", Fw::TPoint<int>(40, 20));
+        props.Set("GUI_BtnHintPos", Fw::TPoint<int>(930, 630));
         GetBeltPackLocationRecord("yard").BeltPackItems = { { 0, 0, 2 }, { 0, 1, 1 }, { 0, 2, 1 } };
         EXPECT_TRUE(Init(board));
         screen.AddChild(&board);
@@ -732,6 +738,42 @@ TEST_F(Game_BoardCarryTest, ADropOnNothingSendsTheUnitBackAndFreesTheHand)
     Frame();
     ASSERT_NE(Hand().GetSelected(), nullptr);
     EXPECT_EQ(Hand().GetSelected()->GetName(), "BeltPack.key");
+}
+
+// A unit taken from the belt holds the HUD's buttons but the hint lamp: the lamp goes on filling,
+// and one left click on it puts the unit back and asks for the hint. Put back, the unit frees the
+// buttons again.
+TEST_F(Game_BoardCarryTest, OneClickOnTheHintLampWithAUnitInTheHandPutsItBackAndAsksTheHint)
+{
+    Gui_Board& hud = *board.mHud;
+    ASSERT_NE(hud.GetMenuButton(), nullptr);
+    CFillingButton& lamp = *hud.GetHintButton();
+    lamp.SetBounds(900, 600, 60, 60);
+    lamp.mNormalImage = TestSupport::MakeFilled(60, 60, 0xFF605020);
+    lamp.SetFillTime(10.0f);
+    lamp.SetFill(9.5f);
+    Pack().TakeSlot(0);
+    Frame();
+    ASSERT_NE(Hand().GetSelected(), nullptr);
+    EXPECT_FALSE(hud.GetMenuButton()->IsEnabled());
+    EXPECT_TRUE(lamp.IsEnabled()) << "the lamp shows its charge while the unit is in the hand";
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        lamp.Advance(1.0f);
+    }
+    ASSERT_TRUE(lamp.IsFull()) << "the lamp fills while the unit is in the hand";
+
+    log.clear();
+    screen.MouseMove(930, 630);
+    Frame();
+    screen.MouseDown(930, 630, Fw::ClickLeft);
+    screen.MouseUp(930, 630, Fw::ClickLeft);
+    EXPECT_EQ(log, Log { "hint asked" }) << "one click gives the hint";
+    EXPECT_EQ(Hand().GetSelected(), nullptr);
+    Frame();
+    EXPECT_FALSE(Pack().HasTakenItem()) << "the unit is back in its slot";
+    EXPECT_EQ(Slot().present, 2);
+    EXPECT_TRUE(hud.GetMenuButton()->IsEnabled());
 }
 
 // The HUD spans the screen, but a left press where it shows nothing belongs to the level under it:

@@ -213,9 +213,10 @@ TEST_F(Gui_BoardYardTest, TheHintFliesAndTheTipBurstsAboveTheHud)
 }
 
 // Frame by frame, as the loop steps the game (a frame's time clamped to 200 ms, a popup level
-// holding the meter for a while), the hint lamp is clicked: it looks charged, with its sparkle,
-// exactly while a click on it gives a hint, and it counts the game's time.
-TEST_F(Gui_BoardYardTest, TheHintLampSparklesExactlyWhileAClickOnItGivesAHint)
+// holding the meter for a while), the hint lamp is clicked: it looks charged, full and with its
+// sparkle, exactly while a click on it gives a hint, a click before that is answered with the
+// not-ready sound, and it counts the game's time.
+TEST_F(Gui_BoardYardTest, TheHintLampLooksChargedExactlyWhileAClickOnItGivesAHint)
 {
     Gui_Board hud(owner.get(), 0, nullptr, nullptr);
     hud.SetBounds(0, 0, 1024, 768);
@@ -223,9 +224,18 @@ TEST_F(Gui_BoardYardTest, TheHintLampSparklesExactlyWhileAClickOnItGivesAHint)
     CFillingButton& lamp = *hud.GetHintButton();
     const float fillTime = lamp.GetFillTime();
     ASSERT_GT(fillTime, 0.0f);
-    lamp.SetFill(0.0f);
     const int x = lamp.mX + lamp.mWidth / 2;
     const int y = lamp.mY + lamp.mHeight / 2;
+    // The light of the lamp's glass, whose middle lies a little above the picture's.
+    const auto glass = [&] { return Light(x, y - 6, 20); };
+    lamp.Fill();
+    Draw();
+    const int charged = glass();
+    lamp.SetFill(0.0f);
+    Draw();
+    ASSERT_LT(glass(), charged / 2) << "the empty lamp looks as a charged one";
+    const Fw::SoundSourcePtr notReady = resources->GetSound("SOUND_GUI_HINT_NOT_READY");
+    ASSERT_NE(notReady, nullptr);
     // The sparkle's light in the four corners of the lamp's square, where its picture is clear.
     const auto sparkle = [&] {
         const int r = 10;
@@ -255,10 +265,15 @@ TEST_F(Gui_BoardYardTest, TheHintLampSparklesExactlyWhileAClickOnItGivesAHint)
         return lighthouse->hintsAsked != asked;
     };
 
-    // Filling, clicked at every frame: no sparkle while a click does nothing; the first click that
-    // gives a hint comes when the game's time (not the clock's) has filled the lamp.
+    // Filling, clicked at every frame: neither the full glow nor the sparkle while a click does
+    // nothing (the first such click is answered); the first click that gives a hint comes when
+    // the game's time (not the clock's) has filled the lamp.
+    ASSERT_FALSE(click());
+    EXPECT_EQ(notReady->GetInstanceCount(), 1) << "the click on the empty lamp is not answered";
     while (!click()) {
         ASSERT_FALSE(sparkles()) << "the lamp sparkles at " << gameTime << " s of " << fillTime << " s";
+        ASSERT_LT(glass(), charged * 17 / 20)
+            << "the lamp looks charged at " << gameTime << " s of " << fillTime << " s";
         ASSERT_LT(gameTime, fillTime + 1.0f) << "the lamp never gives a hint";
         step();
     }
