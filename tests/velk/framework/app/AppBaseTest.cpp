@@ -466,7 +466,7 @@ TEST(AppBaseTest, CommandLineArguments)
     }
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Invalid command line parameter: -CHDIR=/tmp");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "FATAL_ERROR");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Test") << "the title of the published paths";
 
     // Nothing after the first bad argument is looked at.
     const char* argv[] = { "game", "-x", "-chdir=/elsewhere", nullptr };
