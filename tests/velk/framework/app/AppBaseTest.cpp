@@ -6,6 +6,7 @@
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/Debug.h"
 #include "velk/core/Events.h"
 #include "velk/framework/app/LoopEvents.h"
 #include "velk/framework/widgets/Widget.h"
@@ -441,6 +442,32 @@ TEST(AppBaseTest, ShutdownDuringLoadingWaitsForTheThread)
     app.Start();
     EXPECT_TRUE(app.loadingBodyEnded.load());
     EXPECT_EQ(app.loadingDoneAtStep, -1);
+}
+
+// While the application lives, the engine's report boxes are captioned as the game's other boxes
+// (the title of the published paths), the report's own title heading the text.
+TEST(AppBaseTest, EngineReportsAreCaptionedWithTheTitle)
+{
+    TestSupport::ScopedLog log;
+    Plat::FakeMessageBox boxes;
+    TestApp app;
+    const struct {
+        const char* title;
+        const char* textBegins;
+    } cases[] = {
+        { "Assertion Failed!", "Assertion Failed!\n\nApp: " },
+        { "DBG_MSGBOX", "App: " },
+    };
+    for (const auto& c : cases) {
+        {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "the report\n";
+        }
+        Debug::MsgBox(c.title, {}, false);
+        ASSERT_FALSE(boxes.Boxes().empty()) << c.title;
+        EXPECT_EQ(boxes.Boxes().back().caption, "Test") << c.title;
+        EXPECT_EQ(boxes.Boxes().back().text.rfind(c.textBegins, 0), 0u) << boxes.Boxes().back().text;
+    }
 }
 
 TEST(AppBaseTest, CommandLineArguments)
