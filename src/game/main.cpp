@@ -19,6 +19,7 @@
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/BoxCaption.h"
 #include "velk/core/Debug.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
@@ -58,16 +59,6 @@ void LogEarlyContentErrors()
     gEarlyContentErrors.clear();
 }
 
-// A start-up error the game cannot go on from: logged and shown.
-int StartUpFailure(const std::string& text)
-{
-    Tesk::SetContentErrorReport(nullptr);
-    LogEarlyContentErrors();
-    Note(text);
-    Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
-    return kExitInitFailed;
-}
-
 // Publishes an object of `main`'s frame for as long as it lives: the pointer is set right after the
 // object is built and cleared right before it goes.
 template <class T> class Published {
@@ -104,15 +95,35 @@ public:
     LogUser& operator=(const LogUser&) = delete;
 };
 
-// Works out the folders from the command line and creates the user-data folder.
+// Works out the folders from the command line; creates none.
 void InitPaths(AppPaths& paths, const std::string& title, const std::vector<const char*>& argv)
 {
     paths.company = kCompany;
     paths.title = title;
     paths.companyTitle.clear();
     paths.Init(int(argv.size()) - 1, argv.data());
-    CreateDirectories(paths.userDataDir);
     Fw::SetCrashReportFolder(paths.userDataDir);
+}
+
+// Creates the user-data folder the paths name now and opens the log there; it begins with what
+// was logged while it was held.
+void OpenLogIn(const AppPaths& paths, std::optional<LogUser>& log)
+{
+    CreateDirectories(paths.userDataDir);
+    log.emplace(paths.exeName);
+}
+
+// A start-up error the game cannot go on from: logged and shown. Without a title the log goes to
+// the maker's folder.
+int StartUpFailure(const std::string& text, const AppPaths& paths, std::optional<LogUser>& log)
+{
+    Tesk::SetContentErrorReport(nullptr);
+    if (!log)
+        OpenLogIn(paths, log);
+    LogEarlyContentErrors();
+    Note(text);
+    Plat::ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
+    return kExitInitFailed;
 }
 
 // True when the log is in the user-data folder; otherwise says where it went, in the log and, with
@@ -127,7 +138,7 @@ bool CheckUserDataFolder(const AppPaths& paths, bool tellPlayer)
         + " cannot be written: saved games cannot be kept there. The log is " + log;
     Note(text);
     if (tellPlayer)
-        Plat::ShowMessageBox(text, kCompany, Plat::MsgButtons::Ok);
+        Plat::ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
     return false;
 }
 
@@ -150,11 +161,12 @@ int Run(const std::vector<const char*>& argv)
 {
     const int argc = int(argv.size()) - 1;
 
-    // The folders, with the title still empty: the user-data folder is the company's.
+    // The folders, with the title still empty: the user-data folder is the company's. Nothing is
+    // written to disk until the properties give the title: the log is held in memory until then.
     Published<AppPaths> paths(SetAppPaths);
     InitPaths(*paths, {}, argv);
-    std::optional<LogUser> log(std::in_place, paths->exeName);
-    CheckUserDataFolder(*paths, false);
+    Debug::HoldLog();
+    std::optional<LogUser> log;
 
     // The packs: data.pak with the archive password, localized.pak without; the one mounted last
     // is searched first. A pack that is missing is logged by the mount manager.
@@ -166,7 +178,8 @@ int Run(const std::vector<const char*>& argv)
     Note("Language \"" + language + "\", localized files in " + GetLocalizedDir());
     if (!localizedMounted && !vfs.Open(AppResources::ManifestPath().c_str()))
         return StartUpFailure("The game's data file \"localized.pak\" is missing or damaged: \""
-            + AppResources::ManifestPath() + "\" cannot be read.");
+                + AppResources::ManifestPath() + "\" cannot be read.",
+            *paths, log);
 
     // The key-binding table and the command registry exist before the properties declare bindings.
     Published<Tesk::GameCPU> commands(Tesk::SetGameCPU);
@@ -174,15 +187,18 @@ int Run(const std::vector<const char*>& argv)
     Published<Velk::AppProps> props(SetAppProps);
     const std::string baseProblem = CheckBaseProperties(props->LoadAll(GetLocalizedDir()), dataMounted);
     if (!baseProblem.empty())
-        return StartUpFailure(baseProblem);
+        return StartUpFailure(baseProblem, *paths, log);
     vfs.SetExternalSearch(
         AnyProps::GetLogged<bool>(*props, "VfsDoExternalSearch", Velk::gDeveloperMode.load(), "bool"));
 
-    // With the properties read, the titles are theirs, and the folders are worked out again; the log
-    // moves into the title's folder.
+    // With the properties read, the log opens in the company's folder; the titles are the
+    // properties', and the folders are worked out again; the log moves into the title's folder.
     SetWinTitle(AnyProps::GetLogged<std::string>(*props, "WinTitle", {}, "text"));
     SetAppTitle(AnyProps::GetLogged<std::string>(*props, "AppTitle", kDefaultAppTitle, "text"));
+    OpenLogIn(*paths, log);
+    CheckUserDataFolder(*paths, false);
     InitPaths(*paths, GetAppTitle(), argv);
+    CreateDirectories(paths->userDataDir);
     Debug::MoveLog(paths->userDataDir);
     Note("Title \"" + GetAppTitle() + "\", user data in " + Plat::NativePath(paths->userDataDir));
     CheckUserDataFolder(*paths, true);

@@ -16,11 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -392,7 +394,8 @@ TEST(MainTest, NoDisplay)
     launch.env = { "SDL_VIDEODRIVER=no-such-driver" };
     const GameRun run = TestSupport::RunGameProcess(launch);
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("\"FATAL_ERROR\" (not shown, answered ok):\nFailed to initialize Direct3D: "),
+    EXPECT_NE(
+        run.output.find("\"The Keeper's Clock\" (not shown, answered ok):\nFailed to initialize Direct3D: "),
         std::string::npos)
         << run.output;
     EXPECT_FALSE(run.signalled);
@@ -576,8 +579,8 @@ TEST(MainTest, CommandLine)
         const std::string log = TitleLog(home);
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.args[0] << "\n" << log;
         if (c.exitCode != 0) {
-            EXPECT_NE(
-                run.output.find("\"FATAL_ERROR\" (not shown, answered ok):\n" + c.logged), std::string::npos)
+            EXPECT_NE(run.output.find("\"The Keeper's Clock\" (not shown, answered ok):\n" + c.logged),
+                std::string::npos)
                 << run.output;
             // A failed initialisation registers no script API and runs no loop, and still tears down.
             EXPECT_EQ(log.find("Script API registered"), std::string::npos) << log;
@@ -588,38 +591,81 @@ TEST(MainTest, CommandLine)
     }
 }
 
-// A pack that is missing or damaged is named to the player, once, and start-up ends with code 3.
+// The pack with comment (at most 65535 bytes) as its zip comment.
+std::string WithZipComment(std::string pack, const std::string& comment)
+{
+    pack[pack.size() - 2] = static_cast<char>(comment.size() & 0xff);
+    pack[pack.size() - 1] = static_cast<char>(comment.size() >> 8);
+    return pack + comment;
+}
+
+// Every file and folder under root, relative to it, in order.
+std::vector<std::string> TreeOf(const fs::path& root)
+{
+    std::vector<std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        tree.push_back(fs::relative(entry.path(), root).string());
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+// A pack that is missing or damaged, or that yields no entry, is named to the player in one box
+// captioned with the maker's name (the title is not known), and start-up ends with code 3. Nothing
+// but the log is written: no folder is made for a title the game could not read.
 TEST(MainTest, MissingOrDamagedPacks)
 {
+    const std::string emptyEndRecord = std::string("PK\5\6") + std::string(18, '\0');
     const struct {
         const char* name;
         const char* pack;
-        bool damage; // else removed
+        std::function<std::string(const std::string&)> damage; // null: removed
         const char* logged;
     } cases[] = {
-        { "no data.pak", "data.pak", false, "VFS: data.pak: not found (looked for " },
-        { "damaged data.pak", "data.pak", true, "data.pak: not a zip archive, or damaged" },
-        { "no localized.pak", "localized.pak", false, "VFS: localized.pak: not found (looked for " },
+        { "no data.pak", "data.pak", nullptr, "VFS: data.pak: not found (looked for " },
+        { "damaged data.pak", "data.pak", [](const std::string&) { return std::string(4096, 'x'); },
+            "data.pak: not a zip archive, or damaged" },
+        { "data.pak whose comment ends in an end record of no entry", "data.pak",
+            [&](const std::string& pack) { return WithZipComment(pack, "a comment " + emptyEndRecord); },
+            "data.pak: damaged: its directory lists no entry" },
+        { "no localized.pak", "localized.pak", nullptr, "VFS: localized.pak: not found (looked for " },
     };
     for (const auto& c : cases) {
         const GameCopy game;
         const fs::path pack = game.Dir().Path() / c.pack;
+        const std::string bytes = ReadFile(pack.string());
         fs::remove(pack);
         if (c.damage)
-            game.Dir().Write(c.pack, std::string(4096, 'x'));
+            game.Dir().Write(c.pack, c.damage(bytes));
         TempDir home;
         const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
         EXPECT_EQ(run.exitCode, 3) << c.name << "\n" << run.output;
-        EXPECT_NE(
-            run.output.find(std::string("The game's data file \"") + c.pack + "\" is missing or damaged"),
+        EXPECT_NE(run.output.find(std::string("Message box \"Quorvin\" (not shown, answered ok):\nThe game's "
+                                              "data file \"")
+                      + c.pack + "\" is missing or damaged"),
             std::string::npos)
             << c.name << "\n"
             << run.output;
+        EXPECT_EQ(CountMatches(run.output, "Message box \""), 1) << c.name << "\n" << run.output;
+        EXPECT_EQ(TreeOf(home.Path()), (std::vector<std::string> { "Quorvin", "Quorvin/quorvin.log" }))
+            << c.name;
         const std::string log = ReadFile((home.Path() / "Quorvin" / "quorvin.log").string());
         const std::size_t first = log.find(c.logged);
         EXPECT_NE(first, std::string::npos) << c.name << "\n" << log;
         EXPECT_EQ(log.find(c.logged, first + 1), std::string::npos) << c.name << ": logged once\n" << log;
     }
+}
+
+// A data.pak with the longest comment a zip archive can have is read.
+TEST(MainTest, APackWithTheLongestCommentIsRead)
+{
+    const GameCopy game;
+    const fs::path pack = game.Dir().Path() / "data.pak";
+    game.Dir().Write("data.pak", WithZipComment(ReadFile(pack.string()), std::string(0xFFFF, 'c')));
+    TempDir home;
+    const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Message box \""), std::string::npos) << run.output;
+    EXPECT_NE(TitleLog(home).find("Title \"The Keeper's Clock\""), std::string::npos) << TitleLog(home);
 }
 
 // The base properties file that is there but no readable XML ends start-up with a message naming

@@ -2,7 +2,8 @@
 // damaged, and as the main menu is built the game names each in a box, one after the other, while
 // it waits for the answer. Each box lies inside the screen, on a desktop of the game's size and in
 // full screen on a larger one, its long text broken into lines; the second shows its own text only,
-// with nothing of the first box left around it.
+// with nothing of the first box left around it. A damaged pack is named in one box, captioned with
+// the maker's name, since the game's title cannot be read from it.
 #include "ChangedDemo.h"
 #include "GameOnDesktop.h"
 #include "PlayRecord.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace {
@@ -150,6 +153,52 @@ TEST(MessageBoxPlayTest, LongBoxesFitTheScreenAndEachShowsItsOwnTextOnly)
             << "the second box stays";
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     }
+}
+
+// A data.pak whose zip comment ends in an end-of-directory record of no entry yields nothing: the
+// player sees one box, captioned "Quorvin", that names the pack; answered, the game ends, and it
+// has written nothing but its log (no folder for a title it could not read).
+TEST(MessageBoxPlayTest, APackThatYieldsNothingIsNamedInOneBoxCaptionedWithTheMakersName)
+{
+    namespace fs = std::filesystem;
+    TestSupport::TempDir game;
+    for (const char* file : { "quorvin", "quorvin_msgbox", "quorvin_crashbox", "localized.pak", "main.pak" })
+        fs::copy_file(fs::path(QUORVIN_BINARY_DIR) / file, game.Path() / file);
+    std::string pack = ReadFile(QUORVIN_BINARY_DIR "/data.pak");
+    const std::string comment = "packed by hand " + std::string("PK\5\6") + std::string(18, '\0');
+    pack[pack.size() - 2] = static_cast<char>(comment.size());
+    pack[pack.size() - 1] = 0;
+    game.Write("data.pak", pack + comment);
+
+    TestSupport::VirtualDesktop desktop { 1024, 768 };
+    ASSERT_TRUE(desktop.Ok()) << desktop.Error();
+    TestSupport::TempDir home;
+    // Started in its own folder, as a player starts it, with the boxes shown on the desktop.
+    auto run = std::async(std::launch::async, [&] {
+        return desktop.RunOnDisplay("/bin/sh", { "-c", "cd \"$0\" && exec ./quorvin", game.Str() },
+            { "XDG_DATA_HOME=" + home.Str(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                "QUORVIN_MSGBOX=" });
+    });
+    unsigned long box = 0;
+    const bool shown = WaitFor([&] { return (box = desktop.WindowNamed("Quorvin")) != 0; }, kStartPatienceMs);
+    PlayRecord play;
+    play.Keep(desktop.Shot(), "damaged-pack-box");
+    if (shown) {
+        EXPECT_EQ(desktop.WindowNamed("Quorvin", box), 0u) << "one box";
+        AnswerOk(desktop, Box { box });
+    }
+    const TestSupport::ProgramRun ended = run.get();
+    ASSERT_TRUE(shown) << ended.err;
+    EXPECT_EQ(ended.status, 3) << ended.err;
+    EXPECT_EQ(ended.err.find("Message box"), std::string::npos) << "every box was shown:\n" << ended.err;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
+        written.push_back(fs::relative(entry.path(), home.Path()).string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string> { "Quorvin", "Quorvin/quorvin.log" }));
+    const std::string log = ReadFile((home.Path() / "Quorvin" / "quorvin.log").string());
+    EXPECT_NE(log.find("data.pak: damaged: its directory lists no entry"), std::string::npos) << log;
+    EXPECT_NE(log.find("The game's data file \"data.pak\" is missing or damaged"), std::string::npos) << log;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/App/LocalizedDir.h"
 #include "platform/MessageBox.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/BoxCaption.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
 
@@ -93,5 +94,5 @@ void AppResources::ShowResourceError() const
 {
     const std::string text = mManager->GetErrorText();
     NoteResources("Resource error: " + text);
-    Plat::ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
+    Plat::ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
 }

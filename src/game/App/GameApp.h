@@ -339,7 +339,7 @@ private:
     bool mShowErrorBoxes = true;
     bool mFirstErrorMessage = true;
     std::set<std::string> mReportedErrors; // the content errors of this run, each reported once
-    std::set<std::string> mDamagedImages; // the image files reported as damaged
+    std::set<std::string> mDamagedImages; // the image files reported, as GameErrors keys them
     bool mFocusPaused = false;
     Tesk::DrawSortVisitor mDrawSorter;
     std::unique_ptr<ProfileManagerHolder> mProfiles;

@@ -6,6 +6,8 @@
 #include "platform/NativeFs.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
+#include "velk/core/TextUtils.h"
 
 #include <cstdio>
 #include <fstream>
@@ -46,14 +48,53 @@ void GameErrors::ReportError(const std::string& text, bool quit)
     }
 }
 
+namespace {
+
+thread_local GameErrors::HeldImageReports* tHeldImageReports = nullptr;
+
+} // namespace
+
+GameErrors::HeldImageReports::HeldImageReports()
+    : mOuter(tHeldImageReports)
+{
+    tHeldImageReports = this;
+}
+
+GameErrors::HeldImageReports::~HeldImageReports()
+{
+    tHeldImageReports = mOuter;
+    for (const auto& [file, text] : mReports)
+        ReportDamagedImage(file, text);
+}
+
+void GameErrors::HeldImageReports::TakeAll(const std::string& picture)
+{
+    KeepImageReported(picture);
+    for (const auto& [file, text] : mReports) {
+        KeepImageReported(file);
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << text << '\n';
+    }
+    mReports.clear();
+}
+
+bool GameErrors::KeepImageReported(const std::string& file)
+{
+    GameApp* app = GameApp::Instance();
+    if (app == nullptr)
+        return true;
+    std::lock_guard<std::mutex> lock(app->mErrorMutex);
+    return app->mDamagedImages.insert(ToLower(VFS::Normalize(file, "/"))).second;
+}
+
 void GameErrors::ReportDamagedImage(const std::string& file, const std::string& text)
 {
-    if (GameApp* app = GameApp::Instance()) {
-        std::lock_guard<std::mutex> lock(app->mErrorMutex);
-        if (!app->mDamagedImages.insert(file).second)
-            return;
+    if (HeldImageReports* held = tHeldImageReports) {
+        held->mReports.emplace_back(file, text);
+        return;
     }
-    ReportError(text, false);
+    if (KeepImageReported(file))
+        ReportError(text, false);
 }
 
 void GameApp::Quit()

@@ -3,6 +3,7 @@
 #include "game/Dialogues/TextInImageManager.h"
 #include "platform/MessageBox.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/core/BoxCaption.h"
 #include "velk/core/Debug.h"
 
 bool GameApp::CreateTextInImageManager()
@@ -20,7 +21,7 @@ bool GameApp::CreateTextInImageManager()
             Debug::TraceScope trace(__FILE__, __LINE__);
             Debug::GetTraceStream() << "Resource error: text boxes: " << error.mText << '\n';
         }
-        Plat::ShowMessageBox(error.mText, "FATAL_ERROR", Plat::MsgButtons::Ok);
+        Plat::ShowMessageBox(error.mText, GetBoxCaption(), Plat::MsgButtons::Ok);
         return false;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The report of a content error, which any part of the game may make without knowing the
 // application.
@@ -12,10 +14,36 @@ public:
     // showing errors; with quit the game then ends with the start-up failure's exit code. Any thread: the
     // list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
-    // Reports an image file that does not decode whole (the image loader's damage report): once
-    // per file and application run, since a picture may be loaded again and again.
+    // Reports an image file that does not decode whole or cannot be used (the image loader's damage
+    // report): once per file and application run, since a picture may be loaded again and again.
     static void ReportDamagedImage(const std::string& file, const std::string& text);
+
+    // While one lives, the damage reports of the image loader on its thread are held in it: a
+    // caller that reports a picture it could not load in its own words (with what that costs the
+    // player) takes them, so that the player gets one box. What is not taken is reported when it
+    // goes.
+    class HeldImageReports {
+    public:
+        HeldImageReports();
+        ~HeldImageReports();
+        HeldImageReports(const HeldImageReports&) = delete;
+        HeldImageReports& operator=(const HeldImageReports&) = delete;
+
+        // Logs the reports held so far, counts their files and picture as reported for the run
+        // (later reports of them are dropped), and forgets them; the caller reports picture itself.
+        void TakeAll(const std::string& picture);
+
+    private:
+        friend class GameErrors;
+        std::vector<std::pair<std::string, std::string>> mReports; // file, text
+        HeldImageReports* mOuter;
+    };
 
 protected:
     ~GameErrors() = default;
+
+private:
+    // Counts the image file as reported for the run, whatever the spelling of its path; false when
+    // it was already.
+    static bool KeepImageReported(const std::string& file);
 };

@@ -392,8 +392,10 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
         const auto object = FindGameObject(QualifiedName(info.name));
         GameObjectPro* pro = object != mObjects.end() ? AsPro(**object) : nullptr;
         const std::string& file = info.path; // the level's folder is in it already
+        GameErrors::HeldImageReports loaderReports;
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
+            loaderReports.TakeAll(file);
             // An object hit on its picture's pixels cannot be clicked without them: the player is
             // told what that costs, since the story may wait for that click.
             const bool costsAClick = pro != nullptr && !pro->HasVisual() && !pro->GetInfo().collision

@@ -13,6 +13,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/BoxCaption.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/app/AppBase.h"
@@ -56,9 +57,9 @@ bool FileExists(const std::string& path)
 void ShowBox(const std::string& text)
 {
     if (Fw::AppBase* app = Fw::AppBase::Instance()) {
-        app->ShowMessageBox(text, "Message", Plat::MsgButtons::Ok);
+        app->ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
     } else {
-        Plat::ShowMessageBox(text, "Message", Plat::MsgButtons::Ok);
+        Plat::ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
     }
 }
 

@@ -125,6 +125,10 @@ void WriteLog(std::string_view text)
         return;
     State& s = GetState();
     Lock lock(s.lock);
+    if (s.holding) {
+        s.held += text;
+        return;
+    }
     if (!s.wroteBefore) {
         s.wroteBefore = true;
         OpenLogUser({});
@@ -162,7 +166,11 @@ void OpenFile(std::string_view name)
         TraceScope trace(__FILE__, __LINE__);
         GetTraceStream() << "The log " << s.logName << " can be written neither in " << tried << "\n";
         ReportAndAct("Debug::OpenFile() Failed!!", s.logName, false);
+        return;
     }
+    s.holding = false;
+    Plat::WriteLogFile(s.log, s.held.data(), s.held.size());
+    s.held = std::string();
 }
 
 void CloseLog()
@@ -175,6 +183,13 @@ void CloseLog()
     Plat::CloseLogFile(s.log.exchange(-1));
     s.logPath.clear();
     ++s.logCloses;
+}
+
+void HoldLog()
+{
+    State& s = GetState();
+    Lock lock(s.lock);
+    s.holding = s.log < 0;
 }
 
 std::string GetLogPath()

@@ -58,6 +58,11 @@ void OpenFile(std::string_view name);
 // Writes the pending message, flushes and closes the log.
 void CloseLog();
 
+// Until the log is next opened, what is written to it is kept in memory, and the log is not opened
+// for it: a program that does not yet know its user-data folder writes nothing to disk. The log,
+// when opened, begins with what was kept.
+void HoldLog();
+
 // The path of the open log file; empty while the log is closed.
 std::string GetLogPath();
 

@@ -87,6 +87,9 @@ struct State {
     int logCloses = 0;
     int logUsers = 0;
     bool wroteBefore = false;
+    // While set, what is written is kept in `held` until the log is next opened.
+    bool holding = false;
+    std::string held;
 
     std::atomic<ReportHook> hook { nullptr };
 };

@@ -170,7 +170,7 @@ TEST_F(AppResourcesTest, AStartUpFailureIsShownAndLogged)
         AppResources resources(&work.sounds);
         EXPECT_FALSE(resources.InitResources()) << c.manifest;
         ASSERT_EQ(box.Boxes().size(), 1u) << c.manifest;
-        EXPECT_EQ(box.Boxes()[0].caption, "FATAL_ERROR");
+        EXPECT_EQ(box.Boxes()[0].caption, "Test") << "the title of the published paths";
         EXPECT_EQ(box.Boxes()[0].text, c.error);
         EXPECT_NE(Log().find("Resource error: " + c.error + "\n"), std::string::npos) << Log();
     }

@@ -1375,8 +1375,8 @@ TEST_F(DamagedContentSweepTest, AHiddenObjectListCutShortStopsTheSearchWithABoxA
     EXPECT_EQ(ProfileRecord(mended.saved).Progress.GetLevelRecord("lighthouse", "yard").SpyList, rows);
 }
 
-// A find or an item whose picture cannot be read has no pixels to be clicked on: the box that names
-// the picture says so, once, for each damage of a picture; the saved game keeps what it had.
+// A find or an item whose picture cannot be read has no pixels to be clicked on: one box names the
+// picture, and it says so, once, for each damage of a picture; the saved game keeps what it had.
 TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannotBeClicked)
 {
     const struct {
@@ -1411,6 +1411,11 @@ TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannot
         const std::size_t first = damaged.boxes.find(cost);
         EXPECT_NE(first, std::string::npos) << damaged.boxes;
         EXPECT_EQ(damaged.boxes.find(cost, first + 1), std::string::npos) << "told more than once";
+        std::istringstream lines(damaged.boxes);
+        int naming = 0;
+        for (std::string line; std::getline(lines, line);)
+            naming += Names(line, picture.file) ? 1 : 0;
+        EXPECT_EQ(naming, 1) << "one box names the picture:\n" << damaged.boxes;
     }
     ExpectKept(in, damaged.saved);
 }

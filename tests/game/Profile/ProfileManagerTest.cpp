@@ -135,7 +135,7 @@ TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
     auto holder = Start();
     const auto shown = boxes.Boxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Message");
+    EXPECT_EQ(shown[0].caption, "Test") << "the title of the published paths";
     EXPECT_EQ(shown[0].text,
         "The profile(s) 'Anna', 'Bob', 'Dee', are corrupted and cannot be played.\nTheir files were set "
         "aside "

@@ -247,6 +247,22 @@ TEST_F(DebugLogTest, MovingTheLogKeepsThePreviousRunsLogThereBesideIt)
     ASSERT_TRUE(Debug::MoveLog(log.Dir().Str() + "/"));
 }
 
+TEST_F(DebugLogTest, AHeldLogWritesNothingUntilItOpensAndThenBeginsWithWhatWasHeld)
+{
+    ScopedLog log("Game");
+    Trace("before\n");
+    Debug::CloseLog();
+    Debug::HoldLog();
+    Trace("held one\n");
+    Trace("held two\n");
+    Debug::FlushLog();
+    EXPECT_EQ(log.Content(), "before\n") << "nothing written while held";
+    Debug::OpenFile("Game");
+    Trace("open\n");
+    Debug::FlushLog();
+    EXPECT_EQ(log.Content(), "before\nheld one\nheld two\nopen\n");
+}
+
 TEST_F(DebugLogTest, NoTwoThreadsMixTheirMessages)
 {
     ScopedLog log;

@@ -14,6 +14,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
+#include "velk/framework/image/ImageLib.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,9 +192,15 @@ bool LoadElementResource(IOArchive& archive, BaseRes& record, const char* pathAt
     if (record.Load(load)) {
         return true;
     }
-    Tesk::LogContentError("The " + kind + " \"" + (record.id.empty() ? record.path : record.id)
+    const std::string text = "The " + kind + " \"" + (record.id.empty() ? record.path : record.id)
         + "\" of the \"" + ElementName(archive) + "\" element in " + archive.GetName()
-        + " could not be loaded");
+        + " could not be loaded";
+    // A picture file is reported as one, so that a file that another user of it named already is
+    // not reported again.
+    if (kind == "image" && record.id.empty() && !record.path.empty() && record.path.front() != '!')
+        ImageLib::ReportImageDamage(VFS::Normalize(record.path, load.baseDir), text);
+    else
+        Tesk::LogContentError(text);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "velk/_tesk/vfs/ContentLimit.h"
 #include "velk/_tesk/vfs/PakInterface.h"
 #include "velk/_tesk/vfs/ZipCrypto.h"
+#include "velk/_tesk/vfs/ZipOpen.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -437,7 +438,7 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
         if (std::find(tried.begin(), tried.end(), key) != tried.end())
             continue;
         tried.push_back(key);
-        zip = unzOpen64(native.c_str());
+        zip = static_cast<unzFile>(OpenZipArchive(native));
         if (zip != nullptr) {
             mountedPath = native;
             break;
@@ -503,6 +504,14 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
     // minizip ends its walk early at a damaged directory record; the entries after it are lost.
     if (err != UNZ_END_OF_LIST_OF_FILE)
         LogProblem(mountedPath, {}, "directory damaged after " + std::to_string(walked) + " entries");
+    // A pack is made to hold the game's files: one that yields none is damaged, and mounting it
+    // would only hide that behind every file it should have held.
+    if (archive.index.empty()) {
+        if (err == UNZ_END_OF_LIST_OF_FILE)
+            LogProblem(mountedPath, {}, "damaged: its directory lists no entry");
+        mArchives.pop_front();
+        return false;
+    }
     for (const auto& [first, spellings] : repeated) {
         std::string fault = "The pack \"" + name + "\" holds \"" + spellings.back() + "\" "
             + std::to_string(spellings.size()) + " times";

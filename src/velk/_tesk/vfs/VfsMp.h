@@ -71,7 +71,8 @@ public:
     // resource folder, else in the executable's folder; the working directory is never changed.
     // The archive is searched before every archive mounted earlier. A name already mounted (in any
     // letter case) changes nothing and gives true. A file that is there but is no readable zip
-    // archive is logged, and so is an archive found nowhere (with the places looked in), each once. The
+    // archive is logged, and so is an archive found nowhere (with the places looked in), each once;
+    // an archive whose directory yields no entry is damaged: logged, not mounted, and false. The
     // password decrypts the archive's encrypted entries and is never logged.
     // An archive that holds a name twice (as Open compares names) is a content error naming the
     // archive and the name, once; the copy last in its directory is the one read.

@@ -7,6 +7,7 @@
 #include "velk/_tesk/scene/EngineRandom.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/BoxCaption.h"
 #include "velk/core/TextUtils.h"
 #include "velk/core/Utf8Files.h"
 #include "velk/framework/resources/ResourceManager.h"
@@ -34,11 +35,15 @@ void Note(const std::string& text)
     Debug::GetTraceStream() << text << '\n';
 }
 
+// The engine's report boxes as the player sees them: captioned like every box of the game, with
+// the report's own title heading the text ("DBG_MSGBOX" only marks a report after which the program
+// goes on, and is left out).
 int ShowReportBox(const std::string& text, const std::string& title, Plat::MsgButtons buttons)
 {
+    const std::string shown = title.empty() || title == "DBG_MSGBOX" ? text : title + "\n\n" + text;
     if (AppBase* app = AppBase::Instance())
-        return app->ShowMessageBox(text, title, buttons);
-    return Plat::ShowMessageBox(text, title, buttons);
+        return app->ShowMessageBox(shown, GetBoxCaption(), buttons);
+    return Plat::ShowMessageBox(shown, GetBoxCaption(), buttons);
 }
 
 } // namespace

@@ -165,7 +165,7 @@ public:
     // The application's message box on the main window; the time spent in it is not played. From
     // another thread than the main one it is a plain box.
     int ShowMessageBox(const std::string& text, const std::string& caption, Plat::MsgButtons buttons);
-    // The text in a box captioned "FATAL_ERROR", unless shutting down.
+    // The text in a box captioned with the game's title (GetBoxCaption), unless shutting down.
     void ShowFatalError(const std::string& text);
     // The resource manager's error text as a fatal error; exit ends the program with code 0.
     void ReportResourceFailure(bool exit);

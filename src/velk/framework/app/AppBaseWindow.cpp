@@ -7,6 +7,7 @@
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
+#include "velk/core/BoxCaption.h"
 #include "velk/core/Utf8Files.h"
 #include "velk/framework/app/CrashHandler.h"
 #include "velk/framework/app/WindowFitting.h"
@@ -441,7 +442,7 @@ void AppBase::ShowFatalError(const std::string& text)
     if (bracket)
         EnterSystemDialog();
     if (!mShuttingDown.load())
-        ShowMessageBox(text, "FATAL_ERROR", Plat::MsgButtons::Ok);
+        ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
     if (bracket)
         LeaveSystemDialog();
 }

@@ -128,16 +128,6 @@ constexpr Format Formats[] = {
 
 std::atomic<DamageReporter> gDamageReporter { nullptr };
 
-void ReportDamage(const std::string& file, const std::string& text)
-{
-    if (DamageReporter reporter = gDamageReporter.load()) {
-        reporter(file, text);
-        return;
-    }
-    Debug::TraceScope trace(__FILE__, __LINE__);
-    Debug::GetTraceStream() << text << "\n";
-}
-
 std::uint32_t GreyLevel(std::uint32_t pixel)
 {
     return pixel & 0xFF;
@@ -194,9 +184,9 @@ bool LoadImageByExtension(
             PakFClose(file);
         const std::string shown = ShownPath(fileName);
         if (!ok)
-            ReportDamage(fileName, "Can't load image \"" + shown + "\": " + reason);
+            ReportImageDamage(fileName, "Can't load image \"" + shown + "\": " + reason);
         else if (!reason.empty())
-            ReportDamage(fileName,
+            ReportImageDamage(fileName,
                 "The image \"" + shown + "\" is damaged (" + reason
                     + "): only the part that could be read is drawn");
         return ok;
@@ -207,6 +197,16 @@ bool LoadImageByExtension(
 void SetDamageReporter(DamageReporter reporter)
 {
     gDamageReporter.store(reporter);
+}
+
+void ReportImageDamage(const std::string& file, const std::string& text)
+{
+    if (DamageReporter reporter = gDamageReporter.load()) {
+        reporter(file, text);
+        return;
+    }
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << text << "\n";
 }
 
 bool ImageFileExists(const std::string& path)
@@ -234,7 +234,7 @@ void ReportMissing(const std::string& path)
     const std::ptrdiff_t separator = LastSeparator(path);
     const std::size_t dot = path.rfind('.');
     if (dot != std::string::npos && std::ptrdiff_t(dot) > separator) {
-        ReportDamage(path, "Can't load image \"" + ShownPath(path) + "\": the file is missing");
+        ReportImageDamage(path, "Can't load image \"" + ShownPath(path) + "\": the file is missing");
         return;
     }
     std::string extensions;
@@ -243,7 +243,7 @@ void ReportMissing(const std::string& path)
             return;
         extensions += (extensions.empty() ? "" : ", ") + std::string(format.extension);
     }
-    ReportDamage(path,
+    ReportImageDamage(path,
         "Can't load image \"" + ShownPath(path) + "\": the file is missing (looked for " + extensions + ")");
 }
 

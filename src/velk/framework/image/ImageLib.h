@@ -61,6 +61,9 @@ bool LoadImageByExtension(
 // in the log. Called on the thread that loads the image.
 using DamageReporter = void (*)(const std::string& file, const std::string& text);
 void SetDamageReporter(DamageReporter reporter);
+// Reports a picture file that could not be used through the damage reporter (a line in the log
+// without one), so that the game names each such file once, however many users it has.
+void ReportImageDamage(const std::string& file, const std::string& text);
 // Whether a file holds the image at path: the file itself or, for a path without an extension,
 // one with the extension of a known format.
 bool ImageFileExists(const std::string& path);

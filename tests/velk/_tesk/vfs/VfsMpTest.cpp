@@ -557,6 +557,60 @@ TEST_F(VfsMpTest, DamagedDirectoryIsLoggedWithTheEntriesBeforeIt)
     EXPECT_NE(log.find("three.pak: directory damaged after 1 entries"), std::string::npos) << log;
 }
 
+// An end-of-directory record that announces no entry and no comment.
+std::string EmptyEndRecord()
+{
+    return std::string("PK\5\6") + std::string(18, '\0');
+}
+
+// The archive with comment (at most 65535 bytes) as its comment.
+std::string WithComment(std::string bytes, const std::string& comment)
+{
+    const std::size_t lengthAt = bytes.size() - 2;
+    bytes[lengthAt] = static_cast<char>(comment.size() & 0xff);
+    bytes[lengthAt + 1] = static_cast<char>(comment.size() >> 8);
+    return bytes + comment;
+}
+
+TEST_F(VfsMpTest, TheEndRecordIsFoundWhateverTheCommentHolds)
+{
+    {
+        VFS::ZipWriter writer((Work() / "plain.pak").string());
+        writer.Add("a.txt", "first");
+        ASSERT_TRUE(writer.Finish());
+    }
+    const std::string plain = ReadFile(Work() / "plain.pak");
+    const std::string longest = RandomBytes(0xFFFF, 5);
+    std::string fakeInside = RandomBytes(300, 6);
+    fakeInside.replace(100, 22, EmptyEndRecord());
+
+    struct Case {
+        const char* archive;
+        std::string bytes;
+        bool mounts;
+        const char* logged; // empty: nothing
+    } cases[] = {
+        { "longest.pak", WithComment(plain, longest), true, "" },
+        { "fake-inside.pak", WithComment(plain, fakeInside), true, "" },
+        { "appended.pak", plain + "bytes added after the archive", true, "" },
+        { "fake-last.pak", WithComment(plain, "a comment, then a record: " + EmptyEndRecord()), false,
+            "fake-last.pak: damaged: its directory lists no entry" },
+        { "nothing.pak", EmptyEndRecord(), false, "nothing.pak: not a zip archive, or damaged" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        root.Write(std::string("work/") + c.archive, c.bytes);
+        VFS::MP vfs(false);
+        EXPECT_EQ(vfs.Mount(c.archive, ""), c.mounts);
+        EXPECT_EQ(Slurp(vfs.Open("./a.txt")), c.mounts ? "first" : "<none>");
+        const std::string log = LogFile::Take();
+        if (*c.logged == '\0')
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
 // The file-layer slots on an archive entry behave like stdio on the same bytes.
 TEST_F(VfsMpTest, FileLayerSlotsOnAnArchiveEntry)
 {

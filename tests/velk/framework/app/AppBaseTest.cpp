@@ -6,6 +6,7 @@
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/Debug.h"
 #include "velk/core/Events.h"
 #include "velk/framework/app/LoopEvents.h"
 #include "velk/framework/widgets/Widget.h"
@@ -443,6 +444,32 @@ TEST(AppBaseTest, ShutdownDuringLoadingWaitsForTheThread)
     EXPECT_EQ(app.loadingDoneAtStep, -1);
 }
 
+// While the application lives, the engine's report boxes are captioned as the game's other boxes
+// (the title of the published paths), the report's own title heading the text.
+TEST(AppBaseTest, EngineReportsAreCaptionedWithTheTitle)
+{
+    TestSupport::ScopedLog log;
+    Plat::FakeMessageBox boxes;
+    TestApp app;
+    const struct {
+        const char* title;
+        const char* textBegins;
+    } cases[] = {
+        { "Assertion Failed!", "Assertion Failed!\n\nApp: " },
+        { "DBG_MSGBOX", "App: " },
+    };
+    for (const auto& c : cases) {
+        {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "the report\n";
+        }
+        Debug::MsgBox(c.title, {}, false);
+        ASSERT_FALSE(boxes.Boxes().empty()) << c.title;
+        EXPECT_EQ(boxes.Boxes().back().caption, "Test") << c.title;
+        EXPECT_EQ(boxes.Boxes().back().text.rfind(c.textBegins, 0), 0u) << boxes.Boxes().back().text;
+    }
+}
+
 TEST(AppBaseTest, CommandLineArguments)
 {
     TestSupport::ScopedLog log;
@@ -466,7 +493,7 @@ TEST(AppBaseTest, CommandLineArguments)
     }
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Invalid command line parameter: -CHDIR=/tmp");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "FATAL_ERROR");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Test") << "the title of the published paths";
 
     // Nothing after the first bad argument is looked at.
     const char* argv[] = { "game", "-x", "-chdir=/elsewhere", nullptr };

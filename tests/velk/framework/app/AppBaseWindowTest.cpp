@@ -180,6 +180,7 @@ TEST(AppBaseWindowTest, FullScreenFailuresFallBackToAWindow)
 
 TEST(AppBaseWindowTest, LostDisplayIsRetriedThenFatal)
 {
+    TestSupport::ScopedLog log; // its paths give the title "Test", which captions the box
     FakeDesktop d;
     ASSERT_TRUE(d.Init());
     d.app.displayFailures.assign(20, Fw::ResultFail);
@@ -202,7 +203,7 @@ TEST(AppBaseWindowTest, LostDisplayIsRetriedThenFatal)
     d.app.CheckDisplay(false); // the ninth failure ends the program
     ASSERT_EQ(d.app.exitCodes, std::vector<int> { 1 });
     ASSERT_EQ(d.boxes.Boxes().size(), 1u);
-    EXPECT_EQ(d.boxes.Boxes()[0].caption, "FATAL_ERROR");
+    EXPECT_EQ(d.boxes.Boxes()[0].caption, "Test");
     EXPECT_EQ(d.boxes.Boxes()[0].text.rfind("Failed to initialize Direct3D: RESULT_FAIL ", 0), 0u);
 
     // A display that comes back clears the loss.

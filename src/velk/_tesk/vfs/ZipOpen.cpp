@@ -1,0 +1,167 @@
+#include "velk/_tesk/vfs/ZipOpen.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include <minizip/unzip.h>
+
+namespace VFS {
+namespace {
+
+constexpr std::uint64_t kEndRecordBytes = 22;
+constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
+// A record holding this in its directory size or offset leaves them to the Zip64 end record.
+constexpr std::uint32_t kZip64Offset = 0xFFFFFFFFu;
+
+std::uint32_t ReadLittleEndian(std::string_view bytes, std::size_t at, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The archive file as minizip sees it: it ends at `end`.
+struct ZipView {
+    std::ifstream file;
+    std::uint64_t end = 0;
+};
+
+// What OpenZipArchive hands minizip in place of a file name.
+struct ZipViewTarget {
+    const std::string* path;
+    std::uint64_t end;
+};
+
+voidpf ViewOpen(voidpf, const void* target, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    const auto& where = *static_cast<const ZipViewTarget*>(target);
+    auto view = std::make_unique<ZipView>();
+    view->file.open(*where.path, std::ios::in | std::ios::binary);
+    if (!view->file)
+        return nullptr;
+    view->end = where.end;
+    return view.release();
+}
+
+ZPOS64_T ViewTell(voidpf, voidpf stream)
+{
+    auto& view = *static_cast<ZipView*>(stream);
+    const std::streamoff at = view.file.tellg();
+    return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
+}
+
+uLong ViewRead(voidpf opaque, voidpf stream, void* buffer, uLong size)
+{
+    auto& view = *static_cast<ZipView*>(stream);
+    const ZPOS64_T at = ViewTell(opaque, stream);
+    if (at == static_cast<ZPOS64_T>(-1) || at >= view.end)
+        return 0;
+    const auto wanted = static_cast<std::streamsize>(std::min<std::uint64_t>(size, view.end - at));
+    view.file.read(static_cast<char*>(buffer), wanted);
+    const std::streamsize got = view.file.gcount();
+    view.file.clear();
+    return static_cast<uLong>(got);
+}
+
+uLong ViewWrite(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+long ViewSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto& view = *static_cast<ZipView*>(stream);
+    std::uint64_t target = offset;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+        const std::streamoff at = view.file.tellg();
+        if (at < 0)
+            return -1;
+        target += static_cast<std::uint64_t>(at);
+    } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+        // minizip seeks only backwards from the end (offset 0).
+        if (offset != 0)
+            return -1;
+        target = view.end;
+    } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
+        return -1;
+    }
+    if (target > view.end)
+        return -1;
+    view.file.clear();
+    view.file.seekg(static_cast<std::streamoff>(target));
+    return view.file ? 0 : -1;
+}
+
+int ViewClose(voidpf, voidpf stream)
+{
+    delete static_cast<ZipView*>(stream);
+    return 0;
+}
+
+int ViewError(voidpf, voidpf stream)
+{
+    return static_cast<ZipView*>(stream)->file.bad() ? 1 : 0;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> FindZipEndRecord(std::string_view tail, std::uint64_t fileSize)
+{
+    if (tail.size() < kEndRecordBytes || tail.size() > fileSize)
+        return std::nullopt;
+    const std::uint64_t tailStart = fileSize - tail.size();
+    std::optional<std::uint64_t> lastFound;
+    for (std::size_t at = tail.size() - kEndRecordBytes + 1; at-- > 0;) {
+        if (ReadLittleEndian(tail, at, 4) != kEndRecordSignature)
+            continue;
+        const std::uint64_t record = tailStart + at;
+        const std::uint32_t directorySize = ReadLittleEndian(tail, at + 12, 4);
+        const std::uint32_t directoryOffset = ReadLittleEndian(tail, at + 16, 4);
+        const std::uint32_t commentSize = ReadLittleEndian(tail, at + 20, 2);
+        const bool zip64 = directorySize == kZip64Offset || directoryOffset == kZip64Offset;
+        // Bytes before the archive (a program it is appended to) move the directory further on,
+        // never before its stated place.
+        if (!zip64 && std::uint64_t(directoryOffset) + directorySize > record)
+            continue;
+        if (record + kEndRecordBytes + commentSize == fileSize)
+            return record;
+        if (!lastFound)
+            lastFound = record;
+    }
+    return lastFound;
+}
+
+void* OpenZipArchive(const std::string& nativePath)
+{
+    std::ifstream file(nativePath, std::ios::in | std::ios::binary | std::ios::ate);
+    if (!file)
+        return nullptr;
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return nullptr;
+    const auto fileSize = static_cast<std::uint64_t>(size);
+    std::string tail(static_cast<std::size_t>(std::min(fileSize, kZipEndSearchBytes)), '\0');
+    file.seekg(static_cast<std::streamoff>(fileSize - tail.size()));
+    if (!file.read(tail.data(), static_cast<std::streamsize>(tail.size())))
+        return nullptr;
+    const std::optional<std::uint64_t> record = FindZipEndRecord(tail, fileSize);
+    if (!record)
+        return nullptr;
+
+    const ZipViewTarget target { &nativePath, *record + kEndRecordBytes };
+    zlib_filefunc64_def functions {};
+    functions.zopen64_file = ViewOpen;
+    functions.zread_file = ViewRead;
+    functions.zwrite_file = ViewWrite;
+    functions.ztell64_file = ViewTell;
+    functions.zseek64_file = ViewSeek;
+    functions.zclose_file = ViewClose;
+    functions.zerror_file = ViewError;
+    return unzOpen2_64(&target, &functions);
+}
+
+} // namespace VFS
