@@ -188,30 +188,28 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     const std::string last = line(count, "has gone");
     std::vector<SeenSpeech> seen(count);
     std::vector<GivenClick> clicks;
-    // The last speech that has come up, as the log says.
-    const auto latest = [&] {
-        std::size_t n = count;
-        while (n >= 1 && !game.Logged(begun, line(n, "comes up")))
-            --n;
-        return n;
-    };
     // A click at `at` meant for speech `meant`, given only while the log says that speech is up
     // (as it leaves, the next one comes up: a click then is meant for both), with the speech that
     // was up, its moment and its text as the log said them right before it. Never on the yard
     // after the exchange, nor on a later speech.
     const auto click = [&](Point at, const std::string& place, std::size_t meant, bool asItLeaves) {
+        // What the log said up to the mark, read once: what it says after the mark answers the click.
         const LogMark mark = game.Mark();
-        const std::size_t shown = latest();
-        if (game.Logged(begun, last) || game.Logged(begun, line(meant, "has gone"))
-            || shown > meant + (asItLeaves ? 1 : 0) || shown == 0)
+        const std::string said = game.LogAfter(begun).substr(0, mark.at - begun.at);
+        const auto saidLine
+            = [&said](const std::string& text) { return said.find(text) != std::string::npos; };
+        std::size_t shown = count;
+        while (shown >= 1 && !saidLine(line(shown, "comes up")))
+            --shown;
+        if (saidLine(last) || saidLine(line(meant, "has gone")) || shown > meant + (asItLeaves ? 1 : 0)
+            || shown == 0)
             return;
         GivenClick given { shown, Moment::ComingUp, 1, place, mark };
         for (const auto& [state, moment] :
             { std::pair { "leaves", Moment::Leaving }, { "shows in full", Moment::Shown } })
-            if (given.moment == Moment::ComingUp && game.Logged(begun, line(shown, state)))
+            if (given.moment == Moment::ComingUp && saidLine(line(shown, state)))
                 given.moment = moment;
-        while (given.text < speeches[shown - 1].texts.size()
-            && game.Logged(begun, textLine(shown, given.text + 1)))
+        while (given.text < speeches[shown - 1].texts.size() && saidLine(textLine(shown, given.text + 1)))
             ++given.text;
         game.Click(at, 0);
         clicks.push_back(given);
