@@ -178,21 +178,25 @@ void ClickOnceOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     game.Move(sand);
     Rest(500);
     const ScreenPicture calm = game.Screen();
-    // The puff lives for two thirds of a second of the game's time (longer when a busy machine slows
-    // the game): it is looked for in its own small area, which is read quickly.
+    // The log says the click was answered; the puff lives for two thirds of a second of the game's
+    // time: it is looked for in its own small area, which is read quickly. A busy machine may end
+    // it before a look shows it.
     const int side = 60;
     const Measure puff = ChangeAround(calm, sand, side, side);
     const auto look = [&] { return game.ScreenOf(sand.x - side / 2, sand.y - side / 2, side, side); };
+    LogMark clicked = game.Mark();
     game.Click(sand, 0);
+    ASSERT_TRUE(game.AwaitLog(clicked, "A click on nothing answered where it fell"))
+        << "a click on nothing is not answered";
     ScreenPicture answered;
-    const bool seen = WaitFor(
+    WaitFor(
         [&] {
             answered = look();
             return puff(answered) > 0.03;
         },
         kPatienceMs / 3);
-    play.Keep(answered, "missed-click-answered");
-    EXPECT_TRUE(seen) << "a click on nothing is not answered where it fell";
+    play.KeepShortLived(answered, Above(puff, 0.03), "missed-click-answered",
+        "ClickOnceOnTheSand: the puff where the click fell was over before a look showed it");
     EXPECT_TRUE(WaitFor([&] { return puff(look()) < 0.01; }, kPatienceMs)) << "the answer stays";
     // Apart from the hasty clicks after it, by more than the second that counts them together.
     Rest(1500);
