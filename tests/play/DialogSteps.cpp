@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <regex>
@@ -18,8 +17,6 @@
 namespace PlayTest {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Where the speakers stand and their boxes lie, as the yard's dialog_begin.xml places them: both
 // above the HUD's panels, the ferryman's box high on the left, the player's lower on the right.
@@ -66,11 +63,11 @@ bool PlayerBoxShown(const ScreenPicture& screen)
 }
 
 // A speech of the exchange as its file gives it: who speaks, the seconds it takes to come up (and
-// as many to leave) and the seconds its texts show, on the speech's own clock.
+// as many to leave) and the seconds each of its texts shows, on the speech's own clock.
 struct Speech {
     std::string speaker;
     double appear = 0;
-    double talk = 0;
+    std::vector<double> texts;
 };
 
 std::vector<Speech> Speeches()
@@ -81,13 +78,13 @@ std::vector<Speech> Speeches()
     const std::regex transition(R"re(<Speaker [^>]*time_transition="([0-9.]+)")re");
     std::vector<Speech> speeches;
     for (std::sregex_iterator it(text.begin(), text.end(), speaker), end; it != end; ++it) {
-        Speech speech { (*it)[1], 0, 0 };
+        Speech speech { (*it)[1], 0, {} };
         const std::string body = (*it)[0];
         std::smatch sliding;
         if (std::regex_search(body, sliding, transition))
             speech.appear = std::stod(sliding[1]);
         for (std::sregex_iterator t(body.begin(), body.end(), time); t != end; ++t)
-            speech.talk += std::stod((*t)[1]);
+            speech.texts.push_back(std::stod((*t)[1]));
         speeches.push_back(speech);
     }
     return speeches;
@@ -111,36 +108,44 @@ const char* MomentWords(Moment moment)
 }
 
 // The log's line on speech n (of count) of the exchange.
-std::string SpeechLine(std::size_t n, std::size_t count, const std::string& speaker, const char* state)
+std::string SpeechLine(std::size_t n, std::size_t count, const std::string& speaker, const std::string& state)
 {
     return kDialog + ": speech " + std::to_string(n) + " of " + std::to_string(count) + " (" + speaker + ") "
         + state;
 }
 
 // A speech as the player met it: whether the log said it showed in full, the screen kept of it
-// then, and when (by the test's clock) the log was seen to say it showed in full and it left.
+// then, and whether the log said it left.
 struct SeenSpeech {
     bool inFull = false;
     bool looked = false;
     ScreenPicture screen;
-    Clock::time_point fullSeen;
     bool left = false;
-    Clock::time_point leftSeen;
 };
 
 // A click of the player's during the exchange: the speech that was up (the last that had come up,
-// numbered from 1) and its moment as the log said it right before the click, where it was given,
-// and when.
+// numbered from 1), its moment and the text it showed (from 1) as the log said them right before
+// the click, where it was given, and the log's end before it: what the log says after that mark
+// answers the click.
 struct GivenClick {
     std::size_t speech = 0;
     Moment moment = Moment::ComingUp;
+    std::size_t text = 1;
     std::string place;
-    Clock::time_point time;
+    LogMark mark;
 };
 
-double Seconds(Clock::time_point from, Clock::time_point to)
+// The first whole line of log from `from` on that holds one of parts; empty when none does.
+std::string FirstLineWith(const std::string& log, std::size_t from, const std::vector<std::string>& parts)
 {
-    return std::chrono::duration<double>(to - from).count();
+    std::size_t first = std::string::npos;
+    for (const std::string& part : parts)
+        first = std::min(first, log.find(part, std::min(from, log.size())));
+    if (first == std::string::npos)
+        return {};
+    const std::size_t begin = log.rfind('\n', first);
+    const std::size_t start = begin == std::string::npos ? 0 : begin + 1;
+    return log.substr(start, log.find('\n', first) - start);
 }
 
 // The seed of the moments: QUORVIN_PLAY_SEED when it is set (to play a run again), else a new one.
@@ -172,40 +177,48 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> share(0.0, 1.0);
     const LogMark begun = game.Followed();
-    const auto line = [&](std::size_t n, const char* state) {
+    const auto line = [&](std::size_t n, const std::string& state) {
         return SpeechLine(n, count, speeches[n - 1].speaker, state);
+    };
+    // The log's line on text t of speech n going on from the one before.
+    const auto textLine = [&](std::size_t n, std::size_t t) {
+        return line(n,
+            "goes on to text " + std::to_string(t) + " of " + std::to_string(speeches[n - 1].texts.size()));
     };
     const std::string last = line(count, "has gone");
     std::vector<SeenSpeech> seen(count);
     std::vector<GivenClick> clicks;
-    // The last speech that has come up, as the log says.
-    const auto latest = [&] {
-        std::size_t n = count;
-        while (n >= 1 && !game.Logged(begun, line(n, "comes up")))
-            --n;
-        return n;
-    };
     // A click at `at` meant for speech `meant`, given only while the log says that speech is up
     // (as it leaves, the next one comes up: a click then is meant for both), with the speech that
-    // was up and its moment as the log said them right before it. Never on the yard after the
-    // exchange, nor on a later speech.
+    // was up, its moment and its text as the log said them right before it. Never on the yard
+    // after the exchange, nor on a later speech.
     const auto click = [&](Point at, const std::string& place, std::size_t meant, bool asItLeaves) {
-        const std::size_t shown = latest();
-        if (game.Logged(begun, last) || game.Logged(begun, line(meant, "has gone"))
-            || shown > meant + (asItLeaves ? 1 : 0) || shown == 0)
+        // What the log said up to the mark, read once: what it says after the mark answers the click.
+        const LogMark mark = game.Mark();
+        const std::string said = game.LogAfter(begun).substr(0, mark.at - begun.at);
+        const auto saidLine
+            = [&said](const std::string& text) { return said.find(text) != std::string::npos; };
+        std::size_t shown = count;
+        while (shown >= 1 && !saidLine(line(shown, "comes up")))
+            --shown;
+        if (saidLine(last) || saidLine(line(meant, "has gone")) || shown > meant + (asItLeaves ? 1 : 0)
+            || shown == 0)
             return;
-        GivenClick given { shown, Moment::ComingUp, place, {} };
+        GivenClick given { shown, Moment::ComingUp, 1, place, mark };
         for (const auto& [state, moment] :
             { std::pair { "leaves", Moment::Leaving }, { "shows in full", Moment::Shown } })
-            if (given.moment == Moment::ComingUp && game.Logged(begun, line(shown, state)))
+            if (given.moment == Moment::ComingUp && saidLine(line(shown, state)))
                 given.moment = moment;
+        while (given.text < speeches[shown - 1].texts.size() && saidLine(textLine(shown, given.text + 1)))
+            ++given.text;
         game.Click(at, 0);
-        given.time = Clock::now();
         clicks.push_back(given);
     };
-    // The player follows each speech by the log: it comes up, shows in full and leaves.
+    // The player follows each speech by the log: it comes up, shows its texts in full one after
+    // another, and leaves.
     for (std::size_t n = 1; n <= count; ++n) {
         const Speech& speech = speeches[n - 1];
+        const std::size_t texts = speech.texts.size();
         SeenSpeech& met = seen[n - 1];
         LogMark up = begun;
         ASSERT_TRUE(game.AwaitLog(up, line(n, "comes up"), 2 * kPatienceMs))
@@ -213,27 +226,26 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
         // A speech sent off as it came up may have gone within one frame, its leaving unseen.
         const auto awaitLeaving = [&] {
             LogMark leaving = up;
-            if (!met.left
-                && game.AwaitFirstOf(leaving, { line(n, "leaves"), line(n, "has gone") }, 2 * kPatienceMs)
-                    >= 0) {
-                met.left = true;
-                met.leftSeen = Clock::now();
-            }
+            met.left = met.left
+                || game.AwaitFirstOf(leaving, { line(n, "leaves"), line(n, "has gone") }, 2 * kPatienceMs)
+                    >= 0;
             return met.left;
         };
         // The moment and the place of the player's click on this speech: on its words, or on a
-        // find of the yard under the darkened scene, which no click may reach.
+        // find of the yard under the darkened scene, which no click may reach. While the speech
+        // shows, the player clicks on each of its texts from one drawn from the seed on: each
+        // click moves it on by one text.
         Moment moment = Moment(std::uniform_int_distribution<int>(0, 2)(random));
         const double when = share(random);
         const std::string find
             = finds[std::uniform_int_distribution<std::size_t>(0, finds.size() - 1)(random)];
         const bool onAFind = share(random) < 0.5;
+        const std::size_t firstClicked = std::uniform_int_distribution<std::size_t>(1, texts)(random);
         const Point at = onAFind           ? PicturePos("yard", find)
             : speech.speaker == "ferryman" ? kFerrymanBox
                                            : kPlayerBox;
         const std::string place = onAFind ? "on the " + find : "on its words";
         const double appearMs = speech.appear / kSpeechPace * 1000;
-        const double talkMs = speech.talk / kSpeechPace * 1000;
         if (moment == Moment::ComingUp) {
             Rest(int(when * appearMs));
             // A player who comes late to a speech that already shows looks at it first.
@@ -251,21 +263,25 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
                                 << "'s) was not shown in full: it left as it came up (the clicks are in the "
                                    "test's notes)";
         if (met.inFull) {
-            met.fullSeen = Clock::now();
             const Shows speaker = speech.speaker == "ferryman" ? Shows(FerrymanShown) : Shows(PlayerBoxShown);
             met.screen = game.ScreenWhileUp(full, { line(n, "leaves"), line(n, "has gone") }, speaker);
-            met.looked = speaker(met.screen);
-            if (met.looked)
-                play.Keep(met.screen, speech.speaker + "-speaks-" + std::to_string(n));
-            else
-                play.Note("WatchTheFerrymansExchange: speech " + std::to_string(n)
-                    + " had left before a look showed the " + speech.speaker + "'s words");
-            if (!met.looked && !met.screen.pixels.empty())
-                play.Keep(met.screen, speech.speaker + "-speaks-" + std::to_string(n) + "-unseen");
+            met.looked
+                = play.KeepShortLived(met.screen, speaker, speech.speaker + "-speaks-" + std::to_string(n),
+                    "WatchTheFerrymansExchange: speech " + std::to_string(n)
+                        + " had left before a look showed the " + speech.speaker + "'s words");
         }
         if (moment == Moment::Shown) {
-            Rest(int(when * talkMs * 0.8));
-            click(at, place, n, false);
+            for (std::size_t t = firstClicked; t <= texts; ++t) {
+                LogMark shows = up;
+                if (game.AwaitFirstOf(shows,
+                        { t == 1 ? line(n, "shows in full") : textLine(n, t), line(n, "leaves"),
+                            line(n, "has gone") },
+                        2 * kPatienceMs)
+                    != 0)
+                    break;
+                Rest(int(when * speech.texts[t - 1] / kSpeechPace * 1000 * 0.8));
+                click(at, place, n, false);
+            }
         } else if (moment == Moment::Leaving && awaitLeaving()) {
             Rest(int(when * appearMs));
             click(at, place, n, true);
@@ -290,12 +306,14 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
 
     std::ostringstream given;
     for (const GivenClick& c : clicks)
-        given << "a click " << c.place << " " << MomentWords(c.moment) << " (speech " << c.speech << "); ";
+        given << "a click " << c.place << " " << MomentWords(c.moment) << " (speech " << c.speech << ", text "
+              << c.text << "); ";
     for (std::size_t n = 1; n <= count; ++n)
         given << "speech " << n << (seen[n - 1].inFull ? " shown in full; " : " not shown in full; ");
     play.Note("WatchTheFerrymansExchange: " + given.str());
 
-    // Every speech showed in full, in the dialog's order, and no click reached the yard.
+    // Every speech showed in full, in the dialog's order, each of its texts in turn; no click
+    // reached the yard.
     const std::string log = game.LogAfter(begun);
     std::size_t previous = 0;
     for (std::size_t n = 1; n <= count; ++n) {
@@ -304,31 +322,60 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
             continue;
         EXPECT_GE(shown, previous) << "speech " << n << " showed before the one before it";
         previous = shown;
+        std::size_t text = shown;
+        for (std::size_t t = 2; t <= speeches[n - 1].texts.size(); ++t) {
+            const std::size_t next = log.find(textLine(n, t));
+            EXPECT_TRUE(next != std::string::npos && next > text)
+                << "text " << t << " of speech " << n << " did not show after the one before it:\n"
+                << log;
+            text = next == std::string::npos ? text : next;
+        }
+        EXPECT_EQ(Count(log, line(n, "goes on to text")), int(speeches[n - 1].texts.size()) - 1)
+            << "speech " << n << " went on from one text to another more than once:\n"
+            << log;
     }
     const std::size_t taken = log.find("Find \"");
     EXPECT_EQ(taken, std::string::npos) << "a click during the exchange reached the yard: "
                                         << log.substr(taken == std::string::npos ? 0 : taken, 40) << "\n"
                                         << given.str();
 
-    // A click while a speech showed sent it off soon: in less than half the time it would have
-    // taken by itself, at the slowest pace of the game's time that the speeches left to run
-    // showed (a busy machine slows it; the game's time never runs ahead of the clock).
-    const auto clickedWhileShown = [&](std::size_t n) {
-        return std::find_if(clicks.begin(), clicks.end(),
-            [n](const GivenClick& c) { return c.speech == n && c.moment == Moment::Shown; });
-    };
-    double paced = 1;
-    for (std::size_t n = 1; n <= count; ++n)
-        if (seen[n - 1].inFull && seen[n - 1].left && clickedWhileShown(n) == clicks.end())
-            paced = std::max(paced,
-                Seconds(seen[n - 1].fullSeen, seen[n - 1].leftSeen) / (speeches[n - 1].talk / kSpeechPace));
-    for (std::size_t n = 1; n <= count; ++n) {
-        const auto c = clickedWhileShown(n);
-        if (c == clicks.end() || !seen[n - 1].left)
+    // A click on a text shown in full moved its speech on by one text, as the log's next line on the
+    // speech says: to its next text, or away after the last. Should that text have run its time
+    // before the game took the click, the click is taken by what came next: a later line of the
+    // speech, or of the next one, says it was moved on a click. Only a click on the last speech's
+    // last text may then find nothing left to move.
+    for (const GivenClick& c : clicks) {
+        if (c.moment != Moment::Shown)
             continue;
-        EXPECT_LT(Seconds(c->time, seen[n - 1].leftSeen), paced * speeches[n - 1].talk / kSpeechPace / 2)
-            << "the click " << c->place << " did not end speech " << n << " of the "
-            << speeches[n - 1].speaker << ": it ran its time";
+        const std::size_t n = c.speech;
+        const std::size_t texts = speeches[n - 1].texts.size();
+        const std::string expected = c.text < texts ? textLine(n, c.text + 1) : line(n, "leaves");
+        const std::size_t from = c.mark.at - begun.at;
+        const std::string moved = FirstLineWith(log, from, { line(n, "goes on to text"), line(n, "leaves") });
+        const std::string what = "the click " + c.place + " on text " + std::to_string(c.text) + " of speech "
+            + std::to_string(n) + " (the " + speeches[n - 1].speaker + "'s)";
+        if (moved.ends_with(expected + " on a click"))
+            continue;
+        if (!moved.ends_with(expected + " at its time")) {
+            ADD_FAILURE() << what << " did not move it on by one text: the log's next line on it says \""
+                          << moved << "\"\n"
+                          << given.str();
+            continue;
+        }
+        play.Note("WatchTheFerrymansExchange: " + what + " came as the text ran its time: \"" + moved + "\"");
+        // The lines after the text ran out that a click moved this speech or the next one on.
+        bool answered = false;
+        for (std::size_t at = log.find(moved, from); !answered && at < log.size();) {
+            const std::size_t end = log.find('\n', at);
+            const std::string next = log.substr(at, end - at);
+            answered = next.ends_with(" on a click")
+                && (next.find(line(n, "")) != std::string::npos
+                    || (n < count && next.find(line(n + 1, "")) != std::string::npos));
+            at = end == std::string::npos ? end : end + 1;
+        }
+        EXPECT_TRUE(answered || (n == count && c.text == texts))
+            << what << " was taken by nothing once the text had run its time:\n"
+            << log;
     }
 
     // The first speech's screen: the ferryman and his box, and the yard darkened around them.

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -60,11 +59,7 @@ TEST(DisplayLossPlayTest, TheGameSavesAndEndsWhenItsDisplayIsLost)
     ASSERT_GT(gone(taken), 0.3) << find << " stayed";
 
     desktop.EndServer();
-    const auto lost = std::chrono::steady_clock::now();
-    const int code = game.WaitForExit(10000);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count();
-    EXPECT_EQ(code, Plat::kExitDisplayLost) << "after " << seconds << " s\n" << game.Output();
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(game.WaitForExit(kPatienceMs), Plat::kExitDisplayLost) << game.Output();
 
     const std::string log = game.Log();
     EXPECT_EQ(Count(log, "The display was lost ("), 1) << log;

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -21,6 +19,7 @@ GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const T
     const std::vector<std::string>& args, const std::vector<std::string>& env)
     : mDesktop(desktop)
     , mLogFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log").string())
+    , mLog(mLogFile)
 {
     TestSupport::GameLaunch launch;
     launch.exe = QUORVIN_BINARY_DIR "/quorvin";
@@ -110,97 +109,6 @@ std::string GameOnDesktop::Output() const
     return TestSupport::ReadFile(mGame.outFile);
 }
 
-const std::string& GameOnDesktop::ReadLog() const
-{
-    std::ifstream in(mLogFile, std::ios::binary | std::ios::ate);
-    if (!in)
-        return mLogText;
-    const std::streamoff size = in.tellg();
-    // A shorter file is another run's: read afresh.
-    if (size < std::streamoff(mLogText.size()))
-        mLogText.clear();
-    in.seekg(std::streamoff(mLogText.size()));
-    const std::string rest { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    // Whole lines only: a line being written is read once it has ended.
-    const std::size_t end = rest.rfind('\n');
-    if (end != std::string::npos)
-        mLogText.append(rest, 0, end + 1);
-    return mLogText;
-}
-
-LogMark GameOnDesktop::Mark() const
-{
-    return { ReadLog().size() };
-}
-
-std::string GameOnDesktop::LogAfter(LogMark mark) const
-{
-    const std::string& log = ReadLog();
-    return mark.at < log.size() ? log.substr(mark.at) : std::string();
-}
-
-bool GameOnDesktop::Logged(LogMark mark, const std::string& line) const
-{
-    const std::string& log = ReadLog();
-    return mark.at <= log.size() && log.find(line, mark.at) != std::string::npos;
-}
-
-int GameOnDesktop::CountLogged(LogMark mark, const std::string& line) const
-{
-    return Count(LogAfter(mark), line);
-}
-
-::testing::AssertionResult GameOnDesktop::AwaitLog(
-    LogMark& mark, const std::string& line, int timeoutMs, int nth) const
-{
-    std::size_t found = std::string::npos;
-    const bool came = WaitFor(
-        [&] {
-            const std::string& log = ReadLog();
-            found = mark.at <= log.size() ? mark.at : std::string::npos;
-            for (int n = 0; n < nth && found != std::string::npos; ++n)
-                found = log.find(line, n == 0 ? found : found + line.size());
-            return found != std::string::npos;
-        },
-        timeoutMs);
-    if (!came) {
-        const std::string after = LogAfter(mark);
-        return ::testing::AssertionFailure()
-            << "the game's log did not say \"" << line << "\"" << (nth > 1 ? " for the " : "")
-            << (nth > 1 ? std::to_string(nth) + "th time" : "") << " within " << timeoutMs / 1000
-            << " s; after the step's mark it says:\n"
-            << (after.size() > 4000 ? "..." + after.substr(after.size() - 4000) : after);
-    }
-    const std::size_t end = mLogText.find('\n', found);
-    mark.at = end == std::string::npos ? mLogText.size() : end + 1;
-    return ::testing::AssertionSuccess();
-}
-
-int GameOnDesktop::AwaitFirstOf(LogMark& mark, const std::vector<std::string>& lines, int timeoutMs) const
-{
-    int first = -1;
-    std::size_t firstAt = std::string::npos;
-    WaitFor(
-        [&] {
-            const std::string& log = ReadLog();
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                const std::size_t at
-                    = mark.at <= log.size() ? log.find(lines[i], mark.at) : std::string::npos;
-                if (at < firstAt) {
-                    firstAt = at;
-                    first = int(i);
-                }
-            }
-            return first >= 0;
-        },
-        timeoutMs);
-    if (first >= 0) {
-        const std::size_t end = mLogText.find('\n', firstAt);
-        mark.at = end == std::string::npos ? mLogText.size() : end + 1;
-    }
-    return first;
-}
-
 ::testing::AssertionResult GameOnDesktop::ClickUntilLogged(
     Point at, LogMark& mark, const std::string& line, int clicks, int waitMs) const
 {
@@ -245,32 +153,6 @@ ScreenPicture GameOnDesktop::ScreenWhen(const Shows& shows, int timeoutMs) const
     ScreenPicture screen;
     WaitFor([&] { return shows(screen = Screen()); }, timeoutMs);
     return screen;
-}
-
-bool GameOnDesktop::LoggedAnyOf(LogMark mark, const std::vector<std::string>& lines) const
-{
-    return std::any_of(
-        lines.begin(), lines.end(), [&](const std::string& line) { return Logged(mark, line); });
-}
-
-ScreenPicture GameOnDesktop::ScreenWhileUp(
-    LogMark mark, const std::vector<std::string>& over, const Shows& shows, int timeoutMs) const
-{
-    ScreenPicture counted;
-    WaitFor(
-        [&] {
-            if (LoggedAnyOf(mark, over))
-                return true;
-            ScreenPicture screen = Screen();
-            // The game writes its line before it draws the next screen: a look that ended before the
-            // line was read showed the screen that was up.
-            if (LoggedAnyOf(mark, over))
-                return true;
-            counted = std::move(screen);
-            return shows(counted);
-        },
-        timeoutMs);
-    return counted;
 }
 
 bool GameOnDesktop::ClickUntil(Point at, const Shows& shows, int waitMs) const

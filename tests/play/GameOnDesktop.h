@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogFollower.h"
 #include "PlaySupport.h"
 #include "VirtualDesktop.h"
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace PlayTest {
-
-// A place in the game's log: a step follows what the game wrote after it.
-struct LogMark {
-    std::size_t at = 0;
-};
 
 // One start of the game on the desktop: its process, its window and what it wrote.
 class GameOnDesktop {
@@ -42,22 +38,21 @@ public:
     std::string Output() const;
 
     // The game's log tells which screen is up: what it begins and ends showing (see NoteScreen).
-    // The log's end now: what the game writes from now on lies after it.
-    LogMark Mark() const;
-    // What the game wrote after mark.
-    std::string LogAfter(LogMark mark) const;
-    // Whether the log after mark holds line (a part of a line as the game writes it).
-    bool Logged(LogMark mark, const std::string& line) const;
-    // How often the log after mark holds line.
-    int CountLogged(LogMark mark, const std::string& line) const;
-    // Waits until the log after mark holds line for the nth time; mark then lies just after that
-    // line, so that the step follows the game on from there. The failure names the line and shows
-    // what the game wrote instead.
+    // Its follower (see LogFollower): marks in it, what the game wrote after them, and waits for
+    // its lines.
+    LogMark Mark() const { return mLog.Mark(); }
+    std::string LogAfter(LogMark mark) const { return mLog.LogAfter(mark); }
+    bool Logged(LogMark mark, const std::string& line) const { return mLog.Logged(mark, line); }
+    int CountLogged(LogMark mark, const std::string& line) const { return mLog.CountLogged(mark, line); }
     ::testing::AssertionResult AwaitLog(
-        LogMark& mark, const std::string& line, int timeoutMs = kPatienceMs, int nth = 1) const;
-    // Waits until the log after mark holds one of lines; the index of the one written first, -1
-    // when none came within timeoutMs. With found, mark then lies just after it.
-    int AwaitFirstOf(LogMark& mark, const std::vector<std::string>& lines, int timeoutMs = kPatienceMs) const;
+        LogMark& mark, const std::string& line, int timeoutMs = kPatienceMs, int nth = 1) const
+    {
+        return mLog.AwaitLog(mark, line, timeoutMs, nth);
+    }
+    int AwaitFirstOf(LogMark& mark, const std::vector<std::string>& lines, int timeoutMs = kPatienceMs) const
+    {
+        return mLog.AwaitFirstOf(mark, lines, timeoutMs);
+    }
     // A click at `at` on the screen the log has named, given again until the log after mark holds
     // line, as a player clicks again what a busy game missed: at most clicks times, each given
     // waitMs to answer (the log is read once more right before each click again). mark then lies
@@ -93,9 +88,15 @@ public:
     }
     // The same with the lines of over looked for after mark.
     ScreenPicture ScreenWhileUp(LogMark mark, const std::vector<std::string>& over, const Shows& shows,
-        int timeoutMs = kPatienceMs) const;
-    // Whether the log after mark holds one of lines.
-    bool LoggedAnyOf(LogMark mark, const std::vector<std::string>& lines) const;
+        int timeoutMs = kPatienceMs) const
+    {
+        return mLog.ScreenWhileUp(
+            mark, over, shows, [this] { return Screen(); }, timeoutMs);
+    }
+    bool LoggedAnyOf(LogMark mark, const std::vector<std::string>& lines) const
+    {
+        return mLog.LoggedAnyOf(mark, lines);
+    }
     bool SaidAnyOf(const std::vector<std::string>& lines) const { return LoggedAnyOf(mFollowed, lines); }
     void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
@@ -139,12 +140,9 @@ public:
     int WaitForExit(int timeoutMs);
 
 private:
-    // The log as read so far: the game only appends to it.
-    const std::string& ReadLog() const;
-
     const TestSupport::VirtualDesktop& mDesktop;
     std::string mLogFile;
-    mutable std::string mLogText;
+    LogFollower mLog;
     mutable LogMark mFollowed;
     TestSupport::StartedGame mGame;
     unsigned long mWindow = 0;

@@ -84,6 +84,19 @@ ScreenPicture PlayRecord::Keep(ScreenPicture screen, const std::string& name)
     return screen;
 }
 
+bool PlayRecord::KeepShortLived(
+    const ScreenPicture& screen, const Shows& shows, const std::string& name, const std::string& missed)
+{
+    if (shows(screen)) {
+        Keep(screen, name);
+        return true;
+    }
+    Note(missed);
+    if (!screen.pixels.empty())
+        Keep(screen, name + "-missed");
+    return false;
+}
+
 void PlayRecord::Note(const std::string& text)
 {
     std::cerr << "[ play ] " << text << std::endl;

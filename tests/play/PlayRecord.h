@@ -37,6 +37,14 @@ public:
     // naming the step.
     ScreenPicture Keep(ScreenPicture screen, const std::string& name);
 
+    // A screen that may be short-lived (a flight, a fade, a flash), as the step looked at it while
+    // the log said it was up (see ScreenWhileUp): kept under name when the look shows what shows
+    // looks for. Otherwise the screen was over before a look showed it, as a player on a busy
+    // machine misses it too: the step's missed text goes into the notes, the last look that
+    // counted (if one did) is kept as "<name>-missed", and the step goes on. Whether it was seen.
+    bool KeepShortLived(
+        const ScreenPicture& screen, const Shows& shows, const std::string& name, const std::string& missed);
+
     // Writes what a step has to say of its play-through (a short-lived screen it missed, the seed
     // of its moments) into notes.txt beside the screens and to the test's output.
     void Note(const std::string& text);

@@ -152,11 +152,13 @@ bool CDialog::AnswerClick()
     Monolog& speech = **first;
     if (speech.GetState() == Monolog::Appearing) {
         speech.ShowInFull();
+        mSpeechLog.NoteClick(&speech);
         return false;
     }
-    if (!speech.IsShownInFull() || speech.ShowNextText())
+    if (!speech.IsShownInFull())
         return false;
-    return SkipSpeech();
+    mSpeechLog.NoteClick(&speech);
+    return !speech.ShowNextText() && SkipSpeech();
 }
 
 bool CDialog::IsLastSpeech() const

@@ -230,6 +230,7 @@ void Monolog::Leave(bool mirror)
     b = mirror ? b * mLeaveTime : mLeaveTime;
     mClock = std::max(mClock, b);
     mState = Leaving;
+    mSentOff = true;
 }
 
 void Monolog::ShowInFull()

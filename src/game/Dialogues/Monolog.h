@@ -41,6 +41,8 @@ public:
     // Ends the speech early: it leaves from where it is. With mirror a speech still appearing
     // leaves from the point it had reached; without, it finishes on its next update.
     void Leave(bool mirror);
+    // Whether the speech was made to leave early (Leave), rather than at the end of its time.
+    bool WasSentOff() const { return mSentOff; }
     // Whether (x, y) lies on the box that shows.
     bool HitTest(int x, int y) const;
     // A player's click while the speech comes up: its appear phase ends on the next update, so
@@ -94,6 +96,7 @@ private:
     double mTalkTime = 0;
     double mLeaveTime = 0;
     int mState = Waiting;
+    bool mSentOff = false;
 };
 
 using MonologPtr = boost::intrusive_ptr<Monolog>;

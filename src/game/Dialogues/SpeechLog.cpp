@@ -24,11 +24,27 @@ const char* StateWords(int state)
 
 } // namespace
 
+void SpeechLog::NoteClick(const Monolog* speech)
+{
+    if (std::find(mClicked.begin(), mClicked.end(), speech) == mClicked.end())
+        mClicked.push_back(speech);
+}
+
 void SpeechLog::Note(const std::string& dialog, const std::list<MonologPtr>& speeches, std::size_t count)
 {
-    const auto write = [&](const Followed& followed) {
+    const auto write = [&](const Followed& followed, const std::string& words) {
         NoteScreen("Dialog \"" + dialog + "\": speech " + std::to_string(followed.number) + " of "
-            + std::to_string(count) + " (" + followed.speaker + ") " + StateWords(followed.state));
+            + std::to_string(count) + " (" + followed.speaker + ") " + words);
+    };
+    // Why a speech that was shown moved on: a click given since the last look, the dialog's end,
+    // or its own time.
+    const auto why = [&](const Monolog& speech, bool leaving) -> std::string {
+        const auto clicked = std::find(mClicked.begin(), mClicked.end(), &speech);
+        if (clicked != mClicked.end()) {
+            mClicked.erase(clicked);
+            return " on a click";
+        }
+        return leaving && speech.WasSentOff() ? " as it is sent off" : " at its time";
     };
     for (const MonologPtr& speech : speeches) {
         const int state = speech->GetState();
@@ -40,25 +56,40 @@ void SpeechLog::Note(const std::string& dialog, const std::list<MonologPtr>& spe
             // Every speech that shows comes up first, however quickly it goes on; one sent off
             // before it came up (all dialogs ended at once) was never shown.
             const bool shown = state <= Monolog::Talking;
-            mFollowed.push_back({ speech.get(), int(mFollowed.size()) + 1,
-                shown ? int(Monolog::Appearing) : int(Monolog::Finished), speech->GetSpeakerId() });
+            mFollowed.push_back({ speech.get(), shown ? speech : nullptr, int(mFollowed.size()) + 1,
+                shown ? int(Monolog::Appearing) : int(Monolog::Finished), 0, speech->GetSpeakerId() });
             if (!shown)
                 continue;
-            write(mFollowed.back());
+            write(mFollowed.back(), StateWords(Monolog::Appearing));
             it = mFollowed.end() - 1;
+        }
+        const int text = speech->GetCurrentTextIndex();
+        if (it->text != text && state == Monolog::Talking) {
+            it->text = text;
+            write(*it,
+                "goes on to text " + std::to_string(text + 1) + " of "
+                    + std::to_string(speech->GetTextBoxes().size()) + why(*speech, false));
         }
         if (it->state != state) {
             it->state = state;
-            write(*it);
+            const bool movedOn = state == Monolog::Talking || state == Monolog::Leaving;
+            write(
+                *it, StateWords(state) + (movedOn ? why(*speech, state == Monolog::Leaving) : std::string()));
         }
     }
     for (Followed& followed : mFollowed) {
         const bool listed = std::any_of(speeches.begin(), speeches.end(),
             [&followed](const MonologPtr& speech) { return speech.get() == followed.speech; });
         if (!listed && followed.state != Monolog::Finished) {
+            // Sent off while it talked, it may have finished within the same update.
+            if (followed.state != Monolog::Leaving)
+                write(followed, StateWords(Monolog::Leaving) + why(*followed.held, true));
             followed.state = Monolog::Finished;
-            write(followed);
+            followed.held = nullptr;
+            write(followed, StateWords(Monolog::Finished));
         }
+        if (!listed)
+            std::erase(mClicked, followed.speech);
     }
 }
 

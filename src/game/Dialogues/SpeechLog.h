@@ -9,22 +9,32 @@
 namespace GameDialog {
 
 // The log's record of a dialog's speeches as the player is shown them: a line as each speech comes
-// up, shows in full, leaves and has gone, naming the dialog, the speech's number in it and its
-// speaker. Main thread.
+// up, shows in full, goes on to its next text, leaves and has gone, naming the dialog, the speech's
+// number in it and its speaker. A speech that shows in full, goes on or leaves says why: "on a
+// click" (the player's), "at its time" (its own clock), or, leaving, "as it is sent off" (the
+// dialog was ended). Main thread.
 class SpeechLog {
 public:
     // Writes what changed since the last look at the dialog's speeches (those still in the list;
     // one gone from it has gone). count is the number of speeches the dialog has.
     void Note(const std::string& dialog, const std::list<MonologPtr>& speeches, std::size_t count);
+    // The player's click has moved speech on: its next change is written as made on a click.
+    void NoteClick(const Monolog* speech);
 
 private:
     struct Followed {
         const Monolog* speech;
+        // Held until the speech is written to have gone: one that finished within an update is
+        // removed from the dialog before the log has said why it left.
+        MonologPtr held;
         int number;
         int state;
+        int text;
         std::string speaker;
     };
     std::vector<Followed> mFollowed;
+    // The speeches moved on by a click whose change has not been written yet.
+    std::vector<const Monolog*> mClicked;
 };
 
 } // namespace GameDialog

@@ -3,6 +3,7 @@
 #include "game/GAME/Level_Board.h"
 
 #include "game/App/GameApp.h"
+#include "game/App/ScreenNotes.h"
 #include "game/GAME/ContainerPopup.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/GAME/Selected_Obj.h"
@@ -99,6 +100,7 @@ void Level_Board::AnswerMissedClick(int x, int y)
     mParticleGroup->CreateSystem(definition,
         { static_cast<float>(x) - mRootNode->position.x, static_cast<float>(y) - mRootNode->position.y },
         -100.0f, { 0.0f, 0.0f });
+    NoteScreen("A click on nothing answered where it fell");
 }
 
 void Level_Board::MouseEnter()

@@ -3,6 +3,8 @@
 #include "support/ScopedLog.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/image/MemoryImage.h"
+#include "velk/framework/render/Graphics.h"
+#include "velk/framework/render/GraphicsNullRender.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +28,30 @@ DialogResources PlainBoxes()
     return resources;
 }
 
-DialogSpeaker TimedSpeaker(const std::string& id, float transition, float talk)
+// A speaker with a text of talk seconds for each of texts.
+DialogSpeaker TimedSpeaker(const std::string& id, float transition, float talk, int texts = 1)
 {
     DialogSpeaker speaker;
     speaker.id = id;
     speaker.transitionTime = transition;
-    DialogText text;
-    text.key = text.text = id + "_WORDS";
-    text.time = talk;
-    speaker.texts.push_back(text);
+    for (int n = 1; n <= texts; ++n) {
+        DialogText text;
+        text.key = text.text = id + "_WORDS_" + std::to_string(n);
+        text.time = talk;
+        speaker.texts.push_back(text);
+    }
     return speaker;
+}
+
+// The lines of speech n of a two-speech dialog, without the speech's name, in order.
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const std::string& speech)
+{
+    const std::string name = "Dialog \"./yard/Dialogs/talk.xml\": speech " + speech + " ";
+    std::vector<std::string> own;
+    for (const std::string& line : lines)
+        if (line.starts_with(name))
+            own.push_back(line.substr(name.size()));
+    return own;
 }
 
 // The lines the dialog's speeches wrote to the log, in order.
@@ -93,12 +109,56 @@ TEST(SpeechLogTest, EachSpeechIsLoggedAsItIsShownAndOneSentOffAsItComesUpNeverSh
         else
             ADD_FAILURE() << "a line of no speech of the dialog: " << line;
     }
-    EXPECT_EQ(ferryman, (std::vector<std::string> { "comes up", "shows in full", "leaves", "has gone" }));
-    ASSERT_FALSE(player.empty());
-    EXPECT_EQ(player.front(), "comes up");
-    EXPECT_EQ(player.back(), "has gone");
-    EXPECT_EQ(std::count(player.begin(), player.end(), "shows in full"), 0)
+    EXPECT_EQ(ferryman,
+        (std::vector<std::string> {
+            "comes up", "shows in full at its time", "leaves at its time", "has gone" }));
+    EXPECT_EQ(player, (std::vector<std::string> { "comes up", "leaves as it is sent off", "has gone" }))
         << "the player's speech never showed";
+}
+
+// Each click says in the log what it did, one text at a time: the speech clicked while it comes up
+// shows in full on the click, a text shown in full goes on to the next one, the last text leaves.
+// A click on a text not yet drawn does nothing and is not written; a text that runs out goes on at
+// its time.
+TEST(SpeechLogTest, EachClickIsLoggedWithWhatItMovedOn)
+{
+    const TestSupport::ScopedLog log("SpeechLogTest");
+    DialogDescription description;
+    description.name = "./yard/Dialogs/talk.xml";
+    description.speakers = { TimedSpeaker("ferryman", 0.5f, 1, 3), TimedSpeaker("player", 0.5f, 1, 2) };
+    const CDialogPtr dialog(new CDialog(description, false, PlainBoxes()));
+    const auto frame = [&] {
+        dialog->Advance(2);
+        Graphics g(&GraphicsNullRender::Instance());
+        for (const MonologPtr& speech : dialog->GetMonologs())
+            speech->Draw(g);
+    };
+    dialog->Advance(0);
+    dialog->AnswerClick();
+    dialog->Advance(2);
+    dialog->AnswerClick(); // the first text was not drawn yet
+    frame();
+    dialog->AnswerClick();
+    frame();
+    // The second and third texts run out by themselves.
+    for (int n = 0; n < 200 && dialog->GetMonologs().front()->GetState() == Monolog::Talking; ++n)
+        frame();
+    // The player's speech: its first text runs its time, its last one is clicked away.
+    for (int n = 0; n < 300 && dialog->GetMonologs().back()->GetCurrentTextIndex() == 0; ++n)
+        frame();
+    frame();
+    dialog->AnswerClick();
+    for (int n = 0; n < 200 && dialog->HasUnfinishedSpeech(); ++n)
+        frame();
+
+    const std::vector<std::string> lines = LoggedSpeechLines(log);
+    EXPECT_EQ(LinesOf(lines, "1 of 2 (ferryman)"),
+        (std::vector<std::string> { "comes up", "shows in full on a click",
+            "goes on to text 2 of 3 on a click", "goes on to text 3 of 3 at its time", "leaves at its time",
+            "has gone" }));
+    EXPECT_EQ(LinesOf(lines, "2 of 2 (player)"),
+        (std::vector<std::string> { "comes up", "shows in full at its time",
+            "goes on to text 2 of 2 at its time", "leaves on a click", "has gone" }));
 }
 
 } // namespace
