@@ -47,7 +47,7 @@ TEST(CrashBoxPlayTest, TheReportIsOnTheClipboardWhileTheCrashBoxShows)
     ASSERT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << report;
     // No map file lies in the working directory: the clipboard holds the report as it was stored.
     std::string pasted;
-    EXPECT_TRUE(WaitFor([&] { return !(pasted = desktop.ClipboardText()).empty(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !(pasted = desktop.ClipboardText()).empty(); }, kPatienceMs));
     EXPECT_EQ(pasted + "\n", report);
 
     EXPECT_TRUE(desktop.Close(box));
