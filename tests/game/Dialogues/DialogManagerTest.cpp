@@ -463,6 +463,9 @@ TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
         frame();
     input(true);
     EXPECT_EQ(below.level.presses, 0) << "a click 0.3 s after the light level showed reached it";
+    EXPECT_NE(Log().find("A click at (300, 300) came before the screen had been seen: it acts on nothing"),
+        std::string::npos)
+        << "a click that acted on nothing went unrecorded";
     for (int step = 0; step < 10; ++step)
         frame();
     input(true);
