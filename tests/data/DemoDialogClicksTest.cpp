@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -362,6 +363,58 @@ TEST_F(DemoDialogClicksTest, TheFerrymansExchangeAtEveryMoment)
         Frame(watch, "the yard searched");
     Frame(watch, "the yard searched", 1, x, y);
     EXPECT_TRUE(find->IsDone()) << "the yard does not take the clicks the exchange left it";
+}
+
+// Hasty players click on and on over a find of the list, at paces down to every frame, from the
+// moment the ferryman's exchange darkens the yard and past its end: a click that comes within half a second
+// of the frame that showed the yard light again was meant for the exchange and takes nothing; the next one
+// takes the find.
+TEST_F(DemoDialogClicksTest, AHastyBurstAsTheExchangeEndsTakesNothing)
+{
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    std::vector<GameObjectPtr> finds;
+    for (const GameObjectPtr& object : lighthouse.Yard().GetObjects()) {
+        const auto* spy = dynamic_cast<CISpyObj*>(object.get());
+        if (spy != nullptr && spy->mInList)
+            finds.push_back(object);
+    }
+    const int paces[] = { 1, 2, 3, 7, 16 };
+    ASSERT_GE(finds.size(), std::size(paces));
+    constexpr int kSettleFrames = int(Fw::WidgetManager::kSettleUnits / 2.0f);
+    bool ask = false; // the yard asks for it at its first start
+    for (std::size_t i = 0; i < std::size(paces); ++i) {
+        const int pace = paces[i];
+        const GameObjectPtr& find = finds[i];
+        SCOPED_TRACE("clicked every " + std::to_string(pace) + " frames on " + find->GetName());
+        const Fw::TRect<int> shape = dynamic_cast<CISpyObj&>(*find).GetRect();
+        const int x = shape.mX + shape.mWidth / 2;
+        const int y = shape.mY + shape.mHeight / 2;
+        if (ask)
+            Send(GameEvent_Dialog(kFerrymansExchange, 0.0f, false, false));
+        ask = true;
+        SpeechWatch watch;
+        bool darkened = false;
+        int lightAt = -1; // the frame that showed the yard light again
+        int frame = 0;
+        for (; frame < kDialogFramesAtMost && !find->IsDone(); ++frame) {
+            const std::string when = "frame " + std::to_string(frame);
+            if (!Frame(watch, when, darkened && frame % pace == 0 ? 1 : 0, x, y))
+                return;
+            darkened = darkened || dialogs.DimsTheLevel();
+            if (darkened && lightAt < 0 && !dialogs.DimsTheLevel())
+                lightAt = frame;
+        }
+        ASSERT_GE(lightAt, 0) << "the exchange did not end";
+        ASSERT_TRUE(find->IsDone()) << "the clicks after the exchange took nothing";
+        const int takenAfter = frame - 1 - lightAt;
+        EXPECT_GT(takenAfter, kSettleFrames)
+            << "a click " << takenAfter * 20 << " ms after the yard showed light took " << find->GetName();
+        EXPECT_LE(takenAfter, kSettleFrames + pace)
+            << "the yard took no click for " << takenAfter * 20 << " ms";
+        for (int left = 0; left < kDialogFramesAtMost && dialogs.HasDialog(false); ++left)
+            Frame(watch, "the exchange's last speech leaves");
+    }
 }
 
 // Every other dialog of the demo, clicked at its words and beside them on the yard's sand.

@@ -160,7 +160,7 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
     ExpectInOrder(road.log,
         { "Frame shot \"main-menu\" written", "Frame script: click 760 300",
             "Cut-scene \"PX_intro\": its skip button shows", "Frame shot \"cutscene-PX_intro\" written",
-            "Frame script: click 884 720", "Cut-scene \"PX_intro\" ended", "Location \"lighthouse\" loading",
+            "Frame script: click 800 670", "Cut-scene \"PX_intro\" ended", "Location \"lighthouse\" loading",
             "Frame shot \"cutscene-PX_loading\" written", "Location \"lighthouse\" shown",
             "Frame shot \"level-yard\" written", "Frame script: cm:level.jump 3",
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",

@@ -175,8 +175,12 @@ void ChooseHardAndWatchTheCredits(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_GT(away(choice), 0.3) << "no difficulty dialog";
     const Point box = PictureSize("images/frontend/checkbox_on.png");
     const Point hard { 522 + box.x / 2, 337 };
-    game.Click(hard);
-    play.Step(game, "difficulty-hard", Above(ChangeAround(choice, hard, box.x, box.y), 0.05));
+    // The dialog takes clicks only once it has been on view for a moment: a click given sooner acts
+    // on nothing, and the player clicks again until the hard setting's description shows (the
+    // pointer's light on the box alone tells nothing).
+    const Shows described = Above(ChangeFrom(choice, 300, 360, 424, 120), 0.01);
+    EXPECT_TRUE(game.ClickUntil(hard, described)) << "the hard setting did not take the clicks";
+    play.Step(game, "difficulty-hard", described);
     EXPECT_TRUE(game.ClickUntilSaid(kDifficultyOk, "Difficulty choice closed"))
         << "the difficulty dialog stayed";
     const ScreenPicture back = play.Step(game, "difficulty-chosen", Below(away, 0.05));

@@ -356,8 +356,10 @@ void ChooseTheDifficulty(PlayRecord& play, const GameOnDesktop& game)
         << "the difficulty choice is not over the dimmed menu";
     game.StillScreen(300, 300, 424, 260);
     const ScreenPicture choice = play.Step(game, "difficulty-choice");
-    game.Click(kEasyBox);
+    // A click given before the dialog had been on view for a moment acts on nothing: the player
+    // clicks again.
     const Measure described = ChangeFrom(choice, 300, 360, 424, 120);
+    EXPECT_TRUE(game.ClickUntil(kEasyBox, Above(described, 0.01))) << "the easy box did not take the clicks";
     const ScreenPicture easy = play.Step(game, "difficulty-easy", Above(described, 0.01));
     EXPECT_GT(described(easy), 0.01) << "the easy difficulty is not described";
     // OK takes the dialog away, and the menu fades out.

@@ -153,8 +153,9 @@ TEST_F(RealInputPlayTest, TheWholeGameFromTheFirstStartToTheEndingWithTwoRestart
             [&](const ScreenPicture& screen) { return sand(screen) > sand(yardFound) - 2; });
 
         EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
-        // The clicks on the plaque as the yard loaded left the belt pack's lock, just below where
-        // the plaque stood, as a new player has it: shut (the count of packs, then 0 for each).
+        // The clicks on the plaque as the yard loaded left the belt pack's lock, just below and to
+        // the right of where the plaque stood, as a new player has it: shut (the count of packs,
+        // then 0 for each).
         const std::string profile
             = ReadFile((home.Path() / "Quorvin" / "The Keeper's Clock" / "0.xml").string());
         EXPECT_NE(profile.find("<AutoHideBeltpacks>1 0</AutoHideBeltpacks>"), std::string::npos)

@@ -48,8 +48,8 @@ constexpr const char* kFirstStartScript = "main-menu type Anna\n"
                                           "main-menu click 760 300\n"
                                           "main-menu click 488 337\n"
                                           "main-menu click 512 536\n"
-                                          "cutscene-PX_intro click 884 720\n"
-                                          "cutscene-PX_loading click 884 720\n";
+                                          "cutscene-PX_intro click 800 670\n"
+                                          "cutscene-PX_loading click 800 670\n";
 // Fails the test unless each line appears in text, in this order.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines);
 

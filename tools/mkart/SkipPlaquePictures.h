@@ -13,8 +13,8 @@ class ArtCanvas;
 
 inline constexpr int kSkipPlaqueWidth = 200;
 inline constexpr int kSkipPlaqueHeight = 44;
-inline constexpr int kSkipPlaqueCentreX = 884;
-inline constexpr int kSkipPlaqueCentreY = 720;
+inline constexpr int kSkipPlaqueCentreX = 800;
+inline constexpr int kSkipPlaqueCentreY = 670;
 
 // The plaque with its face lit by the lamp, as the loading picture shows it under the loading bar:
 // the bar, the plaque at rest, is drawn from the right over its unloaded part, so the light spreads

@@ -424,8 +424,9 @@ TEST_F(DialogManagerTest, ClicksReachALightLevelBelowDuringTheLastSpeech)
 }
 
 // A dialog that darkens the level keeps every click from it while the darkening shows: during its
-// last speech too, and while that leaves. The clicks of the first input after the level is light
-// again were given while the player still saw it dark, and reach nothing; later ones reach it.
+// last speech too, and while that leaves. The clicks of the first half second after the level
+// shows light again were given while the player still saw it dark (a hasty burst), and reach
+// nothing; later ones reach it.
 TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
 {
     LevelUnderTheManager below(manager);
@@ -439,7 +440,8 @@ TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
         screen.EndInput();
     };
     const auto frame = [this, &screen] {
-        Frame();
+        screen.AdvanceWidgets(2.0f);
+        Draw();
         screen.NoteFramePresented();
     };
     ASSERT_EQ(Start(Dialog("dark.xml", 2, "", true)), DialogManager::esdrStarted);
@@ -456,15 +458,23 @@ TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
     ASSERT_FALSE(manager.HasDialog(false));
     EXPECT_EQ(below.level.presses, 0) << "a click reached the darkened level";
     input(true);
-    EXPECT_EQ(below.level.presses, 0) << "a click given before the light level showed reached it";
-    frame();
+    EXPECT_EQ(below.level.presses, 0) << "a click given as the light level showed reached it";
+    for (int step = 0; step < 15; ++step)
+        frame();
+    input(true);
+    EXPECT_EQ(below.level.presses, 0) << "a click 0.3 s after the light level showed reached it";
+    EXPECT_NE(Log().find("A click at (300, 300) came before the screen had been seen: it acts on nothing"),
+        std::string::npos)
+        << "a click that acted on nothing went unrecorded";
+    for (int step = 0; step < 10; ++step)
+        frame();
     input(true);
     EXPECT_EQ(below.level.presses, 1) << "the level stays out of reach";
 }
 
 // Clicks reach the manager through the screen's widget manager, as the player gives them: each on
-// a speech shown in full ends it, and one given before the dialog was on the screen (it started in
-// the frame after the click) ends none.
+// a speech shown in full ends it, and one given before the dialog could be seen (it started in the
+// frame after the click, or showed a moment ago) ends none.
 TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowedNone)
 {
     LevelUnderTheManager below(manager);
@@ -474,6 +484,11 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
         screen.MouseDown(300, 300, Fw::ClickLeft);
         screen.MouseUp(300, 300, Fw::ClickLeft);
         screen.EndInput();
+    };
+    const auto frame = [this, &screen] {
+        screen.AdvanceWidgets(2.0f);
+        Draw();
+        screen.NoteFramePresented();
     };
     const auto toCome = [this] {
         const auto& speeches = manager.GetCurrentDialog()->GetMonologs();
@@ -485,13 +500,18 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
     ASSERT_EQ(Start(Dialog("four.xml", 4)), DialogManager::esdrStarted);
     screen.NoteFramePresented();
     click();
-    Frame();
+    frame();
     EXPECT_EQ(toCome(), 4) << "a click given before the dialog showed skipped a speech";
+    for (int step = 0; step < 20; ++step)
+        frame(); // the first speech has come, 0.42 s after the dialog showed
+    click();
+    frame();
+    EXPECT_EQ(toCome(), 4) << "a click given a moment after the dialog showed skipped a speech";
     for (int skipped = 1; skipped <= 3; ++skipped) {
-        for (int frame = 0; frame < 20; ++frame)
-            Frame(); // the speech has come
+        for (int step = 0; step < 20; ++step)
+            frame(); // the speech has come
         click();
-        Frame();
+        frame();
         EXPECT_EQ(toCome(), 4 - skipped) << "after " << skipped << " clicks";
     }
     manager.EndDialogs(true);

@@ -1,8 +1,11 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include "velk/core/Debug.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/Widget.h"
+
+#include <algorithm>
 
 namespace Fw {
 
@@ -63,13 +66,14 @@ void WidgetManager::NoteScreenChanged()
 void WidgetManager::NoteFramePresented()
 {
     if (mUnseenChange)
-        mInputStale = true;
+        mSettleLeft = kSettleUnits;
     mUnseenChange = false;
 }
 
 void WidgetManager::BeginInput()
 {
     mTakingInput = true;
+    mInputStale = mUnseenChange || mSettleLeft > 0.0f;
 }
 
 void WidgetManager::EndInput()
@@ -135,6 +139,7 @@ bool WidgetManager::TickWidgets()
 
 bool WidgetManager::AdvanceWidgets(float units)
 {
+    mSettleLeft = std::max(0.0f, mSettleLeft - units);
     ModeFlagsRecord record;
     PrepareModeFlags(record);
     AdvanceTree(record, units);
@@ -269,6 +274,13 @@ bool WidgetManager::MouseDown(int x, int y, int code)
     mPhysicalButtons |= bit;
     if (mInputStale) {
         mStaleButtons |= bit;
+        {
+            Debug::TraceScope trace(__FILE__, __LINE__);
+            Debug::GetTraceStream() << "A click at (" << x << ", " << y
+                                    << ") came before the screen had been seen: it acts on nothing\n";
+        }
+        // The play tests learn from the log what became of their clicks.
+        Debug::FlushTrace();
         return true;
     }
     TrackMouse(x, y);

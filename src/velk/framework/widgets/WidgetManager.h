@@ -93,10 +93,12 @@ public:
     // A click is meant for what the player saw when giving it. What a click lands on changes when a
     // screen comes or goes, or when a widget starts to take the mouse over what lay below it (it
     // calls NoteScreenChanged). The application takes the waiting input between BeginInput and
-    // EndInput and calls NoteFramePresented after each frame it shows. The input taken from such a
-    // change to the end of the first input taken after a frame that showed it was given while the
-    // player still saw what stood there before: its presses, and their releases when they come,
-    // reach no widget. Without an application calling these, every click is delivered.
+    // EndInput and calls NoteFramePresented after each frame it shows. A player needs a moment to
+    // see a new screen and aim at it: the input taken from such a change until kSettleUnits of
+    // advanced time have passed after the first frame that showed it was meant for what stood
+    // there before. Its presses, and their releases when they come, reach no widget; each such
+    // press is logged. Without an application calling these, every click is delivered.
+    static constexpr float kSettleUnits = 50.0f; // 0.5 s, in units of 10 ms
     void NoteScreenChanged();
     void NoteFramePresented();
     void BeginInput();
@@ -139,6 +141,7 @@ public:
 
 private:
     bool mUnseenChange = false; // the screens changed since the last frame shown
+    float mSettleLeft = 0.0f; // units of 10 ms before the change last shown takes clicks
     bool mTakingInput = false; // between BeginInput and EndInput
     bool mInputStale = false; // see NoteScreenChanged
     int mStaleButtons = 0; // buttons whose press was stale: 1 left, 2 right, 4 middle

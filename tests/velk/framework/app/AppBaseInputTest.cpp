@@ -48,7 +48,8 @@ struct ClickedScreen : Fw::Widget {
 
 // A click given while the game makes the frame that first shows a new screen is taken by the next
 // pump, after that frame: the player gave it looking at the screen before, and it reaches no
-// widget. The click given after that frame reaches the new screen.
+// widget; so does a hasty click given 0.3 s later. The click given half a second after that frame
+// reaches the new screen.
 TEST(AppBaseInputTest, AClickGivenBeforeANewScreenShowedReachesNoWidget)
 {
     FakeDesktop d;
@@ -61,6 +62,7 @@ TEST(AppBaseInputTest, AClickGivenBeforeANewScreenShowedReachesNoWidget)
     ClickedScreen before;
     manager.AddChild(&before);
     ASSERT_TRUE(d.app.DrawAndPresent());
+    d.app.VariableUpdate(Fw::WidgetManager::kSettleUnits);
     d.app.PumpMessages();
     click();
     d.app.PumpMessages();
@@ -72,6 +74,11 @@ TEST(AppBaseInputTest, AClickGivenBeforeANewScreenShowedReachesNoWidget)
     d.app.DrawAndPresent();
     d.app.PumpMessages();
     EXPECT_EQ(before.clicks + after.clicks, 1) << "the click given before the new screen showed acted";
+    d.app.VariableUpdate(30.0f);
+    click();
+    d.app.PumpMessages();
+    EXPECT_EQ(before.clicks + after.clicks, 1) << "a click given 0.3 s after the new screen showed acted";
+    d.app.VariableUpdate(20.0f);
     click();
     d.app.PumpMessages();
     EXPECT_EQ(after.clicks, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -296,11 +297,11 @@ Log Clicks(const Log& log)
     return clicks;
 }
 
-// A click is meant for what the player saw when giving it. The input taken after a frame that
-// first showed a screen coming or going was given while the screen before was on view: neither
-// its presses nor their releases reach a widget, whenever the release comes. The input after it
-// reaches the new screen.
-TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasShownReachNoWidget)
+// A click is meant for what the player saw when giving it, and a player needs a moment to see a
+// new screen. The input taken until half a second after a frame that first showed a screen coming
+// or going was given for the screen before: neither its presses nor their releases reach a widget,
+// whenever the release comes. The input after that moment reaches the new screen.
+TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasSeenReachNoWidget)
 {
     const auto click = [this](int x, int y) {
         manager.BeginInput();
@@ -308,23 +309,49 @@ TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasShownReachNoWidget
         manager.MouseUp(x, y, Fw::ClickLeft);
         manager.EndInput();
     };
-    // The screens as set up shown, and the input given before it taken.
-    const auto shown = [this] {
+    // The screens as set up shown and seen, and the input given before it taken.
+    const auto seen = [this] {
         manager.NoteFramePresented();
+        manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
         manager.BeginInput();
         manager.EndInput();
     };
-    shown();
+    seen();
     click(10, 10);
     EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" })) << "nothing changed";
 
+    // Clicked when the cover has been on view for that long (units of 10 ms): the frames advance
+    // the time in steps of 2 units, or in one stretch after a stall.
     Probe cover(log, "cover", 0, 0, 1024, 768);
-    manager.AddChild(&cover);
-    manager.NoteFramePresented();
-    click(10, 10);
-    EXPECT_EQ(Clicks(Take()), Log {}) << "given while the left widget was on view";
-    click(10, 10);
-    EXPECT_EQ(Clicks(Take()), (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }));
+    const struct {
+        std::vector<float> advances;
+        bool reaches;
+    } moments[] = {
+        { {}, false },
+        { std::vector<float>(15, 2.0f), false }, // 0.3 s: a hasty second click
+        { std::vector<float>(24, 2.0f), false },
+        { std::vector<float>(25, 2.0f), true },
+        { { 49.5f }, false },
+        { { 80.0f }, true },
+    };
+    for (const auto& moment : moments) {
+        float units = 0;
+        manager.AddChild(&cover);
+        click(10, 10); // given before the frame that shows the cover
+        manager.NoteFramePresented();
+        for (const float step : moment.advances) {
+            units += step;
+            manager.AdvanceWidgets(step);
+            manager.NoteFramePresented();
+        }
+        click(10, 10);
+        EXPECT_EQ(
+            Clicks(Take()), moment.reaches ? (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }) : Log {})
+            << "clicked " << units << " units after the cover showed";
+        manager.RemoveChild(&cover);
+        seen();
+        Take();
+    }
 
     // A stale press keeps its release from the widgets in a later batch too; a press taken before
     // the change ends with its release on the widget it went down on.
@@ -333,6 +360,7 @@ TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasShownReachNoWidget
     manager.BeginInput();
     manager.MouseDown(10, 10, Fw::ClickLeft);
     manager.EndInput();
+    manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
     manager.BeginInput();
     manager.MouseUp(10, 10, Fw::ClickLeft);
     manager.MouseDown(210, 10, Fw::ClickRight);
@@ -346,8 +374,9 @@ TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasShownReachNoWidget
     manager.RemoveChild(&cover);
 
     // A change that comes with the input (a click that closes a screen) makes the rest of that
-    // input and the input taken after the next frame stale as well.
-    shown();
+    // input stale, and the input until the moment after the next frame as well.
+    seen();
+    Take();
     manager.BeginInput();
     manager.MouseDown(10, 10, Fw::ClickLeft);
     manager.AddChild(&cover);
@@ -358,8 +387,10 @@ TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasShownReachNoWidget
     manager.NoteFramePresented();
     click(10, 10);
     EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" }));
+    manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
     click(10, 10);
     EXPECT_EQ(Clicks(Take()), (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }));
+    manager.RemoveChild(&cover);
 }
 
 // A stale press whose release never comes (the window lost the focus) leaves nothing held. The
@@ -371,6 +402,7 @@ TEST_F(WidgetManagerTest, CancelledButtonsForgetAStalePress)
     manager.MouseDown(10, 10, Fw::ClickLeft);
     manager.EndInput();
     manager.CancelMouseButtons();
+    manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
     manager.BeginInput();
     manager.MouseDown(10, 10, Fw::ClickLeft);
     manager.MouseUp(10, 10, Fw::ClickLeft);
