@@ -109,6 +109,16 @@ std::string GameOnDesktop::Output() const
     return TestSupport::ReadFile(mGame.outFile);
 }
 
+void GameOnDesktop::Click(Point at, int restMs) const
+{
+    for (int given = 0; given < 3; ++given) {
+        const LogMark before = Mark();
+        mDesktop.ClickAt(mWindow, at.x, at.y, restMs);
+        if (restMs <= 0 || !Logged(before, kClickBeforeTheScreenWasSeen))
+            return;
+    }
+}
+
 ::testing::AssertionResult GameOnDesktop::ClickUntilLogged(
     Point at, LogMark& mark, const std::string& line, int clicks, int waitMs) const
 {

@@ -98,7 +98,11 @@ public:
         return mLog.LoggedAnyOf(mark, lines);
     }
     bool SaidAnyOf(const std::vector<std::string>& lines) const { return LoggedAnyOf(mFollowed, lines); }
-    void Click(Point at, int restMs = 200) const { mDesktop.ClickAt(mWindow, at.x, at.y, restMs); }
+    // A click at `at`, then restMs of rest. A screen takes clicks only a moment after it first
+    // showed: when the log says by then that the click came before that and acted on nothing,
+    // it is given again, as a player clicks again when nothing happened (at most twice more).
+    // A hasty click (no rest) is given once: its step judges what became of it.
+    void Click(Point at, int restMs = 200) const;
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     // A left click where the pointer is, without moving it first: the quickest answer a player
     // gives to something that does not stay long.
