@@ -64,8 +64,8 @@ bool AppResources::LoadGroup(const std::string& group)
 {
     if (!mManager->LoadResources(group))
         return false;
-    NoteResources("Resource group \"" + group + "\" loaded: " + std::to_string(mManager->CountGroupResources(group))
-        + " resources");
+    NoteResources("Resource group \"" + group
+        + "\" loaded: " + std::to_string(mManager->CountGroupResources(group)) + " resources");
     return true;
 }
 
@@ -80,8 +80,8 @@ bool AppResources::LoadGameResources(LoadProgress& progress)
         ShowResourceError();
         return false;
     }
-    NoteResources(std::string("Resource group \"") + kGameGroup + "\" loaded: " + std::to_string(CountGameResources())
-        + " resources");
+    NoteResources(std::string("Resource group \"") + kGameGroup
+        + "\" loaded: " + std::to_string(CountGameResources()) + " resources");
     return true;
 }
 

@@ -157,7 +157,7 @@ TEST_F(AppResourcesTest, AStartUpFailureIsShownAndLogged)
           "id=\"IMAGE_SCREEN_LOADING_PROGRESS\"/>"
           "</Resources></ResourceManifest>",
             "Image resource not found: IMAGE_SCREEN_LOADING_PROGRESS_BACK"
-              " (no such record in \"./localized/en/properties/resources.xml\")" },
+            " (no such record in \"./localized/en/properties/resources.xml\")" },
     };
     work.WritePng("bar.png", 4, 4, 0xFFFFFFFF);
     const TestSupport::WorkingDirectory folder(work.Folder());
