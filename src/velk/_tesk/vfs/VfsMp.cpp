@@ -62,14 +62,6 @@ constexpr std::uint64_t kDeflateSlack = 1032;
 // The first piece of an entry whose size the directory does not state.
 constexpr std::uint64_t kFirstPiece = 64 * 1024;
 
-std::uint64_t LittleEndian(const unsigned char* bytes, int count)
-{
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
 // Replaces the sizes the directory marks with kZip64Mark by those of the entry's Zip64 record,
 // which holds them in the order uncompressed, compressed. Answers false when the uncompressed size
 // is marked and the record does not hold it.
@@ -81,8 +73,8 @@ bool ReadZip64Sizes(
     if (!wantSize && !wantCompressed)
         return true;
     for (std::size_t at = 0; at + 4 <= length;) {
-        const auto id = static_cast<unsigned>(LittleEndian(extra + at, 2));
-        const auto blockSize = static_cast<std::size_t>(LittleEndian(extra + at + 2, 2));
+        const auto id = static_cast<unsigned>(ReadLittleEndian(extra + at, 2));
+        const auto blockSize = static_cast<std::size_t>(ReadLittleEndian(extra + at + 2, 2));
         const unsigned char* block = extra + at + 4;
         at += 4 + blockSize;
         if (at > length)
@@ -93,7 +85,7 @@ bool ReadZip64Sizes(
         const auto next = [&](std::uint64_t& value) {
             if (field + 8 > blockSize)
                 return false;
-            value = LittleEndian(block + field, 8);
+            value = ReadLittleEndian(block + field, 8);
             field += 8;
             return true;
         };

@@ -14,12 +14,11 @@ constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 // A record holding this in its directory size or offset leaves them to the Zip64 end record.
 constexpr std::uint32_t kZip64Offset = 0xFFFFFFFFu;
 
-std::uint32_t ReadLittleEndian(std::string_view bytes, std::size_t at, int count)
+// The count bytes of tail from at, little-endian (at most 4 of them).
+std::uint32_t TailNumber(std::string_view tail, std::size_t at, int count)
 {
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
+    return static_cast<std::uint32_t>(
+        ReadLittleEndian(reinterpret_cast<const unsigned char*>(tail.data()) + at, count));
 }
 
 // The archive file as minizip sees it: it ends at `end`.
@@ -109,6 +108,14 @@ int ViewError(voidpf, voidpf stream)
 
 } // namespace
 
+std::uint64_t ReadLittleEndian(const unsigned char* bytes, int count)
+{
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
 std::optional<std::uint64_t> FindZipEndRecord(std::string_view tail, std::uint64_t fileSize)
 {
     if (tail.size() < kEndRecordBytes || tail.size() > fileSize)
@@ -116,12 +123,12 @@ std::optional<std::uint64_t> FindZipEndRecord(std::string_view tail, std::uint64
     const std::uint64_t tailStart = fileSize - tail.size();
     std::optional<std::uint64_t> lastFound;
     for (std::size_t at = tail.size() - kEndRecordBytes + 1; at-- > 0;) {
-        if (ReadLittleEndian(tail, at, 4) != kEndRecordSignature)
+        if (TailNumber(tail, at, 4) != kEndRecordSignature)
             continue;
         const std::uint64_t record = tailStart + at;
-        const std::uint32_t directorySize = ReadLittleEndian(tail, at + 12, 4);
-        const std::uint32_t directoryOffset = ReadLittleEndian(tail, at + 16, 4);
-        const std::uint32_t commentSize = ReadLittleEndian(tail, at + 20, 2);
+        const std::uint32_t directorySize = TailNumber(tail, at + 12, 4);
+        const std::uint32_t directoryOffset = TailNumber(tail, at + 16, 4);
+        const std::uint32_t commentSize = TailNumber(tail, at + 20, 2);
         const bool zip64 = directorySize == kZip64Offset || directoryOffset == kZip64Offset;
         // Bytes before the archive (a program it is appended to) move the directory further on,
         // never before its stated place.

@@ -7,6 +7,9 @@
 
 namespace VFS {
 
+// The count bytes (at most 8) at bytes read as a little-endian number, as zip records store them.
+std::uint64_t ReadLittleEndian(const unsigned char* bytes, int count);
+
 // The bytes at the end of a zip archive that can hold its end-of-directory record: the record's
 // 22 fixed bytes and the longest comment the record can announce.
 constexpr std::uint64_t kZipEndSearchBytes = 22 + 0xFFFF;
