@@ -66,6 +66,9 @@ struct WinMessage {
     Msg msg = Msg::Timer;
     std::int64_t wParam = 0;
     std::int64_t lParam = 0;
+    // When the event happened, on the program's clock (NowMs): input may wait in the queue while
+    // the program is busy, and what a press meant depends on what the screen showed then.
+    std::uint32_t timeMs = 0;
 };
 
 // Two coordinates in one parameter as signed 16-bit halves; values outside that range are clamped.

@@ -9,6 +9,7 @@
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Profile/PendingEvents.h"
+#include "platform/fake/FakeClock.h"
 #include "support/GameResourceManager.h"
 #include "velk/_tesk/particles/PSystemResourceSource.h"
 #include "velk/_tesk/resources/ResourceManager.h"
@@ -204,7 +205,8 @@ protected:
     bool Frame(SpeechWatch& watch, const std::string& when, int clicks = 0, int x = 0, int y = 0)
     {
         bool sound = true;
-        screen.BeginInput();
+        clock.Advance(20);
+        screen.BeginInput(Plat::NowMs());
         if (clicks > 0)
             screen.MouseMove(x, y);
         for (int i = 0; i < clicks; ++i) {
@@ -322,6 +324,7 @@ protected:
     } dialogsShow;
     DialogManager& dialogs = app.GetDialogManager();
     Fw::WidgetManager screen { nullptr };
+    Plat::FakeClock clock; // moved 20 ms by each frame
 };
 
 // The ferryman's exchange at the yard's first start, and again as often as there are players, each
@@ -358,6 +361,8 @@ TEST_F(DemoDialogClicksTest, TheFerrymansExchangeAtEveryMoment)
         ask = true;
     }
     SpeechWatch watch;
+    // The player comes to the find from elsewhere.
+    screen.MouseMove(0, 0);
     screen.MouseMove(x, y);
     for (int frame = 0; frame < 25; ++frame)
         Frame(watch, "the yard searched");
@@ -366,9 +371,8 @@ TEST_F(DemoDialogClicksTest, TheFerrymansExchangeAtEveryMoment)
 }
 
 // Hasty players click on and on over a find of the list, at paces down to every frame, from the
-// moment the ferryman's exchange darkens the yard and past its end: a click that comes within half a second
-// of the frame that showed the yard light again was meant for the exchange and takes nothing; the next one
-// takes the find.
+// moment the ferryman's exchange darkens the yard and on to 1.5 s after the yard shows light again:
+// the burst was begun for the exchange and takes nothing. After a pause, one click takes the find.
 TEST_F(DemoDialogClicksTest, AHastyBurstAsTheExchangeEndsTakesNothing)
 {
     LighthouseLevels lighthouse;
@@ -379,9 +383,10 @@ TEST_F(DemoDialogClicksTest, AHastyBurstAsTheExchangeEndsTakesNothing)
         if (spy != nullptr && spy->mInList)
             finds.push_back(object);
     }
-    const int paces[] = { 1, 2, 3, 7, 16 };
+    const int paces[] = { 1, 2, 3, 7, 16, 29 };
     ASSERT_GE(finds.size(), std::size(paces));
-    constexpr int kSettleFrames = int(Fw::WidgetManager::kSettleUnits / 2.0f);
+    constexpr int kBurstAfterLight = 75; // frames: 1.5 s
+    constexpr int kPause = int(Fw::WidgetManager::kTrainGapMs / 20);
     bool ask = false; // the yard asks for it at its first start
     for (std::size_t i = 0; i < std::size(paces); ++i) {
         const int pace = paces[i];
@@ -396,8 +401,8 @@ TEST_F(DemoDialogClicksTest, AHastyBurstAsTheExchangeEndsTakesNothing)
         SpeechWatch watch;
         bool darkened = false;
         int lightAt = -1; // the frame that showed the yard light again
-        int frame = 0;
-        for (; frame < kDialogFramesAtMost && !find->IsDone(); ++frame) {
+        for (int frame = 0;
+             frame < kDialogFramesAtMost && (lightAt < 0 || frame <= lightAt + kBurstAfterLight); ++frame) {
             const std::string when = "frame " + std::to_string(frame);
             if (!Frame(watch, when, darkened && frame % pace == 0 ? 1 : 0, x, y))
                 return;
@@ -406,12 +411,11 @@ TEST_F(DemoDialogClicksTest, AHastyBurstAsTheExchangeEndsTakesNothing)
                 lightAt = frame;
         }
         ASSERT_GE(lightAt, 0) << "the exchange did not end";
-        ASSERT_TRUE(find->IsDone()) << "the clicks after the exchange took nothing";
-        const int takenAfter = frame - 1 - lightAt;
-        EXPECT_GT(takenAfter, kSettleFrames)
-            << "a click " << takenAfter * 20 << " ms after the yard showed light took " << find->GetName();
-        EXPECT_LE(takenAfter, kSettleFrames + pace)
-            << "the yard took no click for " << takenAfter * 20 << " ms";
+        ASSERT_FALSE(find->IsDone()) << "the burst begun for the exchange took " << find->GetName();
+        for (int frame = 0; frame < kPause; ++frame)
+            Frame(watch, "the player pauses");
+        Frame(watch, "after the pause", 1, x, y);
+        EXPECT_TRUE(find->IsDone()) << "a click after a pause took nothing";
         for (int left = 0; left < kDialogFramesAtMost && dialogs.HasDialog(false); ++left)
             Frame(watch, "the exchange's last speech leaves");
     }

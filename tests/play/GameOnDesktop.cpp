@@ -13,6 +13,13 @@
 #include <utility>
 
 namespace PlayTest {
+namespace {
+
+// How far a player moves the pointer away before clicking again: well past the few pixels that
+// clicks at one place may wander.
+constexpr int kAsideForAgain = 16;
+
+} // namespace
 
 GameOnDesktop::GameOnDesktop(const TestSupport::VirtualDesktop& desktop, const TestSupport::TempDir& home,
     const std::string& audioFile, const std::string& outFile, const std::string& workDir,
@@ -113,8 +120,12 @@ void GameOnDesktop::Click(Point at, int restMs) const
 {
     for (int given = 0; given < 3; ++given) {
         const LogMark before = Mark();
+        // A player whose click did nothing moves the pointer a little before clicking again: a
+        // click at the same place at once would go on the clicks that acted on nothing.
+        if (given > 0)
+            Move({ at.x < kScreenWidth / 2 ? at.x + kAsideForAgain : at.x - kAsideForAgain, at.y });
         mDesktop.ClickAt(mWindow, at.x, at.y, restMs);
-        if (restMs <= 0 || !Logged(before, kClickBeforeTheScreenWasSeen))
+        if (restMs <= 0 || !LoggedAnyOf(before, kClickThatActedOnNothing))
             return;
     }
 }

@@ -99,9 +99,10 @@ public:
     }
     bool SaidAnyOf(const std::vector<std::string>& lines) const { return LoggedAnyOf(mFollowed, lines); }
     // A click at `at`, then restMs of rest. A screen takes clicks only a moment after it first
-    // showed: when the log says by then that the click came before that and acted on nothing,
-    // it is given again, as a player clicks again when nothing happened (at most twice more).
-    // A hasty click (no rest) is given once: its step judges what became of it.
+    // showed, and clicks at one place go on acting on nothing while they follow one begun before
+    // that: when the log says by then that the click acted on nothing, it is given again, after
+    // the pointer moved aside and back, as a player clicks again when nothing happened (at most
+    // twice more). A hasty click (no rest) is given once: its step judges what became of it.
     void Click(Point at, int restMs = 200) const;
     void RightClick(Point at) const { mDesktop.RightClickAt(mWindow, at.x, at.y); }
     // A left click where the pointer is, without moving it first: the quickest answer a player

@@ -102,9 +102,11 @@ bool HudShown(const ScreenPicture& screen);
 // is followed as a patient player follows it. A check that holds at once costs no time.
 constexpr int kPatienceMs = 30000;
 
-// What the game logs of a click given before its new screen could be seen: it acted on nothing.
-inline const std::string kClickBeforeTheScreenWasSeen
-    = "came before the screen had been seen: it acts on nothing";
+// What the game logs of a click given before its new screen could be seen, or of one that went on
+// clicks begun then at the same place: it acted on nothing.
+inline const std::vector<std::string> kClickThatActedOnNothing
+    = { "came before the screen had been seen: it acts on nothing",
+          "goes on clicks begun before the screen had been seen: it acts on nothing" };
 
 // How long a step waits for the game's first screen after its start: it loads and decodes its
 // pictures then, and on a busy machine several games starting at once share the processors.

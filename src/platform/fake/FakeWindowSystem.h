@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/WindowSystem.h"
 
 #include <deque>
@@ -76,9 +77,10 @@ public:
 
     // The last window made (null: none).
     FakeWindow* Main() const { return windows.empty() ? nullptr : windows.back().get(); }
+    // The message happens now, on the installed clock.
     void Post(Msg msg, std::int64_t wParam = 0, std::int64_t lParam = 0)
     {
-        messages.push_back({ Main(), msg, wParam, lParam });
+        messages.push_back({ Main(), msg, wParam, lParam, NowMs() });
     }
 
     WinRect workArea { 0, 0, 1920, 1080 };

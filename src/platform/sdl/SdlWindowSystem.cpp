@@ -6,7 +6,9 @@
 #include "platform/sdl/MainWindowRect.h"
 #include "platform/sdl/NoDisplayNote.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/ServerEventClock.h"
 #include "platform/sdl/X11DisplayLoss.h"
+#include "platform/sdl/X11EventTime.h"
 #include "platform/sdl/X11WindowBackground.h"
 
 #include <SDL.h>
@@ -96,8 +98,11 @@ public:
         mVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!mVideo)
             mError = SDL_GetError();
-        else if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        else if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             WatchX11Display();
+            // The X events themselves tell when the player pressed and moved (InputTime).
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
         // A player who starts the game without a display would otherwise see nothing happen.
         if (mVideo) {
             const std::string note = NoDisplayNote(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver(),
@@ -276,14 +281,14 @@ public:
                 return PollMessage(out);
         }
         if (mInstance.PollNotify() && !mWindows.empty()) {
-            out = { mWindows.front().get(), Msg::Notify, 0, 0 };
+            out = { mWindows.front().get(), Msg::Notify, 0, 0, NowMs() };
             return true;
         }
         const std::uint32_t now = NowMs();
         for (const auto& w : mWindows)
             if (w->timerPeriodMs > 0 && now - w->lastTimerMs >= w->timerPeriodMs) {
                 w->lastTimerMs = now;
-                out = { w.get(), Msg::Timer, w->timerId, 0 };
+                out = { w.get(), Msg::Timer, w->timerId, 0, now };
                 return true;
             }
         return false;
@@ -428,7 +433,7 @@ private:
     void Post(Window* window, Msg msg, std::int64_t wParam = 0, std::int64_t lParam = 0)
     {
         if (window)
-            mPending.push_back({ window, msg, wParam, lParam });
+            mPending.push_back({ window, msg, wParam, lParam, mEventMs });
     }
 
     void TranslateWindowEvent(const SDL_WindowEvent& e)
@@ -532,8 +537,30 @@ private:
         Post(window, Msg::Activate, focused ? 1 : 0);
     }
 
+    // When SDL read the event from the system, on the program's clock.
+    static std::uint32_t ReadTime(const SDL_Event& event)
+    {
+        return NowMs() - (SDL_GetTicks() - event.common.timestamp);
+    }
+
+    // SDL stamps an event when it reads it, which on a busy machine is long after it happened. Under
+    // X11 a window-manager event with the X event, and so with the server's time of it, comes just
+    // before the events SDL makes of it.
+    void InputTime(const SDL_Event& event)
+    {
+        std::uint32_t serverMs = 0;
+        mHasServerTime = X11InputEventTime(event, serverMs);
+        if (mHasServerTime)
+            mServerTimeMs = mServerClock.EventTime(serverMs, ReadTime(event));
+    }
+
     void Translate(const SDL_Event& event)
     {
+        if (event.type == SDL_SYSWMEVENT) {
+            InputTime(event);
+            return;
+        }
+        mEventMs = mHasServerTime ? mServerTimeMs : ReadTime(event);
         switch (event.type) {
         case SDL_QUIT:
             // The desktop's request to end the program is the main window's close request.
@@ -591,6 +618,10 @@ private:
     std::string mError;
     std::deque<std::unique_ptr<SdlWindow>> mWindows;
     std::deque<WinMessage> mPending;
+    std::uint32_t mEventMs = 0; // when the event being translated happened
+    ServerEventClock mServerClock;
+    bool mHasServerTime = false; // the last window-manager event told an input event's time
+    std::uint32_t mServerTimeMs = 0; // that time, on the program's clock
     std::array<SDL_Cursor*, std::size_t(CursorShape::Wait) + 1> mCursors {};
     std::vector<SDL_Cursor*> mPictureCursors; // CursorPicture n is element n - 1
     InstanceLock mInstance;

@@ -4,6 +4,7 @@
 #include "game/InLevel/Game_Board.h"
 #include "game/InLevel/Gui_Board.h"
 #include "game/Profile/PendingEvents.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ResourceFixtures.h"
 #include "support/WorkingDirectory.h"
@@ -424,22 +425,23 @@ TEST_F(DialogManagerTest, ClicksReachALightLevelBelowDuringTheLastSpeech)
 }
 
 // A dialog that darkens the level keeps every click from it while the darkening shows: during its
-// last speech too, and while that leaves. The clicks of the first half second after the level
-// shows light again were given while the player still saw it dark (a hasty burst), and reach
-// nothing; later ones reach it.
+// last speech too, and while that leaves. A burst of clicks given while the player still saw the
+// level dark goes on reaching nothing once it shows light again, until the player pauses.
 TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
 {
+    Plat::FakeClock clock;
     LevelUnderTheManager below(manager);
     Fw::WidgetManager& screen = below.screen;
     const auto input = [&screen](bool click) {
-        screen.BeginInput();
+        screen.BeginInput(Plat::NowMs());
         if (click) {
             screen.MouseDown(300, 300, Fw::ClickLeft);
             screen.MouseUp(300, 300, Fw::ClickLeft);
         }
         screen.EndInput();
     };
-    const auto frame = [this, &screen] {
+    const auto frame = [this, &screen, &clock] {
+        clock.Advance(20);
         screen.AdvanceWidgets(2.0f);
         Draw();
         screen.NoteFramePresented();
@@ -462,30 +464,36 @@ TEST_F(DialogManagerTest, NoClickReachesADarkenedLevel)
     for (int step = 0; step < 15; ++step)
         frame();
     input(true);
-    EXPECT_EQ(below.level.presses, 0) << "a click 0.3 s after the light level showed reached it";
+    EXPECT_EQ(below.level.presses, 0) << "a click of the burst 0.3 s after the light level showed reached it";
     EXPECT_NE(Log().find("A click at (300, 300) came before the screen had been seen: it acts on nothing"),
         std::string::npos)
         << "a click that acted on nothing went unrecorded";
-    for (int step = 0; step < 10; ++step)
+    for (int step = 0; step < 35; ++step)
         frame();
     input(true);
-    EXPECT_EQ(below.level.presses, 1) << "the level stays out of reach";
+    EXPECT_EQ(below.level.presses, 1) << "after a pause the level stays out of reach";
 }
 
 // Clicks reach the manager through the screen's widget manager, as the player gives them: each on
 // a speech shown in full ends it, and one given before the dialog could be seen (it started in the
-// frame after the click, or showed a moment ago) ends none.
+// frame after the click, or showed a moment ago) ends none. The player moves the pointer a little
+// between the clicks.
 TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowedNone)
 {
+    Plat::FakeClock clock;
     LevelUnderTheManager below(manager);
     Fw::WidgetManager& screen = below.screen;
-    const auto click = [&screen] {
-        screen.BeginInput();
-        screen.MouseDown(300, 300, Fw::ClickLeft);
-        screen.MouseUp(300, 300, Fw::ClickLeft);
+    int x = 300;
+    const auto click = [&screen, &x] {
+        x += 10;
+        screen.BeginInput(Plat::NowMs());
+        screen.MouseMove(x, 300);
+        screen.MouseDown(x, 300, Fw::ClickLeft);
+        screen.MouseUp(x, 300, Fw::ClickLeft);
         screen.EndInput();
     };
-    const auto frame = [this, &screen] {
+    const auto frame = [this, &screen, &clock] {
+        clock.Advance(20);
         screen.AdvanceWidgets(2.0f);
         Draw();
         screen.NoteFramePresented();
@@ -502,11 +510,13 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
     click();
     frame();
     EXPECT_EQ(toCome(), 4) << "a click given before the dialog showed skipped a speech";
-    for (int step = 0; step < 20; ++step)
-        frame(); // the first speech has come, 0.42 s after the dialog showed
+    for (int step = 0; step < 8; ++step)
+        frame(); // 0.18 s after the dialog showed
     click();
     frame();
     EXPECT_EQ(toCome(), 4) << "a click given a moment after the dialog showed skipped a speech";
+    for (int step = 0; step < 12; ++step)
+        frame(); // the first speech has come, 0.42 s after the dialog showed
     for (int skipped = 1; skipped <= 3; ++skipped) {
         for (int step = 0; step < 20; ++step)
             frame(); // the speech has come

@@ -55,11 +55,7 @@ bool AppBase::PumpMessages()
     Plat::WinMessage message;
     while (!mShuttingDown.load() && ws.PollMessage(message))
         WindowProc(message);
-    // The widget manager tells the clicks given before a change of screens had been shown.
-    mWidgetManager->BeginInput();
-    const bool more = DrainMessageQueue(false);
-    mWidgetManager->EndInput();
-    return more;
+    return DrainMessageQueue(false);
 }
 
 void AppBase::WindowProc(const Plat::WinMessage& message)
@@ -230,6 +226,9 @@ void AppBase::HandleMouse(const Plat::WinMessage& message)
     const int x = at.mX;
     const int y = at.mY;
     mLastInput = mLastTimerTick;
+    // The widget manager judges a press by when it happened: it may have been meant for a screen
+    // that has gone since.
+    mWidgetManager->BeginInput(message.timeMs);
     mWidgetManager->MouseMove(x, y);
     if (!mMouseInside) {
         mMouseInside = true;
@@ -274,6 +273,7 @@ void AppBase::HandleMouse(const Plat::WinMessage& message)
     default:
         break;
     }
+    mWidgetManager->EndInput();
 }
 
 void AppBase::UpdateActivation()

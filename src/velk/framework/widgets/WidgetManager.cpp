@@ -1,11 +1,12 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
+#include "platform/Clock.h"
 #include "velk/core/Debug.h"
 #include "velk/framework/app/AppBase.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/widgets/Widget.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace Fw {
 
@@ -58,28 +59,54 @@ void WidgetManager::RemoveChild(Widget* w)
 void WidgetManager::NoteScreenChanged()
 {
     mUnseenChange = true;
-    // Input still to come in this batch was given before the change, too.
-    if (mTakingInput)
-        mInputStale = true;
 }
 
 void WidgetManager::NoteFramePresented()
 {
-    if (mUnseenChange)
-        mSettleLeft = kSettleUnits;
+    if (!mUnseenChange)
+        return;
+    // A change shown while the one before was still settling settles from now.
     mUnseenChange = false;
+    mSettling = true;
+    mShownAt = Plat::NowMs();
 }
 
-void WidgetManager::BeginInput()
+void WidgetManager::BeginInput(std::uint32_t eventMs)
 {
     mTakingInput = true;
-    mInputStale = mUnseenChange || mSettleLeft > 0.0f;
+    mInputMs = eventMs;
 }
 
 void WidgetManager::EndInput()
 {
     mTakingInput = false;
-    mInputStale = false;
+}
+
+bool WidgetManager::NearTrain(int x, int y) const
+{
+    return std::abs(x - mTrainX) <= kTrainSlop && std::abs(y - mTrainY) <= kTrainSlop;
+}
+
+WidgetManager::PressVerdict WidgetManager::JudgePress(int x, int y)
+{
+    const bool goesOn = mInTrain && NearTrain(x, y) && mInputMs - mTrainLastPress < kTrainGapMs;
+    if (!goesOn) {
+        mTrainBegan = mInputMs;
+        mTrainX = x;
+        mTrainY = y;
+    }
+    mInTrain = true;
+    mTrainLastPress = mInputMs;
+    // The clock wraps at 2^32: moments are compared by their signed difference.
+    const auto tooSoon
+        = [this](std::uint32_t at) { return std::int32_t(at - mShownAt) < std::int32_t(kReactionMs); };
+    if (mUnseenChange || (mSettling && tooSoon(mInputMs)))
+        return PressVerdict::Unseen;
+    if (mSettling && tooSoon(mTrainBegan))
+        return PressVerdict::InTrain;
+    // Every later press comes later still: the change has settled.
+    mSettling = false;
+    return PressVerdict::Acts;
 }
 
 void WidgetManager::ForgetWidget(Widget* w)
@@ -139,7 +166,6 @@ bool WidgetManager::TickWidgets()
 
 bool WidgetManager::AdvanceWidgets(float units)
 {
-    mSettleLeft = std::max(0.0f, mSettleLeft - units);
     ModeFlagsRecord record;
     PrepareModeFlags(record);
     AdvanceTree(record, units);
@@ -260,6 +286,9 @@ void WidgetManager::WindowFocusLost()
 
 bool WidgetManager::MouseMove(int x, int y)
 {
+    // A player whose click did nothing moves the pointer, or pauses, before clicking again.
+    if (mInTrain && !NearTrain(x, y))
+        mInTrain = false;
     if (mDownWidget && mHeldButtons)
         return MouseDrag(x, y);
     mMouseInWindow = true;
@@ -272,12 +301,16 @@ bool WidgetManager::MouseDown(int x, int y, int code)
     mLastInputTick = mTickCount;
     const int bit = ButtonBit(code);
     mPhysicalButtons |= bit;
-    if (mInputStale) {
+    const PressVerdict verdict = mTakingInput ? JudgePress(x, y) : PressVerdict::Acts;
+    if (verdict != PressVerdict::Acts) {
         mStaleButtons |= bit;
         {
             Debug::TraceScope trace(__FILE__, __LINE__);
             Debug::GetTraceStream() << "A click at (" << x << ", " << y
-                                    << ") came before the screen had been seen: it acts on nothing\n";
+                                    << (verdict == PressVerdict::Unseen
+                                               ? ") came before the screen had been seen"
+                                               : ") goes on clicks begun before the screen had been seen")
+                                    << ": it acts on nothing\n";
         }
         // The play tests learn from the log what became of their clicks.
         Debug::FlushTrace();

@@ -4,6 +4,7 @@
 #include "velk/framework/widgets/WidgetContainer.h"
 
 #include <array>
+#include <cstdint>
 
 class Graphics;
 
@@ -92,16 +93,21 @@ public:
 
     // A click is meant for what the player saw when giving it. What a click lands on changes when a
     // screen comes or goes, or when a widget starts to take the mouse over what lay below it (it
-    // calls NoteScreenChanged). The application takes the waiting input between BeginInput and
-    // EndInput and calls NoteFramePresented after each frame it shows. A player needs a moment to
-    // see a new screen and aim at it: the input taken from such a change until kSettleUnits of
-    // advanced time have passed after the first frame that showed it was meant for what stood
-    // there before. Its presses, and their releases when they come, reach no widget; each such
-    // press is logged. Without an application calling these, every click is delivered.
-    static constexpr float kSettleUnits = 50.0f; // 0.5 s, in units of 10 ms
+    // calls NoteScreenChanged). The application calls NoteFramePresented after each frame it shows
+    // and hands each mouse event over between BeginInput, with the moment the event happened on the
+    // program's clock (Plat::NowMs), and EndInput. A press acts on nothing when it came before the
+    // first frame that showed the last change, or less than kReactionMs after it: no player sees a
+    // screen and aims at it that fast. So does a press that goes on a click train begun that early:
+    // presses within kTrainSlop logical pixels of the train's first, each less than kTrainGapMs after
+    // the one before. Moving the pointer farther or pausing ends the train. The releases of those
+    // presses reach no widget either, whenever they come; each such press is logged. Every other
+    // press acts at once. Without an application calling these, every click is delivered.
+    static constexpr std::uint32_t kReactionMs = 200;
+    static constexpr std::uint32_t kTrainGapMs = 600;
+    static constexpr int kTrainSlop = 4;
     void NoteScreenChanged();
     void NoteFramePresented();
-    void BeginInput();
+    void BeginInput(std::uint32_t eventMs);
     void EndInput();
 
     bool IsKeyDown(int key) const;
@@ -141,10 +147,22 @@ public:
 
 private:
     bool mUnseenChange = false; // the screens changed since the last frame shown
-    float mSettleLeft = 0.0f; // units of 10 ms before the change last shown takes clicks
+    // A change has been shown at mShownAt (program clock, ms) and no press has acted since.
+    bool mSettling = false;
+    std::uint32_t mShownAt = 0;
     bool mTakingInput = false; // between BeginInput and EndInput
-    bool mInputStale = false; // see NoteScreenChanged
-    int mStaleButtons = 0; // buttons whose press was stale: 1 left, 2 right, 4 middle
+    std::uint32_t mInputMs = 0; // when the event handed over happened
+    bool mInTrain = false; // the pointer has stayed at the train's place since its last press
+    std::uint32_t mTrainBegan = 0; // when the train's first press came
+    std::uint32_t mTrainLastPress = 0;
+    int mTrainX = 0; // where the train's first press came, logical
+    int mTrainY = 0;
+    int mStaleButtons = 0; // buttons whose press acted on nothing: 1 left, 2 right, 4 middle
+
+    enum class PressVerdict { Acts, Unseen, InTrain };
+    // What becomes of the press at (x, y) handed over now; it joins or begins a train.
+    PressVerdict JudgePress(int x, int y);
+    bool NearTrain(int x, int y) const;
 
     void HoverEnter(Widget* w);
     void HoverLeave(Widget* w);

@@ -46,40 +46,40 @@ struct ClickedScreen : Fw::Widget {
     int clicks = 0;
 };
 
-// A click given while the game makes the frame that first shows a new screen is taken by the next
-// pump, after that frame: the player gave it looking at the screen before, and it reaches no
-// widget; so does a hasty click given 0.3 s later. The click given half a second after that frame
-// reaches the new screen.
-TEST(AppBaseInputTest, AClickGivenBeforeANewScreenShowedReachesNoWidget)
+// A click is judged by when the player gave it, not by when the busy game took it from the queue.
+// One given while the game makes the frame that first shows a new screen was meant for the screen
+// before and reaches no widget, nor does one given a moment after that frame showed, however late
+// the pump takes it. One given once the player could have seen the new screen reaches it.
+TEST(AppBaseInputTest, AClickIsJudgedByWhenItWasGiven)
 {
     FakeDesktop d;
     ASSERT_TRUE(d.Init());
     Fw::WidgetManager& manager = *d.app.GetWidgetManager();
-    const auto click = [&d] {
-        d.windows.Post(Msg::LButtonDown, 0, Plat::PackPoint(100, 100));
-        d.windows.Post(Msg::LButtonUp, 0, Plat::PackPoint(100, 100));
+    const auto click = [&d](int x) {
+        d.windows.Post(Msg::LButtonDown, 0, Plat::PackPoint(x, 100));
+        d.windows.Post(Msg::LButtonUp, 0, Plat::PackPoint(x, 100));
     };
     ClickedScreen before;
     manager.AddChild(&before);
     ASSERT_TRUE(d.app.DrawAndPresent());
-    d.app.VariableUpdate(Fw::WidgetManager::kSettleUnits);
-    d.app.PumpMessages();
-    click();
+    d.clock.Advance(1000);
+    click(100);
     d.app.PumpMessages();
     EXPECT_EQ(before.clicks, 1);
 
-    click();
+    click(200);
     ClickedScreen after;
     manager.AddChild(&after); // in the frame's update
+    d.clock.Advance(300); // a slow frame
     d.app.DrawAndPresent();
     d.app.PumpMessages();
     EXPECT_EQ(before.clicks + after.clicks, 1) << "the click given before the new screen showed acted";
-    d.app.VariableUpdate(30.0f);
-    click();
+    d.clock.Advance(50);
+    click(300);
+    d.clock.Advance(400); // the game busy, the click waiting
     d.app.PumpMessages();
-    EXPECT_EQ(before.clicks + after.clicks, 1) << "a click given 0.3 s after the new screen showed acted";
-    d.app.VariableUpdate(20.0f);
-    click();
+    EXPECT_EQ(before.clicks + after.clicks, 1) << "a click given 0.05 s after the new screen showed acted";
+    click(400);
     d.app.PumpMessages();
     EXPECT_EQ(after.clicks, 1);
     manager.RemoveChild(&after);

@@ -1,10 +1,13 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include "WidgetProbe.h"
+#include "platform/fake/FakeClock.h"
+#include "support/ScopedLog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -297,117 +300,204 @@ Log Clicks(const Log& log)
     return clicks;
 }
 
-// A click is meant for what the player saw when giving it, and a player needs a moment to see a
-// new screen. The input taken until half a second after a frame that first showed a screen coming
-// or going was given for the screen before: neither its presses nor their releases reach a widget,
-// whenever the release comes. The input after that moment reaches the new screen.
-TEST_F(WidgetManagerTest, ClicksGivenBeforeAChangeOfScreensWasSeenReachNoWidget)
-{
-    const auto click = [this](int x, int y) {
-        manager.BeginInput();
+// The click gate: clicks handed over as the application hands them, each with the moment it was
+// given on a fake clock. The screens set up were shown long ago; the cover is the new screen.
+class WidgetManagerClickGateTest : public WidgetManagerTest {
+protected:
+    WidgetManagerClickGateTest()
+    {
+        manager.NoteFramePresented();
+        clock.Advance(1000);
+        Click(1000, 700); // the screens set up have settled
+        Take();
+    }
+    ~WidgetManagerClickGateTest() override
+    {
+        if (manager.IsParentOf(&cover))
+            manager.RemoveChild(&cover);
+    }
+
+    // A click at (x, y) given at atMs (now when absent), handed over now; the pointer moved there
+    // first. The cover's press and release when they reached it, the others' otherwise.
+    Log Click(int x, int y, std::optional<std::uint32_t> atMs = std::nullopt)
+    {
+        manager.BeginInput(atMs.value_or(Plat::NowMs()));
+        manager.MouseMove(x, y);
         manager.MouseDown(x, y, Fw::ClickLeft);
         manager.MouseUp(x, y, Fw::ClickLeft);
         manager.EndInput();
-    };
-    // The screens as set up shown and seen, and the input given before it taken.
-    const auto seen = [this] {
-        manager.NoteFramePresented();
-        manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
-        manager.BeginInput();
-        manager.EndInput();
-    };
-    seen();
-    click(10, 10);
-    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" })) << "nothing changed";
-
-    // Clicked when the cover has been on view for that long (units of 10 ms): the frames advance
-    // the time in steps of 2 units, or in one stretch after a stall.
-    Probe cover(log, "cover", 0, 0, 1024, 768);
-    const struct {
-        std::vector<float> advances;
-        bool reaches;
-    } moments[] = {
-        { {}, false },
-        { std::vector<float>(15, 2.0f), false }, // 0.3 s: a hasty second click
-        { std::vector<float>(24, 2.0f), false },
-        { std::vector<float>(25, 2.0f), true },
-        { { 49.5f }, false },
-        { { 80.0f }, true },
-    };
-    for (const auto& moment : moments) {
-        float units = 0;
+        return Clicks(Take());
+    }
+    static Log OnCover(int x, int y)
+    {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        return { "cover down " + at + " 0 1", "cover up " + at + " 0 1" };
+    }
+    // The cover comes, and a frame shows it now.
+    void CoverShown()
+    {
         manager.AddChild(&cover);
-        click(10, 10); // given before the frame that shows the cover
         manager.NoteFramePresented();
-        for (const float step : moment.advances) {
-            units += step;
-            manager.AdvanceWidgets(step);
-            manager.NoteFramePresented();
-        }
-        click(10, 10);
-        EXPECT_EQ(
-            Clicks(Take()), moment.reaches ? (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }) : Log {})
-            << "clicked " << units << " units after the cover showed";
-        manager.RemoveChild(&cover);
-        seen();
-        Take();
     }
 
-    // A stale press keeps its release from the widgets in a later batch too; a press taken before
-    // the change ends with its release on the widget it went down on.
+    Plat::FakeClock clock;
+    Probe cover { log, "cover", 0, 0, 1024, 768 };
+};
+
+// A press acts on nothing when it came before the frame that first showed a new screen, or so soon
+// after it that the player cannot have seen the screen and aimed; it is judged by when it came,
+// however late it is handed over. Every later press acts at once.
+TEST_F(WidgetManagerClickGateTest, APressActsOnceThePlayerCouldHaveSeenTheScreen)
+{
+    const struct {
+        int givenMs; // after the frame that showed the cover; below 0: while that frame was made
+        int handedMs; // when it is handed over, after that frame
+        bool acts;
+    } presses[] = {
+        { -50, 0, false },
+        { -50, 400, false }, // the game busy
+        { 0, 0, false },
+        { 120, 120, false },
+        { 150, 500, false },
+        { 199, 199, false },
+        { 200, 200, true },
+        { 260, 260, true }, // a player who knows the menu
+        { 450, 900, true },
+    };
+    int x = 10;
+    for (const auto& press : presses) {
+        x += 20; // each a click of its own, not a train
+        manager.RemoveChild(&cover);
+        manager.NoteFramePresented();
+        clock.Advance(1000);
+        Click(1000, 700);
+        Take();
+        CoverShown();
+        const std::uint32_t shownAt = Plat::NowMs();
+        clock.Advance(std::uint32_t(press.handedMs));
+        EXPECT_EQ(Click(x, 10, shownAt + std::uint32_t(press.givenMs)), press.acts ? OnCover(x, 10) : Log {})
+            << "given " << press.givenMs << " ms after the cover showed, handed over " << press.handedMs
+            << " ms after";
+    }
+
+    // A press handed over before the frame that shows the change acts on nothing: so does the rest
+    // of the input after a press that closes a screen.
     manager.RemoveChild(&cover);
     manager.NoteFramePresented();
-    manager.BeginInput();
+    clock.Advance(1000);
+    manager.BeginInput(Plat::NowMs());
     manager.MouseDown(10, 10, Fw::ClickLeft);
-    manager.EndInput();
-    manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
-    manager.BeginInput();
+    manager.AddChild(&cover);
     manager.MouseUp(10, 10, Fw::ClickLeft);
+    manager.MouseMove(500, 500);
+    manager.MouseDown(500, 500, Fw::ClickLeft);
+    manager.MouseUp(500, 500, Fw::ClickLeft);
+    manager.EndInput();
+    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" }));
+}
+
+// A new screen shown while the one before was still settling settles from its own first frame.
+TEST_F(WidgetManagerClickGateTest, EachNewScreenGetsItsOwnSettlingTime)
+{
+    CoverShown();
+    clock.Advance(150);
+    Probe second(log, "second", 0, 0, 50, 50);
+    manager.AddChild(&second);
+    manager.NoteFramePresented();
+    clock.Advance(150);
+    EXPECT_EQ(Click(300, 300), Log {}) << "0.3 s after the first screen, 0.15 s after the second";
+    clock.Advance(60);
+    EXPECT_EQ(Click(400, 300), OnCover(400, 300));
+    manager.RemoveChild(&second);
+}
+
+// A click train is presses at one place, each soon after the one before. One begun before the new
+// screen could be seen acts on nothing on it until it breaks: a pause or a move of the pointer ends
+// it. A train begun once the screen could be seen acts, press by press.
+TEST_F(WidgetManagerClickGateTest, ATrainCarriedOverActsOnNothingUntilItBreaks)
+{
+    struct Press {
+        int atMs; // after the frame that showed the cover; below 0 before the cover came
+        int dx = 0; // from the train's place (500, 500)
+        bool movedAway = false; // the pointer went away and came back before it
+    };
+    const struct {
+        const char* name;
+        std::vector<Press> presses;
+        bool lastActs;
+    } trains[] = {
+        { "every 0.2 s across the change, on to 1 s after",
+            { { -400 }, { -200 }, { 0 }, { 200 }, { 400 }, { 600 }, { 800 }, { 1000 } }, false },
+        { "every 0.55 s", { { -300 }, { 250 }, { 800 }, { 1350 } }, false },
+        { "the pointer trembling", { { -100 }, { 150, 2 }, { 400, -3 }, { 650, 4 } }, false },
+        { "after a pause", { { -100 }, { 150 }, { 750 } }, true },
+        { "the pointer moved on", { { -100 }, { 150 }, { 400, Fw::WidgetManager::kTrainSlop + 1 } }, true },
+        { "the pointer gone and back", { { -100 }, { 150 }, { 400, 0, true } }, true },
+        { "begun once the screen could be seen", { { 200 }, { 400 }, { 600 } }, true },
+    };
+    for (const auto& train : trains) {
+        manager.RemoveChild(&cover);
+        manager.NoteFramePresented();
+        clock.Advance(1000);
+        Click(1000, 700);
+        Take();
+        const std::uint32_t shownAt = Plat::NowMs() + 1000;
+        Log last;
+        for (const Press& press : train.presses) {
+            const std::uint32_t at = shownAt + std::uint32_t(press.atMs);
+            if (press.atMs >= 0 && !manager.IsParentOf(&cover)) {
+                clock.Set(shownAt);
+                CoverShown();
+            }
+            clock.Set(at);
+            if (press.movedAway)
+                manager.MouseMove(600, 500);
+            last = Click(500 + press.dx, 500);
+        }
+        EXPECT_EQ(last, train.lastActs ? OnCover(500 + train.presses.back().dx, 500) : Log {}) << train.name;
+    }
+}
+
+// The play tests follow the log file as the game writes it: each press that acted on nothing is
+// there at once, without waiting for the next message.
+TEST_F(WidgetManagerClickGateTest, EachPressThatActedOnNothingIsInTheLogFileAtOnce)
+{
+    const TestSupport::ScopedLog file("ClickGateTest");
+    CoverShown();
+    Click(10, 10);
+    EXPECT_NE(TestSupport::ReadFile(file.File())
+                  .find("A click at (10, 10) came before the screen had been seen: it acts on nothing\n"),
+        std::string::npos);
+    clock.Advance(300);
+    Click(10, 10);
+    EXPECT_NE(
+        TestSupport::ReadFile(file.File())
+            .find("A click at (10, 10) goes on clicks begun before the screen had been seen: it acts on "
+                  "nothing\n"),
+        std::string::npos);
+}
+
+// A press that acted ends with its release on the widget it went down on, also when a new screen
+// came in between. A press that acted on nothing and whose release never comes (the window lost
+// the focus) leaves nothing held.
+TEST_F(WidgetManagerClickGateTest, AReleaseGoesWithItsPress)
+{
+    manager.BeginInput(Plat::NowMs());
+    manager.MouseMove(210, 10);
     manager.MouseDown(210, 10, Fw::ClickRight);
     manager.EndInput();
-    manager.AddChild(&cover);
-    manager.NoteFramePresented();
-    manager.BeginInput();
+    CoverShown();
+    manager.BeginInput(Plat::NowMs());
     manager.MouseUp(210, 10, Fw::ClickRight);
     manager.EndInput();
     EXPECT_EQ(Clicks(Take()), (Log { "right down 10 10 1 1", "right up 10 10 1 1" }));
-    manager.RemoveChild(&cover);
 
-    // A change that comes with the input (a click that closes a screen) makes the rest of that
-    // input stale, and the input until the moment after the next frame as well.
-    seen();
-    Take();
-    manager.BeginInput();
-    manager.MouseDown(10, 10, Fw::ClickLeft);
-    manager.AddChild(&cover);
-    manager.MouseUp(10, 10, Fw::ClickLeft);
-    manager.MouseDown(10, 10, Fw::ClickLeft);
-    manager.MouseUp(10, 10, Fw::ClickLeft);
-    manager.EndInput();
-    manager.NoteFramePresented();
-    click(10, 10);
-    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" }));
-    manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
-    click(10, 10);
-    EXPECT_EQ(Clicks(Take()), (Log { "cover down 10 10 0 1", "cover up 10 10 0 1" }));
-    manager.RemoveChild(&cover);
-}
-
-// A stale press whose release never comes (the window lost the focus) leaves nothing held. The
-// screens set up are not shown yet when the first frame is presented.
-TEST_F(WidgetManagerTest, CancelledButtonsForgetAStalePress)
-{
-    manager.NoteFramePresented();
-    manager.BeginInput();
-    manager.MouseDown(10, 10, Fw::ClickLeft);
+    manager.BeginInput(Plat::NowMs());
+    manager.MouseDown(20, 20, Fw::ClickLeft);
     manager.EndInput();
     manager.CancelMouseButtons();
-    manager.AdvanceWidgets(Fw::WidgetManager::kSettleUnits);
-    manager.BeginInput();
-    manager.MouseDown(10, 10, Fw::ClickLeft);
-    manager.MouseUp(10, 10, Fw::ClickLeft);
-    manager.EndInput();
-    EXPECT_EQ(Clicks(Take()), (Log { "left down 10 10 0 1", "left up 10 10 0 1" }));
+    clock.Advance(1000);
+    EXPECT_EQ(Click(40, 40), OnCover(40, 40));
 }
 
 TEST_F(WidgetManagerTest, TicksAdvancesAndDrawsOnlyWhatTheFlagsAllow)
