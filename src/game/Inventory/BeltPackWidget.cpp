@@ -229,8 +229,12 @@ void BeltPackWidget::Advance(float units)
     if (mManager != nullptr)
         pointerOver = IsOpaqueAt(mManager->mPointerX - mX, mManager->mPointerY - mY);
     const bool keepShown = mHoldOpen != 0 || (mForceHide == 0 && (pointerOver || HasTakenItem()));
+    // A pack locked while it slid away (a quick second click on its lock) comes back: locked, it
+    // stays shown, and neither the pointer nor a new item would bring it back.
     if (mAutoHide)
         StartMove(!keepShown);
+    else if (GetState() == ToEnd || GetState() == AtEnd)
+        StartMove(false);
     if (mForceHide != 0)
         mForceHide = std::max(0.0f, mForceHide - t);
 }

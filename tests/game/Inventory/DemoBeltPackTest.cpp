@@ -3,10 +3,13 @@
 
 #include "InventoryFixture.h"
 
+#include "game/App/GameApp.h"
 #include "game/App/MemoryImageFactories.h"
 #include "game/Inventory/BeltPackWidgetManager.h"
 #include "support/FakeSoundManager.h"
+#include "support/GameResourceManager.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/framework/widgets/ButtonWidget.h"
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <utility>
@@ -21,6 +24,12 @@ public:
     std::string GetLocationName() const override { return name; }
     bool IsHoverBlocked(const Fw::Widget*) const override { return false; }
     std::string name = "lighthouse";
+};
+
+// The application whose resources hold the pack's pictures.
+class DemoApp : public GameApp {
+public:
+    explicit DemoApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
 };
 
 class DemoBeltPackTest : public InventoryFixture {
@@ -137,6 +146,109 @@ TEST_F(DemoBeltPackTest, ThePackFillsAsTheItemsAreBornAndTheLensHalvesMerge)
     const std::string logged = Log();
     for (const char* complaint : { "cannot be loaded", "could not be loaded", "not found" })
         EXPECT_EQ(logged.find(complaint), std::string::npos) << complaint << " in\n" << logged;
+}
+
+// Where a player's pointer is on the picture, given as the window or the desktop shows it: the
+// middle of the picture's pixel in the window, mapped back as the game maps the clicks.
+struct ShownPicture {
+    const char* name;
+    Fw::TRect<int> area; // the picture's place in the window
+    Fw::TPoint<int> WindowPoint(int x, int y) const
+    {
+        return { area.mX + (2 * x + 1) * area.mWidth / 2048, area.mY + (2 * y + 1) * area.mHeight / 1536 };
+    }
+};
+
+// Slid away, the pack leaves the top of its bar and of its lock on the screen's bottom edge. The
+// pointer resting anywhere on that strip brings it back, in a window and in full screen on other
+// desktops, in the short frames of an idle machine and the long ones of a busy one. Two quick
+// clicks on the lock, the second while the pack slides away, leave it locked and shown.
+TEST_F(DemoBeltPackTest, TheHiddenPackComesBackUnderThePointerOnItsStrip)
+{
+    ASSERT_EQ(props.LoadAll("./localized/en/"), Velk::AppProps::BaseFile::Read);
+    const std::unique_ptr<Fw::ResourceManager> game = TestSupport::MakeGameResourceManager(&sounds);
+    ASSERT_TRUE(game->ParseResourcesFile("./localized/en/properties/resources.xml")) << game->GetErrorText();
+    ASSERT_TRUE(game->LoadResources("Game")) << game->GetErrorText();
+    const DemoApp app(game.get());
+    Fw::WidgetManager screen(nullptr); // outlives the packs, which leave it as they go
+    BeltPackWidgetManager manager;
+    manager.SetupBeltPacks(&hook, "lighthouse");
+    ASSERT_EQ(manager.GetPacks().size(), 1u);
+    BeltPackWidget& pack = *manager.GetPacks()[0];
+    screen.AddChild(&manager);
+    ASSERT_NE(pack.GetLockButton(), nullptr);
+    EXPECT_FALSE(pack.IsOpaqueAt(0, 0)) << "the bar's picture is missing: its rounded corner is not clear";
+    EXPECT_FALSE(pack.IsAutoHide()) << "a new player's pack is not locked";
+
+    constexpr int kShown = 700;
+    constexpr int kHidden = 750; // the bar's top 18 rows stay on the screen
+    // On the strip: the bar's top edge, its middle and the screen's last row, both ends, and the
+    // lock's top.
+    const Fw::TPoint<int> strip[] = { { 720, 754 }, { 724, 763 }, { 720, 767 }, { 612, 760 }, { 904, 766 },
+        { 878, 763 }, { 878, 767 } };
+    const Fw::TPoint<int> away { 500, 300 };
+    const Fw::TPoint<int> lock { 878, 745 }; // the lower part of the lock, still under it as it slides
+    const ShownPicture shown[]
+        = { { "a window", { 0, 0, 1024, 768 } }, { "full screen at 1280 x 1024", { 0, 0, 1280, 1024 } },
+              { "full screen at 1920 x 1080, its aspect kept", { 240, 0, 1440, 1080 } },
+              { "full screen at 1366 x 768", { 0, 0, 1366, 768 } },
+              { "a window on a small desktop", { 0, 0, 800, 600 } } };
+    for (const ShownPicture& picture : shown) {
+        for (const float frame : { 1.0f, 25.0f }) { // 10 ms, and the 250 ms of a busy machine
+            const std::string where
+                = std::string(picture.name) + ", frames of " + std::to_string(frame / 100) + " s";
+            screen.SetMouseMapping({ 0, 0, 1024, 768 }, picture.area);
+            const auto moveTo = [&](Fw::TPoint<int> at) {
+                const Fw::TPoint<int> window = picture.WindowPoint(at.mX, at.mY);
+                const Fw::TPoint<int> mapped = screen.MapWindowPoint(window.mX, window.mY);
+                screen.MouseMove(mapped.mX, mapped.mY);
+                return mapped;
+            };
+            const auto wait = [&](float seconds) {
+                for (float left = seconds * 100; left > 0; left -= frame)
+                    screen.AdvanceWidgets(frame);
+            };
+            // A press held over one frame.
+            const auto click = [&](Fw::TPoint<int> at) {
+                const Fw::TPoint<int> mapped = moveTo(at);
+                screen.MouseDown(mapped.mX, mapped.mY, Fw::ClickLeft);
+                screen.AdvanceWidgets(frame);
+                screen.MouseUp(mapped.mX, mapped.mY, Fw::ClickLeft);
+            };
+
+            click(lock);
+            ASSERT_TRUE(pack.IsAutoHide()) << where;
+            moveTo(away);
+            wait(1);
+            ASSERT_EQ(pack.GetRect().mY, kHidden) << where;
+            for (const Fw::TPoint<int> at : strip) {
+                moveTo(at);
+                wait(1);
+                EXPECT_EQ(pack.GetRect().mY, kShown)
+                    << where << ": the pointer at " << at.mX << ", " << at.mY;
+                moveTo(away);
+                wait(1);
+                EXPECT_EQ(pack.GetRect().mY, kHidden) << where;
+            }
+
+            // The lock's top, clicked on the strip, locks the pack: it comes back and stays.
+            click({ 878, 765 });
+            moveTo(away);
+            wait(1);
+            EXPECT_FALSE(pack.IsAutoHide()) << where;
+            EXPECT_EQ(pack.GetRect().mY, kShown) << where << ": locked from the strip";
+
+            // Two quick clicks: the second locks the pack again as it slides away.
+            click(lock);
+            screen.AdvanceWidgets(frame);
+            click(lock);
+            moveTo(away);
+            wait(1);
+            EXPECT_FALSE(pack.IsAutoHide()) << where;
+            EXPECT_EQ(pack.GetRect().mY, kShown) << where << ": locked as it slid away";
+        }
+    }
+    screen.RemoveChild(&manager);
 }
 
 } // namespace
