@@ -764,8 +764,19 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
     VFS::PakOptions sealed;
     sealed.password = "pw";
     Pack(Work() / "data.pak", files, sealed);
+    // A second pack whose one entry is found damaged by whichever thread reads it first.
+    {
+        VFS::ZipWriter writer((Work() / "damaged.pak").string());
+        writer.Add("bad.txt", Text("bad", 200));
+        ASSERT_TRUE(writer.Finish());
+        std::string bytes = ReadFile(Work() / "damaged.pak");
+        bytes[30 + 7 + 40] = static_cast<char>(~bytes[30 + 7 + 40]);
+        root.Write("work/damaged.pak", bytes);
+    }
+    const ContentReports reports;
     VFS::MP vfs(false);
     ASSERT_TRUE(vfs.Mount("data.pak", sealed.password));
+    ASSERT_TRUE(vfs.Mount("damaged.pak", ""));
 
     std::atomic<int> wrong { 0 };
     std::vector<std::thread> threads;
@@ -775,12 +786,15 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
                 const auto& [name, content] = *std::next(files.begin(), (t * 7 + round) % 20);
                 if (Slurp(vfs.Open(("./" + name).c_str())) != content)
                     ++wrong;
+                if (round % 5 == t && (vfs.Open("./bad.txt") || vfs.Damage("damaged.pak").empty()))
+                    ++wrong;
             }
         });
     }
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(reports.Taken(), std::vector<std::string> { vfs.Damage("damaged.pak") }) << "named once";
 }
 
 // The observer hears every file found, loose or packed, by the path it was asked for, and nothing
