@@ -6,7 +6,7 @@
 // BM_MinizipReadAll. BM_VfsReadAllEncrypted shows what the password costs on the same content.
 // Entries are opened by "./" paths, which search the archives only: a plain path would first look
 // for a loose file of that name, which costs a directory scan per missing name and is not what
-// this compares.
+// this compares. BM_VfsMount shows what a mount costs (2005 entries).
 
 #include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/_tesk/vfs/ZipWriter.h"
@@ -142,6 +142,32 @@ void BM_VfsReadAllEncrypted(benchmark::State& state)
     ReadAllThroughVfs(state, GetPaks().sealed, kPassword);
 }
 BENCHMARK(BM_VfsReadAllEncrypted)->Unit(benchmark::kMillisecond);
+
+// Mounting: the directory walked and every entry's local header checked (and, encrypted, its
+// password check byte), as start-up does for each pack.
+void MountThroughVfs(benchmark::State& state, const std::string& pak, const char* password)
+{
+    for (auto _ : state) {
+        VFS::MP vfs(false);
+        if (!vfs.Mount(pak, password)) {
+            state.SkipWithError("mount failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(GetPaks().names.size()));
+}
+
+void BM_VfsMount(benchmark::State& state)
+{
+    MountThroughVfs(state, GetPaks().plain, "");
+}
+BENCHMARK(BM_VfsMount)->Unit(benchmark::kMillisecond);
+
+void BM_VfsMountEncrypted(benchmark::State& state)
+{
+    MountThroughVfs(state, GetPaks().sealed, kPassword);
+}
+BENCHMARK(BM_VfsMountEncrypted)->Unit(benchmark::kMillisecond);
 
 // The baseline: minizip (inflating with zlib) into a buffer per entry, each entry found by the
 // directory offset collected once, as the mount manager's index does.

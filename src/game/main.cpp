@@ -142,6 +142,24 @@ bool CheckUserDataFolder(const AppPaths& paths, bool tellPlayer)
     return false;
 }
 
+// The damage found so far in the packs that start-up cannot do without (the mount manager's content
+// error, naming the pack and what to do), or empty. The files a damaged pack lost are the game's:
+// going on would only report them one by one, under defaults for the properties it held.
+std::string StartUpPackDamage(const VFS::MP& vfs)
+{
+    for (const char* pack : { "data.pak", "localized.pak" })
+        if (std::string damage = vfs.Damage(pack); !damage.empty())
+            return damage;
+    return {};
+}
+
+// Ends start-up on a damaged pack: its content error, kept so far, is the one box.
+int PackDamaged(const std::string& damage, const AppPaths& paths, std::optional<LogUser>& log)
+{
+    std::erase(gEarlyContentErrors, damage);
+    return StartUpFailure(damage, paths, log);
+}
+
 // The properties file that start-up cannot do without, or the pack it comes from: a message naming
 // the file, else empty.
 std::string CheckBaseProperties(Velk::AppProps::BaseFile base, bool dataMounted)
@@ -151,7 +169,7 @@ std::string CheckBaseProperties(Velk::AppProps::BaseFile base, bool dataMounted)
     if (base == BaseFile::Unreadable)
         return "The properties file \"" + file + "\" cannot be read (it is no readable XML).";
     if (base == BaseFile::Missing && !dataMounted)
-        return "The game's data file \"data.pak\" is missing or damaged: \"" + file + "\" cannot be read.";
+        return "The game's data file \"data.pak\" is missing: \"" + file + "\" cannot be read.";
     if (base == BaseFile::Missing)
         Note("No \"" + file + "\": the properties keep their defaults");
     return {};
@@ -169,15 +187,18 @@ int Run(const std::vector<const char*>& argv)
     std::optional<LogUser> log;
 
     // The packs: data.pak with the archive password, localized.pak without; the one mounted last
-    // is searched first. A pack that is missing is logged by the mount manager.
+    // is searched first. A pack that is missing is logged by the mount manager; a damaged one ends
+    // start-up with one box naming it, before anything is written under a title.
     VFS::MP vfs(false);
     Tesk::SetContentErrorReport(&KeepEarlyContentError);
     const bool dataMounted = vfs.Mount("data.pak", BuildDataPakPassword());
     const bool localizedMounted = vfs.Mount("localized.pak", "");
     const std::string language = ReadLanguageCode();
     Note("Language \"" + language + "\", localized files in " + GetLocalizedDir());
+    if (const std::string damage = StartUpPackDamage(vfs); !damage.empty())
+        return PackDamaged(damage, *paths, log);
     if (!localizedMounted && !vfs.Open(AppResources::ManifestPath().c_str()))
-        return StartUpFailure("The game's data file \"localized.pak\" is missing or damaged: \""
+        return StartUpFailure("The game's data file \"localized.pak\" is missing: \""
                 + AppResources::ManifestPath() + "\" cannot be read.",
             *paths, log);
 
@@ -186,6 +207,8 @@ int Run(const std::vector<const char*>& argv)
     Published<Velk::KbdBinds> binds(Velk::SetKbdBinds);
     Published<Velk::AppProps> props(SetAppProps);
     const std::string baseProblem = CheckBaseProperties(props->LoadAll(GetLocalizedDir()), dataMounted);
+    if (const std::string damage = StartUpPackDamage(vfs); !damage.empty())
+        return PackDamaged(damage, *paths, log);
     if (!baseProblem.empty())
         return StartUpFailure(baseProblem, *paths, log);
     vfs.SetExternalSearch(

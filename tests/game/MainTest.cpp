@@ -77,7 +77,7 @@ class GameCopy {
 public:
     GameCopy()
     {
-        for (const char* file : { "quorvin", "data.pak", "localized.pak" })
+        for (const char* file : { "quorvin", "data.pak", "localized.pak", "main.pak" })
             fs::copy_file(fs::path(QUORVIN_BINARY_DIR) / file, mDir.Path() / file);
     }
     std::string Exe() const { return (mDir.Path() / "quorvin").string(); }
@@ -609,25 +609,78 @@ std::vector<std::string> TreeOf(const fs::path& root)
     return tree;
 }
 
-// A pack that is missing or damaged, or that yields no entry, is named to the player in one box
-// captioned with the maker's name (the title is not known), and start-up ends with code 3. Nothing
-// but the log is written: no folder is made for a title the game could not read.
+// The pack with 64 bytes flipped in the middle of its directory.
+std::string WithDirectoryFlipped(std::string pack)
+{
+    const std::size_t middle = (pack.find("PK\1\2") + pack.rfind("PK\5\6")) / 2 - 32;
+    for (std::size_t i = middle; i < middle + 64; ++i)
+        pack[i] = static_cast<char>(~pack[i]);
+    return pack;
+}
+
+// The pack with 16 bytes flipped in the data of its entry `name` (past an encryption header).
+std::string WithDataFlipped(std::string pack, const std::string& name)
+{
+    const std::size_t header = pack.find(name) - 30;
+    const std::size_t extra
+        = static_cast<unsigned char>(pack[header + 28]) | static_cast<unsigned char>(pack[header + 29]) << 8;
+    const std::size_t data = header + 30 + name.size() + extra + 20;
+    for (std::size_t i = data; i < data + 16; ++i)
+        pack[i] = static_cast<char>(~pack[i]);
+    return pack;
+}
+
+// A pack that is missing or damaged in any way is named to the player in one box captioned with
+// the maker's name (the title is not known), and start-up ends with code 3. Nothing but the log
+// is written: no folder is made for a title the game could not read.
 TEST(MainTest, MissingOrDamagedPacks)
 {
     const std::string emptyEndRecord = std::string("PK\5\6") + std::string(18, '\0');
+    const std::string properties = "properties/properties.xml";
     const struct {
         const char* name;
         const char* pack;
         std::function<std::string(const std::string&)> damage; // null: removed
-        const char* logged;
+        std::string box; // how the box's text begins
     } cases[] = {
-        { "no data.pak", "data.pak", nullptr, "VFS: data.pak: not found (looked for " },
-        { "damaged data.pak", "data.pak", [](const std::string&) { return std::string(4096, 'x'); },
-            "data.pak: not a zip archive, or damaged" },
+        { "no data.pak", "data.pak", nullptr,
+            "The game's data file \"data.pak\" is missing: \"properties/properties.xml\" cannot be read." },
+        { "no localized.pak", "localized.pak", nullptr,
+            "The game's data file \"localized.pak\" is missing: " },
+        { "data.pak no pack at all", "data.pak", [](const std::string&) { return std::string(4096, 'x'); },
+            "The pack \"data.pak\" is damaged: it is cut short or is no pack at all" },
+        { "data.pak cut short", "data.pak",
+            [](const std::string& pack) { return pack.substr(0, pack.size() / 2); },
+            "The pack \"data.pak\" is damaged: it is cut short or is no pack at all" },
+        { "data.pak empty", "data.pak", [](const std::string&) { return std::string(); },
+            "The pack \"data.pak\" is damaged: it is cut short or is no pack at all" },
         { "data.pak whose comment ends in an end record of no entry", "data.pak",
             [&](const std::string& pack) { return WithZipComment(pack, "a comment " + emptyEndRecord); },
-            "data.pak: damaged: its directory lists no entry" },
-        { "no localized.pak", "localized.pak", nullptr, "VFS: localized.pak: not found (looked for " },
+            "The pack \"data.pak\" is damaged: its directory lists no entry. Install the game again to "
+            "replace it." },
+        { "data.pak directory flipped", "data.pak", WithDirectoryFlipped,
+            "The pack \"data.pak\" is damaged: its directory breaks after " },
+        { "data.pak data flipped", "data.pak",
+            [&](const std::string& pack) { return WithDataFlipped(pack, properties); },
+            "The pack \"data.pak\" is damaged: \"properties/properties.xml\" in it fails its check (" },
+        { "data.pak of another password", "data.pak",
+            [&](const std::string&) {
+                TempDir sources;
+                sources.Write(properties, ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/" + properties));
+                TempDir out;
+                VFS::PakOptions options;
+                options.password = "Not-The-Password.19";
+                std::string error;
+                EXPECT_TRUE(VFS::BuildPak(sources.Str(), out.Str() + "/data.pak", options, error)) << error;
+                return ReadFile(out.Str() + "/data.pak");
+            },
+            "The pack \"data.pak\" is damaged: \"properties/properties.xml\" fails its check (the pack's "
+            "password does not open it)" },
+        { "localized.pak directory flipped", "localized.pak", WithDirectoryFlipped,
+            "The pack \"localized.pak\" is damaged: its directory breaks after " },
+        { "localized.pak cut short", "localized.pak",
+            [](const std::string& pack) { return pack.substr(0, pack.size() / 2); },
+            "The pack \"localized.pak\" is damaged: it is cut short or is no pack at all" },
     };
     for (const auto& c : cases) {
         const GameCopy game;
@@ -639,20 +692,34 @@ TEST(MainTest, MissingOrDamagedPacks)
         TempDir home;
         const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
         EXPECT_EQ(run.exitCode, 3) << c.name << "\n" << run.output;
-        EXPECT_NE(run.output.find(std::string("Message box \"Quorvin\" (not shown, answered ok):\nThe game's "
-                                              "data file \"")
-                      + c.pack + "\" is missing or damaged"),
-            std::string::npos)
+        EXPECT_NE(
+            run.output.find("Message box \"Quorvin\" (not shown, answered ok):\n" + c.box), std::string::npos)
             << c.name << "\n"
             << run.output;
         EXPECT_EQ(CountMatches(run.output, "Message box \""), 1) << c.name << "\n" << run.output;
         EXPECT_EQ(TreeOf(home.Path()), (std::vector<std::string> { "Quorvin", "Quorvin/quorvin.log" }))
             << c.name;
         const std::string log = ReadFile((home.Path() / "Quorvin" / "quorvin.log").string());
-        const std::size_t first = log.find(c.logged);
-        EXPECT_NE(first, std::string::npos) << c.name << "\n" << log;
-        EXPECT_EQ(log.find(c.logged, first + 1), std::string::npos) << c.name << ": logged once\n" << log;
+        EXPECT_EQ(CountMatches(log, c.box), 1) << c.name << ": logged once\n" << log;
     }
+}
+
+// A damaged main.pak (the program's cursors and sounds) is a content error naming it, and the game
+// plays on with what it could read.
+TEST(MainTest, ADamagedMainPakIsNamedAndTheGamePlaysOn)
+{
+    const GameCopy game;
+    const fs::path pack = game.Dir().Path() / "main.pak";
+    game.Dir().Write("main.pak", WithDirectoryFlipped(ReadFile(pack.string())));
+    TempDir home;
+    const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountMatches(run.output, "Message box \""), 1) << run.output;
+    EXPECT_NE(run.output.find("\"The Keeper's Clock\" (not shown, answered ok):\nThe pack \"main.pak\" is "
+                              "damaged: its directory breaks after "),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(TitleLog(home).find("Start-up loading done\n"), std::string::npos) << TitleLog(home);
 }
 
 // A data.pak with the longest comment a zip archive can have is read.

@@ -197,8 +197,11 @@ TEST(MessageBoxPlayTest, APackThatYieldsNothingIsNamedInOneBoxCaptionedWithTheMa
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string> { "Quorvin", "Quorvin/quorvin.log" }));
     const std::string log = ReadFile((home.Path() / "Quorvin" / "quorvin.log").string());
-    EXPECT_NE(log.find("data.pak: damaged: its directory lists no entry"), std::string::npos) << log;
-    EXPECT_NE(log.find("The game's data file \"data.pak\" is missing or damaged"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find("The pack \"data.pak\" is damaged: its directory lists no entry. Install the game again "
+                 "to replace it."),
+        std::string::npos)
+        << log;
 }
 
 } // namespace

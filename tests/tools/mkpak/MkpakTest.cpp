@@ -64,7 +64,8 @@ TEST_F(MkpakTest, PasswordFromFileOrEnvironment)
     ASSERT_EQ(Run(Src() + " '" + Out() + "' --exclude localized --password-file '" + dir.Str() + "/pw'"), 0)
         << Err();
     EXPECT_EQ(ReadBack("story.txt", "Harbour.Light-0042"), "once upon a tide");
-    EXPECT_EQ(ReadBack("story.txt", ""), "<none>") << "entries are encrypted";
+    EXPECT_EQ(ReadBack("story.txt", ""), "<no archive>")
+        << "entries are encrypted: none opens without the password";
     EXPECT_EQ(ReadBack("localized/lang.txt", "Harbour.Light-0042"), "<none>") << "excluded";
 
     ASSERT_EQ(Run(Src() + " '" + Out() + "' --password-env MKPAK_TEST_PW", "MKPAK_TEST_PW='Keeper-7'"), 0)

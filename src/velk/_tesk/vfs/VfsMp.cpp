@@ -97,6 +97,41 @@ bool ReadZip64Sizes(
     return !wantSize;
 }
 
+// What a player is told to do about a damaged pack.
+constexpr const char* kMendPack = "Install the game again to replace it.";
+
+// Empty when the entry's local header agrees with its directory record, its bytes lie inside the
+// archive (fileSize bytes) and, when it is encrypted, the password opens it; else what is wrong.
+// Reads the local header and, for an encrypted entry, its 12-byte encryption header: nothing is
+// inflated.
+std::string CheckEntry(unzFile zip, const unz_file_info64& info, std::uint64_t compressed,
+    const std::string& password, std::uint64_t fileSize)
+{
+    int method = 0;
+    int level = 0;
+    // minizip compares the local header with the directory record as it opens the entry.
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+        return "its local header does not agree with its directory record";
+    std::string problem;
+    const ZPOS64_T data = unzGetCurrentFileZStreamPos64(zip);
+    if (data > fileSize || compressed > fileSize - data) {
+        problem = "its bytes run past the end of the pack";
+    } else if ((info.flag & 1) != 0 && password.empty()) {
+        problem = "it is encrypted, and the pack was opened without a password";
+    } else if ((info.flag & 1) != 0) {
+        std::uint8_t header[ZipCrypto::kHeaderSize];
+        ZipCrypto crypto(password);
+        const std::uint8_t check = ZipCrypto::CheckByte(static_cast<std::uint16_t>(info.flag),
+            static_cast<std::uint32_t>(info.crc), static_cast<std::uint16_t>(info.dosDate & 0xffff));
+        if (unzReadCurrentFile(zip, header, sizeof header) != static_cast<int>(sizeof header))
+            problem = "it is shorter than its encryption header";
+        else if (!crypto.DecryptHeader(header, check))
+            problem = "the pack's password does not open it";
+    }
+    unzCloseCurrentFile(zip);
+    return problem;
+}
+
 // The bytes of an entry as they are read. The directory's size is only a claim: the buffer starts
 // at the size given and doubles when more arrives, never past its limit.
 class EntryBytes {
@@ -440,8 +475,16 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
             LogProblem(native, {}, "not a zip archive, or damaged (its directory cannot be read)");
         }
     }
+    mDamage.erase(name);
+    const auto damaged = [&](const std::string& problem) {
+        std::string text = "The pack \"" + name + "\" is damaged: " + problem + ". " + kMendPack;
+        mDamage[name] = text;
+        faults.push_back(std::move(text));
+    };
     if (zip == nullptr) {
-        if (!foundDamaged) {
+        if (foundDamaged)
+            damaged("it is cut short or is no pack at all (its directory cannot be found)");
+        else {
             std::string places;
             for (const std::string& native : tried)
                 places += (places.empty() ? "" : ", ") + native;
@@ -456,8 +499,12 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
     std::vector<char> entryName(0x10000); // the longest name a zip directory can hold, plus its end
     std::vector<unsigned char> extra(0x10000);
     unz_global_info64 global {};
-    const bool empty = unzGetGlobalInfo64(zip, &global) == UNZ_OK && global.number_entry == 0;
+    const bool globalRead = unzGetGlobalInfo64(zip, &global) == UNZ_OK;
+    const bool empty = globalRead && global.number_entry == 0;
     std::uint64_t walked = 0;
+    // The first entry that fails its check, with what is wrong, and how many do.
+    std::string firstFailed;
+    std::uint64_t failedCount = 0;
     // Names met more than once: every spelling, in directory order.
     std::map<std::string, std::vector<std::string>, PathLess> repeated;
     int err = empty ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(zip);
@@ -472,11 +519,19 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
             err = UNZ_BADZIPFILE;
             break;
         }
+        ++walked;
         std::uint64_t size = info.uncompressed_size;
         std::uint64_t compressed = info.compressed_size;
         const bool sizeKnown = ReadZip64Sizes(
             extra.data(), std::min<std::size_t>(info.size_file_extra, extra.size()), size, compressed);
         std::string stored(entryName.data(), info.size_filename);
+        if (const std::string problem = CheckEntry(zip, info, compressed, password, archive.fileSize);
+            !problem.empty()) {
+            LogProblem(mountedPath, stored, problem);
+            if (failedCount++ == 0)
+                firstFailed = "\"" + stored + "\" fails its check (" + problem + ")";
+            continue;
+        }
         const EntryInfo entry { offset, size, compressed, sizeKnown, info.compression_method == 0,
             (info.flag & 1) != 0 };
         if (const auto earlier = archive.index.find(stored); earlier != archive.index.end()) {
@@ -491,16 +546,27 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
             archive.index.erase(earlier);
         }
         archive.index.emplace(std::move(stored), entry);
-        ++walked;
     }
-    // minizip ends its walk early at a damaged directory record; the entries after it are lost.
-    if (err != UNZ_END_OF_LIST_OF_FILE)
+    // Damage found here makes the pack damaged as a whole: the entries it cost are files the game
+    // expects, and a reader that misses one could only report that file. The sound entries stay
+    // readable.
+    const std::string stated = globalRead ? std::to_string(global.number_entry) : "?";
+    if (err != UNZ_END_OF_LIST_OF_FILE) {
+        // minizip ends its walk early at a damaged directory record; the entries after it are lost.
         LogProblem(mountedPath, {}, "directory damaged after " + std::to_string(walked) + " entries");
-    // A pack is made to hold the game's files: one that yields none is damaged, and mounting it
-    // would only hide that behind every file it should have held.
+        damaged("its directory breaks after " + std::to_string(walked) + " of its " + stated + " entries");
+    } else if (empty) {
+        damaged("its directory lists no entry");
+    } else if (!globalRead || walked != global.number_entry) {
+        damaged("its directory lists " + std::to_string(walked) + " entries, its end record " + stated);
+    } else if (failedCount > 0) {
+        damaged(failedCount == 1
+                ? firstFailed
+                : firstFailed + ", and " + std::to_string(failedCount - 1) + " more entries fail too");
+    }
+    // A pack that yields no entry is not mounted: it would only hide its damage behind every file
+    // it should have held.
     if (archive.index.empty()) {
-        if (err == UNZ_END_OF_LIST_OF_FILE)
-            LogProblem(mountedPath, {}, "damaged: its directory lists no entry");
         mArchives.pop_front();
         return false;
     }
@@ -564,11 +630,23 @@ IStreamPtr MP::OpenLoose(
 }
 
 IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry,
-    bool& tooLarge, std::vector<std::string>& faults) const
+    bool& tooLarge, std::vector<std::string>& faults)
 {
     unzFile zip = static_cast<unzFile>(archive.zip);
+    // An entry that cannot be had for want of memory: the pack itself may be sound.
+    const auto unreadable = [&](const std::string& what) {
+        LogProblem(archive.name, entryName, what);
+        return nullptr;
+    };
+    // Damage: the pack is damaged as a whole, and the first damaged entry names it.
     const auto fail = [&](const std::string& what) {
         LogProblem(archive.name, entryName, what);
+        if (!mDamage.contains(archive.name)) {
+            std::string text = "The pack \"" + archive.name + "\" is damaged: \"" + entryName
+                + "\" in it fails its check (" + what + "). " + kMendPack;
+            mDamage[archive.name] = text;
+            faults.push_back(std::move(text));
+        }
         return nullptr;
     };
     if (unzSetOffset64(zip, entry.offset) != UNZ_OK)
@@ -599,7 +677,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     const bool limitedByContent = !entry.sizeKnown && most > kMaxContentFileBytes;
     EntryBytes bytes((entry.sizeKnown ? entry.size : std::min(most, kMaxContentFileBytes)) + 1);
     if (!bytes.Reserve(entry.sizeKnown ? entry.size + 1 : kFirstPiece))
-        return fail("entry too large to hold in memory");
+        return unreadable("entry too large to hold in memory");
     unz_file_info64 info {};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return fail("cannot read the entry's directory record");
@@ -635,7 +713,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
         if (got < 0)
             return fail("damaged data (read error " + std::to_string(got) + ")");
         if (got > 0 && !bytes.AtLimit())
-            return fail("entry too large to hold in memory");
+            return unreadable("entry too large to hold in memory");
         if (limitedByContent && bytes.AtLimit())
             return refuse(0);
         if (const std::string problem = sizeProblem(); !problem.empty())
@@ -657,7 +735,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     if (packed < ZipCrypto::kHeaderSize)
         return fail("truncated: encrypted entry shorter than its header");
     if (packed > UINT_MAX) // zlib's one-call limit
-        return fail("entry too large");
+        return unreadable("entry too large");
     int method = 0;
     int level = 0;
     if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
@@ -665,7 +743,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     std::unique_ptr<char[]> raw = Allocate(packed);
     if (!raw) {
         unzCloseCurrentFile(zip);
-        return fail("entry too large to hold in memory");
+        return unreadable("entry too large to hold in memory");
     }
     std::uint64_t rawSize = 0;
     while (rawSize < packed) {
@@ -695,7 +773,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
             char* at = bytes.Room(room);
             if (at == nullptr) {
                 if (!bytes.AtLimit())
-                    return fail("entry too large to hold in memory");
+                    return unreadable("entry too large to hold in memory");
                 break;
             }
             room = std::min(room, dataSize - done);
@@ -705,7 +783,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     } else {
         z_stream z {};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return fail("cannot start inflating");
+            return unreadable("cannot start inflating");
         z.next_in = data;
         z.avail_in = static_cast<uInt>(dataSize);
         int result = Z_OK;
@@ -722,7 +800,8 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
         if (result != Z_STREAM_END && result != Z_OK && result != Z_BUF_ERROR)
             return fail("damaged data");
         if (result != Z_STREAM_END && !bytes.AtLimit())
-            return fail(z.avail_out != 0 ? "truncated or wrong size" : "entry too large to hold in memory");
+            return z.avail_out != 0 ? fail("truncated or wrong size")
+                                    : unreadable("entry too large to hold in memory");
     }
     if (limitedByContent && bytes.AtLimit())
         return refuse(0);
@@ -800,6 +879,13 @@ bool MP::IsTooLarge(const char* path) const
     const std::string key = Normalize(WithoutArchivesPrefix(path, archivesOnly), {});
     CriticalSectionLock hold(mImpl->lock);
     return mTooLarge.contains(key);
+}
+
+std::string MP::Damage(const std::string& name) const
+{
+    CriticalSectionLock hold(mImpl->lock);
+    const auto found = mDamage.find(name);
+    return found == mDamage.end() ? std::string() : found->second;
 }
 
 bool WasRefusedForSize(const std::string& path)

@@ -70,13 +70,22 @@ public:
     // Mounts the zip archive `name`, found relative to the working directory, else in the
     // resource folder, else in the executable's folder; the working directory is never changed.
     // The archive is searched before every archive mounted earlier. A name already mounted (in any
-    // letter case) changes nothing and gives true. A file that is there but is no readable zip
-    // archive is logged, and so is an archive found nowhere (with the places looked in), each once;
-    // an archive whose directory yields no entry is damaged: logged, not mounted, and false. The
-    // password decrypts the archive's encrypted entries and is never logged.
+    // letter case) changes nothing and gives true. An archive found nowhere is logged with the
+    // places looked in, and gives false. The password decrypts the archive's encrypted entries and
+    // is never logged.
     // An archive that holds a name twice (as Open compares names) is a content error naming the
     // archive and the name, once; the copy last in its directory is the one read.
+    // Any damage the archive's reader finds makes the archive damaged, a content error naming it,
+    // what is wrong and what to do, once: a file that is no archive or is cut short, a directory
+    // that breaks part-way or lists fewer entries than its end record states, an entry whose local
+    // header disagrees with its directory record or lies past the end of the file, an encrypted
+    // entry the password does not open. The entries read soundly stay mounted (none: not mounted).
+    // Open finding an entry damaged (a failed check on its bytes) makes the archive damaged too.
     bool Mount(const std::string& name, const std::string& password);
+
+    // The content error of the damage found in the archive mounted as `name` (letter case ignored)
+    // since its last Mount, or empty when none was found.
+    std::string Damage(const std::string& name) const;
 
     // Closes every archive mounted under `name` (letter case ignored), or all of them when `name`
     // is empty; true when at least one was closed. Streams already opened keep their bytes.
@@ -86,9 +95,9 @@ public:
     // with "./" or ".\" and external search is off; then the archives, newest first. Archive names
     // compare without letter case and with '/' equal to '\'. The first archive holding the name
     // decides: when its entry is a directory or unreadable, the result is empty (damage is logged
-    // with the archive and the entry name); an empty entry, like an empty loose file, gives an empty
-    // stream. A file that holds more than kMaxContentFileBytes (ContentLimit.h) is not read: the
-    // result is empty, and the file is a content error naming it and the limit (once per file).
+    // with the archive and the entry name, and makes the archive damaged); an empty entry, like an empty
+    // loose file, gives an empty stream. A file that holds more than kMaxContentFileBytes (ContentLimit.h) is
+    // not read: the result is empty, and the file is a content error naming it and the limit (once per file).
     IStreamPtr Open(const char* path);
 
     // True when Open refused path for holding more than kMaxContentFileBytes. That was reported
@@ -159,13 +168,14 @@ private:
         std::vector<std::string>& faults) const;
     // An archive entry; tooLarge as for OpenLoose.
     IStreamPtr ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry,
-        bool& tooLarge, std::vector<std::string>& faults) const;
+        bool& tooLarge, std::vector<std::string>& faults);
     // Tells the observer of an opened stream; returns the stream.
     IStreamPtr Found(const char* path, IStreamPtr stream) const;
 
     std::unique_ptr<Impl> mImpl;
     std::list<Archive> mArchives; // front: mounted last, searched first
     std::set<std::string, PathLess> mTooLarge; // keys Open refused for their size; guarded by the lock
+    std::map<std::string, std::string, PathLess> mDamage; // pack name -> its damage; guarded by the lock
     std::atomic<bool> mExternalSearch;
     OpenObserver* mOpenObserver = nullptr; // guarded by the Impl's lock
 };

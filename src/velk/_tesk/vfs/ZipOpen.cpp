@@ -1,6 +1,8 @@
 #include "velk/_tesk/vfs/ZipOpen.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -21,10 +23,21 @@ std::uint32_t TailNumber(std::string_view tail, std::size_t at, int count)
         ReadLittleEndian(reinterpret_cast<const unsigned char*>(tail.data()) + at, count));
 }
 
-// The archive file as minizip sees it: it ends at `end`.
+// The archive file as minizip sees it: it ends at `end`. minizip seeks far more often than it
+// needs to (before every record and every piece of an entry), so the view keeps minizip's
+// position itself and moves the buffered file only when a read starts elsewhere.
 struct ZipView {
-    std::ifstream file;
+    std::FILE* file = nullptr;
+    std::uint64_t at = 0; // minizip's position
+    std::uint64_t fileAt = 0; // the file's position
     std::uint64_t end = 0;
+    bool failed = false;
+
+    ~ZipView()
+    {
+        if (file != nullptr)
+            std::fclose(file);
+    }
 };
 
 // What OpenZipArchive hands minizip in place of a file name.
@@ -39,8 +52,8 @@ voidpf ViewOpen(voidpf, const void* target, int mode)
         return nullptr;
     const auto& where = *static_cast<const ZipViewTarget*>(target);
     auto view = std::make_unique<ZipView>();
-    view->file.open(*where.path, std::ios::in | std::ios::binary);
-    if (!view->file)
+    view->file = std::fopen(where.path->c_str(), "rb");
+    if (view->file == nullptr)
         return nullptr;
     view->end = where.end;
     return view.release();
@@ -48,21 +61,28 @@ voidpf ViewOpen(voidpf, const void* target, int mode)
 
 ZPOS64_T ViewTell(voidpf, voidpf stream)
 {
-    auto& view = *static_cast<ZipView*>(stream);
-    const std::streamoff at = view.file.tellg();
-    return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
+    return static_cast<ZipView*>(stream)->at;
 }
 
-uLong ViewRead(voidpf opaque, voidpf stream, void* buffer, uLong size)
+uLong ViewRead(voidpf, voidpf stream, void* buffer, uLong size)
 {
     auto& view = *static_cast<ZipView*>(stream);
-    const ZPOS64_T at = ViewTell(opaque, stream);
-    if (at == static_cast<ZPOS64_T>(-1) || at >= view.end)
+    if (view.at >= view.end)
         return 0;
-    const auto wanted = static_cast<std::streamsize>(std::min<std::uint64_t>(size, view.end - at));
-    view.file.read(static_cast<char*>(buffer), wanted);
-    const std::streamsize got = view.file.gcount();
-    view.file.clear();
+    if (view.fileAt != view.at) {
+        if (view.at > static_cast<std::uint64_t>(LONG_MAX)
+            || std::fseek(view.file, static_cast<long>(view.at), SEEK_SET) != 0) {
+            view.failed = true;
+            return 0;
+        }
+        view.fileAt = view.at;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, view.end - view.at));
+    const std::size_t got = std::fread(buffer, 1, wanted, view.file);
+    if (got < wanted && std::ferror(view.file) != 0)
+        view.failed = true;
+    view.at += got;
+    view.fileAt += got;
     return static_cast<uLong>(got);
 }
 
@@ -76,10 +96,7 @@ long ViewSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     auto& view = *static_cast<ZipView*>(stream);
     std::uint64_t target = offset;
     if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
-        const std::streamoff at = view.file.tellg();
-        if (at < 0)
-            return -1;
-        target += static_cast<std::uint64_t>(at);
+        target += view.at;
     } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
         // minizip seeks only backwards from the end (offset 0).
         if (offset != 0)
@@ -90,9 +107,8 @@ long ViewSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     }
     if (target > view.end)
         return -1;
-    view.file.clear();
-    view.file.seekg(static_cast<std::streamoff>(target));
-    return view.file ? 0 : -1;
+    view.at = target;
+    return 0;
 }
 
 int ViewClose(voidpf, voidpf stream)
@@ -103,7 +119,7 @@ int ViewClose(voidpf, voidpf stream)
 
 int ViewError(voidpf, voidpf stream)
 {
-    return static_cast<ZipView*>(stream)->file.bad() ? 1 : 0;
+    return static_cast<ZipView*>(stream)->failed ? 1 : 0;
 }
 
 } // namespace

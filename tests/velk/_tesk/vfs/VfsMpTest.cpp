@@ -282,83 +282,36 @@ TEST_F(VfsMpTest, ReadsArchivesEncryptedByTheZipTool)
         + "' && zip -q -n .bin -P 'Ferry-Bell.29' ../sealed.zip story.txt noise.bin";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
+    // A wrong password passes an entry's check byte once in 256 times (the zip tool's encryption
+    // headers are random): that entry then fails when it is read. Either way the pack is damaged.
     struct Case {
         const char* password;
         bool readable;
-        const char* logged;
+        const char* damage;
     } cases[] = {
         { "Ferry-Bell.29", true, "" },
-        { "Ferry-Bell.30", false, "sealed.zip: \"story.txt\": " },
+        { "Ferry-Bell.30", false, "The pack \"sealed.zip\" is damaged: \"" },
         { "", false,
-            "sealed.zip: \"story.txt\": encrypted entry, but the archive was mounted without a password" },
+            "The pack \"sealed.zip\" is damaged: \"story.txt\" fails its check (it is encrypted, and the "
+            "pack was opened without a password)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password);
         VFS::MP vfs(false);
-        ASSERT_TRUE(vfs.Mount("sealed.zip", c.password));
+        const bool mounted = vfs.Mount("sealed.zip", c.password);
         if (c.readable) {
+            EXPECT_TRUE(mounted);
             EXPECT_EQ(Slurp(vfs.Open("./story.txt")), text);
             EXPECT_EQ(Slurp(vfs.Open("./noise.bin")), noise);
         } else {
             EXPECT_EQ(vfs.Open("./story.txt"), nullptr);
+            EXPECT_EQ(vfs.Open("./noise.bin"), nullptr);
         }
+        const std::string damage = vfs.Damage("sealed.zip");
+        EXPECT_TRUE(damage.starts_with(c.damage)) << damage;
+        EXPECT_EQ(damage.empty(), c.readable);
         const std::string log = LogFile::Take();
-        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(log.find("Ferry-Bell"), std::string::npos) << "the password must never be logged";
-    }
-}
-
-TEST_F(VfsMpTest, DamagedArchivesGiveEmptyStreamsAndALogLine)
-{
-    const std::string text = Text("damaged", 300);
-    const std::string noise = RandomBytes(2000, 3);
-    const auto write = [&](const char* name, const std::string& entry, const std::string& content,
-                           const std::string& password) {
-        VFS::ZipWriter writer((Work() / name).string());
-        writer.Add(entry, content, password);
-        writer.Add("z-intact.txt", "intact");
-        EXPECT_TRUE(writer.Finish());
-    };
-    // The first entry's data starts after its 30-byte local header and its name.
-    const auto flipDataByte = [&](const char* name, std::size_t entryNameSize) {
-        std::fstream f(Work() / name, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekg(static_cast<std::streamoff>(30 + entryNameSize + 40));
-        const char c = static_cast<char>(f.get() ^ 0x5a);
-        f.seekp(static_cast<std::streamoff>(30 + entryNameSize + 40));
-        f.put(c);
-    };
-    write("deflated.pak", "story.txt", text, "");
-    flipDataByte("deflated.pak", 9);
-    write("stored.pak", "noise.bin", noise, "");
-    flipDataByte("stored.pak", 9);
-    write("sealed.pak", "story.txt", text, "pw");
-    flipDataByte("sealed.pak", 9);
-    write("cut.pak", "story.txt", text, "");
-    fs::resize_file(Work() / "cut.pak", fs::file_size(Work() / "cut.pak") / 2);
-    root.Write("work/text.pak", "This is a text file, not a zip archive.\n");
-
-    struct Case {
-        const char* archive;
-        const char* entry;
-        bool mounts;
-        const char* logged;
-    } cases[] = {
-        { "deflated.pak", "story.txt", true, "deflated.pak: \"story.txt\": " },
-        { "stored.pak", "noise.bin", true, "stored.pak: \"noise.bin\": CRC mismatch" },
-        { "sealed.pak", "story.txt", true, "sealed.pak: \"story.txt\": " },
-        { "cut.pak", "story.txt", false, "cut.pak: not a zip archive" },
-        { "text.pak", "story.txt", false, "text.pak: not a zip archive" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.archive);
-        VFS::MP vfs(false);
-        EXPECT_EQ(vfs.Mount(c.archive, "pw"), c.mounts);
-        EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
-        if (c.mounts) {
-            EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact") << "the archive stays usable";
-        }
-        const std::string log = LogFile::Take();
-        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
 }
 
@@ -369,6 +322,103 @@ std::vector<std::size_t> DirectoryRecords(const std::string& bytes)
     for (std::size_t p = bytes.find("PK\1\2"); p != std::string::npos; p = bytes.find("PK\1\2", p + 1))
         at.push_back(p);
     return at;
+}
+
+// Every kind of damage names the pack once, as a content error that says what to do: found by the
+// mount (the file, the directory, a local header, the password) or by the first read of a damaged
+// entry. The entries read soundly stay readable.
+TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
+{
+    const std::string text = Text("damaged", 300);
+    const std::string noise = RandomBytes(2000, 3);
+    const auto write = [&](const char* name, const std::string& entry, const std::string& content,
+                           const std::string& password) {
+        VFS::ZipWriter writer((Work() / name).string());
+        writer.Add(entry, content, password);
+        writer.Add("z-intact.txt", "intact");
+        EXPECT_TRUE(writer.Finish());
+    };
+    // The first entry's local header is 30 bytes and its name; its data follows.
+    const auto flipByte = [&](const char* name, std::size_t at) {
+        std::string bytes = ReadFile(Work() / name);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+        root.Write(std::string("work/") + name, bytes);
+    };
+    write("deflated.pak", "story.txt", text, "");
+    flipByte("deflated.pak", 30 + 9 + 40);
+    write("stored.pak", "noise.bin", noise, "");
+    flipByte("stored.pak", 30 + 9 + 40);
+    write("sealed.pak", "story.txt", text, "pw");
+    flipByte("sealed.pak", 30 + 9 + 40);
+    write("header.pak", "story.txt", text, "");
+    flipByte("header.pak", 26); // the name's length
+    write("password.pak", "story.txt", text, "other");
+    write("cut.pak", "story.txt", text, "");
+    fs::resize_file(Work() / "cut.pak", fs::file_size(Work() / "cut.pak") / 2);
+    root.Write("work/empty.pak", "");
+    root.Write("work/text.pak", "This is a text file, not a zip archive.\n");
+    {
+        VFS::ZipWriter writer((Work() / "directory.pak").string());
+        writer.Add("story.txt", text);
+        for (int i = 0; i < 40; ++i)
+            writer.Add("z-intact" + std::string(i == 0 ? "" : std::to_string(i)) + ".txt", "intact");
+        ASSERT_TRUE(writer.Finish());
+        // 64 bytes flipped in the middle of the directory.
+        std::string bytes = ReadFile(Work() / "directory.pak");
+        const std::vector<std::size_t> records = DirectoryRecords(bytes);
+        ASSERT_EQ(records.size(), 41u);
+        const std::size_t middle = (records.front() + bytes.size()) / 2 - 32;
+        for (std::size_t i = middle; i < middle + 64; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+        root.Write("work/directory.pak", bytes);
+    }
+    {
+        // The end record states one entry more than the directory holds.
+        write("fewer.pak", "story.txt", text, "");
+        std::string bytes = ReadFile(Work() / "fewer.pak");
+        const std::size_t end = bytes.rfind("PK\5\6");
+        bytes[end + 8] = bytes[end + 10] = 3;
+        root.Write("work/fewer.pak", bytes);
+    }
+
+    struct Case {
+        const char* archive;
+        const char* entry; // damaged or lost
+        bool mounts;
+        const char* damage; // after the pack's name; empty: found only when the entry is read
+        const char* readDamage; // what reading the entry finds, when the mount found nothing
+    } cases[] = {
+        { "deflated.pak", "story.txt", true, "", "\"story.txt\" in it fails its check (damaged data" },
+        { "stored.pak", "noise.bin", true, "", "\"noise.bin\" in it fails its check (CRC mismatch)" },
+        { "sealed.pak", "story.txt", true, "", "\"story.txt\" in it fails its check (" },
+        { "header.pak", "story.txt", true,
+            "\"story.txt\" fails its check (its local header does not agree with its directory record)", "" },
+        { "password.pak", "story.txt", true,
+            "\"story.txt\" fails its check (the pack's password does not open it)", "" },
+        { "directory.pak", "z-intact40.txt", true, "its directory breaks after ", "" },
+        { "fewer.pak", "lost.txt", true, "its directory breaks after 2 of its 3 entries", "" },
+        { "cut.pak", "story.txt", false, "it is cut short or is no pack at all", "" },
+        { "empty.pak", "story.txt", false, "it is cut short or is no pack at all", "" },
+        { "text.pak", "story.txt", false, "it is cut short or is no pack at all", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const ContentReports reports;
+        VFS::MP vfs(false);
+        const std::string named = std::string("The pack \"") + c.archive + "\" is damaged: ";
+        EXPECT_EQ(vfs.Mount(c.archive, "pw"), c.mounts);
+        EXPECT_EQ(vfs.Damage(c.archive).empty(), *c.damage == '\0');
+        EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
+        EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
+        if (c.mounts) {
+            EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact") << "the sound entries stay readable";
+        }
+        const std::string damage = vfs.Damage(c.archive);
+        EXPECT_EQ(damage.find(named + (*c.damage ? c.damage : c.readDamage)), 0u) << damage;
+        EXPECT_TRUE(damage.ends_with(". Install the game again to replace it.")) << damage;
+        EXPECT_EQ(reports.Taken(), std::vector<std::string> { damage }) << "named once";
+        EXPECT_EQ(vfs.Damage(std::string(c.archive) == "cut.pak" ? "CUT.PAK" : c.archive), damage);
+    }
 }
 
 void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
@@ -594,7 +644,7 @@ TEST_F(VfsMpTest, TheEndRecordIsFoundWhateverTheCommentHolds)
         { "fake-inside.pak", WithComment(plain, fakeInside), true, "" },
         { "appended.pak", plain + "bytes added after the archive", true, "" },
         { "fake-last.pak", WithComment(plain, "a comment, then a record: " + EmptyEndRecord()), false,
-            "fake-last.pak: damaged: its directory lists no entry" },
+            "\"fake-last.pak\" is damaged: its directory lists no entry" },
         { "nothing.pak", EmptyEndRecord(), false, "nothing.pak: not a zip archive, or damaged" },
     };
     for (const Case& c : cases) {
@@ -714,8 +764,19 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
     VFS::PakOptions sealed;
     sealed.password = "pw";
     Pack(Work() / "data.pak", files, sealed);
+    // A second pack whose one entry is found damaged by whichever thread reads it first.
+    {
+        VFS::ZipWriter writer((Work() / "damaged.pak").string());
+        writer.Add("bad.txt", Text("bad", 200));
+        ASSERT_TRUE(writer.Finish());
+        std::string bytes = ReadFile(Work() / "damaged.pak");
+        bytes[30 + 7 + 40] = static_cast<char>(~bytes[30 + 7 + 40]);
+        root.Write("work/damaged.pak", bytes);
+    }
+    const ContentReports reports;
     VFS::MP vfs(false);
     ASSERT_TRUE(vfs.Mount("data.pak", sealed.password));
+    ASSERT_TRUE(vfs.Mount("damaged.pak", ""));
 
     std::atomic<int> wrong { 0 };
     std::vector<std::thread> threads;
@@ -725,12 +786,15 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
                 const auto& [name, content] = *std::next(files.begin(), (t * 7 + round) % 20);
                 if (Slurp(vfs.Open(("./" + name).c_str())) != content)
                     ++wrong;
+                if (round % 5 == t && (vfs.Open("./bad.txt") || vfs.Damage("damaged.pak").empty()))
+                    ++wrong;
             }
         });
     }
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(reports.Taken(), std::vector<std::string> { vfs.Damage("damaged.pak") }) << "named once";
 }
 
 // The observer hears every file found, loose or packed, by the path it was asked for, and nothing
