@@ -1,5 +1,7 @@
 #include "DialogClickAnswer.h"
 
+#include "PlaySupport.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -34,18 +36,21 @@ ClickAnswer AnswerToClick(
     const std::string expected = text < texts
         ? dialog.Line(n, "goes on to text " + std::to_string(text + 1) + " of " + std::to_string(texts))
         : dialog.Line(n, "leaves");
-    // The speech's first line after the click that tells of a change of it, or of the click.
+    // The first line after the click that tells of a change of the speech, or of the click: the
+    // dialog's, or the screen's when the click came before the player could have seen the dialog.
     const std::vector<std::string> lines = Lines(log);
     const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.find(own + "goes on to text") != std::string::npos
             || line.find(own + "leaves") != std::string::npos
-            || (line.find(own) != std::string::npos && line.ends_with(kClickActsOnNothing));
+            || (line.find(own) != std::string::npos && line.ends_with(kClickActsOnNothing))
+            || line.find(kClickBeforeTheScreenWasSeen) != std::string::npos;
     });
     if (first == lines.end())
         return ClickAnswer::TakenByNothing;
     if (first->ends_with(expected + " on a click"))
         return ClickAnswer::MovedItOn;
-    if (first->ends_with(kClickActsOnNothing))
+    if (first->ends_with(kClickActsOnNothing)
+        || first->find(kClickBeforeTheScreenWasSeen) != std::string::npos)
         return ClickAnswer::ActedOnNothing;
     if (!first->ends_with(expected + " at its time"))
         return ClickAnswer::TakenByNothing;

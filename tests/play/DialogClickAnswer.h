@@ -25,14 +25,16 @@ struct LoggedDialog {
     std::string Line(std::size_t n, const std::string& state) const;
 };
 
-// How the game ends the line of a click that changed nothing: it came too soon after the text
-// showed in full, or its release after the text it was pressed on had gone. The player clicks again.
+// How the dialog ends the line of a click that changed nothing: it came too soon after the text
+// showed in full, or its release after the text it was pressed on had gone. The player clicks
+// again, as he does after a click that the screen says came before it could be seen
+// (kClickBeforeTheScreenWasSeen).
 inline const std::string kClickActsOnNothing = ": the click acts on nothing";
 
 // What the log says a click on a text shown in full did.
 enum class ClickAnswer {
     MovedItOn, // the speech's next line: on to the next text, or leaving, on a click
-    ActedOnNothing, // the game said the click changed nothing
+    ActedOnNothing, // the dialog or the screen said the click changed nothing
     // The text ran its time before the game took the click; a later line of the speech or of the
     // next one tells what the click did: moved it on, or acted on nothing.
     TakenByWhatCame,

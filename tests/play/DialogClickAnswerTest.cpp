@@ -1,6 +1,7 @@
 // The judgement of what a click on a dialog's text did, over log lines the test writes itself as the
 // game writes them: no game, no desktop.
 #include "DialogClickAnswer.h"
+#include "PlaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ TEST(DialogClickAnswerTest, TheLogsNextLinesOnTheSpeechAnswerTheClick)
             ClickAnswer::MovedItOn },
         { "too soon", 3, 2,
             { "3: was clicked too soon after text 2 of 2 showed in full: the click acts on nothing" },
+            ClickAnswer::ActedOnNothing },
+        { "before the screen had been seen", 1, 1,
+            { "A click at (480, 330) " + PlayTest::kClickBeforeTheScreenWasSeen, "1: leaves at its time" },
             ClickAnswer::ActedOnNothing },
         { "released after its text had gone", 3, 1,
             { "3: was released after text 1 of 2 had gone: the click acts on nothing",

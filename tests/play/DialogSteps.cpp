@@ -202,13 +202,14 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
         return true;
     };
     // Whether the log says that the last click, given on a text of speech n shown in full, acted on
-    // nothing (it came too soon after the text showed in full); once the log has said what became
-    // of the text or of the click.
+    // nothing (it came too soon after the text showed in full, or before the dialog could be seen);
+    // once the log has said what became of the text or of the click.
     const auto actedOnNothing = [&](std::size_t n) {
         const GivenClick& given = clicks.back();
         LogMark told = given.mark;
         game.AwaitFirstOf(told,
-            { line(n, "goes on to text"), line(n, "leaves"), line(n, "has gone"), kClickActsOnNothing },
+            { line(n, "goes on to text"), line(n, "leaves"), line(n, "has gone"), kClickActsOnNothing,
+                kClickBeforeTheScreenWasSeen },
             2 * kPatienceMs);
         return AnswerToClick(game.LogAfter(given.mark), exchange, given.speech, given.text)
             == ClickAnswer::ActedOnNothing;
@@ -279,8 +280,9 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
                     != 0)
                     break;
                 Rest(int(when * speech.texts[t - 1] / kSpeechPace * 1000 * 0.8));
-                // A click that came too soon after the text showed in full acts on nothing, and the
-                // log says so: the player, who saw nothing happen, clicks again.
+                // A click that came too soon after the text showed in full, or before the dialog
+                // could be seen, acts on nothing, and the log says so: the player, who saw nothing
+                // happen, clicks again.
                 bool tookNothing = click(at, place, n, false) && actedOnNothing(n);
                 for (int again = 0; tookNothing && again < kClicksAgain; ++again) {
                     Rest(kPauseBeforeClickingAgainMs);
