@@ -1,7 +1,8 @@
 // The demo's dialogs clicked through as players click them, frame by frame over the yard: the
 // ferryman's exchange, which darkens the yard, and every other dialog of the demo. Players click at
 // every frame, at steady paces, at a delay after each box starts to come up, and at seeded random
-// moments, now and then twice at once. Whatever the moment, every text is shown in full before it
+// moments, now and then twice at once; others hold their presses across the end of a box's coming.
+// Whatever the moment, every text is shown in full for a quarter of a second at least before it
 // goes, no frame takes more than one text away, and no click reaches the yard while it is darkened.
 
 #include "LighthouseFixture.h"
@@ -33,11 +34,16 @@ constexpr int kDialogFramesAtMost = 4000; // 80 s: each dialog of the demo plays
 // been shown in full (its speech talking with it, its box opaque) and whether it has gone.
 class SpeechWatch {
 public:
+    // Frames of 20 ms that a text shows in full at least before a click may take it away: a
+    // quarter of a second.
+    static constexpr int kTakeInFrames = 13;
+
     // After a frame's update, before it is drawn: takes note of what the frame shows. False, with a
-    // failure, when a text went without having been shown in full in an earlier frame, or when two
-    // texts went in this frame.
+    // failure, when a text went without having been shown in full for kTakeInFrames in earlier
+    // frames, or when two texts went in this frame.
     bool Observe(const DialogManager& dialogs, const std::string& when)
     {
+        ++mFrame;
         std::vector<CDialogPtr> onScreen = dialogs.GetClosingDialogs();
         if (dialogs.GetCurrentDialog())
             onScreen.push_back(dialogs.GetCurrentDialog());
@@ -72,6 +78,11 @@ public:
                         ADD_FAILURE() << when << ": \"" << text.key << "\" went without being shown in full";
                         return false;
                     }
+                    if (mFrame - text.shownAt < kTakeInFrames) {
+                        ADD_FAILURE() << when << ": \"" << text.key << "\" went "
+                                      << (mFrame - text.shownAt) * 20 << " ms after it showed in full";
+                        return false;
+                    }
                 }
                 const auto& boxes = speech.GetTextBoxes();
                 const bool visible = !gone && i == current && i < int(boxes.size())
@@ -81,10 +92,14 @@ public:
                     text.coming = true;
                     newlyComing = true;
                 }
-                text.shown = text.shown
-                    || (visible && state == Monolog::Talking && boxes[std::size_t(i)]->GetColor().a == 255);
+                if (!text.shown && visible && state == Monolog::Talking
+                    && boxes[std::size_t(i)]->GetColor().a == 255) {
+                    text.shown = true;
+                    text.shownAt = mFrame;
+                }
             }
         }
+        wentNow = went;
         if (went > 1) {
             ADD_FAILURE() << when << ": " << went << " texts went in one frame";
             return false;
@@ -103,6 +118,16 @@ public:
                     keys.push_back(text.key);
         return keys;
     }
+    // Frames since the frame that first showed in full the text that shows in full now; -1 when
+    // none does.
+    int ShownFor() const
+    {
+        for (const Speech& watched : mSpeeches)
+            for (const Text& text : watched.texts)
+                if (text.shown && !text.gone)
+                    return mFrame - text.shownAt;
+        return -1;
+    }
     int TextCount() const
     {
         int count = 0;
@@ -113,6 +138,7 @@ public:
 
     bool dimmed = false; // the frame shows a darkened scene
     bool newlyComing = false; // a text's box began to come up in this frame
+    int wentNow = 0; // the texts that went in this frame
 
 private:
     struct Text {
@@ -120,6 +146,7 @@ private:
         bool coming = false;
         bool shown = false;
         bool gone = false;
+        int shownAt = 0; // the frame that first showed it in full
     };
     struct Speech {
         MonologPtr speech;
@@ -127,6 +154,7 @@ private:
     };
     std::set<CDialogPtr> mDialogs;
     std::vector<Speech> mSpeeches;
+    int mFrame = 0;
 };
 
 // How a player clicks through a dialog.
@@ -198,11 +226,16 @@ protected:
         DialogManager& mDialogs;
     };
 
+    // What the player's hand does in a frame's input: whole clicks, or the button pressed and held,
+    // or released.
+    enum class Hand { Clicks, Press, Release };
+
     // One frame of 20 ms, as the game runs it: the input the player gave since the last frame was
-    // shown (clicks presses at (x, y), the pointer moved there), the update, then the drawing.
-    // False, with a failure, when a click reached the level while the scene showed darkened, or
-    // when the watch saw a rule broken.
-    bool Frame(SpeechWatch& watch, const std::string& when, int clicks = 0, int x = 0, int y = 0)
+    // shown (clicks presses at (x, y), the pointer moved there; with Press or Release only the
+    // button's press or its release), the update, then the drawing. False, with a failure, when a
+    // press reached the level while the scene showed darkened, or when the watch saw a rule broken.
+    bool Frame(SpeechWatch& watch, const std::string& when, int clicks = 0, int x = 0, int y = 0,
+        Hand hand = Hand::Clicks)
     {
         bool sound = true;
         clock.Advance(20);
@@ -210,10 +243,14 @@ protected:
         if (clicks > 0)
             screen.MouseMove(x, y);
         for (int i = 0; i < clicks; ++i) {
-            screen.MouseDown(x, y, i == 0 ? Fw::ClickLeft : Fw::ClickLeftDouble);
+            const int code = i == 0 ? Fw::ClickLeft : Fw::ClickLeftDouble;
+            if (hand != Hand::Release)
+                screen.MouseDown(x, y, code);
             const Fw::Widget* took = screen.mDownWidget;
-            screen.MouseUp(x, y, i == 0 ? Fw::ClickLeft : Fw::ClickLeftDouble);
-            if (watch.dimmed && took != nullptr && took != &dialogs) {
+            pressedOnTheDialogs = took == &dialogs;
+            if (hand != Hand::Press)
+                screen.MouseUp(x, y, code);
+            if (hand != Hand::Release && watch.dimmed && took != nullptr && took != &dialogs) {
                 ADD_FAILURE() << when << ": a click at " << x << "," << y
                               << " reached the level under the darkened scene";
                 sound = false;
@@ -317,6 +354,57 @@ protected:
         return clickers;
     }
 
+    // The finds of the yard's list, and the middle of each one's shape.
+    struct Find {
+        GameObjectPtr object;
+        int x = 0;
+        int y = 0;
+    };
+    static std::vector<Find> ListedFinds(LighthouseLevels& lighthouse)
+    {
+        std::vector<Find> finds;
+        for (const GameObjectPtr& object : lighthouse.Yard().GetObjects()) {
+            auto* spy = dynamic_cast<CISpyObj*>(object.get());
+            if (spy == nullptr || !spy->mInList)
+                continue;
+            const Fw::TRect<int> shape = spy->GetRect();
+            finds.push_back({ object, shape.mX + shape.mWidth / 2, shape.mY + shape.mHeight / 2 });
+        }
+        return finds;
+    }
+
+    // Plays the ferryman's exchange (asked for by the test with ask), the player clicking at (x, y)
+    // 0.1 s after each text showed in full, and again at 0.3 s: the first click acts on nothing, the
+    // second takes the text away. Returns once the click on the last text has taken it; false, with
+    // failures, when a rule was broken.
+    bool ClickEachTextTooSoonThenInTime(SpeechWatch& watch, bool ask, int x, int y)
+    {
+        if (ask)
+            Send(GameEvent_Dialog(kFerrymansExchange, 0.0f, false, false));
+        constexpr int kTooSoon = 5; // frames of 20 ms after the frame that showed it in full
+        constexpr int kInTime = 15;
+        int taken = 0;
+        for (int frame = 0; frame < kDialogFramesAtMost; ++frame) {
+            const std::string when = "frame " + std::to_string(frame);
+            const int shownFor = watch.ShownFor();
+            const bool click = shownFor == kTooSoon || shownFor == kInTime;
+            if (!Frame(watch, when, click ? 1 : 0, x, y))
+                return false;
+            if (shownFor == kTooSoon) {
+                EXPECT_EQ(watch.wentNow, 0) << when << ": a click 0.1 s after a text showed in full took it";
+            }
+            if (shownFor == kInTime) {
+                EXPECT_EQ(watch.wentNow, 1) << when << ": a click 0.3 s after a text showed in full left it";
+                taken += watch.wentNow;
+            }
+            if (taken == watch.TextCount() && taken > 0)
+                return !HasFailure();
+        }
+        ADD_FAILURE() << "the clicks took " << taken << " texts of " << watch.TextCount();
+        return false;
+    }
+
+    bool pressedOnTheDialogs = false; // the last press of a frame went to the dialog manager
     std::unique_ptr<Fw::ResourceManager> resources = TestSupport::MakeGameResourceManager(&work.sounds);
     PSystemResourceSource* previous = nullptr;
     struct DialogsShow : Tesk::Subscriber<GameEvent_IsMustShowDialog> {
@@ -368,6 +456,117 @@ TEST_F(DemoDialogClicksTest, TheFerrymansExchangeAtEveryMoment)
         Frame(watch, "the yard searched");
     Frame(watch, "the yard searched", 1, x, y);
     EXPECT_TRUE(find->IsDone()) << "the yard does not take the clicks the exchange left it";
+}
+
+// Players press a moment after each box starts to come up, while it still comes, and hold the
+// button until after it would have come: the press shows the box in full at once, and the release,
+// which comes after that, takes nothing away: the text stays in full. The next text of a speech,
+// which comes without fading in, is taken by such a click only when it has shown in full for a
+// quarter of a second at its press.
+TEST_F(DemoDialogClicksTest, APressHeldAcrossTheEndOfAFadeInLeavesTheTextInFull)
+{
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    // The boxes take 20 frames to come: presses 0.3, 0.34 and 0.38 s into it, released 0.02 to
+    // 0.04 s after it would have ended. A press that the screen kept from the dialogs (given as
+    // the dialog first showed) is the screen's business: it is not looked at here.
+    struct Held {
+        int after; // frames after the box started to come
+        int frames; // frames held
+    };
+    const Held helds[] = { { 15, 6 }, { 17, 5 }, { 19, 3 } };
+    bool ask = false; // the yard asks for it at its first start
+    for (const Held& held : helds) {
+        SCOPED_TRACE("pressed " + std::to_string(held.after * 20)
+            + " ms after each box started to come, held " + std::to_string(held.frames * 20) + " ms");
+        if (ask)
+            Send(GameEvent_Dialog(kFerrymansExchange, 0.0f, false, false));
+        ask = true;
+        SpeechWatch watch;
+        int comingAt = -1;
+        int pressedAt = -1;
+        bool pressedAsItCame = false;
+        int heldAcross = 0; // presses given as a box came, released after it had come
+        bool started = false;
+        for (int frame = 0; frame < kDialogFramesAtMost; ++frame) {
+            const std::string when = "frame " + std::to_string(frame);
+            int x = 0;
+            int y = 0;
+            WordsAt(dialogs, x, y);
+            const bool press = comingAt >= 0 && frame == comingAt + held.after;
+            const bool release = pressedAt >= 0 && frame == pressedAt + held.frames;
+            if (press) {
+                pressedAt = frame;
+                pressedAsItCame = watch.ShownFor() < 0;
+            }
+            if (!Frame(watch, when, press || release ? 1 : 0, x, y, release ? Hand::Release : Hand::Press))
+                return;
+            if (press)
+                pressedAsItCame = pressedAsItCame && pressedOnTheDialogs;
+            if (press && pressedAsItCame) {
+                EXPECT_EQ(watch.ShownFor(), 0) << when << ": a press as the box came did not show it in full";
+            }
+            if (release && pressedAsItCame) {
+                EXPECT_EQ(watch.wentNow, 0)
+                    << when << ": the release of a press given as the box came took it";
+                EXPECT_GT(watch.ShownFor(), 0) << when << ": the text is no longer shown in full";
+                ++heldAcross;
+            }
+            if (watch.newlyComing)
+                comingAt = frame;
+            started = started || dialogs.HasDialog(false);
+            if (started && !dialogs.HasDialog(false))
+                break;
+        }
+        EXPECT_FALSE(dialogs.HasDialog(false)) << "the exchange did not end";
+        EXPECT_GT(heldAcross, 0) << "no press was given as a box came";
+        EXPECT_EQ(watch.Unseen(), std::vector<std::string>()) << "texts never shown in full";
+    }
+}
+
+// A player clicks on a find of the darkened yard 0.1 s after each text of the exchange showed in
+// full, then again at 0.3 s: the first click acts on nothing, the second takes the text, and the
+// find stays.
+TEST_F(DemoDialogClicksTest, AClickSoonAfterATextShowedInFullActsOnNothing)
+{
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    const std::vector<Find> finds = ListedFinds(lighthouse);
+    ASSERT_FALSE(finds.empty());
+    const Find& find = finds.front();
+    SpeechWatch watch;
+    ASSERT_TRUE(ClickEachTextTooSoonThenInTime(watch, false, find.x, find.y));
+    for (int frame = 0; frame < kDialogFramesAtMost && dialogs.HasDialog(false); ++frame)
+        Frame(watch, "the last speech leaves");
+    EXPECT_FALSE(dialogs.HasDialog(false)) << "the exchange did not end";
+    EXPECT_FALSE(find.object->IsDone()) << "a click on the darkened yard took " << find.object->GetName();
+}
+
+// Four clicks within a second at the spot of the click that ended the exchange, a find of the
+// yard's list, are the end of the player's train of clicks on the exchange: none of them takes the
+// find. Once the train is over, one click takes it.
+TEST_F(DemoDialogClicksTest, ABurstAfterTheExchangesEndTakesNothing)
+{
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    const std::vector<Find> finds = ListedFinds(lighthouse);
+    ASSERT_FALSE(finds.empty());
+    const Find& find = finds.front();
+    SpeechWatch watch;
+    ASSERT_TRUE(ClickEachTextTooSoonThenInTime(watch, false, find.x, find.y));
+    constexpr int kBurstPace = 12; // frames of 20 ms: four clicks in 0.96 s
+    for (int click = 1; click <= 4; ++click) {
+        for (int frame = 1; frame < kBurstPace; ++frame)
+            Frame(watch, "the burst");
+        Frame(watch, "click " + std::to_string(click) + " of the burst", 1, find.x, find.y);
+        ASSERT_FALSE(find.object->IsDone()) << "click " << click << " of the burst, "
+                                            << click * kBurstPace * 20 << " ms after the click that "
+                                            << "ended the exchange, took " << find.object->GetName();
+    }
+    for (int frame = 0; frame < 50 || dialogs.HasDialog(false); ++frame)
+        Frame(watch, "after the burst");
+    Frame(watch, "the yard searched", 1, find.x, find.y);
+    EXPECT_TRUE(find.object->IsDone()) << "a click a second after the burst took nothing";
 }
 
 // Hasty players click on and on over a find of the list, at paces down to every frame, from the

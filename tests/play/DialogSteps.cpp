@@ -1,5 +1,6 @@
 #include "DialogSteps.h"
 
+#include "DialogClickAnswer.h"
 #include "PlaySupport.h"
 
 #include "support/ScopedLog.h"
@@ -33,6 +34,9 @@ const std::string kDialog = "yard/Dialogs/dialog_begin.xml\"";
 // A speech's clock runs at one and a half times the game's pace, the pace its times are written
 // for.
 constexpr double kSpeechPace = 1.5;
+// A player whose click on a text did nothing clicks again after a short pause, a few times at most.
+constexpr int kPauseBeforeClickingAgainMs = 300;
+constexpr int kClicksAgain = 5;
 
 // The ferryman stands where he talks: the crown of his yellow sou'wester shows above his head.
 bool FerrymanShown(const ScreenPicture& screen)
@@ -107,13 +111,6 @@ const char* MomentWords(Moment moment)
     }
 }
 
-// The log's line on speech n (of count) of the exchange.
-std::string SpeechLine(std::size_t n, std::size_t count, const std::string& speaker, const std::string& state)
-{
-    return kDialog + ": speech " + std::to_string(n) + " of " + std::to_string(count) + " (" + speaker + ") "
-        + state;
-}
-
 // A speech as the player met it: whether the log said it showed in full, the screen kept of it
 // then, and whether the log said it left.
 struct SeenSpeech {
@@ -134,19 +131,6 @@ struct GivenClick {
     std::string place;
     LogMark mark;
 };
-
-// The first whole line of log from `from` on that holds one of parts; empty when none does.
-std::string FirstLineWith(const std::string& log, std::size_t from, const std::vector<std::string>& parts)
-{
-    std::size_t first = std::string::npos;
-    for (const std::string& part : parts)
-        first = std::min(first, log.find(part, std::min(from, log.size())));
-    if (first == std::string::npos)
-        return {};
-    const std::size_t begin = log.rfind('\n', first);
-    const std::size_t start = begin == std::string::npos ? 0 : begin + 1;
-    return log.substr(start, log.find('\n', first) - start);
-}
 
 // The seed of the moments: QUORVIN_PLAY_SEED when it is set (to play a run again), else a new one.
 unsigned PlaySeed()
@@ -177,9 +161,11 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> share(0.0, 1.0);
     const LogMark begun = game.Followed();
-    const auto line = [&](std::size_t n, const std::string& state) {
-        return SpeechLine(n, count, speeches[n - 1].speaker, state);
-    };
+    LoggedDialog exchange { kDialog, {} };
+    for (const Speech& speech : speeches)
+        exchange.speeches.push_back({ speech.speaker, speech.texts.size() });
+    const auto line
+        = [&exchange](std::size_t n, const std::string& state) { return exchange.Line(n, state); };
     // The log's line on text t of speech n going on from the one before.
     const auto textLine = [&](std::size_t n, std::size_t t) {
         return line(n,
@@ -191,8 +177,8 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
     // A click at `at` meant for speech `meant`, given only while the log says that speech is up
     // (as it leaves, the next one comes up: a click then is meant for both), with the speech that
     // was up, its moment and its text as the log said them right before it. Never on the yard
-    // after the exchange, nor on a later speech.
-    const auto click = [&](Point at, const std::string& place, std::size_t meant, bool asItLeaves) {
+    // after the exchange, nor on a later speech. Whether it was given.
+    const auto click = [&](Point at, const std::string& place, std::size_t meant, bool asItLeaves) -> bool {
         // What the log said up to the mark, read once: what it says after the mark answers the click.
         const LogMark mark = game.Mark();
         const std::string said = game.LogAfter(begun).substr(0, mark.at - begun.at);
@@ -203,7 +189,7 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
             --shown;
         if (saidLine(last) || saidLine(line(meant, "has gone")) || shown > meant + (asItLeaves ? 1 : 0)
             || shown == 0)
-            return;
+            return false;
         GivenClick given { shown, Moment::ComingUp, 1, place, mark };
         for (const auto& [state, moment] :
             { std::pair { "leaves", Moment::Leaving }, { "shows in full", Moment::Shown } })
@@ -213,6 +199,20 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
             ++given.text;
         game.Click(at, 0);
         clicks.push_back(given);
+        return true;
+    };
+    // Whether the log says that the last click, given on a text of speech n shown in full, acted on
+    // nothing (it came too soon after the text showed in full, or before the dialog could be seen);
+    // once the log has said what became of the text or of the click.
+    const auto actedOnNothing = [&](std::size_t n) {
+        const GivenClick& given = clicks.back();
+        LogMark told = given.mark;
+        game.AwaitFirstOf(told,
+            { line(n, "goes on to text"), line(n, "leaves"), line(n, "has gone"), kClickActsOnNothing,
+                kClickBeforeTheScreenWasSeen },
+            2 * kPatienceMs);
+        return AnswerToClick(game.LogAfter(given.mark), exchange, given.speech, given.text)
+            == ClickAnswer::ActedOnNothing;
     };
     // The player follows each speech by the log: it comes up, shows its texts in full one after
     // another, and leaves.
@@ -280,7 +280,16 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
                     != 0)
                     break;
                 Rest(int(when * speech.texts[t - 1] / kSpeechPace * 1000 * 0.8));
-                click(at, place, n, false);
+                // A click that came too soon after the text showed in full, or before the dialog
+                // could be seen, acts on nothing, and the log says so: the player, who saw nothing
+                // happen, clicks again.
+                bool tookNothing = click(at, place, n, false) && actedOnNothing(n);
+                for (int again = 0; tookNothing && again < kClicksAgain; ++again) {
+                    Rest(kPauseBeforeClickingAgainMs);
+                    tookNothing = click(at, place, n, false) && actedOnNothing(n);
+                }
+                EXPECT_FALSE(tookNothing) << "text " << t << " of speech " << n << " took none of "
+                                          << kClicksAgain + 1 << " clicks " << place;
             }
         } else if (moment == Moment::Leaving && awaitLeaving()) {
             Rest(int(when * appearMs));
@@ -340,42 +349,22 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
                                         << given.str();
 
     // A click on a text shown in full moved its speech on by one text, as the log's next line on the
-    // speech says: to its next text, or away after the last. Should that text have run its time
-    // before the game took the click, the click is taken by what came next: a later line of the
-    // speech, or of the next one, says it was moved on a click. Only a click on the last speech's
-    // last text may then find nothing left to move.
+    // speech says, or acted on nothing, as the log says of a click that came too soon. Should that
+    // text have run its time before the game took the click, the click is taken by what came next,
+    // as a later line of the speech, or of the next one, says. Only a click on the last speech's
+    // last text may then find nothing left to take it.
     for (const GivenClick& c : clicks) {
         if (c.moment != Moment::Shown)
             continue;
-        const std::size_t n = c.speech;
-        const std::size_t texts = speeches[n - 1].texts.size();
-        const std::string expected = c.text < texts ? textLine(n, c.text + 1) : line(n, "leaves");
-        const std::size_t from = c.mark.at - begun.at;
-        const std::string moved = FirstLineWith(log, from, { line(n, "goes on to text"), line(n, "leaves") });
+        const std::string after = log.substr(c.mark.at - begun.at);
+        const ClickAnswer answer = AnswerToClick(after, exchange, c.speech, c.text);
         const std::string what = "the click " + c.place + " on text " + std::to_string(c.text) + " of speech "
-            + std::to_string(n) + " (the " + speeches[n - 1].speaker + "'s)";
-        if (moved.ends_with(expected + " on a click"))
-            continue;
-        if (!moved.ends_with(expected + " at its time")) {
-            ADD_FAILURE() << what << " did not move it on by one text: the log's next line on it says \""
-                          << moved << "\"\n"
-                          << given.str();
-            continue;
-        }
-        play.Note("WatchTheFerrymansExchange: " + what + " came as the text ran its time: \"" + moved + "\"");
-        // The lines after the text ran out that a click moved this speech or the next one on.
-        bool answered = false;
-        for (std::size_t at = log.find(moved, from); !answered && at < log.size();) {
-            const std::size_t end = log.find('\n', at);
-            const std::string next = log.substr(at, end - at);
-            answered = next.ends_with(" on a click")
-                && (next.find(line(n, "")) != std::string::npos
-                    || (n < count && next.find(line(n + 1, "")) != std::string::npos));
-            at = end == std::string::npos ? end : end + 1;
-        }
-        EXPECT_TRUE(answered || (n == count && c.text == texts))
-            << what << " was taken by nothing once the text had run its time:\n"
-            << log;
+            + std::to_string(c.speech) + " (the " + speeches[c.speech - 1].speaker + "'s) "
+            + AnswerWords(answer);
+        if (answer == ClickAnswer::TakenByNothing)
+            ADD_FAILURE() << what << "; the log after it:\n" << after << "\n" << given.str();
+        else if (answer != ClickAnswer::MovedItOn)
+            play.Note("WatchTheFerrymansExchange: " + what);
     }
 
     // The first speech's screen: the ferryman and his box, and the yard darkened around them.

@@ -15,8 +15,10 @@ namespace PlayTest {
 // each of its texts from one drawn on; on its words or on a find of the darkened yard. Every speech
 // must show in full, in the dialog's order, each of its texts in turn, each one's words seen on the
 // screen unless it left before a look could show them; a click on a text shown in full moves its
-// speech on by one text, as the log's next line on it says; no click reaches the yard (no find is
-// taken). Ends once the log says the last speech has gone, with the yard as bright as before.
+// speech on by one text, as the log's next line on it says, unless the log says it came too soon
+// after the text showed in full and acted on nothing, when the player clicks again (AnswerToClick);
+// no click reaches the yard (no find is taken). Ends once the log says the last speech has gone, with the
+// yard as bright as before.
 void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game);
 
 } // namespace PlayTest

@@ -144,19 +144,36 @@ bool CDialog::SkipSpeech()
     return last;
 }
 
-bool CDialog::AnswerClick()
+CDialog::PressedText CDialog::AnswerPress()
 {
     const auto first = std::find_if(mMonologs.begin(), mMonologs.end(), NotLeaving);
     if (first == mMonologs.end())
-        return false;
+        return {};
     Monolog& speech = **first;
     if (speech.GetState() == Monolog::Appearing) {
         speech.ShowInFull();
         mSpeechLog.NoteClick(&speech);
+        return {};
+    }
+    if (speech.GetShownInFullFor() < kTimeToTakeIn) {
+        mSpeechLog.NoteClickTooSoon(mDescription.name, speech, mDescription.speakers.size());
+        return {};
+    }
+    return { *first, speech.GetCurrentTextIndex() };
+}
+
+bool CDialog::AnswerRelease(const PressedText& pressed)
+{
+    if (!pressed.speech)
+        return false;
+    Monolog& speech = *pressed.speech;
+    const auto first = std::find_if(mMonologs.begin(), mMonologs.end(), NotLeaving);
+    if (first == mMonologs.end() || *first != pressed.speech || speech.GetCurrentTextIndex() != pressed.text
+        || !speech.IsShownInFull()) {
+        mSpeechLog.NoteReleaseAfterTextWent(
+            mDescription.name, speech, pressed.text, mDescription.speakers.size());
         return false;
     }
-    if (!speech.IsShownInFull())
-        return false;
     mSpeechLog.NoteClick(&speech);
     return !speech.ShowNextText() && SkipSpeech();
 }
@@ -169,7 +186,7 @@ bool CDialog::IsLastSpeech() const
 bool CDialog::IsLastSpeechShown() const
 {
     const auto first = std::find_if(mMonologs.begin(), mMonologs.end(), NotLeaving);
-    return IsLastSpeech() && (*first)->IsOnLastText() && (*first)->IsShownInFull();
+    return IsLastSpeech() && (*first)->IsOnLastText() && (*first)->GetShownInFullFor() >= kTimeToTakeIn;
 }
 
 bool CDialog::HasUnfinishedSpeech() const

@@ -22,6 +22,13 @@ namespace GameDialog {
 // Main thread.
 class CDialog : public Tesk::GCRefable, public Tesk::SGxWidget<Fw::Widget> {
 public:
+    // Seconds a text shows in full before a click may move it on: a reader needs about that long
+    // to see that a new text is there. Counted in the dialog's advanced time, which only runs
+    // while the dialog is shown and moving: time the game spent stalled (a busy machine, a load)
+    // or paused showed the player nothing new, and the count does not depend on how fast the
+    // frames come.
+    static constexpr double kTimeToTakeIn = 0.25;
+
     CDialog(const DialogDescription& description, bool dontSkip,
         const DialogResources& resources = AppDialogResources());
     ~CDialog() override;
@@ -41,15 +48,25 @@ public:
     // The first speech that is not leaving or finished leaves from where it is; true when it was
     // the last such speech.
     bool SkipSpeech();
-    // A player's click, which acts on what he saw: a speech that comes up shows in full at once;
-    // the speech shown in full goes on to its next text, or leaves. A speech not on the screen yet,
-    // or not yet drawn in full, stays: the click was given before the player saw it. True when the
-    // dialog's last speech was made to leave.
-    bool AnswerClick();
+    // What a player's press landed on that its release may move on: a text of a speech shown in
+    // full. Empty when the press has done all it does.
+    struct PressedText {
+        MonologPtr speech;
+        int text = -1;
+    };
+    // A player's press, which acts on what he saw as he pressed: a speech that comes up shows in
+    // full at once, and the press's release does nothing more; a text shown in full for
+    // kTimeToTakeIn or longer is what the release may move on. A text shown in full for less (or
+    // not drawn in full yet) stays, and the press is logged as acting on nothing.
+    PressedText AnswerPress();
+    // The release of a press: the text the press landed on goes on to the speech's next text, or
+    // the speech leaves, when that text still shows in full; whatever came after the press stays.
+    // True when the dialog's last speech was made to leave.
+    bool AnswerRelease(const PressedText& pressed);
     // Exactly one speech is neither leaving nor finished.
     bool IsLastSpeech() const;
-    // The last speech shows its last text and has been drawn in full: ending the dialog takes
-    // nothing away that the player has not seen.
+    // The last speech shows its last text and has shown it in full for kTimeToTakeIn: ending the
+    // dialog takes nothing away that the player has not seen.
     bool IsLastSpeechShown() const;
     // Some speech has not finished.
     bool HasUnfinishedSpeech() const;

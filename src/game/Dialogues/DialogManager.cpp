@@ -12,6 +12,7 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace GameDialog {
 
@@ -344,11 +345,19 @@ void DialogManager::UpdateDialogs()
     }
 }
 
+void DialogManager::MouseDown(int, int, int button, int)
+{
+    mPressed = {};
+    if (mCurrent && !(Velk::gDeveloperMode.load() && button != 0))
+        mPressed = mCurrent->AnswerPress();
+}
+
 void DialogManager::MouseUp(int, int, int button, int)
 {
+    const CDialog::PressedText pressed = std::exchange(mPressed, {});
     if (Velk::gDeveloperMode.load() && button != 0)
         EndDialogs(true);
-    else if (mCurrent && mCurrent->AnswerClick())
+    else if (mCurrent && mCurrent->AnswerRelease(pressed))
         CloseCurrent();
 }
 

@@ -65,7 +65,8 @@ public:
     std::shared_ptr<const StringTable> GetStringTable() const;
     // A current dialog may be skipped: not started with dontSkip, at its last speech.
     bool IsSkippable() const;
-    // The current dialog's last speech shows its last text and the player has seen it in full.
+    // The current dialog's last speech shows its last text and the player has seen it in full
+    // (CDialog::IsLastSpeechShown).
     bool IsLastSpeechShown() const;
     // A dialog on the screen, current or closing, darkens the level behind it.
     bool DimsTheLevel() const;
@@ -86,9 +87,11 @@ public:
     // Once per frame: moves the dimmer and, unless paused, the dialogs on; closes and removes
     // finished dialogs and starts a queued request when it may.
     void AdvanceTree(Fw::ModeFlagsRecord& flags, float units) override;
-    // A click acts on the speech the player saw: one that comes up shows in full at once, one shown
-    // in full goes on to its next text or leaves (CDialog::AnswerClick); in developer mode another
-    // button than the left ends all.
+    // A click acts on the speech the player saw as he pressed: a press on one that comes up shows
+    // it in full at once; the release of a press on a text shown in full for a moment moves it on
+    // to the speech's next text, or the speech leaves (CDialog::AnswerPress, AnswerRelease). In
+    // developer mode the release of another button than the left ends all.
+    void MouseDown(int x, int y, int button, int clicks) override;
     void MouseUp(int x, int y, int button, int clicks) override;
     // The manager takes the mouse while the dimmer fades in, while a dialog darkens the level,
     // while the current dialog has two or more speeches to come, and over the box of a speech that
@@ -116,6 +119,7 @@ private:
     CDialogPtr mCurrent;
     std::vector<CDialogPtr> mClosing;
     std::deque<Request> mQueue;
+    CDialog::PressedText mPressed; // what the last press landed on, until its release
     bool mPaused = false;
     bool mQueueFullReported = false;
     mutable std::mutex mStringsLock; // over mStrings

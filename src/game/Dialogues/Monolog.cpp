@@ -147,6 +147,8 @@ void Monolog::FinishTexts(int end)
 
 bool Monolog::Update(float seconds)
 {
+    if (IsShownInFull())
+        mShownFor += seconds;
     if (mShownBox->GetChildCount() == 0 && mState != Finished) {
         ShowCurrentBox();
         StartSpeakerParticles();
@@ -261,8 +263,10 @@ void Monolog::Draw(Graphics& g)
 {
     if (mState == Finished)
         return;
-    if (mState == Talking)
+    if (mState == Talking && mShownText != mCurrentText) {
         mShownText = mCurrentText;
+        mShownFor = 0;
+    }
     const float time = sceneTime;
     if (mCharacter)
         DrawNodeTree(g, mCharacter.get());

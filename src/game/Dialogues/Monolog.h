@@ -53,6 +53,9 @@ public:
     bool ShowNextText();
     // The text that shows has been drawn in full: the player has seen it.
     bool IsShownInFull() const { return mState == Talking && mShownText == mCurrentText; }
+    // Seconds of the dialog's time that the text has been shown in full since it was first drawn
+    // so; 0 while it is not shown in full.
+    double GetShownInFullFor() const { return IsShownInFull() ? mShownFor : 0.0; }
     bool IsOnLastText() const { return mCurrentText + 1 >= int(mSpeaker.texts.size()); }
 
     int GetState() const { return mState; }
@@ -82,6 +85,7 @@ private:
     int mCurrentText = 0;
     int mReportedTexts = 0; // texts whose finish has been reported
     int mShownText = -1; // the text last drawn in full
+    double mShownFor = 0; // seconds of updates since mShownText was first drawn in full
     boost::intrusive_ptr<Tesk::SGxColor> mCharacter;
     std::string mNodePath;
     // What is drawn over the character: the shown box and the particles of the speech.

@@ -22,7 +22,22 @@ const char* StateWords(int state)
     }
 }
 
+// How the log ends the line of a click that changed nothing.
+const std::string kActsOnNothing = "the click acts on nothing";
+
+std::string TextWords(const Monolog& speech, int text)
+{
+    return "text " + std::to_string(text + 1) + " of " + std::to_string(speech.GetTextBoxes().size());
+}
+
 } // namespace
+
+void SpeechLog::Write(
+    const std::string& dialog, std::size_t count, const Followed& followed, const std::string& words)
+{
+    NoteScreen("Dialog \"" + dialog + "\": speech " + std::to_string(followed.number) + " of "
+        + std::to_string(count) + " (" + followed.speaker + ") " + words);
+}
 
 void SpeechLog::NoteClick(const Monolog* speech)
 {
@@ -30,12 +45,33 @@ void SpeechLog::NoteClick(const Monolog* speech)
         mClicked.push_back(speech);
 }
 
+const SpeechLog::Followed* SpeechLog::Find(const Monolog& speech) const
+{
+    const auto it = std::find_if(mFollowed.begin(), mFollowed.end(),
+        [&speech](const Followed& followed) { return followed.speech == &speech; });
+    return it == mFollowed.end() ? nullptr : &*it;
+}
+
+void SpeechLog::NoteClickTooSoon(const std::string& dialog, const Monolog& speech, std::size_t count)
+{
+    if (const Followed* followed = Find(speech))
+        Write(dialog, count, *followed,
+            "was clicked too soon after " + TextWords(speech, speech.GetCurrentTextIndex())
+                + " showed in full: " + kActsOnNothing);
+}
+
+void SpeechLog::NoteReleaseAfterTextWent(
+    const std::string& dialog, const Monolog& speech, int text, std::size_t count)
+{
+    if (const Followed* followed = Find(speech))
+        Write(dialog, count, *followed,
+            "was released after " + TextWords(speech, text) + " had gone: " + kActsOnNothing);
+}
+
 void SpeechLog::Note(const std::string& dialog, const std::list<MonologPtr>& speeches, std::size_t count)
 {
-    const auto write = [&](const Followed& followed, const std::string& words) {
-        NoteScreen("Dialog \"" + dialog + "\": speech " + std::to_string(followed.number) + " of "
-            + std::to_string(count) + " (" + followed.speaker + ") " + words);
-    };
+    const auto write
+        = [&](const Followed& followed, const std::string& words) { Write(dialog, count, followed, words); };
     // Why a speech that was shown moved on: a click given since the last look, the dialog's end,
     // or its own time.
     const auto why = [&](const Monolog& speech, bool leaving) -> std::string {

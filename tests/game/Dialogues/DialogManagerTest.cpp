@@ -10,6 +10,7 @@
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/core/Debug.h"
+#include "velk/core/DeveloperMode.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/GraphicsNullRender.h"
@@ -518,8 +519,8 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
     for (int step = 0; step < 12; ++step)
         frame(); // the first speech has come, 0.42 s after the dialog showed
     for (int skipped = 1; skipped <= 3; ++skipped) {
-        for (int step = 0; step < 20; ++step)
-            frame(); // the speech has come
+        for (int step = 0; step < 35; ++step)
+            frame(); // the speech has come and shown in full for a moment
         click();
         frame();
         EXPECT_EQ(toCome(), 4 - skipped) << "after " << skipped << " clicks";
@@ -527,43 +528,88 @@ TEST_F(DialogManagerTest, OneClickSkipsOneSpeechAndOneGivenBeforeTheDialogShowed
     manager.EndDialogs(true);
 }
 
-// A click acts on what the player saw: a speech that comes up shows in full at once; one that talks
-// but has not been drawn yet stays; one drawn in full goes on to its next text, then leaves. A
-// further click in the same input, given before the player saw the change, changes nothing.
-TEST_F(DialogManagerTest, AClickActsOnTheSpeechThePlayerSaw)
+// A click acts on what the player saw as he pressed. A press on a speech that comes up shows it in
+// full at once, and its release, which comes after that, does nothing more. The release of a press
+// given once a text had shown in full for a moment moves that text on; a click given sooner (also
+// one on a text not drawn yet) acts on nothing and the log says so; a text that came while a press
+// was held stays at its release. Two clicks in one input move one text on. In developer mode the
+// release of another button than the left ends all.
+TEST_F(DialogManagerTest, AClickActsOnWhatItsPressLandedOn)
 {
-    ASSERT_EQ(Start(Dialog("two.xml", 2, "", false, 2)), DialogManager::esdrStarted);
+    const std::string path = Dialog("two.xml", 2, "", false, 3);
+    ASSERT_EQ(Start(path), DialogManager::esdrStarted);
     const auto& speeches = manager.GetCurrentDialog()->GetMonologs();
     const MonologPtr first = speeches.front();
     const MonologPtr second = speeches.back();
+    const auto press = [this] { manager.MouseDown(5, 5, 0, 1); };
+    const auto release = [this] { manager.MouseUp(5, 5, 0, 1); };
+    const auto click = [&] {
+        press();
+        release();
+    };
+    const auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame)
+            Frame();
+    };
     ASSERT_EQ(first->GetState(), Monolog::Appearing);
-    manager.MouseUp(5, 5, 0, 1);
-    EXPECT_EQ(first->GetState(), Monolog::Appearing) << "a click while it comes up skipped it";
-    Update();
-    EXPECT_EQ(first->GetState(), Monolog::Talking) << "not shown in full at once";
-    manager.MouseUp(5, 5, 0, 1);
-    Update();
-    EXPECT_EQ(first->GetCurrentTextIndex(), 0) << "a click took a text the player had not seen";
-    Draw();
-    manager.MouseUp(5, 5, 0, 1);
-    manager.MouseUp(5, 5, 0, 1);
+    frames(5);
+    press();
+    EXPECT_EQ(first->GetState(), Monolog::Appearing) << "a press while it comes up skipped it";
     Frame();
-    EXPECT_EQ(first->GetCurrentTextIndex(), 1);
-    EXPECT_EQ(first->GetState(), Monolog::Talking) << "one click ended two texts";
-    manager.MouseUp(5, 5, 0, 1);
+    EXPECT_EQ(first->GetState(), Monolog::Talking) << "the press did not show it in full at once";
+    frames(6);
+    release();
+    Frame();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 0) << "the release of a press given as it came up moved it on";
+
+    frames(3);
+    click();
+    Frame();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 0) << "a click 0.2 s after the text showed in full moved it on";
+    EXPECT_NE(Log().find("Dialog \"" + path
+                  + "\": speech 1 of 2 (a) was clicked too soon after text 1 of 3 showed in full: the click "
+                    "acts on nothing"),
+        std::string::npos)
+        << "a click that acted on nothing went unrecorded:\n"
+        << Log();
+    frames(2);
+    click();
+    click();
+    Update();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 1) << "a click 0.3 s after the text showed in full stayed";
+    click();
+    Draw();
+    Frame();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 1) << "the clicks moved two texts on";
+
+    frames(15);
+    press();
+    for (int frame = 0; frame < 100 && first->GetCurrentTextIndex() == 1; ++frame)
+        Frame();
+    ASSERT_EQ(first->GetCurrentTextIndex(), 2) << "the second text did not run its time";
+    frames(15);
+    release();
+    Frame();
+    EXPECT_EQ(first->GetCurrentTextIndex(), 2) << "a release moved on the text that came after its press";
+    click();
     EXPECT_EQ(first->GetState(), Monolog::Leaving);
     EXPECT_TRUE(manager.IsSkippable());
-    manager.MouseUp(5, 5, 0, 1);
-    EXPECT_EQ(second->GetState(), Monolog::Waiting) << "one click ended two speeches";
-    for (int frame = 0; frame < 20; ++frame)
+
+    for (int frame = 0; frame < 100 && !manager.IsLastSpeechShown(); ++frame) {
         Frame();
-    ASSERT_EQ(second->GetState(), Monolog::Talking);
-    EXPECT_FALSE(manager.IsLastSpeechShown()) << "its first text shows";
-    manager.MouseUp(5, 5, 0, 1);
+        if (second->GetState() == Monolog::Talking && frame % 20 == 0)
+            click();
+    }
+    ASSERT_TRUE(manager.IsLastSpeechShown());
+    frames(15);
+    Velk::gDeveloperMode.store(true);
+    manager.MouseDown(5, 5, 1, 1);
+    EXPECT_TRUE(manager.HasDialog(true)) << "a press ended the dialog";
+    manager.MouseUp(5, 5, 1, 1);
+    Velk::gDeveloperMode.store(false);
+    EXPECT_FALSE(manager.HasDialog(true)) << "in developer mode the right button does not end all";
     Frame();
-    EXPECT_TRUE(manager.IsLastSpeechShown());
-    manager.MouseUp(5, 5, 0, 1);
-    EXPECT_FALSE(manager.HasDialog(true)) << "the last text, shown in full, stays after a click";
+    EXPECT_EQ(second->GetState(), Monolog::Finished);
 }
 
 // Requests that name no file inside the game are refused with a report; a flood of requests is

@@ -117,10 +117,10 @@ TEST(SpeechLogTest, EachSpeechIsLoggedAsItIsShownAndOneSentOffAsItComesUpNeverSh
 }
 
 // Each click says in the log what it did, one text at a time: the speech clicked while it comes up
-// shows in full on the click, a text shown in full goes on to the next one, the last text leaves.
-// A click on a text not yet drawn does nothing and is not written; a text that runs out goes on at
-// its time.
-TEST(SpeechLogTest, EachClickIsLoggedWithWhatItMovedOn)
+// shows in full on the click, a text shown in full for a moment goes on to the next one, the last
+// text leaves. A click on a text not yet drawn, or shown in full too short a while, acts on nothing
+// and says so at once; a text that runs out goes on at its time.
+TEST(SpeechLogTest, EachClickIsLoggedWithWhatItDid)
 {
     const TestSupport::ScopedLog log("SpeechLogTest");
     DialogDescription description;
@@ -133,27 +133,32 @@ TEST(SpeechLogTest, EachClickIsLoggedWithWhatItMovedOn)
         for (const MonologPtr& speech : dialog->GetMonologs())
             speech->Draw(g);
     };
+    const auto read = [&frame] {
+        for (int n = 0; n < 14; ++n)
+            frame();
+    };
+    const auto click = [&dialog] { dialog->AnswerRelease(dialog->AnswerPress()); };
     dialog->Advance(0);
-    dialog->AnswerClick();
+    click();
     dialog->Advance(2);
-    dialog->AnswerClick(); // the first text was not drawn yet
-    frame();
-    dialog->AnswerClick();
-    frame();
+    click(); // the first text was not drawn yet
+    read();
+    click();
     // The second and third texts run out by themselves.
     for (int n = 0; n < 200 && dialog->GetMonologs().front()->GetState() == Monolog::Talking; ++n)
         frame();
     // The player's speech: its first text runs its time, its last one is clicked away.
     for (int n = 0; n < 300 && dialog->GetMonologs().back()->GetCurrentTextIndex() == 0; ++n)
         frame();
-    frame();
-    dialog->AnswerClick();
+    read();
+    click();
     for (int n = 0; n < 200 && dialog->HasUnfinishedSpeech(); ++n)
         frame();
 
     const std::vector<std::string> lines = LoggedSpeechLines(log);
     EXPECT_EQ(LinesOf(lines, "1 of 2 (ferryman)"),
         (std::vector<std::string> { "comes up", "shows in full on a click",
+            "was clicked too soon after text 1 of 3 showed in full: the click acts on nothing",
             "goes on to text 2 of 3 on a click", "goes on to text 3 of 3 at its time", "leaves at its time",
             "has gone" }));
     EXPECT_EQ(LinesOf(lines, "2 of 2 (player)"),
