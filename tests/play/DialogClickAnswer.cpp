@@ -43,14 +43,13 @@ ClickAnswer AnswerToClick(
         return line.find(own + "goes on to text") != std::string::npos
             || line.find(own + "leaves") != std::string::npos
             || (line.find(own) != std::string::npos && line.ends_with(kClickActsOnNothing))
-            || line.find(kClickBeforeTheScreenWasSeen) != std::string::npos;
+            || SaysTheScreenTookNothing(line);
     });
     if (first == lines.end())
         return ClickAnswer::TakenByNothing;
     if (first->ends_with(expected + " on a click"))
         return ClickAnswer::MovedItOn;
-    if (first->ends_with(kClickActsOnNothing)
-        || first->find(kClickBeforeTheScreenWasSeen) != std::string::npos)
+    if (first->ends_with(kClickActsOnNothing) || SaysTheScreenTookNothing(*first))
         return ClickAnswer::ActedOnNothing;
     if (!first->ends_with(expected + " at its time"))
         return ClickAnswer::TakenByNothing;

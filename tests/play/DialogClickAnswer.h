@@ -28,7 +28,7 @@ struct LoggedDialog {
 // How the dialog ends the line of a click that changed nothing: it came too soon after the text
 // showed in full, or its release after the text it was pressed on had gone. The player clicks
 // again, as he does after a click that the screen says came before it could be seen
-// (kClickBeforeTheScreenWasSeen).
+// (kClickThatActedOnNothing).
 inline const std::string kClickActsOnNothing = ": the click acts on nothing";
 
 // What the log says a click on a text shown in full did.

@@ -55,7 +55,7 @@ TEST(DialogClickAnswerTest, TheLogsNextLinesOnTheSpeechAnswerTheClick)
             { "3: was clicked too soon after text 2 of 2 showed in full: the click acts on nothing" },
             ClickAnswer::ActedOnNothing },
         { "before the screen had been seen", 1, 1,
-            { "A click at (480, 330) " + PlayTest::kClickBeforeTheScreenWasSeen, "1: leaves at its time" },
+            { "A click at (480, 330) " + PlayTest::kClickThatActedOnNothing[0], "1: leaves at its time" },
             ClickAnswer::ActedOnNothing },
         { "released after its text had gone", 3, 1,
             { "3: was released after text 1 of 2 had gone: the click acts on nothing",

@@ -34,7 +34,8 @@ const std::string kDialog = "yard/Dialogs/dialog_begin.xml\"";
 // A speech's clock runs at one and a half times the game's pace, the pace its times are written
 // for.
 constexpr double kSpeechPace = 1.5;
-// A player whose click on a text did nothing clicks again after a short pause, a few times at most.
+// A player whose click on a text did nothing moves the pointer a little and clicks again after a short
+// pause, a few times at most.
 constexpr int kPauseBeforeClickingAgainMs = 300;
 constexpr int kClicksAgain = 5;
 
@@ -209,7 +210,7 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
         LogMark told = given.mark;
         game.AwaitFirstOf(told,
             { line(n, "goes on to text"), line(n, "leaves"), line(n, "has gone"), kClickActsOnNothing,
-                kClickBeforeTheScreenWasSeen },
+                kClickThatActedOnNothing[0], kClickThatActedOnNothing[1] },
             2 * kPatienceMs);
         return AnswerToClick(game.LogAfter(given.mark), exchange, given.speech, given.text)
             == ClickAnswer::ActedOnNothing;
@@ -286,6 +287,7 @@ void WatchTheFerrymansExchange(PlayRecord& play, const GameOnDesktop& game)
                 bool tookNothing = click(at, place, n, false) && actedOnNothing(n);
                 for (int again = 0; tookNothing && again < kClicksAgain; ++again) {
                     Rest(kPauseBeforeClickingAgainMs);
+                    game.MoveAsideFrom(at);
                     tookNothing = click(at, place, n, false) && actedOnNothing(n);
                 }
                 EXPECT_FALSE(tookNothing) << "text " << t << " of speech " << n << " took none of "

@@ -116,14 +116,17 @@ std::string GameOnDesktop::Output() const
     return TestSupport::ReadFile(mGame.outFile);
 }
 
+void GameOnDesktop::MoveAsideFrom(Point at) const
+{
+    Move({ at.x < kScreenWidth / 2 ? at.x + kAsideForAgain : at.x - kAsideForAgain, at.y });
+}
+
 void GameOnDesktop::Click(Point at, int restMs) const
 {
     for (int given = 0; given < 3; ++given) {
         const LogMark before = Mark();
-        // A player whose click did nothing moves the pointer a little before clicking again: a
-        // click at the same place at once would go on the clicks that acted on nothing.
         if (given > 0)
-            Move({ at.x < kScreenWidth / 2 ? at.x + kAsideForAgain : at.x - kAsideForAgain, at.y });
+            MoveAsideFrom(at);
         mDesktop.ClickAt(mWindow, at.x, at.y, restMs);
         if (restMs <= 0 || !LoggedAnyOf(before, kClickThatActedOnNothing))
             return;

@@ -121,6 +121,10 @@ public:
         return at;
     }
     void Move(Point at) const { mDesktop.MoveTo(mWindow, at.x, at.y); }
+    // Moves the pointer a little aside from `at`, as a player whose click there did nothing does
+    // before clicking again: a click at the same place at once would go on the clicks that acted
+    // on nothing.
+    void MoveAsideFrom(Point at) const;
     // The pointer's picture as the desktop shows it now.
     TestSupport::PointerPicture PointerShown() const { return mDesktop.Pointer(); }
     // The left button pressed at from, the pointer carried to `to` in a few moves, and released

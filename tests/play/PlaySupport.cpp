@@ -234,6 +234,12 @@ void DialPuzzle::Area(int& x, int& y, int& w, int& h) const
     h = places.rbegin()->second.y - places.begin()->second.y + 130;
 }
 
+bool SaysTheScreenTookNothing(const std::string& line)
+{
+    return std::any_of(kClickThatActedOnNothing.begin(), kClickThatActedOnNothing.end(),
+        [&line](const std::string& said) { return line.find(said) != std::string::npos; });
+}
+
 bool HudShown(const ScreenPicture& screen)
 {
     const Point menu = PropertyPoint("GUI_BtnMenuPos");

@@ -107,6 +107,8 @@ constexpr int kPatienceMs = 30000;
 inline const std::vector<std::string> kClickThatActedOnNothing
     = { "came before the screen had been seen: it acts on nothing",
           "goes on clicks begun before the screen had been seen: it acts on nothing" };
+// Whether a log line is one of those.
+bool SaysTheScreenTookNothing(const std::string& line);
 
 // How long a step waits for the game's first screen after its start: it loads and decodes its
 // pictures then, and on a busy machine several games starting at once share the processors.
