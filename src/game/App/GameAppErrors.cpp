@@ -63,19 +63,29 @@ GameErrors::HeldImageReports::HeldImageReports()
 GameErrors::HeldImageReports::~HeldImageReports()
 {
     tHeldImageReports = mOuter;
-    for (const auto& [file, text] : mReports)
-        ReportDamagedImage(file, text);
+    for (const Report& report : mReports)
+        ReportDamagedImage(report.file, report.reason, report.text);
 }
 
-void GameErrors::HeldImageReports::TakeAll(const std::string& picture)
+std::string GameErrors::HeldImageReports::TakeAll(const std::string& picture)
 {
     KeepImageReported(picture);
-    for (const auto& [file, text] : mReports) {
-        KeepImageReported(file);
+    const std::string pictureKey = ImageKey(picture);
+    std::string why;
+    for (const Report& report : mReports) {
+        KeepImageReported(report.file);
+        if (why.empty() && ImageKey(report.file) == pictureKey)
+            why = report.reason;
         Debug::TraceScope trace(__FILE__, __LINE__);
-        Debug::GetTraceStream() << text << '\n';
+        Debug::GetTraceStream() << report.text << '\n';
     }
     mReports.clear();
+    return why;
+}
+
+std::string GameErrors::ImageKey(const std::string& file)
+{
+    return ToLower(VFS::Normalize(file, "/"));
 }
 
 bool GameErrors::KeepImageReported(const std::string& file)
@@ -84,13 +94,14 @@ bool GameErrors::KeepImageReported(const std::string& file)
     if (app == nullptr)
         return true;
     std::lock_guard<std::mutex> lock(app->mErrorMutex);
-    return app->mDamagedImages.insert(ToLower(VFS::Normalize(file, "/"))).second;
+    return app->mDamagedImages.insert(ImageKey(file)).second;
 }
 
-void GameErrors::ReportDamagedImage(const std::string& file, const std::string& text)
+void GameErrors::ReportDamagedImage(
+    const std::string& file, const std::string& reason, const std::string& text)
 {
     if (HeldImageReports* held = tHeldImageReports) {
-        held->mReports.emplace_back(file, text);
+        held->mReports.push_back({ file, reason, text });
         return;
     }
     if (KeepImageReported(file))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 // The report of a content error, which any part of the game may make without knowing the
@@ -15,13 +14,15 @@ public:
     // list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
     // Reports an image file that does not decode whole or cannot be used (the image loader's damage
-    // report): once per file and application run, since a picture may be loaded again and again.
-    static void ReportDamagedImage(const std::string& file, const std::string& text);
+    // report, the text naming the file and saying the reason): once per file and application run,
+    // since a picture may be loaded again and again.
+    static void ReportDamagedImage(
+        const std::string& file, const std::string& reason, const std::string& text);
 
     // While one lives, the damage reports of the image loader on its thread are held in it: a
     // caller that reports a picture it could not load in its own words (with what that costs the
     // player) takes them, so that the player gets one box. What is not taken is reported when it
-    // goes.
+    // goes. Being the loading thread's own, it needs no lock.
     class HeldImageReports {
     public:
         HeldImageReports();
@@ -31,11 +32,18 @@ public:
 
         // Logs the reports held so far, counts their files and picture as reported for the run
         // (later reports of them are dropped), and forgets them; the caller reports picture itself.
-        void TakeAll(const std::string& picture);
+        // Returns why picture could not be loaded as the loader reported it, or empty when the
+        // loader reported nothing of picture's own file (it is missing, or another thread loaded it).
+        std::string TakeAll(const std::string& picture);
 
     private:
         friend class GameErrors;
-        std::vector<std::pair<std::string, std::string>> mReports; // file, text
+        struct Report {
+            std::string file;
+            std::string reason;
+            std::string text;
+        };
+        std::vector<Report> mReports;
         HeldImageReports* mOuter;
     };
 
@@ -43,7 +51,8 @@ protected:
     ~GameErrors() = default;
 
 private:
-    // Counts the image file as reported for the run, whatever the spelling of its path; false when
-    // it was already.
+    // The image file's path as the run's list of reported images keeps it: one key for any spelling.
+    static std::string ImageKey(const std::string& file);
+    // Counts the image file as reported for the run; false when it was already.
     static bool KeepImageReported(const std::string& file);
 };

@@ -11,6 +11,7 @@
 #include "velk/framework/app/AppBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace GameDialog {
@@ -149,6 +150,9 @@ struct DialogReader {
             return Fail("a Text has no text key");
         if (!LookUp(strings, text.key, text.text) && !LookUp(dialogStrings.get(), text.key, text.text))
             return Fail("no string table holds the text \"" + text.key + "\"");
+        // A box with nothing in it would hold the speaker for its time with nothing said.
+        if (text.text.empty())
+            return Fail("the text \"" + text.key + "\" is empty in the string table");
         UnescapeNewlines(text.text);
         if (element.mAttributes.count("time") != 0) {
             text.time = 0;
@@ -156,12 +160,9 @@ struct DialogReader {
         } else {
             text.time = settings.ShowDialogTime;
         }
-        text.time = std::max(0.0f, text.time);
-        if (text.time <= 0)
+        // Any finite time above 0 is taken, however long.
+        if (!(text.time > 0) || !std::isfinite(text.time))
             return Fail("the Text \"" + text.key + "\" has no time above 0");
-        if (text.time > kSeconds.high)
-            return Fail("the Text \"" + text.key + "\" has a time beyond "
-                + std::to_string(int(kSeconds.high)) + " seconds");
         text.position = ReadPoint(element, "pos");
         if (element.mAttributes.count("WindowWidth") != 0
             && Checked(element, "WindowWidth", 1, kWidth, false))

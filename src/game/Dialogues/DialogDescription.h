@@ -72,7 +72,8 @@ inline constexpr const char* kDialogFileDoesNotOpen = "the file does not open";
 // name set to path); texts are looked up in strings (when given), then in the application's table
 // "STR_DIALOGS". False when the file does not open or an element is invalid: a character without
 // id and path or whose id repeats, a speaker of an unknown character, a text without a key, with a
-// key that no table holds or with a time of 0 or less, or when the file cannot be read to its end
+// key that no table holds or whose string is empty, or whose time is not a finite number above 0,
+// or when the file cannot be read to its end
 // (an XML error or a cut: the error report names the file and the line). With error, a failure
 // says what was wrong.
 bool LoadDialogDescription(DialogDescription& description, const StringTable* strings,

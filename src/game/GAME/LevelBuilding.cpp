@@ -69,9 +69,12 @@ Fw::ImagePtr LoadPicture(const std::string& path)
     return image;
 }
 
-// Why a picture did not load, for the error a content author reads.
-std::string PictureFault(const std::string& path)
+// Why a picture did not load, for the error a content author reads: the reason its loader gave,
+// or, when the loader gave none on this thread, whether the file is there at all.
+std::string PictureFault(const std::string& path, const std::string& loaderReason)
 {
+    if (!loaderReason.empty())
+        return loaderReason;
     VFS::MP* files = VFS::MP::Instance();
     if (files != nullptr && !files->Open(path.c_str()))
         return "the file does not exist";
@@ -395,13 +398,13 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
         GameErrors::HeldImageReports loaderReports;
         Fw::ImagePtr image = LoadPicture(file);
         if (!image) {
-            loaderReports.TakeAll(file);
+            const std::string loaderReason = loaderReports.TakeAll(file);
             // An object hit on its picture's pixels cannot be clicked without them: the player is
             // told what that costs, since the story may wait for that click.
             const bool costsAClick = pro != nullptr && !pro->HasVisual() && !pro->GetInfo().collision
                 && MayBeClicked(*pro) && !saved(pro->GetName(), done);
             GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": "
-                    + ShownPath(file) + ": " + PictureFault(file)
+                    + ShownPath(file) + ": " + PictureFault(file, loaderReason)
                     + (costsAClick
                             ? "; " + ObjectForPlayer(*pro) + " cannot be clicked until the picture is mended"
                             : ""),

@@ -37,7 +37,7 @@ void ReportSetting(const std::string& text)
 }
 
 // A value that is there but is not what the setting takes: reported, and the setting keeps its
-// value. A photo drawn from such a value would be lost from sight (a scale of 0, say).
+// value.
 void ReportBadValue(const Fw::XMLElement& element, const char* name, const char* what)
 {
     ReportSetting(std::string(name) + " \"" + element.GetAttribute(name) + "\" is not " + what
@@ -73,6 +73,23 @@ bool ReadFloats(const Fw::XMLElement& element, const char* name, float& x, float
     x = values[0];
     y = values[1];
     return true;
+}
+
+// The scale a picture is shown at when its flight starts (the album's full view, the diary's
+// picture): a factor of 0 would draw it with no size, lost from sight, so the default is kept.
+void ReadShownScale(const Fw::XMLElement& element, const char* name, float& x, float& y)
+{
+    float scaleX = x;
+    float scaleY = y;
+    if (!ReadFloats(element, name, scaleX, scaleY))
+        return;
+    if (scaleX == 0 || scaleY == 0) {
+        ReportSetting(std::string(name) + " \"" + element.GetAttribute(name)
+            + "\" would draw the photo with no size; the default is kept");
+        return;
+    }
+    x = scaleX;
+    y = scaleY;
 }
 
 bool ReadPoint(const Fw::XMLElement& element, const char* name, float& x, float& y)
@@ -200,9 +217,9 @@ void PhotoSettings::ReadEffects(const Fw::XMLElement& element)
     ReadFloat(element, "alpha_dst", mAlphaDst);
     ReadFloat(element, "angle_dst", mAngleDst);
     ReadPoint(element, "pos", mPosX, mPosY);
-    ReadFloats(element, "scale", mScaleX, mScaleY);
-    ReadFloats(element, "scale_diary_photo", mScaleDiaryPhotoX, mScaleDiaryPhotoY);
-    ReadFloats(element, "scale_diary_image", mScaleDiaryImageX, mScaleDiaryImageY);
+    ReadShownScale(element, "scale", mScaleX, mScaleY);
+    ReadShownScale(element, "scale_diary_photo", mScaleDiaryPhotoX, mScaleDiaryPhotoY);
+    ReadShownScale(element, "scale_diary_image", mScaleDiaryImageX, mScaleDiaryImageY);
     ReadInt(element, "angle", mAngle);
 }
 

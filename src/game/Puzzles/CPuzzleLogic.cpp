@@ -308,14 +308,17 @@ void CPuzzleLogic::RestoreState()
         Tesk::Subscriber<GameEvent_SkipPoint>::UnsubscribeAll();
     }
     const std::vector<VFS::GridPoint>& saved = record.PuzzleLogic;
-    const bool whole = saved.empty() || IsWholeRestore(saved);
-    if (!whole) {
+    const SavedFit fit = saved.empty() ? SavedFit::kWhole : FitOf(saved);
+    if (fit != SavedFit::kWhole) {
+        // The saved positions are the player's: never written over from a puzzle they fit only in
+        // part, they come back whole once the file fits them again.
         mKeepSaved = true;
         Report("the " + std::to_string(saved.size()) + " saved cell positions do not fit the puzzle of "
             + std::to_string(mCells.size())
-            + " cells: it starts afresh, and the saved positions are kept for the day the file fits them");
+            + " cells: " + (fit == SavedFit::kInPart ? "those that fit are used" : "it starts afresh")
+            + ", and the saved positions are kept for the day the file fits them");
     }
-    for (std::size_t i = 0; whole && i < saved.size(); ++i) {
+    for (std::size_t i = 0; fit != SavedFit::kNot && i < saved.size() && i < mCells.size(); ++i) {
         const SCellPos pos { saved[i].Y, saved[i].X };
         if (GridIndex(pos) < 0) {
             continue;
@@ -339,27 +342,32 @@ void CPuzzleLogic::RestoreState()
     }
 }
 
-bool CPuzzleLogic::IsWholeRestore(const std::vector<VFS::GridPoint>& saved) const
+CPuzzleLogic::SavedFit CPuzzleLogic::FitOf(const std::vector<VFS::GridPoint>& saved) const
 {
-    if (saved.size() != mCells.size()) {
-        return false;
-    }
+    bool whole = saved.size() == mCells.size();
     std::vector<bool> taken(mGrid.size(), false);
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        const int index = GridIndex({ saved[i].Y, saved[i].X });
-        if (index < 0) {
-            // Only a cell the file put on no position may stay on none.
-            if (!mCells[i].Current().IsNone()) {
-                return false;
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        SCellPos pos = mCells[i].Current();
+        if (i < saved.size()) {
+            const SCellPos savedPos { saved[i].Y, saved[i].X };
+            if (GridIndex(savedPos) >= 0) {
+                pos = savedPos;
+            } else if (!pos.IsNone()) {
+                // Only a cell the file puts on no position may be saved on none.
+                whole = false;
             }
+        }
+        const int index = GridIndex(pos);
+        if (index < 0) {
             continue;
         }
+        // Two cells on one position: one of them could never reach its own, nor the puzzle be solved.
         if (taken[static_cast<std::size_t>(index)]) {
-            return false;
+            return SavedFit::kNot;
         }
         taken[static_cast<std::size_t>(index)] = true;
     }
-    return true;
+    return whole ? SavedFit::kWhole : SavedFit::kInPart;
 }
 
 void CPuzzleLogic::SaveState()

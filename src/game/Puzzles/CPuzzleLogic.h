@@ -77,12 +77,13 @@ public:
     // Binds each cell to the level's object of its name and gives the object the puzzle's six
     // states and its click action. A cell that names no object is reported and stays unbound.
     void BindCellObjects();
-    // Subscribes the puzzle and places the cells as the current profile saved them. Saved
-    // positions that do not give every cell its own grid position (a cell the file puts on none
-    // may stay on none) are passed by, reported: the cells stay where the file starts them, and
-    // the saved positions stay in the record until a mended file fits them. A puzzle
-    // that the record marks as skipped (solved or skipped before) is finished: it never reports
-    // itself solved again.
+    // Subscribes the puzzle and places the cells as the current profile saved them: entry i of the
+    // saved list, when it is a position of the grid, is cell i's. A saved list that does not give
+    // every cell its own grid position (a cell the file puts on none may stay on none) is reported
+    // and stays in the record until a mended file fits it; meanwhile the entries that fit are used,
+    // unless they would put two cells on one position (the puzzle could not be solved): then the
+    // cells stay where the file starts them. A puzzle that the record marks as skipped (solved or
+    // skipped before) is finished: it never reports itself solved again.
     void RestoreState();
     // Writes the cells' grid positions into the level's record (X the cell's y, Y its x) when a
     // restore or a swap changed them, otherwise empties them; saved positions that did not fit the
@@ -135,9 +136,11 @@ private:
     // attribute.
     bool ReadPair(const std::string& element, const std::string& attribute, const std::string& value,
         int& first, int& second) const;
-    // True when saved holds one position for each cell, each inside the grid and no two alike,
-    // or none for a cell that has none.
-    bool IsWholeRestore(const std::vector<VFS::GridPoint>& saved) const;
+    // How a saved list fits the puzzle: whole (one position for each cell, each on the grid, or
+    // none for a cell the file puts on none), in part (its entries that fit leave no two cells on
+    // one position), or not at all.
+    enum class SavedFit { kWhole, kInPart, kNot };
+    SavedFit FitOf(const std::vector<VFS::GridPoint>& saved) const;
     // A content error starting with the file's name.
     void Report(const std::string& message) const;
     // The level position of a grid position as a flight target; (0, 0) outside the grid.

@@ -1376,20 +1376,24 @@ TEST_F(DamagedContentSweepTest, AHiddenObjectListCutShortStopsTheSearchWithABoxA
 }
 
 // A find or an item whose picture cannot be read has no pixels to be clicked on: one box names the
-// picture, and it says so, once, for each damage of a picture; the saved game keeps what it had.
+// picture, says why it cannot be read and what that costs, once, for each damage of a picture; the
+// saved game keeps what it had.
 TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannotBeClicked)
 {
     const struct {
         const char* file;
         Damage damage;
         const char* object;
+        const char* why;
     } pictures[] = {
         { "locations/lighthouse/study/pics/oil_can.png", Damage::WrongKind,
-            "the object \"oil_can\" (Oil can)" },
-        { "locations/lighthouse/yard/pics/shell.png", Damage::TooLarge, "the object \"shell\"" },
-        { "locations/lighthouse/yard/key.png", Damage::Cut, "the object \"key\" (Small key)" },
-        { "images/items/lens_right.png", Damage::Emptied,
-            "the object \"lens_right\" (Half of a small lens)" },
+            "the object \"oil_can\" (Oil can)", "not a PNG file" },
+        { "locations/lighthouse/yard/pics/shell.png", Damage::TooLarge, "the object \"shell\"",
+            "picture too large: 20000 x 20000 pixels" },
+        { "locations/lighthouse/yard/key.png", Damage::Cut, "the object \"key\" (Small key)",
+            "the file ends before the picture does" },
+        { "images/items/lens_right.png", Damage::Emptied, "the object \"lens_right\" (Half of a small lens)",
+            "not a PNG file" },
     };
     const ProfileRecord& in = (*points)[kBeforeTheYard];
     for (const auto& picture : pictures) {
@@ -1413,8 +1417,14 @@ TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannot
         EXPECT_EQ(damaged.boxes.find(cost, first + 1), std::string::npos) << "told more than once";
         std::istringstream lines(damaged.boxes);
         int naming = 0;
-        for (std::string line; std::getline(lines, line);)
-            naming += Names(line, picture.file) ? 1 : 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (!Names(line, picture.file))
+                continue;
+            ++naming;
+            EXPECT_NE(line.find(": " + std::string(picture.why)), std::string::npos) << "the box says why:\n"
+                                                                                     << line;
+            EXPECT_NE(line.find(cost), std::string::npos) << "and what it costs:\n" << line;
+        }
         EXPECT_EQ(naming, 1) << "one box names the picture:\n" << damaged.boxes;
     }
     ExpectKept(in, damaged.saved);

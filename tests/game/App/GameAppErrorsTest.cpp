@@ -164,8 +164,8 @@ TEST_F(GameAppErrorsTest, ADamagedImageIsReportedOnceARunFromAnyThread)
         GameApp app;
         auto report = [] {
             for (int i = 0; i < 20; ++i) {
-                GameApp::ReportDamagedImage("a.jpg", "a.jpg is damaged");
-                GameApp::ReportDamagedImage("b.png", "b.png is damaged");
+                GameApp::ReportDamagedImage("a.jpg", "damaged", "a.jpg is damaged");
+                GameApp::ReportDamagedImage("b.png", "damaged", "b.png is damaged");
             }
         };
         std::thread loader(report);
@@ -178,8 +178,36 @@ TEST_F(GameAppErrorsTest, ADamagedImageIsReportedOnceARunFromAnyThread)
         EXPECT_EQ(boxes.Boxes().size(), 2u);
     }
     GameApp app;
-    GameApp::ReportDamagedImage("a.jpg", "a.jpg is damaged");
+    GameApp::ReportDamagedImage("a.jpg", "damaged", "a.jpg is damaged");
     EXPECT_EQ(ErrorList(), "a.jpg is damaged");
+}
+
+// A caller that holds the loader's reports of a picture it reports in its own box takes the reason
+// given for the picture's own file, however its path is spelled; the reports of other files tried
+// for it (its alpha image) are logged, and no file of them is reported again in the run.
+TEST_F(GameAppErrorsTest, AHeldPictureReportGivesItsReasonToTheCallerOnItsThread)
+{
+    GameApp app;
+    std::string why;
+    std::string none;
+    std::thread loader([&] {
+        GameErrors::HeldImageReports held;
+        GameApp::ReportDamagedImage(
+            "yard/shell_.png", "not a PNG file", "Can't load image \"yard/shell_.png\"");
+        GameApp::ReportDamagedImage(
+            "yard/Shell.png", "picture too large", "Can't load image \"yard/Shell.png\"");
+        why = held.TakeAll("yard/shell.png");
+        GameErrors::HeldImageReports nothingHeld;
+        none = nothingHeld.TakeAll("yard/key.png");
+    });
+    loader.join();
+    EXPECT_EQ(why, "picture too large");
+    EXPECT_EQ(none, "");
+    GameApp::ReportDamagedImage("yard/shell.png", "picture too large", "Can't load image \"yard/shell.png\"");
+    GameApp::ReportDamagedImage("yard/shell_.png", "not a PNG file", "Can't load image \"yard/shell_.png\"");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    Debug::FlushLog();
+    EXPECT_NE(log.Content().find("Can't load image \"yard/shell_.png\""), std::string::npos) << log.Content();
 }
 
 TEST_F(GameAppErrorsTest, ReportsFromTwoThreadsKeepEachTextWhole)

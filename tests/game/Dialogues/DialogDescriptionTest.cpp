@@ -22,6 +22,7 @@ protected:
     {
         strings.Add("Ahoy there.", "HELLO");
         strings.Add("Line one\\nline two", "TWO_LINES");
+        strings.Add("", "SILENT");
         strings.Finalize();
         GameSettings settings;
         settings.ShowDialogTime = 3.5f;
@@ -196,15 +197,18 @@ TEST_F(DialogDescriptionTest, DamagedNumbersAreReportedAndTheValueBeforeKept)
 TEST_F(DialogDescriptionTest, InvalidElementsFailTheDialog)
 {
     const struct {
-        const char* body;
+        std::string body;
         const char* why;
     } cases[] = {
         { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"soon\"/></Speaker>", "no time above 0" },
         { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"0\"/></Speaker>", "no time above 0" },
         { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"-1\"/></Speaker>", "no time above 0" },
-        { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"99999\"/></Speaker>", "time beyond 3600" },
+        // 1e39 seconds: beyond what a float holds.
+        { "<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"1" + std::string(39, '0') + "\"/></Speaker>",
+            "no time above 0" },
         { "<Speaker id=\"ferryman\"><Text time=\"1\"/></Speaker>", "no text key" },
         { "<Speaker id=\"ferryman\"><Text text=\"NOBODY_SAID\"/></Speaker>", "NOBODY_SAID" },
+        { "<Speaker id=\"ferryman\"><Text text=\"SILENT\"/></Speaker>", "the text \"SILENT\" is empty" },
         { "<Speaker id=\"keeper\"><Text text=\"HELLO\"/></Speaker>", "keeper" },
         { "<Speaker><Text text=\"HELLO\"/></Speaker>", "no id" },
         { "<Character id=\"ferryman\"/>", "twice" },
@@ -216,6 +220,17 @@ TEST_F(DialogDescriptionTest, InvalidElementsFailTheDialog)
     }
     EXPECT_FALSE(LoadDialogDescription(description, &strings, work.Folder() + "none.xml", &error));
     EXPECT_NE(error.find("does not open"), std::string::npos) << error;
+}
+
+// However long, a finite time above 0 is the text's.
+TEST_F(DialogDescriptionTest, AnyFiniteTimeAboveZeroIsTaken)
+{
+    for (const float time : { 0.01f, 3601.0f, 1e7f }) {
+        ASSERT_TRUE(Load("<Speaker id=\"ferryman\"><Text text=\"HELLO\" time=\"" + std::to_string(time)
+            + "\"/></Speaker>"))
+            << time << ": " << error;
+        EXPECT_FLOAT_EQ(description.speakers.at(0).texts.at(0).time, time);
+    }
 }
 
 TEST_F(DialogDescriptionTest, AnXmlErrorFailsTheLoadAndIsLoggedWithItsLine)

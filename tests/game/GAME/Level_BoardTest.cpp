@@ -616,10 +616,9 @@ TEST_F(Level_BoardTest, BadFilesLeaveALevelThatStillBuilds)
     for (const auto& box : boxes.Boxes()) {
         reports += box.text + "\n";
     }
-    // Each missing or unreadable picture is named with its fault.
+    // Each missing or unreadable picture is named with its fault, as its loader found it.
     EXPECT_NE(reports.find("sky.png: the file does not exist"), std::string::npos) << reports;
-    EXPECT_NE(reports.find("sea.png: the file is not a picture that can be read"), std::string::npos)
-        << reports;
+    EXPECT_NE(reports.find("sea.png: not a PNG file (wrong signature)"), std::string::npos) << reports;
     EXPECT_NE(reports.find("Can't find ParticleSystem  PS_SPRAY"), std::string::npos) << reports;
     // The hint's and the tip's indicators, the particle group, the gull's root and the aquarium
     // (without fish): the sky and the sea have no pictures, so they have no nodes either.

@@ -161,6 +161,27 @@ TEST_F(PhotoSettingsTest, SizesOutOfRangeAreReportedAndTheDefaultsKept)
     EXPECT_EQ(largest.mThumbHeight, 768);
 }
 
+// A picture shown at a scale of 0 would be drawn with no size: that scale is reported and the
+// default kept. The flight's end may shrink to nothing, as it ends in the HUD button.
+TEST_F(PhotoSettingsTest, AScaleOfZeroThatWouldHideThePictureKeepsTheDefault)
+{
+    WriteFile("", R"(scale="0,0.5" scale_diary_photo="0.5,0" scale_diary_image="0,0" scale_dst="0,0")");
+    const PhotoSettings settings("photos/");
+    EXPECT_EQ(settings.mScaleX, 0.65f);
+    EXPECT_EQ(settings.mScaleY, 0.65f);
+    EXPECT_EQ(settings.mScaleDiaryPhotoY, 0.65f);
+    EXPECT_EQ(settings.mScaleDiaryImageX, 0.65f);
+    EXPECT_EQ(settings.mScaleDstX, 0.0f);
+    ASSERT_EQ(Reports(), 3);
+    EXPECT_NE(boxes.Boxes()[0].text.find(
+                  "locations/!Photo/Photo.xml: scale \"0,0.5\" would draw the photo with no size"),
+        std::string::npos)
+        << boxes.Boxes()[0].text;
+
+    WriteFile("", R"(scale="-0.5,0.25")");
+    EXPECT_EQ(PhotoSettings("photos/").mScaleX, -0.5f) << "a mirrored picture is still seen";
+}
+
 TEST_F(PhotoSettingsTest, HalfWayThroughItsFlightThePictureIsSmallerTurnedAndHalfFaded)
 {
     space.WritePicture("locations/!Photo/clip.png", 20, 10, OverlayFixtures::Picture);

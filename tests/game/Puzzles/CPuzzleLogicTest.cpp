@@ -342,27 +342,47 @@ TEST_F(CPuzzleLogicTest, PositionsAreSavedSwappedAndRestored)
     EXPECT_FLOAT_EQ(Object("d").GetPos().y, 200.0f);
 }
 
-// Saved positions that do not give each cell a grid position of its own would pile cells up and
-// leave the puzzle unsolvable: the cells start where the file puts them.
-TEST_F(CPuzzleLogicTest, ASavedListWithDuplicateOrMissingPositionsStartsFromTheFile)
+// A saved list that does not fit the file (a cell more or less, a position off the grid) is used
+// as far as it fits, unless that piles two cells on one position and leaves the puzzle unsolvable:
+// then the cells start where the file puts them. Either way it is reported and stays in the record,
+// swaps or not, for the day the file fits it again.
+TEST_F(CPuzzleLogicTest, ASavedListThatDoesNotFitIsUsedAsFarAsItFitsAndKept)
 {
+    const std::vector<std::string> fromTheFile { "0,1", "0,0", "1,0", "1,1" };
     const struct {
         const char* what;
         std::vector<VFS::GridPoint> saved;
+        std::vector<std::string> positions;
     } cases[] = {
-        { "duplicate", { { 1, 0 }, { 0, 0 }, { 0, 1 }, { 0, 1 } } },
-        { "one missing", { { 1, 0 }, { 0, 0 }, { 1, 1 } } },
-        { "one more", { { 1, 0 }, { 0, 0 }, { 1, 1 }, { 0, 1 }, { 0, 1 } } },
-        { "outside the grid", { { 1, 0 }, { 0, 0 }, { 7, 1 }, { 0, 1 } } },
+        { "one more", { { 1, 0 }, { 0, 0 }, { 1, 1 }, { 0, 1 }, { 0, 1 } }, { "0,1", "0,0", "1,1", "1,0" } },
+        { "one missing, its cell's place free", { { 1, 0 }, { 0, 1 }, { 0, 0 } },
+            { "0,1", "1,0", "0,0", "1,1" } },
+        { "one outside the grid, its cell's place free", { { 1, 0 }, { 7, 7 }, { 1, 1 }, { 0, 1 } },
+            { "0,1", "0,0", "1,1", "1,0" } },
+        { "duplicate", { { 1, 0 }, { 0, 0 }, { 0, 1 }, { 0, 1 } }, fromTheFile },
+        { "one missing, its cell's place taken", { { 1, 0 }, { 0, 0 }, { 1, 1 } }, fromTheFile },
+        { "one outside the grid, its cell's place taken", { { 1, 0 }, { 0, 0 }, { 7, 1 }, { 0, 1 } },
+            fromTheFile },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Record().PuzzleLogic = c.saved;
         CPuzzleLogic& puzzle = Started();
-        EXPECT_EQ(Positions(puzzle), (std::vector<std::string> { "0,1", "0,0", "1,0", "1,1" }));
-        EXPECT_FALSE(puzzle.IsChanged());
-        EXPECT_FLOAT_EQ(Object("d").GetPos().x, 200.0f);
+        EXPECT_EQ(Positions(puzzle), c.positions);
+        EXPECT_EQ(puzzle.IsChanged(), c.positions != fromTheFile);
+        // d stands where its grid position puts it: (1,1) at 200,200, (1,0) at 100,200.
+        EXPECT_FLOAT_EQ(Object("d").GetPos().x, c.positions[3] == "1,1" ? 200.0f : 100.0f);
         EXPECT_FLOAT_EQ(Object("d").GetPos().y, 200.0f);
+        // A report met again in the run is not repeated: any report so far may hold it.
+        EXPECT_TRUE(Reported({ File(), std::to_string(c.saved.size()) + " saved cell positions do not fit",
+            c.positions == fromTheFile ? "it starts afresh" : "those that fit are used" }))
+            << ::testing::PrintToString(Reports());
+        // a and b stay off their own places: no case is solved by the swap.
+        Click("c");
+        Click("d");
+        Land(puzzle);
+        level->SaveLevelState(false);
+        EXPECT_EQ(Record().PuzzleLogic, c.saved);
     }
 }
 

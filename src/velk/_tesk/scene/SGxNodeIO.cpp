@@ -198,7 +198,7 @@ bool LoadElementResource(IOArchive& archive, BaseRes& record, const char* pathAt
     // A picture file is reported as one, so that a file that another user of it named already is
     // not reported again.
     if (kind == "image" && record.id.empty() && !record.path.empty() && record.path.front() != '!')
-        ImageLib::ReportImageDamage(VFS::Normalize(record.path, load.baseDir), text);
+        ImageLib::ReportImageDamage(VFS::Normalize(record.path, load.baseDir), "could not be loaded", text);
     else
         Tesk::LogContentError(text);
     return false;

@@ -184,9 +184,9 @@ bool LoadImageByExtension(
             PakFClose(file);
         const std::string shown = ShownPath(fileName);
         if (!ok)
-            ReportImageDamage(fileName, "Can't load image \"" + shown + "\": " + reason);
+            ReportImageDamage(fileName, reason, "Can't load image \"" + shown + "\": " + reason);
         else if (!reason.empty())
-            ReportImageDamage(fileName,
+            ReportImageDamage(fileName, reason,
                 "The image \"" + shown + "\" is damaged (" + reason
                     + "): only the part that could be read is drawn");
         return ok;
@@ -199,10 +199,10 @@ void SetDamageReporter(DamageReporter reporter)
     gDamageReporter.store(reporter);
 }
 
-void ReportImageDamage(const std::string& file, const std::string& text)
+void ReportImageDamage(const std::string& file, const std::string& reason, const std::string& text)
 {
     if (DamageReporter reporter = gDamageReporter.load()) {
-        reporter(file, text);
+        reporter(file, reason, text);
         return;
     }
     Debug::TraceScope trace(__FILE__, __LINE__);
@@ -233,18 +233,17 @@ void ReportMissing(const std::string& path)
         return;
     const std::ptrdiff_t separator = LastSeparator(path);
     const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && std::ptrdiff_t(dot) > separator) {
-        ReportImageDamage(path, "Can't load image \"" + ShownPath(path) + "\": the file is missing");
-        return;
+    std::string reason = "the file is missing";
+    if (dot == std::string::npos || std::ptrdiff_t(dot) <= separator) {
+        std::string extensions;
+        for (const Format& format : Formats) {
+            if (VFS::WasRefusedForSize(path + format.extension))
+                return;
+            extensions += (extensions.empty() ? "" : ", ") + std::string(format.extension);
+        }
+        reason += " (looked for " + extensions + ")";
     }
-    std::string extensions;
-    for (const Format& format : Formats) {
-        if (VFS::WasRefusedForSize(path + format.extension))
-            return;
-        extensions += (extensions.empty() ? "" : ", ") + std::string(format.extension);
-    }
-    ReportImageDamage(path,
-        "Can't load image \"" + ShownPath(path) + "\": the file is missing (looked for " + extensions + ")");
+    ReportImageDamage(path, reason, "Can't load image \"" + ShownPath(path) + "\": " + reason);
 }
 
 bool LoadImageWithAlpha(

@@ -56,14 +56,15 @@ bool LoadImageWithAlpha(
 bool LoadImageByExtension(
     Fw::Image& image, const std::string& extension, int& resultFlags, const std::string& basePath);
 
-// Where damaged image files are reported: file is the path that was opened, text the whole report
-// naming it. The game passes them to its error report; with none set (or null), a report is a line
+// Where damaged image files are reported: file is the path that was opened, reason what is wrong
+// with it in words that follow its name ("not a PNG file (wrong signature)"), text the whole report
+// naming it. The game passes them to its error report; with none set (or null), the text is a line
 // in the log. Called on the thread that loads the image.
-using DamageReporter = void (*)(const std::string& file, const std::string& text);
+using DamageReporter = void (*)(const std::string& file, const std::string& reason, const std::string& text);
 void SetDamageReporter(DamageReporter reporter);
 // Reports a picture file that could not be used through the damage reporter (a line in the log
 // without one), so that the game names each such file once, however many users it has.
-void ReportImageDamage(const std::string& file, const std::string& text);
+void ReportImageDamage(const std::string& file, const std::string& reason, const std::string& text);
 // Whether a file holds the image at path: the file itself or, for a path without an extension,
 // one with the extension of a known format.
 bool ImageFileExists(const std::string& path);

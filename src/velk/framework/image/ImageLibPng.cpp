@@ -31,7 +31,7 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
 {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (source->size - source->pos < count)
-        png_error(png, "Read Error");
+        png_error(png, "the file ends before the picture does");
     std::memcpy(out, source->data + source->pos, count);
     source->pos += count;
 }

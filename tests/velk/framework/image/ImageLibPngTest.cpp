@@ -170,8 +170,9 @@ TEST(ImageLibPngTest, DamagedFilesFailWithTheReason)
         const char* error;
     };
     std::vector<Case> cases = {
-        { "cut in the image data", good.substr(0, good.size() - 30), "Read Error" },
-        { "cut in the header", good.substr(0, 20), "Read Error" },
+        { "cut in the image data", good.substr(0, good.size() - 30),
+            "the file ends before the picture does" },
+        { "cut in the header", good.substr(0, 20), "the file ends before the picture does" },
         { "wrong signature", "\x89PNX" + good.substr(4), "wrong signature" },
         { "empty", "", "wrong signature" },
         { "100000 x 100000", huge, "too large: 100000 x 100000" },

@@ -131,14 +131,20 @@ TEST_F(ImageLibTest, DamagedFirstFileFailsTheLoadAndIsLogged)
         << text;
 }
 
-// Damaged files go to the reporter the game sets, with the file's name; a JPEG or GIF cut short is
-// still loaded as far as it reads (drawn with the rest grey or clear), a PNG cut short is not.
+// Damaged files go to the reporter the game sets, with the file's name and the reason on its own;
+// a JPEG or GIF cut short is still loaded as far as it reads (drawn with the rest grey or clear), a
+// PNG cut short is not.
 TEST_F(ImageLibTest, DamagedFilesGoToTheDamageReporterWithTheirNames)
 {
-    static std::vector<std::pair<std::string, std::string>> reports;
+    struct Report {
+        std::string file, reason, text;
+    };
+    static std::vector<Report> reports;
     reports.clear();
     ImageLib::SetDamageReporter(
-        [](const std::string& file, const std::string& text) { reports.emplace_back(file, text); });
+        [](const std::string& file, const std::string& reason, const std::string& text) {
+            reports.push_back({ file, reason, text });
+        });
     const std::string jpeg = NoisyJpeg();
     const std::string png = SolidTestPng(8, 8, 0xFF00FF00);
     const std::string gif = SolidGif(0x0000FF);
@@ -147,13 +153,16 @@ TEST_F(ImageLibTest, DamagedFilesGoToTheDamageReporterWithTheirNames)
         std::string bytes;
         bool loads;
         const char* report; // empty: none
+        const char* reason;
     };
     const Case cases[] = {
-        { "yard.jpg", jpeg, true, "" },
-        { "cut.jpg", jpeg.substr(0, jpeg.size() * 4 / 10), true, "is damaged (Premature end of JPEG file)" },
-        { "cut.png", png.substr(0, png.size() / 2), false, "Can't load image" },
-        { "cut.gif", gif.substr(0, gif.size() - 4), true, "is damaged (the picture data ends" },
-        { "zero.png", "", false, "Can't load image" },
+        { "yard.jpg", jpeg, true, "", "" },
+        { "cut.jpg", jpeg.substr(0, jpeg.size() * 4 / 10), true, "is damaged (Premature end of JPEG file)",
+            "Premature end of JPEG file" },
+        { "cut.png", png.substr(0, png.size() / 2), false, "Can't load image", "" },
+        { "cut.gif", gif.substr(0, gif.size() - 4), true, "is damaged (the picture data ends",
+            "the picture data ends" },
+        { "zero.png", "", false, "Can't load image", "not a PNG file" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,9 +174,13 @@ TEST_F(ImageLibTest, DamagedFilesGoToTheDamageReporterWithTheirNames)
             continue;
         }
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].first, Path(std::string("images/") + c.name));
-        EXPECT_NE(reports[0].second.find(reports[0].first), std::string::npos) << reports[0].second;
-        EXPECT_NE(reports[0].second.find(c.report), std::string::npos) << reports[0].second;
+        const Report& report = reports[0];
+        EXPECT_EQ(report.file, Path(std::string("images/") + c.name));
+        EXPECT_NE(report.text.find(report.file), std::string::npos) << report.text;
+        EXPECT_NE(report.text.find(c.report), std::string::npos) << report.text;
+        EXPECT_TRUE(report.reason.starts_with(c.reason)) << report.reason;
+        EXPECT_FALSE(report.reason.empty());
+        EXPECT_NE(report.text.find(report.reason), std::string::npos) << report.text;
     }
     ImageLib::SetDamageReporter(nullptr);
 }
