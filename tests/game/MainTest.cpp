@@ -542,7 +542,7 @@ TEST(MainTest, ANewPlayerLeavesTheFolderOfADamagedOneAlone)
     EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0) << ReadFile(game.outFile);
     const std::string output = ReadFile(game.outFile);
     EXPECT_EQ(CountMatches(output, "Message box \""), 1) << output;
-    EXPECT_NE(output.find("The profile(s) 'Old', are corrupted and cannot be played."), std::string::npos)
+    EXPECT_NE(output.find("The profile 'Old' is corrupted and cannot be played."), std::string::npos)
         << output;
     const fs::path folder = home.Path() / data;
     EXPECT_EQ(ReadFile((folder / "0.xml.bad").string()), damaged);

@@ -1,5 +1,6 @@
 #include "game/PhotoAlbum/PhotoWriter.h"
 
+#include "game/Profile/AtomicFile.h"
 #include "platform/CrashSignals.h"
 #include "platform/NativeFs.h"
 #include "velk/framework/image/ImageLibDecoders.h"
@@ -18,25 +19,22 @@ std::string TemporaryName(const std::string& path)
     return path + ".part";
 }
 
-// Writes the picture under its temporary name, its folders made first; false when it cannot.
+// Writes the picture under its temporary name and puts it on the disk, its folders made first;
+// false when it cannot.
 bool WriteTemporary(const PhotoWriter::Picture& picture)
 {
-    const std::filesystem::path native(Plat::NativePath(picture.path));
+    std::string bytes;
+    if (!ImageLib::EncodePNGPixels(picture.pixels.data(), picture.width, picture.height, bytes))
+        return false;
     std::error_code error;
-    std::filesystem::create_directories(native.parent_path(), error);
-    return ImageLib::WritePNGPixels(
-        TemporaryName(native.string()), picture.pixels.data(), picture.width, picture.height);
-}
-
-bool MoveIntoPlace(const PhotoWriter::Picture& picture)
-{
-    const std::string native = Plat::NativePath(picture.path);
-    return std::rename(TemporaryName(native).c_str(), native.c_str()) == 0;
+    std::filesystem::create_directories(
+        std::filesystem::path(Plat::NativePath(picture.path)).parent_path(), error);
+    return WriteFileToDisk(TemporaryName(picture.path), bytes);
 }
 
 void RemoveTemporary(const PhotoWriter::Picture& picture)
 {
-    std::remove(TemporaryName(Plat::NativePath(picture.path)).c_str());
+    std::remove(Plat::NativePath(TemporaryName(picture.path)).c_str());
 }
 
 } // namespace
@@ -117,7 +115,7 @@ std::string PhotoWriter::Write(Job& job)
     }
     // The thumbnail goes first, as the album finds photos by their thumbnails.
     for (const Picture* picture : pictures) {
-        if (!MoveIntoPlace(*picture)) {
+        if (!MoveFileIntoPlace(TemporaryName(picture->path), picture->path)) {
             for (const Picture* left : pictures)
                 RemoveTemporary(*left);
             return picture->path;

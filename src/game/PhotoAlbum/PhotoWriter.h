@@ -9,9 +9,10 @@
 #include <vector>
 
 // Writes the photo camera's photos and thumbnails as PNG files on a worker thread of its own, so
-// that encoding never holds up a frame. Each pair is written under temporary names first and
-// renamed into place only when both files were written whole: a failure or a crash leaves the
-// earlier pair of that number as it was and no half-written PNG under a photo's name.
+// that encoding never holds up a frame. Each pair is written under temporary names first, put on
+// the disk, and renamed into place only when both files were written whole (AtomicFile.h): a
+// failure, a crash or a power cut leaves the earlier pair of that number as it was and no
+// half-written PNG under a photo's name.
 //
 // Threads: Queue, TakeResults and Wait on the owner's thread (the main thread); the worker starts
 // with the first job and ends with the writer, which first writes every queued job. One mutex

@@ -1,5 +1,6 @@
 #include "game/Profile/AtomicFile.h"
 
+#include "platform/FileWrites.h"
 #include "platform/NativeFs.h"
 #include "velk/core/PathUtils.h"
 
@@ -24,34 +25,63 @@ std::string Reason()
     return std::generic_category().message(errno);
 }
 
+// The folder of a native path, without its last slash.
+std::string FolderOf(const std::string& nativePath)
+{
+    const std::size_t slash = nativePath.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : nativePath.substr(0, slash);
+}
+
 } // namespace
+
+bool WriteFileToDisk(const std::string& path, const std::string& bytes, std::string* error)
+{
+    Plat::FileWrites& files = Plat::GetFileWrites();
+    const std::string native = Plat::NativePath(path);
+    const int file = files.Create(native);
+    if (file < 0) {
+        return FailWrite(error, "cannot create " + ShownPath(path) + ": " + Reason());
+    }
+    // A full disk shows at the write, at the flush or at the close.
+    std::string reason;
+    if (!files.Write(file, bytes.data(), bytes.size()) || !files.FlushFile(file)) {
+        reason = Reason();
+    }
+    if (!files.Close(file) && reason.empty()) {
+        reason = Reason();
+    }
+    if (!reason.empty()) {
+        std::remove(native.c_str());
+        return FailWrite(error, "cannot write " + ShownPath(path) + ": " + reason);
+    }
+    return true;
+}
+
+bool MoveFileIntoPlace(const std::string& from, const std::string& to, std::string* error)
+{
+    Plat::FileWrites& files = Plat::GetFileWrites();
+    const std::string nativeFrom = Plat::NativePath(from);
+    const std::string nativeTo = Plat::NativePath(to);
+    if (!files.Rename(nativeFrom, nativeTo)) {
+        const std::string reason = Reason();
+        std::remove(nativeFrom.c_str());
+        return FailWrite(
+            error, "cannot move " + ShownPath(from) + " into place as " + ShownPath(to) + ": " + reason);
+    }
+    const std::string folder = FolderOf(nativeTo);
+    if (!files.FlushFolder(folder)) {
+        return FailWrite(error, "cannot put the folder " + folder + " on the disk: " + Reason());
+    }
+    return true;
+}
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
     const std::string temp = path + ".tmp";
-    const std::string nativeTemp = Plat::NativePath(temp);
-    std::FILE* out = std::fopen(nativeTemp.c_str(), "wb");
-    if (out == nullptr) {
-        return FailWrite(error, "cannot create " + ShownPath(temp) + ": " + Reason());
-    }
-    // A full disk shows at the write, at the flush of the buffer or at the close.
-    errno = 0;
-    const bool written
-        = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-    const std::string writeReason = written ? std::string() : Reason();
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        const std::string reason = written ? Reason() : writeReason;
-        std::remove(nativeTemp.c_str());
-        return FailWrite(error, "cannot write " + ShownPath(temp) + ": " + reason);
-    }
-    if (std::rename(nativeTemp.c_str(), Plat::NativePath(path).c_str()) != 0) {
-        const std::string reason = Reason();
-        std::remove(nativeTemp.c_str());
-        return FailWrite(
-            error, "cannot move " + ShownPath(temp) + " into place as " + ShownPath(path) + ": " + reason);
-    }
-    return true;
+    return WriteFileToDisk(temp, bytes, error) && MoveFileIntoPlace(temp, path, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes)

@@ -1,20 +1,30 @@
 #include "game/Profile/LocationRecord.h"
 
+#include "game/Profile/CountedNumbers.h"
 #include "velk/_tesk/archive/FieldList.h"
+#include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 
 namespace {
 
 constexpr int kIntsPerEntry = 3;
 
+void LogBadCount(const VFS::IOArchive& archive, const std::string& location, const std::string& what)
+{
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Saved state " << ShownPath(archive.GetName()) << ": the location \""
+                            << location << "\": its BeltPackItems " << what << "\n";
+}
+
 // "BeltPackItems": the number of entries, then (when not 0) a blank and the three ints of each
 // entry separated by blanks; a dump holds the raw count and ints. Loading reads no more entries
-// than the text holds numbers for, so a damaged count costs nothing; a negative count fails and
+// than the text holds numbers for; a count past them fails, and is logged naming the location (the
+// profile is then refused whole, ProfileRecord.h). A count that is no number of 0 or more fails and
 // leaves the list alone.
-bool SerializeBeltPackItems(VFS::IOArchive& archive, std::vector<BeltPackItemEntry>& items)
+bool SerializeBeltPackItems(
+    VFS::IOArchive& archive, const std::string& location, std::vector<BeltPackItemEntry>& items)
 {
     if (!archive.Tag("BeltPackItems")) {
         return false;
@@ -38,16 +48,12 @@ bool SerializeBeltPackItems(VFS::IOArchive& archive, std::vector<BeltPackItemEnt
     }
     std::string text;
     VFS::SerializeValue(stream, text);
-    std::istringstream input(text);
-    input.imbue(std::locale::classic());
-    long long count = -1;
-    if (!(input >> count) || count < 0) {
-        return false;
-    }
     std::vector<std::int32_t> numbers;
-    for (std::int32_t number = 0;
-         static_cast<long long>(numbers.size()) < count * kIntsPerEntry && input >> number;) {
-        numbers.push_back(number);
+    long long count = 0;
+    const CountedNumbers read = ReadCountedNumbers(text, kIntsPerEntry, numbers, &count);
+    if (read == CountedNumbers::NoCount) {
+        LogBadCount(archive, location, "hold no count of entries");
+        return false;
     }
     items.assign((numbers.size() + kIntsPerEntry - 1) / kIntsPerEntry, BeltPackItemEntry());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -57,7 +63,13 @@ bool SerializeBeltPackItems(VFS::IOArchive& archive, std::vector<BeltPackItemEnt
                                          : entry.count)
             = numbers[i];
     }
-    return static_cast<long long>(numbers.size()) == count * kIntsPerEntry;
+    if (read == CountedNumbers::CountPastNumbers) {
+        LogBadCount(archive, location,
+            "announce " + std::to_string(count) + " entries and hold "
+                + std::to_string(numbers.size() / kIntsPerEntry));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -106,7 +118,7 @@ bool LocationRecord::Serialize(VFS::IOArchive& archive)
     archive.SerializeKey("CurrentLevel", CurrentLevel, 0);
     VFS::SerializeKeyBool(archive, "LE_MC", LE_MC, true);
     VFS::SerializeKeyBool(archive, "LE_ShT", LE_ShT, false);
-    const bool complete = named && SerializeBeltPackItems(archive, BeltPackItems);
+    const bool complete = named && SerializeBeltPackItems(archive, Name, BeltPackItems);
     if (complete) {
         VFS::SerializeRecordList(archive, BPINodeChanges, "Change", "BPINodeChanges");
         VFS::SerializeNamedRecordList(archive, Levels, "Level", "Levels");

@@ -95,7 +95,8 @@ bool ReadProfileFile(const std::string& path, ProfileRecord& record, std::string
     if (!ReadSignedProfile(loader, record)) {
         return Refuse(error,
             "Profile " + ShownPath(path)
-                + ": wrong version, missing values or a signature that does not match");
+                + ": wrong version, missing values, a count past the entries that follow it, or a "
+                  "signature that does not match");
     }
     return true;
 }

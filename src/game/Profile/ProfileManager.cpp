@@ -69,6 +69,22 @@ std::string AppTitle()
     return props != nullptr ? props->Get<std::string>("AppTitle", "") : std::string();
 }
 
+// "The profile 'Anna' is corrupted ...", or "The profiles 'Anna', 'Bob' and 'Dee' are corrupted
+// ...", with the files set aside (one a line) and what to do.
+std::string CorruptedPlayersText(const std::vector<std::string>& names, const std::string& movedTo)
+{
+    const bool one = names.size() == 1;
+    std::string text = one ? "The profile " : "The profiles ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
+    }
+    text += one ? " is corrupted and cannot be played.\n" : " are corrupted and cannot be played.\n";
+    if (!movedTo.empty()) {
+        text += (one ? "Its file was set aside as:\n" : "Their files were set aside as:\n") + movedTo;
+    }
+    return text + "Please create a new profile.";
+}
+
 // Renames a file that cannot be used to "<path>.bad" (or ".bad1", ".bad2", ... when that is taken),
 // so that the player's data is kept for a later look. Answers where it went, as the player's system
 // writes it; empty when it stays.
@@ -280,16 +296,7 @@ void ProfileManager::LoadAllProfiles()
                            [](const ProfileRecord& record) { return record.Name.empty(); }),
             Profiles.end());
         if (!corrupted.empty()) {
-            std::string text = "The profile(s) ";
-            for (const std::string& name : corrupted) {
-                text += "'" + name + "', ";
-            }
-            text += "are corrupted and cannot be played.\n";
-            if (!movedTo.empty()) {
-                text += "Their files were set aside as:\n" + movedTo;
-            }
-            text += "Please create a new profile.";
-            ShowBox(text);
+            ShowBox(CorruptedPlayersText(corrupted, movedTo));
         }
         if (!Profiles.empty()) {
             for (std::size_t i = 0; i < Profiles.size(); ++i) {
@@ -319,7 +326,7 @@ void ProfileManager::LoadAllProfiles()
         if (result == 0) {
             // Each intact player file still holds its player's name: those players come back.
             RecoverPlayers();
-            std::string text = AppTitle() + ": The Main profile is corrupted.\n";
+            std::string text = AppTitle() + ": The list of players is corrupted.\n";
             if (!movedTo.empty()) {
                 text += "It was set aside as " + movedTo + "\n";
             }

@@ -1,6 +1,45 @@
 #include "game/Profile/ProfileRecord.h"
 
+#include "game/Profile/CountedNumbers.h"
 #include "velk/_tesk/archive/FieldList.h"
+#include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
+
+namespace {
+
+// "AutoHideBeltpacks": the count, then the numbers. Loading a text that holds no count keeps the
+// member, as for any progress value that cannot be read; a count past the numbers the text holds
+// answers false (logged). Saving and dumping answer true.
+bool SerializeAutoHideBeltpacks(VFS::IOArchive& archive, std::vector<int>& packs)
+{
+    if (!archive.IsLoading()) {
+        VFS::SerializeTag(archive, "AutoHideBeltpacks", packs);
+        return true;
+    }
+    if (!archive.Tag("AutoHideBeltpacks")) {
+        return true;
+    }
+    std::string text;
+    VFS::SerializeValue(archive.GetValueStream(), text);
+    std::vector<std::int32_t> numbers;
+    long long count = 0;
+    switch (ReadCountedNumbers(text, 1, numbers, &count)) {
+    case CountedNumbers::Whole:
+        packs.assign(numbers.begin(), numbers.end());
+        return true;
+    case CountedNumbers::NoCount:
+        return true;
+    case CountedNumbers::CountPastNumbers:
+        break;
+    }
+    Debug::TraceScope trace(__FILE__, __LINE__);
+    Debug::GetTraceStream() << "Saved state " << ShownPath(archive.GetName())
+                            << ": AutoHideBeltpacks announces " << count << " belt packs and holds "
+                            << numbers.size() << "\n";
+    return false;
+}
+
+} // namespace
 
 ProfileProgress::ProfileProgress()
 {
@@ -59,10 +98,17 @@ bool ProfileRecord::Serialize(VFS::IOArchive& archive)
     VFS::SerializeKeyBool(archive, "TutorialDone", Progress.TutorialDone, false);
     VFS::SerializeTag(archive, "HintPercent", Progress.HintPercent);
     VFS::SerializeTag(archive, "Difficulty", Progress.Difficulty);
-    VFS::SerializeTag(archive, "AutoHideBeltpacks", Progress.AutoHideBeltpacks);
+    const bool packsWhole = SerializeAutoHideBeltpacks(archive, Progress.AutoHideBeltpacks);
     VFS::SerializeStringList(archive, Progress.Photos, "PhotoPath", "Photos");
     VFS::SerializeStringList(archive, Progress.DiaryPages, "DiaryPages", "Page");
     VFS::SerializeStringList(archive, Progress.Scenes, "Scene", "Scenes");
-    VFS::SerializeNamedRecordList(archive, Progress.LocationResults, "LocationResult", "LocationResults");
-    return true;
+    bool locationsEnded = false;
+    VFS::SerializeNamedRecordList(
+        archive, Progress.LocationResults, "LocationResult", "LocationResults", &locationsEnded);
+    if (locationsEnded) {
+        Debug::TraceScope trace(__FILE__, __LINE__);
+        Debug::GetTraceStream() << "Saved state " << ShownPath(archive.GetName())
+                                << ": a location cannot be read whole; the profile is refused\n";
+    }
+    return packsWhole && !locationsEnded;
 }

@@ -78,8 +78,12 @@ public:
     explicit ProfileRecord(std::string name = std::string());
 
     // The field list: "Version" (41, required on loading), the settings and the flags, chained so
-    // that the first member that fails ends it with false; then the progress, whose results never
-    // fail the record.
+    // that the first member that fails ends it with false; then the progress, whose results do not
+    // fail the record, but for two damages that would lose progress and have the next save write
+    // the loss over the file: a count in AutoHideBeltpacks that announces more entries than follow
+    // it, and a location whose BeltPackItems cannot be read whole (no count, or a count past its
+    // entries), which would be read without its levels and end the list of locations. Loading
+    // answers false for them, so that the file is refused whole and set aside.
     bool Serialize(VFS::IOArchive& archive);
 
     bool CE_Enabled = false; // the extra chapter is open to this player

@@ -1,10 +1,12 @@
 #include "game/Profile/ProfileFile.h"
 
+#include "ForgedProfile.h"
 #include "game/Profile/ProfileRecord.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/archive/LoaderXml.h"
 #include "velk/_tesk/vfs/ContentLimit.h"
+#include "velk/core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,50 @@ TEST_F(ProfileFileTest, HostileFilesAreRejectedWithTheFileNamed)
         EXPECT_FALSE(Read(record, &error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_LE(record.Progress.LocationResults.size(), 1u);
+    }
+}
+
+// A count that announces more entries than follow it would be read as a save without what they
+// held: a location without its levels, and the locations after it. Signed again, such a file is
+// refused whole, the count named in the log; a list's "size" past its items costs nothing and reads.
+TEST_F(ProfileFileTest, ACountPastItsEntriesRefusesTheSignedFile)
+{
+    TestSupport::ScopedLog log("ProfileFileTest");
+    ProfileRecord record = Sample();
+    record.Progress.AutoHideBeltpacks = { 2 };
+    record.Progress.GetLocationRecord("forest").BeltPackItems = { { 0, 5, 1 } };
+    record.Progress.GetLevelRecord("yard", "gate").completed = true;
+    ASSERT_TRUE(WriteProfileFile(path, record));
+    const std::string original = Text();
+    struct Case {
+        const char* from;
+        const char* to;
+        bool accepted;
+        const char* logged;
+    } cases[] = {
+        { "<HintPercent>100<", "<HintPercent>50<", true, "" }, // the signing itself holds
+        { "<BeltPackItems>1 0 5 1<", "<BeltPackItems>2000000000 0 5 1<", false,
+            "the location \"forest\": its BeltPackItems announce 2000000000 entries and hold 1" },
+        { "<BeltPackItems>1 0 5 1<", "<BeltPackItems>2 0 5 1 0 6<", false, "announce 2 entries and hold 1" },
+        { "<BeltPackItems>1 0 5 1<", "<BeltPackItems>x 0 5 1<", false, "hold no count of entries" },
+        { "<AutoHideBeltpacks>1 2<", "<AutoHideBeltpacks>2000000000 2<", false,
+            "AutoHideBeltpacks announces 2000000000 belt packs and holds 1" },
+        { "<LocationResults size=\"2\">", "<LocationResults size=\"2000000000\">", true, "" },
+    };
+    for (const Case& c : cases) {
+        Rewrite(original);
+        Replace(c.from, c.to);
+        Rewrite(Resigned(Text()));
+        ProfileRecord back;
+        std::string error;
+        EXPECT_EQ(Read(back, &error), c.accepted) << c.to;
+        if (c.accepted) {
+            EXPECT_TRUE(back.Progress.GetLevelRecord("yard", "gate").completed) << c.to;
+            continue;
+        }
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        Debug::FlushLog();
+        EXPECT_NE(log.Content().find(c.logged), std::string::npos) << c.to << "\n" << log.Content();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "game/Profile/ProfileManager.h"
 
+#include "ForgedProfile.h"
 #include "game/Profile/ProfileFile.h"
 #include "game/Profile/ProfileServices.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "platform/fake/RecordingFileWrites.h"
 #include "support/ScopedLog.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -82,6 +84,25 @@ TEST_F(ProfileManagerTest, FirstStartAndTheFirstPlayer)
     EXPECT_FALSE(GetCurrentProfile().Changed);
 }
 
+// The index and the player's file are each on the disk before their names, and their folder after.
+TEST_F(ProfileManagerTest, SavesPutEachFileOnTheDiskBeforeItsName)
+{
+    auto holder = Start();
+    holder->Get().CreateProfile("Anna", true);
+    Plat::RecordingFileWrites writes(dir);
+    ASSERT_TRUE(holder->Get().SaveProfiles(true));
+    const auto replaced = [](const std::string& name) {
+        return std::vector<std::string> { "create " + name + ".tmp", "write " + name + ".tmp",
+            "flush file " + name + ".tmp", "close " + name + ".tmp", "rename " + name + ".tmp " + name,
+            "flush folder ." };
+    };
+    std::vector<std::string> expected = replaced("Profiles.xml");
+    for (const std::string& call : replaced("0.xml")) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(writes.Calls(), expected);
+}
+
 TEST_F(ProfileManagerTest, NewPlayersTakeFreeIdsAndNeverAnotherFile)
 {
     {
@@ -137,9 +158,8 @@ TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Test") << "the title of the published paths";
     EXPECT_EQ(shown[0].text,
-        "The profile(s) 'Anna', 'Bob', 'Dee', are corrupted and cannot be played.\nTheir files were set "
-        "aside "
-        "as:\n"
+        "The profiles 'Anna', 'Bob' and 'Dee' are corrupted and cannot be played.\nTheir files were set "
+        "aside as:\n"
             + dir + "0.xml.bad\n" + dir + "1.xml.bad\n" + dir + "3.xml.bad\nPlease create a new profile.");
     EXPECT_EQ(Read("1.xml.bad"), bob.substr(0, 99)); // kept, not deleted
     EXPECT_TRUE(fs::exists(dir + "0.xml.bad"));
@@ -154,6 +174,35 @@ TEST_F(ProfileManagerTest, CorruptedPlayersAreMovedAsideAndReported)
         }
         EXPECT_EQ(count, 1u) << file << " in\n" << text;
     }
+}
+
+// A belt-pack count past its entries, signed again, would read as the yard unsolved and be saved so:
+// the player is set aside by name instead, the file kept as it was.
+TEST_F(ProfileManagerTest, AForgedCountSetsThePlayerAsideByName)
+{
+    {
+        auto holder = Start();
+        holder->Get().CreateProfile("Tess", true);
+        ProfileRecord& tess = GetCurrentProfileForWrite();
+        tess.Progress.GetLocationRecord("yard").BeltPackItems = { { 0, 5, 1 } };
+        tess.Progress.GetLevelRecord("yard", "gate").completed = true;
+        ASSERT_TRUE(holder->Get().SaveProfiles(true));
+    }
+    std::string text = Read("0.xml");
+    const std::string count = "<BeltPackItems>1 ";
+    ASSERT_NE(text.find(count), std::string::npos) << text;
+    const std::string forged
+        = Resigned(text.replace(text.find(count), count.size(), "<BeltPackItems>2000000000 "));
+    Write("0.xml", forged);
+    auto holder = Start();
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+        "The profile 'Tess' is corrupted and cannot be played.\nIts file was set aside as:\n" + dir
+            + "0.xml.bad\nPlease create a new profile.");
+    EXPECT_EQ(Read("0.xml.bad"), forged);
+    EXPECT_FALSE(fs::exists(dir + "0.xml"));
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(ProfileManagerTest, ADamagedIndexOffersThePlayersOfIntactFilesAgain)
@@ -173,7 +222,7 @@ TEST_F(ProfileManagerTest, ADamagedIndexOffersThePlayersOfIntactFilesAgain)
         auto holder = Start();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text,
-            ": The Main profile is corrupted.\nIt was set aside as " + dir
+            ": The list of players is corrupted.\nIt was set aside as " + dir
                 + "Profiles.xml.bad\nThe players found in their own files are offered again.");
         EXPECT_EQ(Names(), std::vector<std::string>({ "Anna", "Bob" }));
         EXPECT_EQ(GetCurrentProfileName(), "Anna");
@@ -199,7 +248,7 @@ TEST_F(ProfileManagerTest, InvalidIndexes)
         auto holder = Start();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text,
-            ": The Main profile is corrupted.\nIt was set aside as " + dir
+            ": The list of players is corrupted.\nIt was set aside as " + dir
                 + "Profiles.xml.bad\nPlease create a new profile.");
         EXPECT_TRUE(fs::exists(dir + "Profiles.xml.bad"));
         EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);

@@ -140,17 +140,21 @@ void LogUnnamedRecord(const IOArchive& archive, const char* itemName);
 // A list of records that are known by their Name. A record without a name transfers only what its
 // field list transfers without one and answers false; such a record is logged and passed over, and
 // the list goes on with the next element (it keeps its place, so positions stay as they were). Any
-// other failing record ends the list as in SerializeList.
+// other failing record ends the list as in SerializeList, and sets *ended when it is given.
 template <class List>
-bool SerializeNamedRecordList(IOArchive& archive, List& list, const char* itemName, const char* containerName)
+bool SerializeNamedRecordList(
+    IOArchive& archive, List& list, const char* itemName, const char* containerName, bool* ended = nullptr)
 {
     bool complete = true;
-    const bool listed = SerializeList(
-        archive, list, itemName, containerName, [&complete](IOArchive& a, auto& record, const char* item) {
+    const bool listed = SerializeList(archive, list, itemName, containerName,
+        [&complete, ended](IOArchive& a, auto& record, const char* item) {
             if (TransferRecordItem(a, record, item)) {
                 return true;
             }
             if (!record.Name.empty()) {
+                if (ended != nullptr) {
+                    *ended = true;
+                }
                 return false;
             }
             LogUnnamedRecord(a, item);

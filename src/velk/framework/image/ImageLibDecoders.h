@@ -42,6 +42,8 @@ bool WritePNG(const std::string& path, Fw::Image& image);
 // The same for width x height 0xAARRGGBB pixels, rows top to bottom; touches no image, so any
 // thread may call it.
 bool WritePNGPixels(const std::string& path, const std::uint32_t* pixels, int width, int height);
+// The PNG file of those pixels, as WritePNGPixels writes it, into bytes (empty when it fails).
+bool EncodePNGPixels(const std::uint32_t* pixels, int width, int height, std::string& bytes);
 
 // Baseline and progressive JPEG, grey, colour or CMYK. A file cut short or with corrupt data decodes
 // as far as it goes (the library fills the rest with grey), and error names the first fault.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <string>
 
 // libpng reports errors by a long jump to the recovery point set with setjmp in the function that
 // called into it. Every function below that sets one holds only plain values, and the objects
@@ -111,10 +112,17 @@ private:
     int mPasses = 1;
 };
 
+void AppendToBytes(png_structp png, png_bytep data, png_size_t count)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), count);
+}
+
+void FlushNothing(png_structp) { }
+
 class PngWriter {
 public:
-    explicit PngWriter(std::FILE* file)
-        : mFile(file)
+    explicit PngWriter(std::string& bytes)
+        : mBytes(bytes)
     {
         mPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, &mMessage, OnError, OnWarning);
         if (mPng)
@@ -134,7 +142,7 @@ public:
     {
         if (setjmp(png_jmpbuf(mPng)))
             return false;
-        png_init_io(mPng, mFile);
+        png_set_write_fn(mPng, &mBytes, AppendToBytes, FlushNothing);
         png_color_8 significant {};
         significant.red = significant.green = significant.blue = significant.alpha = 8;
         png_set_sBIT(mPng, mInfo, &significant);
@@ -149,7 +157,7 @@ public:
     }
 
 private:
-    std::FILE* mFile;
+    std::string& mBytes;
     PngMessage mMessage {};
     png_structp mPng = nullptr;
     png_infop mInfo = nullptr;
@@ -203,19 +211,31 @@ bool WritePNG(const std::string& path, Fw::Image& image)
     return ok;
 }
 
+bool EncodePNGPixels(const std::uint32_t* pixels, int width, int height, std::string& bytes)
+{
+    bytes.clear();
+    if (!pixels || width <= 0 || height <= 0)
+        return false;
+    bool ok = false;
+    {
+        PngWriter writer(bytes);
+        ok = writer.Created() && writer.Write(pixels, png_uint_32(width), png_uint_32(height));
+    }
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
 bool WritePNGPixels(const std::string& path, const std::uint32_t* pixels, int width, int height)
 {
-    if (!pixels || width <= 0 || height <= 0)
+    std::string bytes;
+    if (!EncodePNGPixels(pixels, width, height, bytes))
         return false;
     std::string native = Plat::NativePath(path);
     std::FILE* file = std::fopen(native.c_str(), "wb");
     if (!file)
         return false;
-    bool ok = false;
-    {
-        PngWriter writer(file);
-        ok = writer.Created() && writer.Write(pixels, png_uint_32(width), png_uint_32(height));
-    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
     if (!ok)
         std::remove(native.c_str());
