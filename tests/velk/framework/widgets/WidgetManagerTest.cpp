@@ -475,6 +475,15 @@ TEST_F(WidgetManagerClickGateTest, EachPressThatActedOnNothingIsInTheLogFileAtOn
             .find("A click at (10, 10) goes on clicks begun before the screen had been seen: it acts on "
                   "nothing\n"),
         std::string::npos);
+    // A click that acts says nothing of the kind: the play tests would give it again.
+    clock.Advance(700);
+    Click(10, 10);
+    const std::string written = TestSupport::ReadFile(file.File());
+    std::size_t said = 0;
+    for (std::size_t at = written.find("acts on nothing"); at != std::string::npos;
+         at = written.find("acts on nothing", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u);
 }
 
 // A press that acted ends with its release on the widget it went down on, also when a new screen
