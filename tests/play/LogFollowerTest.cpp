@@ -50,6 +50,29 @@ TEST_F(LogFollowerTest, FollowsWholeLinesInTheOrderTheyCame)
     EXPECT_EQ(log.AwaitFirstOf(mark, { "Photo shown" }, 0), -1);
 }
 
+// Every search starts at its mark: a game restarted writes the same lines again, and a line of the
+// first run must not stand for one of the second.
+TEST_F(LogFollowerTest, EverySearchLooksOnlyAfterTheMark)
+{
+    Write("Game started\nSpeech \"one\" shown\nSpeech \"two\" shown\n");
+    const LogMark mark = log.Mark();
+    Write("Game restarted\nSpeech \"two\" shown\nSpeech \"one\" shown\n");
+    EXPECT_FALSE(log.Logged(mark, "Game started"));
+    EXPECT_FALSE(log.LoggedAnyOf(mark, { "Game started", "Speech \"three\"" }));
+    EXPECT_EQ(log.CountLogged(mark, "Speech"), 2);
+    EXPECT_EQ(log.LogAfter(mark), "Game restarted\nSpeech \"two\" shown\nSpeech \"one\" shown\n");
+
+    LogMark awaited = mark;
+    ASSERT_TRUE(log.AwaitLog(awaited, "Speech", 0));
+    EXPECT_EQ(log.LogAfter(awaited), "Speech \"one\" shown\n");
+
+    LogMark first = mark;
+    EXPECT_EQ(log.AwaitFirstOf(first, { "Speech \"one\"", "Speech \"two\"" }, 0), 1)
+        << "a line before the mark was taken";
+    EXPECT_EQ(log.LogAfter(first), "Speech \"one\" shown\n");
+    EXPECT_EQ(log.AwaitFirstOf(first, { "Game started", "Speech \"two\"" }, 0), -1);
+}
+
 // A look at a screen counts only when the log did not say the screen was over before it ended:
 // the writer notes its line before it draws the next screen.
 TEST_F(LogFollowerTest, OnlyALookThatEndedBeforeTheScreenWasOverCounts)

@@ -128,6 +128,8 @@ class StartUpTextBoxTest : public StartUpLoadingTest, public ::testing::WithPara
 TEST_P(StartUpTextBoxTest, AMissingTextBoxFrameOrDialogFontEndsTheGame)
 {
     const std::string missing = GetParam();
+    paths.company = "Quorvin";
+    paths.title = "Ferry Crossing";
     WriteManifest(kMenuImages, missing);
     work.Write("locations/one/Location.xml", R"(<Location><Levels><Level path="a"/></Levels></Location>)");
     work.Write("locations/GameStructure.xml", R"(<GameStructure><Location path="one"/></GameStructure>)");
@@ -136,9 +138,10 @@ TEST_P(StartUpTextBoxTest, AMissingTextBoxFrameOrDialogFontEndsTheGame)
     EXPECT_TRUE(app.IsShuttingDown());
     EXPECT_EQ(app.GetTextInImageManager(), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Ferry Crossing") << "the game's title, as every box of the game";
     EXPECT_EQ(boxes.Boxes()[0].text,
-        (missing.starts_with("FONT_") ? "Font resource not found: " : "Image resource not found: ")
-            + missing + " (no such record in \"./localized/en/properties/resources.xml\")");
+        (missing.starts_with("FONT_") ? "Font resource not found: " : "Image resource not found: ") + missing
+            + " (no such record in \"./localized/en/properties/resources.xml\")");
     EXPECT_NE(Log().find("Start-up loading failed: the game ends"), std::string::npos);
 }
 

@@ -93,14 +93,20 @@ protected:
     ~MainScreenTest() override
     {
         app.GetWidgetManager()->RemoveAllChildren(false, false);
-        // A Play that faded out started the location's loading thread, which reads the properties.
+        StopLocationLoading();
+        SetAppProps(nullptr);
+        Velk::gDeveloperMode = false;
+    }
+
+    // A Play that faded out started the location's loading thread, which reads the properties and
+    // the current player: it has ended when this returns.
+    void StopLocationLoading()
+    {
         if (const std::shared_ptr<LocationLoadingThread>& loading = app.GetLocationLoadingThread()) {
             loading->RequestStop();
             while (loading->IsRunning())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        SetAppProps(nullptr);
-        Velk::gDeveloperMode = false;
     }
 
     void Write(const std::string& relative, const std::string& content) const
@@ -526,6 +532,8 @@ TEST_F(MainScreenTest, TheNoticeBoardFadesOutWithTheMenu)
                                              << std::distance(lights.begin(), lighter) + 1;
         EXPECT_LT(lights.back(), 0.01) << c.name;
         EXPECT_EQ(board.mParent, nullptr) << c.name << ": the board stays after the menu";
+        // The next case changes the player, which the loading started by this one reads.
+        StopLocationLoading();
     }
 }
 
