@@ -225,6 +225,7 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     };
     ScreenPicture punished;
     bool blown = false;
+    LogMark bursts = game.Mark();
     for (int burst = 0; burst < 3 && !blown; ++burst) {
         game.ClickHastily(sand, 10, 60);
         blown = WaitFor(
@@ -239,8 +240,9 @@ void ClickHastilyOnTheSand(PlayRecord& play, const GameOnDesktop& game)
     EXPECT_GT(squall(punished), 0.02) << "the hasty clicks went unpunished, or unseen";
     EXPECT_GT(std::abs(taken.x - sand.x) + std::abs(taken.y - sand.y), 20) << "the pointer was not taken";
     // Some seconds on (of the game's time, which a busy machine slows), the squall has blown over and
-    // the pointer is the player's again: moved back onto the sand, it stays there. The squall may
-    // drift out of its area before it ends, so the pointer that stays tells when it has.
+    // the game says the pointer is the player's again: moved back onto the sand, it stays there.
+    EXPECT_TRUE(game.AwaitLog(bursts, "Hasty clicks: the pointer is the player's again", 4 * kPatienceMs))
+        << "the squall did not blow over";
     ScreenPicture over;
     const auto onTheSand = [&] {
         const Point at = game.Pointer();

@@ -5,6 +5,7 @@
 #include "game/GAME/Level_Board.h"
 
 #include "game/App/GameApp.h"
+#include "game/App/ScreenNotes.h"
 #include "game/Dialogues/DialogManager.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/Hint.h"
@@ -176,6 +177,9 @@ void Level_Board::UpdateMisclickPenalty(float dt)
     const bool ended = mMisclick.ApplyToCursor(x, y);
     if (ended && board != nullptr && board->mZadvizhka != nullptr) {
         board->mZadvizhka->SetDisabled(false);
+    }
+    if (ended) {
+        NoteScreen("Hasty clicks: the pointer is the player's again");
     }
     manager->SetMousePos(x, y);
     ShowMisclickEffect(!ended, x, y);
