@@ -25,16 +25,6 @@ std::string Reason()
     return std::generic_category().message(errno);
 }
 
-// The folder of a native path, without its last slash.
-std::string FolderOf(const std::string& nativePath)
-{
-    const std::size_t slash = nativePath.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : nativePath.substr(0, slash);
-}
-
 } // namespace
 
 bool WriteFileToDisk(const std::string& path, const std::string& bytes, std::string* error)
@@ -71,7 +61,11 @@ bool MoveFileIntoPlace(const std::string& from, const std::string& to, std::stri
         return FailWrite(
             error, "cannot move " + ShownPath(from) + " into place as " + ShownPath(to) + ": " + reason);
     }
-    const std::string folder = FolderOf(nativeTo);
+    // A file in the root lies in "/"; a name without a folder in the working directory.
+    std::string folder = GetDirectory(nativeTo, false);
+    if (folder.empty()) {
+        folder = nativeTo.starts_with('/') ? "/" : ".";
+    }
     if (!files.FlushFolder(folder)) {
         return FailWrite(error, "cannot put the folder " + folder + " on the disk: " + Reason());
     }
