@@ -147,7 +147,9 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
     TempDir home;
     TempDir shots;
     // The Play button, then the lamp room through the developer's jump (a cross-fade), the clock
-    // popup over it, the next popup (the workbench) and that one closed again.
+    // popup over it, the next popup (the workbench) and that one closed again. The loading's
+    // cut-scene is known by its first scene beginning: a quick loading may end before its skip
+    // button, and so its frame shot, comes.
     const Road road = RunRoad(home, shots,
         std::string(TestSupport::kFirstStartScript)
             + "level-yard cm:app.devmode\n"
@@ -161,7 +163,7 @@ TEST(LocationRoadTest, PlayTheLighthouseAndMoveBetweenItsLevels)
         { "Frame shot \"main-menu\" written", "Frame script: click 760 300",
             "Cut-scene \"PX_intro\": its skip button shows", "Frame shot \"cutscene-PX_intro\" written",
             "Frame script: click 800 670", "Cut-scene \"PX_intro\" ended", "Location \"lighthouse\" loading",
-            "Frame shot \"cutscene-PX_loading\" written", "Location \"lighthouse\" shown",
+            "Cut-scene \"PX_loading\": scene 1 begins", "Location \"lighthouse\" shown",
             "Frame shot \"level-yard\" written", "Frame script: cm:level.jump 3",
             "Frame shot \"transition\" written", "Frame shot \"level-lamp_room\" written",
             "Frame shot \"level-clock\" written", "Frame shot \"level-workbench\" written",

@@ -60,11 +60,11 @@ void Flip(std::atomic<bool>& flag)
 void RegisterLevelCommands(Tesk::GameCPU& registry, GameApp& app)
 {
     registry.AddCommandGroup("cm:level.");
-    Add(registry, app, "cm:level.prev", Mode::Developer, [](GameApp& a, const char*) {
+    Add(registry, app, "cm:level.prev", Mode::Always, [](GameApp& a, const char*) {
         if (LocationBoard* location = Location(a))
             location->StepLevel(false);
     });
-    Add(registry, app, "cm:level.next", Mode::Developer, [](GameApp& a, const char*) {
+    Add(registry, app, "cm:level.next", Mode::Always, [](GameApp& a, const char*) {
         if (LocationBoard* location = Location(a))
             location->StepLevel(true);
     });
@@ -105,7 +105,7 @@ void RegisterLevelCommands(Tesk::GameCPU& registry, GameApp& app)
 void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)
 {
     registry.AddCommandGroup("cm:location.");
-    Add(registry, app, "cm:location.start", Mode::Developer, [](GameApp& a, const char* arguments) {
+    Add(registry, app, "cm:location.start", Mode::Always, [](GameApp& a, const char* arguments) {
         const int index = ReadIndex(arguments);
         if (index < 0)
             return;
@@ -124,7 +124,7 @@ void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)
     });
     Add(registry, app, "cm:location.hideObjects", Mode::Developer,
         [](GameApp& a, const char*) { a.CycleHideObjectsMode(); });
-    Add(registry, app, "cm:location.fillHint", Mode::Developer, [](GameApp& a, const char*) {
+    Add(registry, app, "cm:location.fillHint", Mode::Always, [](GameApp& a, const char*) {
         if (Game_Board* board = Board(a)) {
             board->FillHintButtons();
             board->FillSkipPuzzleButton();
@@ -141,7 +141,7 @@ void RegisterLocationCommands(Tesk::GameCPU& registry, GameApp& app)
     });
     Add(registry, app, "cm:location.reload", Mode::Always,
         [](GameApp& a, const char*) { a.ReloadLocation(false); });
-    Add(registry, app, "cm:location.reset", Mode::Developer,
+    Add(registry, app, "cm:location.reset", Mode::Always,
         [](GameApp& a, const char*) { a.ReloadLocation(true); });
 }
 

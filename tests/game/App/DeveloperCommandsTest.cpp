@@ -3,6 +3,10 @@
 #include "game/App/DeveloperCommands.h"
 #include "game/App/GameApp.h"
 #include "game/FrontEnd/MainScreen.h"
+#include "game/GAME/Level_Board.h"
+#include "game/GAME/LocationBoard.h"
+#include "game/InLevel/Game_Board.h"
+#include "game/Profile/ProfileManager.h"
 #include "game/ME/ParallaxBoard.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "support/ScopedLog.h"
@@ -20,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,17 +98,13 @@ TEST_F(DeveloperCommandsTest, DispatchAndDeveloperMode)
     Send("cm:app.switchPSysDraw");
 }
 
-// "cm:location.start" takes the main menu away and starts the step of that index; it is a
-// developer's command, and a text that is no number or an index past the last step starts nothing.
+// "cm:location.start" takes the main menu away and starts the step of that index, in any mode (the
+// location list, which opens in any mode, starts steps by it); a text that is no number or an index
+// past the last step starts nothing.
 TEST_F(DeveloperCommandsTest, StartingAStepByIndex)
 {
     app.ContinueGame();
     ASSERT_NE(app.GetMainScreen(), nullptr);
-    Send("cm:location.start 0");
-    EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << "outside developer mode";
-    EXPECT_NE(app.GetMainScreen(), nullptr);
-
-    Velk::gDeveloperMode = true;
     for (const char* command : { "cm:location.start x1", "cm:location.start", "cm:location.start 3" }) {
         Send(command);
         EXPECT_EQ(app.GetCutSceneBoard(), nullptr) << command;
@@ -111,7 +113,7 @@ TEST_F(DeveloperCommandsTest, StartingAStepByIndex)
     }
     EXPECT_NE(Log().find("No game step of index 3: nothing starts"), std::string::npos);
     Send("cm:location.start  0");
-    ASSERT_NE(app.GetCutSceneBoard(), nullptr);
+    ASSERT_NE(app.GetCutSceneBoard(), nullptr) << "outside developer mode";
     EXPECT_EQ(app.GetCutSceneBoard()->GetName(), "PX_intro");
     EXPECT_EQ(app.GetMainScreen(), nullptr);
 }
@@ -181,6 +183,84 @@ TEST_F(DeveloperCommandsTest, TheAssertionTest)
     EXPECT_NE(Log().find("AssertionFailed  Test"), std::string::npos);
     Send("cm:app.assert");
     EXPECT_EQ(boxes.Boxes().size(), 1u) << "ignored from now on";
+}
+
+// A game of one location with two levels, played outside developer mode: the commands that move
+// between the levels and start or reset the location act in any mode.
+class GameOrderCommandsTest : public ::testing::Test {
+protected:
+    class FrameApp : public GameApp {
+    public:
+        using GameApp::VariableUpdate;
+    };
+
+    GameOrderCommandsTest()
+    {
+        Write("locations/one/Location.xml",
+            R"(<Location><Levels><Level path="a"/><Level path="b"/></Levels></Location>)");
+        Write("locations/GameStructure.xml", R"(<GameStructure><Location path="one"/></GameStructure>)");
+        Write("locations/Settings.xml", "<Settings/>");
+        for (const char* level : { "a", "b" })
+            Write(std::string("locations/one/") + level + "/gameobjects.xml", "<GameObjects/>");
+        Write("localized/en/strings/one.str.xml",
+            R"(<StringTable><String id="a" text="A"/><String id="b" text="B"/></StringTable>)");
+        Velk::gDeveloperMode = false;
+        app.ReloadGameStructure();
+        holder.Get().CreateProfile("Anna", true);
+        DeveloperCommands::Register(registry, app);
+    }
+    ~GameOrderCommandsTest() override { app.GetWidgetManager()->RemoveAllChildren(false, false); }
+
+    void Write(const std::string& relative, const std::string& content) const
+    {
+        log.Dir().Write(relative, content);
+    }
+    // Frames of 20 ms until the location's loading screen has gone (at most 10 s).
+    void FramesUntilLoaded()
+    {
+        for (int i = 0; i < 10000 && app.GetLocationLoadingScreen(); ++i) {
+            app.VariableUpdate(2.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(app.GetLocationLoadingScreen(), nullptr);
+        ASSERT_NE(Location(), nullptr);
+    }
+    LocationBoard* Location() const
+    {
+        return app.GetGameBoard() != nullptr ? app.GetGameBoard()->mLocationBoard : nullptr;
+    }
+    std::string CurrentLevel() const
+    {
+        const Level_Board* level = Location() != nullptr ? Location()->GetCurrentLevel() : nullptr;
+        return level != nullptr ? level->GetName() : "";
+    }
+
+    TestSupport::ScopedLog log { "GameOrderCommandsTest" };
+    TestSupport::WorkingDirectory cwd { log.Dir().Str() };
+    VFS::MP files { true };
+    Plat::FakeMessageBox boxes;
+    ProfileManagerHolder holder { "Profiles.xml" };
+    Tesk::GameCPU registry;
+    FrameApp app;
+};
+
+TEST_F(GameOrderCommandsTest, ActInAnyMode)
+{
+    Send("cm:location.start 0");
+    ASSERT_NO_FATAL_FAILURE(FramesUntilLoaded());
+    EXPECT_EQ(CurrentLevel(), "a");
+    Send("cm:level.next");
+    EXPECT_EQ(CurrentLevel(), "b");
+    Send("cm:level.prev");
+    EXPECT_EQ(CurrentLevel(), "a");
+    Send("cm:level.prev");
+    EXPECT_EQ(CurrentLevel(), "b") << "the steps wrap";
+    const LocationBoard* before = Location();
+    Send("cm:location.reset");
+    EXPECT_NE(app.GetLocationLoadingScreen(), nullptr) << "the location loads again";
+    ASSERT_NO_FATAL_FAILURE(FramesUntilLoaded());
+    EXPECT_NE(Location(), before);
+    EXPECT_EQ(CurrentLevel(), "a") << "the reset location starts at its first level";
 }
 
 } // namespace
