@@ -43,8 +43,9 @@ int Count(const std::string& text, const std::string& part)
 }
 
 // Runs the game with the frame script until its log holds the awaited line that many times, then
-// asks it to end. A sanitizer build on a busy machine draws a frame in a good part of a second, so
-// the road waits for the line as long as the test may run; a game that never gets there is ended.
+// asks it to end. A sanitizer build on a busy machine draws a frame in a good part of a second and
+// plays the road many times slower than its own clock says, so the road waits as long as the game
+// goes on writing its log; a game whose log has stood still for two minutes is stuck, and ended.
 Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& script, const std::string& awaited,
     int times)
 {
@@ -55,9 +56,18 @@ Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& scrip
     launch.env = { "QUORVIN_FRAME_SHOTS=" + shots.Str() };
     const TestSupport::StartedGame game = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
     const fs::path logFile = home.Path() / "Quorvin" / "The Keeper's Clock" / "quorvin.log";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (Count(ReadFile(logFile.string()), awaited) < times && std::chrono::steady_clock::now() < deadline)
+    constexpr auto kStuck = std::chrono::seconds(120);
+    std::size_t logged = 0;
+    auto stuckAt = std::chrono::steady_clock::now() + kStuck;
+    for (std::string log = ReadFile(logFile.string());
+         Count(log, awaited) < times && std::chrono::steady_clock::now() < stuckAt;
+         log = ReadFile(logFile.string())) {
+        if (log.size() != logged) {
+            logged = log.size();
+            stuckAt = std::chrono::steady_clock::now() + kStuck;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     EXPECT_GE(Count(ReadFile(logFile.string()), awaited), times) << "the game did not get to " << awaited;
     kill(game.pid, SIGTERM);
     Road road;
