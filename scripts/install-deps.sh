@@ -22,6 +22,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev
   libx11-dev # the window system watches SDL's X11 connection; the play tests read the screen through it
   libxfixes-dev # the play tests read the pointer's picture
+  libxi-dev # the window system reads the times of the X input extension's events (its header only)
   fonts-dejavu-core fonts-dejavu-extra # every face the content tools draw in: DejaVu Sans and Serif, bold, italic
   libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -102,6 +102,8 @@ public:
             WatchX11Display();
             // The X events themselves tell when the player pressed and moved (InputTime).
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            SDL_AddEventWatch(NoteExtensionInputTime, this);
+            mWatchingEvents = true;
         }
         // A player who starts the game without a display would otherwise see nothing happen.
         if (mVideo) {
@@ -125,6 +127,8 @@ public:
                 SDL_FreeCursor(cursor);
         for (SDL_Cursor* cursor : mPictureCursors)
             SDL_FreeCursor(cursor);
+        if (mWatchingEvents)
+            SDL_DelEventWatch(NoteExtensionInputTime, this);
         if (mVideo)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -167,6 +171,8 @@ public:
             return nullptr;
         }
         PaintUncoveredPartsBlack(window);
+        if (mWatchingEvents && mXInputOpcode < 0)
+            mXInputOpcode = X11InputExtension(window);
         mWindows.push_back(std::make_unique<SdlWindow>(window));
         return mWindows.back().get();
     }
@@ -543,6 +549,21 @@ private:
         return NowMs() - (SDL_GetTicks() - event.common.timestamp);
     }
 
+    // Under X11 the pointer's moves may come as events of the X input extension, whose times SDL
+    // frees before they reach the queue: they are read as SDL reads them, here, so that the moves
+    // read at once give the gap between the clocks before the first press needs it. Called on the
+    // thread that adds an event to the queue, which for window-manager events is the main thread.
+    static int SDLCALL NoteExtensionInputTime(void* system, SDL_Event* event)
+    {
+        if (event->type != SDL_SYSWMEVENT)
+            return 1;
+        auto* self = static_cast<SdlWindowSystem*>(system);
+        std::uint32_t serverMs = 0;
+        if (X11ExtensionInputTime(*event, self->mXInputOpcode, serverMs))
+            self->mServerClock.Observe(serverMs, ReadTime(*event));
+        return 1;
+    }
+
     // SDL stamps an event when it reads it, which on a busy machine is long after it happened. Under
     // X11 a window-manager event with the X event, and so with the server's time of it, comes just
     // before the events SDL makes of it.
@@ -620,6 +641,8 @@ private:
     std::deque<WinMessage> mPending;
     std::uint32_t mEventMs = 0; // when the event being translated happened
     ServerEventClock mServerClock;
+    bool mWatchingEvents = false; // NoteExtensionInputTime is installed
+    int mXInputOpcode = -1; // the X input extension's, once a window shows its display
     bool mHasServerTime = false; // the last window-manager event told an input event's time
     std::uint32_t mServerTimeMs = 0; // that time, on the program's clock
     std::array<SDL_Cursor*, std::size_t(CursorShape::Wait) + 1> mCursors {};

@@ -2,7 +2,7 @@
 
 namespace Plat {
 
-std::uint32_t ServerEventClock::EventTime(std::uint32_t serverMs, std::uint32_t readMs)
+void ServerEventClock::Observe(std::uint32_t serverMs, std::uint32_t readMs)
 {
     // Both clocks wrap at 2^32: the gaps are compared as signed differences.
     const std::uint32_t offset = readMs - serverMs;
@@ -10,6 +10,11 @@ std::uint32_t ServerEventClock::EventTime(std::uint32_t serverMs, std::uint32_t 
         mOffset = offset;
         mKnown = true;
     }
+}
+
+std::uint32_t ServerEventClock::EventTime(std::uint32_t serverMs, std::uint32_t readMs)
+{
+    Observe(serverMs, readMs);
     return serverMs + mOffset;
 }
 

@@ -11,8 +11,10 @@ namespace Plat {
 // read at once (the pointer's moves come often).
 class ServerEventClock {
 public:
-    // serverMs: the event's time on the server's clock; readMs: when the program read it, on its
-    // own clock. Answers when the event happened on the program's clock, never after readMs.
+    // An event seen with its server time serverMs, read at readMs on the program's clock: it tells
+    // the gap between the clocks, whether or not the program wants the event's time.
+    void Observe(std::uint32_t serverMs, std::uint32_t readMs);
+    // Observes the event, then answers when it happened on the program's clock, never after readMs.
     std::uint32_t EventTime(std::uint32_t serverMs, std::uint32_t readMs);
 
 private:
