@@ -3,6 +3,7 @@
 // who names it), and the built game loads the lighthouse without one message box.
 
 #include "support/GameProcess.h"
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
 #include "velk/framework/resources/XmlParser.h"
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -380,8 +380,7 @@ TEST(DemoContentTest, TheLighthouseLoadsWithoutAMessageBox)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     kill(game.pid, SIGTERM);
     EXPECT_EQ(TestSupport::WaitForGame(game.pid, 60000), 0);
-    std::ifstream out(game.outFile);
-    const std::string output((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    const std::string output = TestSupport::ReadFile(game.outFile);
     EXPECT_TRUE(TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown")) << output;
     EXPECT_EQ(output.find("Message box"), std::string::npos) << output;
 }

@@ -17,7 +17,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -79,9 +78,8 @@ Road RunRoad(const TempDir& home, const TempDir& shots, const std::string& scrip
 
 boost::intrusive_ptr<Fw::MemoryImage> Shot(const TempDir& shots, const std::string& moment)
 {
-    std::ifstream file(shots.Path() / (moment + ".png"), std::ios::binary);
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string png = ReadFile(shots.Path() / (moment + ".png"));
+    const std::vector<std::uint8_t> bytes(png.begin(), png.end());
     boost::intrusive_ptr<Fw::MemoryImage> picture(new Fw::MemoryImage);
     std::string error;
     EXPECT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *picture, error)) << moment << ": " << error;

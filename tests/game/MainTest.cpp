@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -286,10 +285,9 @@ TEST(MainTest, TitleScreenThenTheMainMenu)
             "Frame shot \"main-menu\" written" });
     EXPECT_NE(log.find("Start-up loading done\n"), std::string::npos) << log;
     for (const char* moment : { "title-logo", "title-scene", "main-menu" }) {
-        std::ifstream file(shots.Path() / (std::string(moment) + ".png"), std::ios::binary);
-        ASSERT_TRUE(file) << moment;
-        const std::vector<std::uint8_t> bytes(
-            (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string png = ReadFile(shots.Path() / (std::string(moment) + ".png"));
+        ASSERT_FALSE(png.empty()) << moment;
+        const std::vector<std::uint8_t> bytes(png.begin(), png.end());
         boost::intrusive_ptr<Fw::MemoryImage> picture(new Fw::MemoryImage);
         std::string error;
         ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), *picture, error))

@@ -1,10 +1,9 @@
 #include "DiarySteps.h"
+#include "support/ScopedLog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,8 +17,7 @@ constexpr int kPagesX = 112, kPagesY = 124, kPagesW = 800, kPagesH = 520;
 
 std::string ReadStaged(const std::string& relative)
 {
-    std::ifstream in(kStaged + "../../" + relative);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    return TestSupport::ReadFile(kStaged + "../../" + relative);
 }
 
 // The centre of a rectangle attribute (centre form) of the element whose attribute key has value.

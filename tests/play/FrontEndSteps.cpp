@@ -5,6 +5,7 @@
 #include "game/App/AppResources.h"
 #include "game/Dialogues/TextInImageManager.h"
 #include "support/ResourceFixtures.h"
+#include "support/ScopedLog.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/resources/ResourceManager.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -29,9 +28,8 @@ namespace {
 // The size of a picture of the staged demo.
 Point PictureSize(const std::string& file)
 {
-    std::ifstream in(QUORVIN_BINARY_DIR "/data/demo-staged/" + file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string png = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/" + file);
+    const std::vector<std::uint8_t> bytes(png.begin(), png.end());
     Fw::MemoryImage picture;
     std::string error;
     if (!ImageLib::DecodePNG(bytes.data(), bytes.size(), picture, error))

@@ -1,8 +1,10 @@
 #include "LogFollower.h"
 
+#include "support/ScopedLog.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace PlayTest {
@@ -14,15 +16,14 @@ LogFollower::LogFollower(std::string file)
 
 const std::string& LogFollower::ReadLog() const
 {
-    std::ifstream in(mFile, std::ios::binary | std::ios::ate);
-    if (!in)
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(mFile, error);
+    if (error)
         return mText;
-    const std::streamoff size = in.tellg();
     // A shorter file is another run's: read afresh.
-    if (size < std::streamoff(mText.size()))
+    if (size < mText.size())
         mText.clear();
-    in.seekg(std::streamoff(mText.size()));
-    const std::string rest { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::string rest = TestSupport::ReadFile(mFile, mText.size());
     // Whole lines only: a line being written is read once it has ended.
     const std::size_t end = rest.rfind('\n');
     if (end != std::string::npos)

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace PlayTest {
@@ -19,8 +17,7 @@ namespace fs = std::filesystem;
 // Width and height of a PNG file from its header; 0, 0 when it is not a PNG.
 std::pair<int, int> PngSize(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::string head(std::istreambuf_iterator<char>(file), {});
+    const std::string head = TestSupport::ReadFile(path);
     if (head.size() < 24 || head.compare(1, 3, "PNG") != 0)
         return { 0, 0 };
     const auto word = [&head](std::size_t at) {

@@ -1,5 +1,6 @@
 #include "PointerSteps.h"
 
+#include "support/ScopedLog.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
 
@@ -7,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace PlayTest {
 namespace {
@@ -39,9 +38,8 @@ int TooltipPixels(const ScreenPicture& screen, int x, int y, int w, int h)
 // A picture of the staged demo, its pixels 0xAARRGGBB; empty when it cannot be read.
 ScreenPicture StagedPicture(const std::string& file)
 {
-    std::ifstream in(QUORVIN_BINARY_DIR "/data/demo-staged/" + file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string png = TestSupport::ReadFile(QUORVIN_BINARY_DIR "/data/demo-staged/" + file);
+    const std::vector<std::uint8_t> bytes(png.begin(), png.end());
     Fw::MemoryImage image;
     std::string error;
     ScreenPicture picture;

@@ -1,5 +1,6 @@
 #include "support/DemoStoryGraph.h"
 
+#include "support/ScopedLog.h"
 #include "velk/framework/image/ImageLib.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
@@ -59,11 +59,11 @@ bool PictureReadable(const std::string& file)
     for (const auto& [known, decode] : kFormats) {
         if (!extension.empty() && extension != known)
             continue;
-        std::ifstream in(extension.empty() ? file + known : file, std::ios::binary);
-        if (!in)
+        const std::string path = extension.empty() ? file + known : file;
+        if (!std::filesystem::is_regular_file(path))
             continue;
-        const std::vector<std::uint8_t> bytes(
-            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string content = TestSupport::ReadFile(path);
+        const std::vector<std::uint8_t> bytes(content.begin(), content.end());
         ImageLib::ImageBits image;
         std::string error;
         return decode(bytes.data(), bytes.size(), image, error) && image.GetWidth() > 0;

@@ -2,6 +2,9 @@
 
 #include "velk/core/Debug.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -43,12 +46,28 @@ std::string ScopedLog::Content() const
     return ReadFile(File());
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadFile(const std::string& path, std::uintmax_t from)
 {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    if (from != 0) {
+        in.seekg(static_cast<std::streamoff>(from));
+    }
+    // One byte past the bound tells a file that is too long from one that just fits.
+    std::string content;
+    char chunk[1 << 16];
+    while (in && content.size() <= kMaxReadBack) {
+        in.read(
+            chunk, static_cast<std::streamsize>(std::min(sizeof chunk, kMaxReadBack + 1 - content.size())));
+        content.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (content.size() > kMaxReadBack) {
+        // Read as empty: the caller's own check then fails without printing what was read.
+        content.clear();
+        ADD_FAILURE() << path << " holds more than the " << (kMaxReadBack >> 20)
+                      << " MiB a test reads back: no test or game writes that much; is it a device or a "
+                         "file that has no end?";
+    }
+    return content;
 }
 
 std::vector<std::string> ReadLines(const std::string& path)

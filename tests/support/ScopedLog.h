@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 #include "velk/core/AppPaths.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,14 @@ private:
     std::string mName;
 };
 
-// The whole content of a file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
+// The most a test reads back of one file: far more than a test or the game writes (a save, a log,
+// a screenshot), and an end to reading a file that has none (a link to a device put in place of a
+// save by a fault).
+inline constexpr std::size_t kMaxReadBack = std::size_t(64) << 20;
+
+// The content of a file from byte `from` on; empty when it cannot be read. A longer content than
+// kMaxReadBack reads as empty and fails the test, naming the file: reading stops one byte past it.
+std::string ReadFile(const std::string& path, std::uintmax_t from = 0);
 // The file's lines without their line breaks; none when it cannot be read.
 std::vector<std::string> ReadLines(const std::string& path);
 

@@ -84,12 +84,6 @@ namespace fs = std::filesystem;
 
 const fs::path kStaged = QUORVIN_BINARY_DIR "/data/demo-staged";
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -245,7 +239,7 @@ std::string ProfileText(ProfileRecord record, const fs::path& folder)
     const std::string path = (folder / "compare.xml").string();
     std::string error;
     EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
-    const std::string text = ReadBytes(path);
+    const std::string text = TestSupport::ReadFile(path);
     std::string kept;
     kept.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -569,10 +563,10 @@ Played Play(const DemoCopy& demo, const std::vector<ProfileRecord>& games, float
                 (out.Path() / (std::to_string(i) + ".xml")).string(), played.saved.emplace_back(), &error))
             played.ending = "no saved game: " + error;
     }
-    played.errors = ReadBytes(out.Path() / "errors");
-    played.boxes = ReadBytes(out.Path() / "boxes");
-    played.openingDialogShown = ReadBytes(out.Path() / "dialog") == "1";
-    played.stoppedAtStartUp = ReadBytes(out.Path() / "stopped") == "1";
+    played.errors = TestSupport::ReadFile(out.Path() / "errors");
+    played.boxes = TestSupport::ReadFile(out.Path() / "boxes");
+    played.openingDialogShown = TestSupport::ReadFile(out.Path() / "dialog") == "1";
+    played.stoppedAtStartUp = TestSupport::ReadFile(out.Path() / "stopped") == "1";
     return played;
 }
 
@@ -948,7 +942,7 @@ std::vector<Unit> Units(const Row& row, const std::vector<Damage>& damages)
                 unit.files.push_back({ file, {}, damage == Damage::Removed });
                 continue;
             }
-            const std::string bytes = ReadBytes(kStaged / file);
+            const std::string bytes = TestSupport::ReadFile(kStaged / file);
             std::string broken = Damaged(bytes, damage, row.text);
             if (!broken.empty() && broken != bytes)
                 unit.files.push_back({ file, std::move(broken), false });
@@ -1334,7 +1328,7 @@ const char* const kOpeningDialog = "locations/lighthouse/yard/Dialogs/dialog_beg
 
 std::string Cut(const std::string& file, double share)
 {
-    const std::string bytes = ReadBytes(kStaged / file);
+    const std::string bytes = TestSupport::ReadFile(kStaged / file);
     return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
 }
 
@@ -1399,7 +1393,7 @@ TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannot
     for (const auto& picture : pictures) {
         const std::string bytes = picture.damage == Damage::Emptied
             ? std::string()
-            : Damaged(ReadBytes(kStaged / picture.file), picture.damage, false);
+            : Damaged(TestSupport::ReadFile(kStaged / picture.file), picture.damage, false);
         ASSERT_TRUE(picture.damage == Damage::Emptied || !bytes.empty()) << picture.file;
         demo->Damage(picture.file, bytes);
     }
@@ -1437,7 +1431,7 @@ TEST_F(DamagedContentSweepTest, APuzzleFileThatNoLongerFitsTheSavedDialKeepsItFo
         = ProfileRecord(in).Progress.GetLevelRecord("lighthouse", "clock").PuzzleLogic;
     ASSERT_EQ(dial.size(), 9u);
     // One cell less, and a grid position that is no number.
-    std::string puzzle = ReadBytes(kStaged / kClockPuzzle);
+    std::string puzzle = TestSupport::ReadFile(kStaged / kClockPuzzle);
     const std::size_t cell = puzzle.find("<Cell Name=\"dial_33\"");
     ASSERT_NE(cell, std::string::npos);
     puzzle.erase(cell, puzzle.find("</Cell>", cell) + 7 - cell);

@@ -162,7 +162,8 @@ struct ShownPicture {
 // Slid away, the pack leaves the top of its bar and of its lock on the screen's bottom edge. The
 // pointer resting anywhere on that strip brings it back, in a window and in full screen on other
 // desktops, in the short frames of an idle machine and the long ones of a busy one. Two quick
-// clicks on the lock, the second while the pack slides away, leave it locked and shown.
+// clicks on the lock, the second while the pack slides away, leave it locked: it turns back at
+// once and stays shown.
 TEST_F(DemoBeltPackTest, TheHiddenPackComesBackUnderThePointerOnItsStrip)
 {
     ASSERT_EQ(props.LoadAll("./localized/en/"), Velk::AppProps::BaseFile::Read);
@@ -238,12 +239,20 @@ TEST_F(DemoBeltPackTest, TheHiddenPackComesBackUnderThePointerOnItsStrip)
             EXPECT_FALSE(pack.IsAutoHide()) << where;
             EXPECT_EQ(pack.GetRect().mY, kShown) << where << ": locked from the strip";
 
-            // Two quick clicks: the second locks the pack again as it slides away.
+            // Two quick clicks: the second locks the pack again as it slides away. The frame that
+            // sees the lock may end the step under way; from the next one on the pack comes back,
+            // never sliding further away first.
             click(lock);
             screen.AdvanceWidgets(frame);
             click(lock);
             moveTo(away);
-            wait(1);
+            ASSERT_EQ(pack.GetState(), CMovingWidget::ToEnd) << where << ": the second click came as it slid";
+            screen.AdvanceWidgets(frame);
+            for (float left = 100; left > 0; left -= frame) {
+                const int before = pack.GetRect().mY;
+                screen.AdvanceWidgets(frame);
+                ASSERT_LE(pack.GetRect().mY, before) << where << ": locked as it slid away, it slid on";
+            }
             EXPECT_FALSE(pack.IsAutoHide()) << where;
             EXPECT_EQ(pack.GetRect().mY, kShown) << where << ": locked as it slid away";
         }

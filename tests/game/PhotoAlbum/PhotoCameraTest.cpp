@@ -9,6 +9,7 @@
 #include "support/DeviceFixtures.h"
 #include "support/OffscreenVideo.h"
 #include "support/RecordingRender.h"
+#include "support/ScopedLog.h"
 #include "velk/core/PathUtils.h"
 #include "velk/_tesk/scene/SGxSprite.h"
 #include "velk/framework/display/D3DInterface.h"
@@ -22,7 +23,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -103,8 +103,7 @@ protected:
     }
     static bool IsPng(const std::string& path)
     {
-        std::ifstream file(path, std::ios::binary);
-        const std::string head(std::istreambuf_iterator<char>(file), {});
+        const std::string head = TestSupport::ReadFile(path);
         return head.size() > 8 && head.compare(1, 3, "PNG") == 0;
     }
 
@@ -312,8 +311,7 @@ TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsLoggedAndItsNumberStaysFree)
     EXPECT_TRUE(camera.GetUsedNumbers().empty())
         << "photo 1 has no thumbnail, so 1 was taken and is free again";
     EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle);
-    std::ifstream old(Folder() + "photo_1.png");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the earlier photo is kept";
+    EXPECT_EQ(TestSupport::ReadFile(Folder() + "photo_1.png"), "old") << "the earlier photo is kept";
     for (const auto& entry : fs::directory_iterator(Folder()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
     const std::string log = space.Log();
@@ -382,8 +380,8 @@ TEST_F(PhotoCameraTest, ARealCaptureStoresTheScenesPixels)
     TakeScenePhoto(camera, world.get());
 
     const auto load = [](const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+        const std::string png = TestSupport::ReadFile(path);
+        const std::vector<std::uint8_t> bytes(png.begin(), png.end());
         Fw::MemoryImage image;
         std::string error;
         EXPECT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), image, error)) << path << ": " << error;

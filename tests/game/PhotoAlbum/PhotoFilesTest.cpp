@@ -4,6 +4,7 @@
 #include "game/Hints/OverlayFixtures.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "support/ScopedLog.h"
 #include "velk/core/PathUtils.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -28,11 +28,7 @@ protected:
         std::ofstream(settings.ThumbPath(n)) << "t" << mark;
         std::ofstream(settings.PhotoPath(n)) << "p" << mark;
     }
-    static std::string Content(const std::string& path)
-    {
-        std::ifstream file(path);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    static std::string Content(const std::string& path) { return TestSupport::ReadFile(path); }
     // The marks of the whole photos from number 1 up to the first number without both files; a
     // thumbnail and photo of different marks give -1.
     static std::vector<int> Marks(const PhotoSettings& settings)

@@ -4,6 +4,7 @@
 #include "platform/fake/FakeClock.h"
 #include "support/DeviceFixtures.h"
 #include "support/OffscreenVideo.h"
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/framework/display/D3DInterface.h"
 #include "velk/framework/display/DDInterface.h"
@@ -17,8 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 using TestSupport::MakeImage;
@@ -471,9 +470,8 @@ TEST_F(GlDeviceTest, SpriteSceneMatchesTheSoftwareRenderer)
     ASSERT_TRUE(ImageLib::WritePNG(path, shot));
     ASSERT_TRUE(ImageLib::WritePNG(std::string(QUORVIN_BINARY_DIR) + "/device_scene.png", shot));
     ASSERT_TRUE(ImageLib::WritePNG(std::string(QUORVIN_BINARY_DIR) + "/software_scene.png", software));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string png = TestSupport::ReadFile(path);
+    const std::vector<std::uint8_t> bytes(png.begin(), png.end());
     Fw::MemoryImage decoded;
     std::string error;
     ASSERT_TRUE(ImageLib::DecodePNG(bytes.data(), bytes.size(), decoded, error)) << error;

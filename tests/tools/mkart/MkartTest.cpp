@@ -1,3 +1,4 @@
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -25,9 +25,7 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file())
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[fs::relative(entry.path(), root).generic_string()]
-            = { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        files[fs::relative(entry.path(), root).generic_string()] = TestSupport::ReadFile(entry.path());
     }
     return files;
 }
@@ -82,8 +80,7 @@ TEST(MkartTest, AMissingFaceStopsTheToolNamingIt)
     const fs::path errors = scratch.Path() / "errors.txt";
 
     EXPECT_EQ(RunInto(scratch.Path() / "out", config.string(), errors.string()), 1);
-    std::ifstream in(errors);
-    const std::string said { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::string said = TestSupport::ReadFile(errors);
     EXPECT_NE(said.find("'DejaVu Serif bold italic' is not installed"), std::string::npos) << said;
 }
 

@@ -1,4 +1,5 @@
 #include "support/FontFixtures.h"
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/framework/font/FontData.h"
 #include "velk/framework/font/ImageFont.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
 namespace {
@@ -34,11 +33,7 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Err() const
-    {
-        std::ifstream in(dir.Path() / "err");
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
+    std::string Err() const { return TestSupport::ReadFile(dir.Path() / "err"); }
     // Loads a descriptor the way the game does, images through a cache of memory images.
     Fw::FontDataPtr Load(const std::string& path)
     {

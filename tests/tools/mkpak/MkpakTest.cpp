@@ -1,3 +1,4 @@
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/vfs/VfsMp.h"
 
@@ -5,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sys/wait.h>
 
@@ -34,11 +34,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string Err() const
-    {
-        std::ifstream in(dir.Path() / "err");
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
+    std::string Err() const { return TestSupport::ReadFile(dir.Path() / "err"); }
 
     // The entry read back through the mount manager with `password`, or "<none>".
     std::string ReadBack(const std::string& entry, const std::string& password) const

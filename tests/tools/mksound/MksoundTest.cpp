@@ -1,3 +1,4 @@
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
 #include <vorbis/vorbisfile.h>
@@ -8,8 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
 namespace {
@@ -46,12 +45,6 @@ Decoded Decode(const std::string& path)
     return decoded;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to)
 {
     float peak = 0;
@@ -76,8 +69,8 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Out() const { return ReadFile(dir.Path() / "out"); }
-    std::string Err() const { return ReadFile(dir.Path() / "err"); }
+    std::string Out() const { return TestSupport::ReadFile(dir.Path() / "out"); }
+    std::string Err() const { return TestSupport::ReadFile(dir.Path() / "err"); }
 
     TempDir dir;
 };
@@ -162,9 +155,9 @@ TEST_F(MksoundTest, TwoRunsWriteTheSameBytes)
     ASSERT_EQ(Run("'" + dir.Str() + "/a'"), 0) << Err();
     ASSERT_EQ(Run("'" + dir.Str() + "/b'"), 0) << Err();
     for (const SoundCase& sound : kSounds) {
-        const std::string a = ReadFile(dir.Path() / "a" / sound.file);
+        const std::string a = TestSupport::ReadFile(dir.Path() / "a" / sound.file);
         EXPECT_FALSE(a.empty()) << sound.file;
-        EXPECT_TRUE(a == ReadFile(dir.Path() / "b" / sound.file)) << sound.file;
+        EXPECT_TRUE(a == TestSupport::ReadFile(dir.Path() / "b" / sound.file)) << sound.file;
     }
 }
 

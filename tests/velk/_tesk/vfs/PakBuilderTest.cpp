@@ -1,13 +1,12 @@
 #include "velk/_tesk/vfs/PakBuilder.h"
 
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -34,12 +33,6 @@ Listing List(const std::string& path)
     }
     unzClose(zip);
     return listing;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 class PakBuilderTest : public ::testing::Test {
@@ -86,11 +79,11 @@ TEST_F(PakBuilderTest, NamesSortedWithExclusionAndPrefix)
 
 TEST_F(PakBuilderTest, UnchangedFolderGivesSameBytes)
 {
-    const std::string first = ReadFile(Build({}));
+    const std::string first = TestSupport::ReadFile(Build({}));
     // Modification times do not reach the archive.
     std::filesystem::last_write_time(
         src.Path() / "demo/a.txt", std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
-    EXPECT_EQ(ReadFile(Build({})), first);
+    EXPECT_EQ(TestSupport::ReadFile(Build({})), first);
 }
 
 TEST_F(PakBuilderTest, NothingToPackGivesNoArchive)

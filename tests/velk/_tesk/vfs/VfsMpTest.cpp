@@ -1,6 +1,7 @@
 #include "velk/_tesk/vfs/VfsMp.h"
 
 #include "platform/NativeFs.h"
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/scene/SGxReport.h"
 #include "velk/_tesk/vfs/ContentLimit.h"
@@ -28,12 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::TempDir;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 // The log of this test program, open in a folder of its own for the whole run (the program's main
 // opens it there), so that tests can read what the file system reported.
 class LogFile {
@@ -42,7 +37,7 @@ public:
     static std::string Take()
     {
         Debug::FlushLog();
-        const std::string all = ReadFile(Plat::NativePath(Debug::GetLogPath()));
+        const std::string all = TestSupport::ReadFile(Plat::NativePath(Debug::GetLogPath()));
         std::string fresh = all.substr(std::min(sSeen, all.size()));
         sSeen = all.size();
         return fresh;
@@ -340,7 +335,7 @@ TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
     };
     // The first entry's local header is 30 bytes and its name; its data follows.
     const auto flipByte = [&](const char* name, std::size_t at) {
-        std::string bytes = ReadFile(Work() / name);
+        std::string bytes = TestSupport::ReadFile(Work() / name);
         bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
         root.Write(std::string("work/") + name, bytes);
     };
@@ -364,7 +359,7 @@ TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
             writer.Add("z-intact" + std::string(i == 0 ? "" : std::to_string(i)) + ".txt", "intact");
         ASSERT_TRUE(writer.Finish());
         // 64 bytes flipped in the middle of the directory.
-        std::string bytes = ReadFile(Work() / "directory.pak");
+        std::string bytes = TestSupport::ReadFile(Work() / "directory.pak");
         const std::vector<std::size_t> records = DirectoryRecords(bytes);
         ASSERT_EQ(records.size(), 41u);
         const std::size_t middle = (records.front() + bytes.size()) / 2 - 32;
@@ -375,7 +370,7 @@ TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
     {
         // The end record states one entry more than the directory holds.
         write("fewer.pak", "story.txt", text, "");
-        std::string bytes = ReadFile(Work() / "fewer.pak");
+        std::string bytes = TestSupport::ReadFile(Work() / "fewer.pak");
         const std::size_t end = bytes.rfind("PK\5\6");
         bytes[end + 8] = bytes[end + 10] = 3;
         root.Write("work/fewer.pak", bytes);
@@ -456,7 +451,7 @@ TEST_F(VfsMpTest, StatedSizesAreCheckedAgainstTheEntry)
         writer.Add("noise.bin", noise); // random bytes do not deflate: stored
         ASSERT_TRUE(writer.Finish());
     }
-    const std::string good = ReadFile(Work() / "good.pak");
+    const std::string good = TestSupport::ReadFile(Work() / "good.pak");
     const std::vector<std::size_t> records = DirectoryRecords(good);
     ASSERT_EQ(records.size(), 2u);
 
@@ -517,7 +512,7 @@ TEST_F(VfsMpTest, FilesOverTheContentLimitAreNotRead)
         ASSERT_TRUE(writer.Finish());
     }
     // The last two state no size: the Zip64 mark without its record, so only reading tells.
-    std::string bytes = ReadFile(Work() / "data.pak");
+    std::string bytes = TestSupport::ReadFile(Work() / "data.pak");
     const std::vector<std::size_t> records = DirectoryRecords(bytes);
     ASSERT_EQ(records.size(), 4u);
     for (std::size_t record : { records[2], records[3] }) {
@@ -593,7 +588,7 @@ TEST_F(VfsMpTest, DamagedDirectoryIsLoggedWithTheEntriesBeforeIt)
         writer.Add("c.txt", "third");
         ASSERT_TRUE(writer.Finish());
     }
-    std::string bytes = ReadFile(Work() / "three.pak");
+    std::string bytes = TestSupport::ReadFile(Work() / "three.pak");
     const std::vector<std::size_t> records = DirectoryRecords(bytes);
     ASSERT_EQ(records.size(), 3u);
     bytes[records[1] + 2] = 'X';
@@ -629,7 +624,7 @@ TEST_F(VfsMpTest, TheEndRecordIsFoundWhateverTheCommentHolds)
         writer.Add("a.txt", "first");
         ASSERT_TRUE(writer.Finish());
     }
-    const std::string plain = ReadFile(Work() / "plain.pak");
+    const std::string plain = TestSupport::ReadFile(Work() / "plain.pak");
     const std::string longest = RandomBytes(0xFFFF, 5);
     std::string fakeInside = RandomBytes(300, 6);
     fakeInside.replace(100, 22, EmptyEndRecord());
@@ -747,10 +742,10 @@ TEST_F(VfsMpTest, OpenWriteLocations)
     EXPECT_TRUE(writeThrough("sub\\..\\user.xml", 2, "user"));
     EXPECT_TRUE(writeThrough("res.xml", 4, "res"));
     EXPECT_TRUE(writeThrough((root.Path() / "abs.xml").string(), 0, "abs"));
-    EXPECT_EQ(ReadFile(Work() / "profile.xml"), "cwd");
-    EXPECT_EQ(ReadFile(root.Path() / "user/user.xml"), "user");
-    EXPECT_EQ(ReadFile(root.Path() / "res/res.xml"), "res");
-    EXPECT_EQ(ReadFile(root.Path() / "abs.xml"), "abs");
+    EXPECT_EQ(TestSupport::ReadFile(Work() / "profile.xml"), "cwd");
+    EXPECT_EQ(TestSupport::ReadFile(root.Path() / "user/user.xml"), "user");
+    EXPECT_EQ(TestSupport::ReadFile(root.Path() / "res/res.xml"), "res");
+    EXPECT_EQ(TestSupport::ReadFile(root.Path() / "abs.xml"), "abs");
 
     EXPECT_EQ(vfs.OpenWrite("", 0, std::ios::binary), nullptr);
     EXPECT_EQ(vfs.OpenWrite("missing-folder/x.xml", 0, std::ios::binary), nullptr);
@@ -769,7 +764,7 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
         VFS::ZipWriter writer((Work() / "damaged.pak").string());
         writer.Add("bad.txt", Text("bad", 200));
         ASSERT_TRUE(writer.Finish());
-        std::string bytes = ReadFile(Work() / "damaged.pak");
+        std::string bytes = TestSupport::ReadFile(Work() / "damaged.pak");
         bytes[30 + 7 + 40] = static_cast<char>(~bytes[30 + 7 + 40]);
         root.Write("work/damaged.pak", bytes);
     }

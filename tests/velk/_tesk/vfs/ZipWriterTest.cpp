@@ -1,5 +1,6 @@
 #include "velk/_tesk/vfs/ZipWriter.h"
 
+#include "support/ScopedLog.h"
 #include "support/TempDir.h"
 #include "velk/_tesk/vfs/ZipCrypto.h"
 
@@ -7,8 +8,6 @@
 #include <minizip/unzip.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 namespace {
@@ -48,12 +47,6 @@ std::vector<ListedEntry> ListZip(const std::string& path)
     }
     unzClose(zip);
     return entries;
-}
-
-std::string ReadZipFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 std::string RandomBytes(std::size_t n)
@@ -120,7 +113,7 @@ TEST(ZipWriterTest, SameInputSameBytes)
         ASSERT_TRUE(writer.Add("b/c.txt", "gamma"));
         ASSERT_TRUE(writer.Finish());
     }
-    EXPECT_EQ(ReadZipFile(dir.Str() + "/one.pak"), ReadZipFile(dir.Str() + "/two.pak"));
+    EXPECT_EQ(TestSupport::ReadFile(dir.Str() + "/one.pak"), TestSupport::ReadFile(dir.Str() + "/two.pak"));
 }
 
 TEST(ZipWriterTest, FailuresLeaveNoArchive)

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -110,10 +108,7 @@ TEST_F(MusicDecoderTest, ExtensionChoosesTheDecoder)
 TEST_F(MusicDecoderTest, TheContentChoosesTheDecoder)
 {
     using Fw::MusicFormat;
-    const auto content = [&](const char* name) {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
+    const auto content = [&](const char* name) { return TestSupport::ReadFile(Path(name)); };
     struct Case {
         const char* name;
         std::string bytes; // empty: no such file
