@@ -416,6 +416,9 @@ void BeltPackWidget::ButtonDepress(int id)
     SetAutoHide(!mAutoHide);
     if (mAutoHide)
         mForceHide = GetDuration() + kSlideMargin;
+    else if (GetState() == ToEnd)
+        // Locked as it slides away: it turns back at once, without a step further away first.
+        StartMove(false);
 }
 
 void BeltPackWidget::AcceptScene(SGxVisitor& visitor)

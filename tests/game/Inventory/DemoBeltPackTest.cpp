@@ -239,15 +239,14 @@ TEST_F(DemoBeltPackTest, TheHiddenPackComesBackUnderThePointerOnItsStrip)
             EXPECT_FALSE(pack.IsAutoHide()) << where;
             EXPECT_EQ(pack.GetRect().mY, kShown) << where << ": locked from the strip";
 
-            // Two quick clicks: the second locks the pack again as it slides away. The frame that
-            // sees the lock may end the step under way; from the next one on the pack comes back,
-            // never sliding further away first.
+            // Two quick clicks: the second locks the pack again as it slides away. From the frame
+            // that sees the lock on, the pack comes back, never sliding further away first.
             click(lock);
             screen.AdvanceWidgets(frame);
+            ASSERT_EQ(pack.GetState(), CMovingWidget::ToEnd)
+                << where << ": the second click comes as it slides";
             click(lock);
             moveTo(away);
-            ASSERT_EQ(pack.GetState(), CMovingWidget::ToEnd) << where << ": the second click came as it slid";
-            screen.AdvanceWidgets(frame);
             for (float left = 100; left > 0; left -= frame) {
                 const int before = pack.GetRect().mY;
                 screen.AdvanceWidgets(frame);
