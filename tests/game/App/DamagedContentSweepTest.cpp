@@ -243,8 +243,8 @@ std::size_t RunningValueAt(const std::string& text, std::size_t at)
 std::string ProfileText(ProfileRecord record, const fs::path& folder)
 {
     const std::string path = (folder / "compare.xml").string();
-    std::string error;
-    EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
+    FileWriteError error;
+    EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error.text;
     const std::string text = ReadBytes(path);
     std::string kept;
     kept.reserve(text.size());
@@ -1276,10 +1276,10 @@ TEST(DamagedContentSweepSavePoints, AreMadeForTheRunByTheUndamagedGame)
     std::vector<ProfileRecord> points = MakeSavePoints(demo);
     fs::create_directories(folder);
     for (int point = 0; point < kPointCount; ++point) {
-        std::string error;
+        FileWriteError error;
         EXPECT_TRUE(WriteProfileFile(
             SavePointFile(folder, point).string(), points[static_cast<std::size_t>(point)], &error))
-            << kPointNames[point] << ": " << error;
+            << kPointNames[point] << ": " << error.text;
     }
 }
 
