@@ -1393,7 +1393,7 @@ TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannot
         { "locations/lighthouse/yard/key.png", Damage::Cut, "the object \"key\" (Small key)",
             "the file ends before the picture does" },
         { "images/items/lens_right.png", Damage::Emptied, "the object \"lens_right\" (Half of a small lens)",
-            "not a PNG file" },
+            "the file is empty" },
     };
     const ProfileRecord& in = (*points)[kBeforeTheYard];
     for (const auto& picture : pictures) {
