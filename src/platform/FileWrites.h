@@ -5,14 +5,17 @@
 
 namespace Plat {
 
-// The calls through which the game writes a file and puts it in place of another. Every path is a
-// native path. A call that fails answers false (or -1) with errno telling why.
+// The calls through which the game makes a folder, writes a file and puts it in place of another. Every path
+// is a native path. A call that fails answers false (or -1) with errno telling why.
 //
 // Tests install another set of calls (RecordingFileWrites, platform/fake/) to see the order in
 // which they are made.
 class FileWrites {
 public:
     virtual ~FileWrites() = default;
+    // Makes one folder (its parent must exist), readable by all and writable by its owner as the
+    // umask allows. Fails with EEXIST when the name is taken.
+    virtual bool MakeFolder(const std::string& folder) = 0;
     // Creates the file, or empties it, as fopen would (the umask decides who may read it). The open
     // file, or -1.
     virtual int Create(const std::string& path) = 0;

@@ -4,6 +4,7 @@
 #include "game/App/LocationLoadingThread.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -86,6 +87,16 @@ std::string GameErrors::HeldImageReports::TakeAll(const std::string& picture)
 std::string GameErrors::ImageKey(const std::string& file)
 {
     return ToLower(VFS::Normalize(file, "/"));
+}
+
+std::string GameErrors::PictureFault(const std::string& path, const std::string& loaderReason)
+{
+    if (!loaderReason.empty())
+        return loaderReason;
+    VFS::MP* files = VFS::MP::Instance();
+    if (files != nullptr && !files->Open(path.c_str()))
+        return "the file does not exist";
+    return "the file is not a picture that can be read";
 }
 
 bool GameErrors::KeepImageReported(const std::string& file)

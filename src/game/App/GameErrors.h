@@ -18,6 +18,10 @@ public:
     // since a picture may be loaded again and again.
     static void ReportDamagedImage(
         const std::string& file, const std::string& reason, const std::string& text);
+    // Why the picture at path did not load, for the error a content author reads: the reason its
+    // loader gave (HeldImageReports::TakeAll), or, when the loader gave none on this thread,
+    // whether the file is there at all.
+    static std::string PictureFault(const std::string& path, const std::string& loaderReason);
 
     // While one lives, the damage reports of the image loader on its thread are held in it: a
     // caller that reports a picture it could not load in its own words (with what that costs the

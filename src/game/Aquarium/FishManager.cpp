@@ -2,7 +2,6 @@
 
 #include "game/App/GameErrors.h"
 #include "game/Aquarium/AquariumRandom.h"
-#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/image/AppImageFactories.h"
 
@@ -10,15 +9,21 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
-// A sheet through the shared image cache; null when it cannot be loaded.
-Fw::ImagePtr LoadSheet(const std::string& path)
+// A sheet through the shared image cache; null when it cannot be loaded, with why in fault. The
+// loader's own report of the file is taken into the caller's, so that the author gets one box.
+Fw::ImagePtr LoadSheet(const std::string& path, std::string& fault)
 {
+    GameErrors::HeldImageReports loaderReports;
     Fw::ImagePtr image;
     if (Velk::ImageFileFactory* factory = Velk::ImageFileFactory::Instance()) {
         factory->GetImage(image, path, nullptr);
+    }
+    if (!image) {
+        fault = GameErrors::PictureFault(path, loaderReports.TakeAll(path));
     }
     return image;
 }
@@ -70,17 +75,20 @@ void FishManager::LoadFishDefinitions(const AquariumSettings& settings)
     for (const auto& [id, def] : settings.fishDefs) {
         const std::string swimPath = settings.directory + def.path;
         const std::string turnPath = settings.directory + def.pathturn;
-        Fw::ImagePtr swim = LoadSheet(swimPath);
-        Fw::ImagePtr turn = LoadSheet(turnPath);
+        std::string swimFault;
+        std::string turnFault;
+        Fw::ImagePtr swim = LoadSheet(swimPath, swimFault);
+        Fw::ImagePtr turn = LoadSheet(turnPath, turnFault);
         if (!swim || !turn) {
-            const std::string& missing = swim ? turnPath : swimPath;
-            VFS::MP* files = VFS::MP::Instance();
-            const bool exists = files != nullptr && files->Open(missing.c_str());
-            GameErrors::ReportError(SettingsFile() + ": Aquarium -> FishDef " + std::to_string(id)
-                    + ": can't load " + ShownPath(missing)
-                    + (exists ? ": the file is not a picture that can be read" : ": the file does not exist")
-                    + "; no fish of it swim",
-                false);
+            // Each sheet that failed is named, so that the author mends both at once.
+            for (const auto& [path, fault] :
+                { std::pair { swimPath, swimFault }, std::pair { turnPath, turnFault } }) {
+                if (!fault.empty()) {
+                    GameErrors::ReportError(SettingsFile() + ": Aquarium -> FishDef " + std::to_string(id)
+                            + ": can't load " + ShownPath(path) + ": " + fault + "; no fish of it swim",
+                        false);
+                }
+            }
             continue;
         }
         SetCelGrid(*swim, def.cols, def.rows);

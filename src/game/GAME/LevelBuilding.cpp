@@ -69,18 +69,6 @@ Fw::ImagePtr LoadPicture(const std::string& path)
     return image;
 }
 
-// Why a picture did not load, for the error a content author reads: the reason its loader gave,
-// or, when the loader gave none on this thread, whether the file is there at all.
-std::string PictureFault(const std::string& path, const std::string& loaderReason)
-{
-    if (!loaderReason.empty())
-        return loaderReason;
-    VFS::MP* files = VFS::MP::Instance();
-    if (files != nullptr && !files->Open(path.c_str()))
-        return "the file does not exist";
-    return "the file is not a picture that can be read";
-}
-
 // Whether the player may point at the object in one of its states.
 bool MayBeClicked(const GameObjectPro& object)
 {
@@ -404,7 +392,7 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
             const bool costsAClick = pro != nullptr && !pro->HasVisual() && !pro->GetInfo().collision
                 && MayBeClicked(*pro) && !saved(pro->GetName(), done);
             GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": "
-                    + ShownPath(file) + ": " + PictureFault(file, loaderReason)
+                    + ShownPath(file) + ": " + GameErrors::PictureFault(file, loaderReason)
                     + (costsAClick
                             ? "; " + ObjectForPlayer(*pro) + " cannot be clicked until the picture is mended"
                             : ""),

@@ -286,7 +286,7 @@ void PhotoCamera::ReadWriterResults()
             continue;
         }
         NotStored(result.number,
-            "the file " + ShownPath(result.failedPath) + " cannot be written (is the disk full?)");
+            "the file " + ShownPath(result.failedPath) + " cannot be written (" + result.reason + ")");
     }
 }
 

@@ -3,13 +3,13 @@
 #include "game/Profile/AtomicFile.h"
 #include "platform/CrashSignals.h"
 #include "platform/NativeFs.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
 #include "velk/framework/render/Graphics.h"
 #include "velk/framework/render/SoftwareRender.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <future>
 
 namespace {
@@ -19,17 +19,16 @@ std::string TemporaryName(const std::string& path)
     return path + ".part";
 }
 
-// Writes the picture under its temporary name and puts it on the disk, its folders made first;
-// false when it cannot.
-bool WriteTemporary(const PhotoWriter::Picture& picture)
+// Writes the picture under its temporary name and puts it on the disk; empty, or why it cannot.
+std::string WriteTemporary(const PhotoWriter::Picture& picture)
 {
     std::string bytes;
     if (!ImageLib::EncodePNGPixels(picture.pixels.data(), picture.width, picture.height, bytes))
-        return false;
-    std::error_code error;
-    std::filesystem::create_directories(
-        std::filesystem::path(Plat::NativePath(picture.path)).parent_path(), error);
-    return WriteFileToDisk(TemporaryName(picture.path), bytes);
+        return "the picture cannot be encoded";
+    FileWriteError error;
+    if (!WriteFileToDisk(TemporaryName(picture.path), bytes, &error))
+        return error.reason;
+    return {};
 }
 
 void RemoveTemporary(const PhotoWriter::Picture& picture)
@@ -93,35 +92,43 @@ void PhotoWriter::MakeThumbnail(const Picture& photo, Picture& thumb)
         thumb.pixels.assign(bits, bits + std::size_t(thumb.width) * std::size_t(thumb.height));
 }
 
-std::string PhotoWriter::Write(Job& job)
+PhotoWriter::Result PhotoWriter::Write(Job& job)
 {
+    const Picture* const pictures[] = { &job.thumb, &job.photo };
+    // Both folders are made here, before the two threads write into them.
+    for (const Picture* picture : pictures) {
+        FileWriteError error;
+        if (!MakeFolderOnDisk(GetDirectory(picture->path, false), &error))
+            return { job.number, picture->path, error.reason };
+    }
     // The thumbnail is drawn and encoded on a thread of its own while the large photo is encoded
     // here, on the writer's long-lived thread: on a busy machine a thread just started waits
     // behind the running ones (measured: the photo's encoding took twice its processor time
     // there), and the short job bears that better. Both only read the photo's pixels.
-    std::future<bool> thumbWritten = std::async(std::launch::async, [&job] {
+    std::future<std::string> thumbWritten = std::async(std::launch::async, [&job] {
         const Plat::ThreadCrashStack crashStack;
         if (job.thumb.pixels.empty())
             MakeThumbnail(job.photo, job.thumb);
         return WriteTemporary(job.thumb);
     });
-    const bool photoOk = WriteTemporary(job.photo);
-    const bool thumbOk = thumbWritten.get();
-    const Picture* const pictures[] = { &job.thumb, &job.photo };
-    if (!thumbOk || !photoOk) {
+    const std::string photoFault = WriteTemporary(job.photo);
+    const std::string thumbFault = thumbWritten.get();
+    if (!thumbFault.empty() || !photoFault.empty()) {
         for (const Picture* written : pictures)
             RemoveTemporary(*written);
-        return thumbOk ? job.photo.path : job.thumb.path;
+        return thumbFault.empty() ? Result { job.number, job.photo.path, photoFault }
+                                  : Result { job.number, job.thumb.path, thumbFault };
     }
     // The thumbnail goes first, as the album finds photos by their thumbnails.
     for (const Picture* picture : pictures) {
-        if (!MoveFileIntoPlace(TemporaryName(picture->path), picture->path)) {
+        FileWriteError error;
+        if (!MoveFileIntoPlace(TemporaryName(picture->path), picture->path, &error)) {
             for (const Picture* left : pictures)
                 RemoveTemporary(*left);
-            return picture->path;
+            return { job.number, picture->path, error.reason };
         }
     }
-    return {};
+    return { job.number, {}, {} };
 }
 
 void PhotoWriter::Run()
@@ -136,10 +143,10 @@ void PhotoWriter::Run()
         mJobs.pop_front();
         mBusy = true;
         lock.unlock();
-        std::string failed = Write(job);
+        Result result = Write(job);
         lock.lock();
         mBusy = false;
-        mResults.push_back({ job.number, std::move(failed) });
+        mResults.push_back(std::move(result));
         if (mJobs.empty())
             mIdle.notify_all();
     }

@@ -9,10 +9,10 @@
 #include <vector>
 
 // Writes the photo camera's photos and thumbnails as PNG files on a worker thread of its own, so
-// that encoding never holds up a frame. Each pair is written under temporary names first, put on
-// the disk, and renamed into place only when both files were written whole (AtomicFile.h): a
-// failure, a crash or a power cut leaves the earlier pair of that number as it was and no
-// half-written PNG under a photo's name.
+// that encoding never holds up a frame. Their folders are made (and put on the disk) first; each
+// pair is written under temporary names, put on the disk, and renamed into place only when both
+// files were written whole (AtomicFile.h): a failure, a crash or a power cut leaves the earlier
+// pair of that number as it was and no half-written PNG under a photo's name.
 //
 // Threads: Queue, TakeResults and Wait on the owner's thread (the main thread); the worker starts
 // with the first job and ends with the writer, which first writes every queued job. One mutex
@@ -36,6 +36,8 @@ public:
         int number = 0;
         // Empty when both files were written; else the file that could not be written.
         std::string failedPath;
+        // Why, in the system's words ("Read-only file system").
+        std::string reason;
     };
 
     PhotoWriter() = default;
@@ -49,8 +51,8 @@ public:
     // Returns once every queued job has been written.
     void Wait();
 
-    // Writes one job on the calling thread: the failed file, or empty.
-    static std::string Write(Job& job);
+    // Writes one job on the calling thread.
+    static Result Write(Job& job);
     // The photo's pixels stretched over the thumbnail's size.
     static void MakeThumbnail(const Picture& photo, Picture& thumb);
 

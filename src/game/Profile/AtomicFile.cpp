@@ -8,16 +8,9 @@
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace {
-
-bool FailWrite(std::string* error, const std::string& text)
-{
-    if (error != nullptr) {
-        *error = text;
-    }
-    return false;
-}
 
 // The system's words for the error of the last failed call ("No space left on device").
 std::string Reason()
@@ -25,15 +18,60 @@ std::string Reason()
     return std::generic_category().message(errno);
 }
 
+// Fails with what text says went wrong, completed by the system's reason (taken before anything
+// else may change errno).
+bool FailWrite(FileWriteError* error, const std::string& text, const std::string& reason)
+{
+    if (error != nullptr) {
+        *error = { text + ": " + reason, reason };
+    }
+    return false;
+}
+
+// The folder a native path lies in: "/" for one in the root, "." for a name without a folder.
+std::string ParentFolder(const std::string& nativePath)
+{
+    std::string folder = GetDirectory(nativePath, false);
+    if (folder.empty()) {
+        folder = nativePath.starts_with('/') ? "/" : ".";
+    }
+    return folder;
+}
+
 } // namespace
 
-bool WriteFileToDisk(const std::string& path, const std::string& bytes, std::string* error)
+bool MakeFolderOnDisk(const std::string& folder, FileWriteError* error)
+{
+    Plat::FileWrites& files = Plat::GetFileWrites();
+    // The folders that are not there yet, the deepest first.
+    std::vector<std::string> missing;
+    for (std::string at = RemoveTrailingSlash(Plat::NativePath(folder)); !at.empty() && !Plat::Access(at, 0);
+         at = GetDirectory(at, false)) {
+        missing.push_back(at);
+    }
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+        // Another thread of the game may have made it meanwhile: it is there, as asked.
+        if (!files.MakeFolder(*made) && errno != EEXIST) {
+            const std::string reason = Reason();
+            return FailWrite(error, "cannot make the folder " + *made, reason);
+        }
+        const std::string parent = ParentFolder(*made);
+        if (!files.FlushFolder(parent)) {
+            const std::string reason = Reason();
+            return FailWrite(error, "cannot put the folder " + parent + " on the disk", reason);
+        }
+    }
+    return true;
+}
+
+bool WriteFileToDisk(const std::string& path, const std::string& bytes, FileWriteError* error)
 {
     Plat::FileWrites& files = Plat::GetFileWrites();
     const std::string native = Plat::NativePath(path);
     const int file = files.Create(native);
     if (file < 0) {
-        return FailWrite(error, "cannot create " + ShownPath(path) + ": " + Reason());
+        const std::string reason = Reason();
+        return FailWrite(error, "cannot create " + ShownPath(path), reason);
     }
     // A full disk shows at the write, at the flush or at the close.
     std::string reason;
@@ -45,12 +83,12 @@ bool WriteFileToDisk(const std::string& path, const std::string& bytes, std::str
     }
     if (!reason.empty()) {
         std::remove(native.c_str());
-        return FailWrite(error, "cannot write " + ShownPath(path) + ": " + reason);
+        return FailWrite(error, "cannot write " + ShownPath(path), reason);
     }
     return true;
 }
 
-bool MoveFileIntoPlace(const std::string& from, const std::string& to, std::string* error)
+bool MoveFileIntoPlace(const std::string& from, const std::string& to, FileWriteError* error)
 {
     Plat::FileWrites& files = Plat::GetFileWrites();
     const std::string nativeFrom = Plat::NativePath(from);
@@ -58,21 +96,17 @@ bool MoveFileIntoPlace(const std::string& from, const std::string& to, std::stri
     if (!files.Rename(nativeFrom, nativeTo)) {
         const std::string reason = Reason();
         std::remove(nativeFrom.c_str());
-        return FailWrite(
-            error, "cannot move " + ShownPath(from) + " into place as " + ShownPath(to) + ": " + reason);
+        return FailWrite(error, "cannot move " + ShownPath(from) + " into place as " + ShownPath(to), reason);
     }
-    // A file in the root lies in "/"; a name without a folder in the working directory.
-    std::string folder = GetDirectory(nativeTo, false);
-    if (folder.empty()) {
-        folder = nativeTo.starts_with('/') ? "/" : ".";
-    }
+    const std::string folder = ParentFolder(nativeTo);
     if (!files.FlushFolder(folder)) {
-        return FailWrite(error, "cannot put the folder " + folder + " on the disk: " + Reason());
+        const std::string reason = Reason();
+        return FailWrite(error, "cannot put the folder " + folder + " on the disk", reason);
     }
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, FileWriteError* error)
 {
     const std::string temp = path + ".tmp";
     return WriteFileToDisk(temp, bytes, error) && MoveFileIntoPlace(temp, path, error);

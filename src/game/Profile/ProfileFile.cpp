@@ -50,7 +50,7 @@ bool ReadSignedProfile(VFS::IOArchive& archive, ProfileRecord& record)
     return read && ComputeProfileSignature(record) == stored;
 }
 
-bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::string* error)
+bool WriteProfileFile(const std::string& path, ProfileRecord& record, FileWriteError* error)
 {
     auto text = std::make_shared<std::ostringstream>();
     bool written = false;
@@ -64,9 +64,12 @@ bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::strin
         refused = saver.GetErrorText();
     }
     if (!written) {
-        return Fail(error,
-            "Profile " + ShownPath(path) + ": the record could not be written"
-                + (refused.empty() ? "" : ": " + refused));
+        if (error != nullptr) {
+            *error = { "Profile " + ShownPath(path) + ": the record could not be written"
+                    + (refused.empty() ? "" : ": " + refused),
+                {} };
+        }
+        return false;
     }
     return WriteFileAtomically(path, text->str(), error);
 }

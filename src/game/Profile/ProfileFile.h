@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Profile/AtomicFile.h"
+
 #include <string>
 
 class ProfileRecord;
@@ -23,9 +25,10 @@ bool ReadSignedProfile(VFS::IOArchive& archive, ProfileRecord& record);
 inline constexpr std::size_t kMinProfileFileBytes = 100;
 
 // Writes the record as a signed profile file at path (an engine path), atomically: on failure
-// error names the file and the old file stays. A record that would not read back (see SaverXml) is
-// refused, so every file written here is one that ReadProfileFile accepts.
-bool WriteProfileFile(const std::string& path, ProfileRecord& record, std::string* error = nullptr);
+// error names the file (with the system's reason where the system refused) and the old file stays.
+// A record that would not read back (see SaverXml) is refused, so every file written here is one
+// that ReadProfileFile accepts.
+bool WriteProfileFile(const std::string& path, ProfileRecord& record, FileWriteError* error = nullptr);
 
 // Reads the signed profile file at path into record, which holds its defaults. False when the file
 // is missing, shorter than kMinProfileFileBytes, no XML, has no "Profile" root, or fails

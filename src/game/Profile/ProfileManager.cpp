@@ -63,12 +63,6 @@ void ShowBox(const std::string& text)
     }
 }
 
-std::string AppTitle()
-{
-    const Velk::AppProps* props = GetAppProps();
-    return props != nullptr ? props->Get<std::string>("AppTitle", "") : std::string();
-}
-
 // "The profile 'Anna' is corrupted ...", or "The profiles 'Anna', 'Bob' and 'Dee' are corrupted
 // ...", with the files set aside (one a line) and what to do.
 std::string CorruptedPlayersText(const std::vector<std::string>& names, const std::string& movedTo)
@@ -326,7 +320,7 @@ void ProfileManager::LoadAllProfiles()
         if (result == 0) {
             // Each intact player file still holds its player's name: those players come back.
             RecoverPlayers();
-            std::string text = AppTitle() + ": The list of players is corrupted.\n";
+            std::string text = "The list of players is corrupted.\n";
             if (!movedTo.empty()) {
                 text += "It was set aside as " + movedTo + "\n";
             }
@@ -399,14 +393,15 @@ void ProfileManager::RecoverPlayers()
     }
 }
 
-void ProfileManager::ReportSaveFailure(const std::string& error)
+void ProfileManager::ReportSaveFailure(const FileWriteError& error)
 {
-    Log("Profiles: " + error);
+    Log("Profiles: " + error.text);
     if (mSaveFailureShown) {
         return;
     }
     mSaveFailureShown = true;
-    ShowBox(AppTitle() + ": Your progress cannot be saved in the folder " + Plat::NativePath(mUserDir)
+    ShowBox("Your progress cannot be saved in the folder " + Plat::NativePath(mUserDir)
+        + (error.reason.empty() ? "" : " (" + error.reason + ")")
         + "\nCheck that the disk has free space and that the folder may be written.");
 }
 
@@ -454,15 +449,20 @@ bool ProfileManager::SaveIndex()
     }
     auto text = std::make_shared<std::ostringstream>();
     bool closed = false;
-    std::string error;
+    std::string refused;
     {
         VFS::SaverXml saver(IndexPath, text, "ascii");
         SerializeIndex(saver);
         closed = saver.Close();
-        error = saver.GetErrorText();
+        refused = saver.GetErrorText();
     }
-    if (!closed || !WriteFileAtomically(IndexPath, text->str(), &error)) {
-        ReportSaveFailure(error.empty() ? ShownPath(IndexPath) + " could not be written" : error);
+    if (!closed) {
+        ReportSaveFailure({ refused.empty() ? ShownPath(IndexPath) + " could not be written" : refused, {} });
+        return false;
+    }
+    FileWriteError error;
+    if (!WriteFileAtomically(IndexPath, text->str(), &error)) {
+        ReportSaveFailure(error);
         return false;
     }
     return true;
@@ -473,7 +473,11 @@ bool ProfileManager::SaveProfiles(bool withIndex)
     if (!SavingEnabled) {
         return true;
     }
-    CreateDirectories(mUserDir);
+    FileWriteError error;
+    if (!MakeFolderOnDisk(mUserDir, &error)) {
+        ReportSaveFailure(error);
+        return false;
+    }
     const bool hasCurrent = CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < Profiles.size();
     auto entryOfCurrent = [this]() {
         const std::string& name = Profiles[static_cast<std::size_t>(CurrentIndex)].Name;
@@ -493,7 +497,6 @@ bool ProfileManager::SaveProfiles(bool withIndex)
     if (entry == IndexEntries.end()) {
         return false;
     }
-    std::string error;
     if (!WriteProfileFile(PlayerPath(entry->Id), Profiles[static_cast<std::size_t>(CurrentIndex)], &error)) {
         ReportSaveFailure(error);
         return false;

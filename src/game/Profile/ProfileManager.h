@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Profile/AtomicFile.h"
 #include "game/Profile/ProfileRecord.h"
 
 #include <atomic>
@@ -107,8 +108,8 @@ private:
     // order of the ids; a name met again is left out).
     void RecoverPlayers();
     // Logs why a save failed; the first failure of the session also tells the player, in a box
-    // naming the folder, that progress cannot be saved.
-    void ReportSaveFailure(const std::string& error);
+    // naming the folder and the system's reason, that progress cannot be saved.
+    void ReportSaveFailure(const FileWriteError& error);
 
     std::string mUserDir;
     SettingsApplier mApplier;

@@ -4,9 +4,10 @@
 
 namespace Plat {
 
-RecordingFileWrites::RecordingFileWrites(std::string folder, std::string failing)
+RecordingFileWrites::RecordingFileWrites(std::string folder, std::string failing, int failure)
     : mFolder(folder.empty() || folder.back() == '/' ? std::move(folder) : folder + "/")
     , mFailing(std::move(failing))
+    , mFailure(failure)
 {
     SetFileWrites(this);
 }
@@ -38,10 +39,15 @@ bool RecordingFileWrites::Note(const std::string& call)
         mCalls.push_back(call);
     }
     if (!mFailing.empty() && call.rfind(mFailing + " ", 0) == 0) {
-        errno = EIO;
+        errno = mFailure;
         return false;
     }
     return true;
+}
+
+bool RecordingFileWrites::MakeFolder(const std::string& folder)
+{
+    return Note("make folder " + Shown(folder)) && SystemFileWrites().MakeFolder(folder);
 }
 
 int RecordingFileWrites::Create(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "platform/FileWrites.h"
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,18 +11,19 @@
 namespace Plat {
 
 // File calls that are made on the system and written down, in the order they were made, as
-// "create NAME", "write NAME", "flush file NAME", "close NAME", "rename FROM TO" and
-// "flush folder NAME", each name relative to the folder the recorder was given (so a test compares
-// plain words); a run of writes to one file is written down once. The call named in failing
-// (as "flush file") fails with EIO without reaching the system. Installs itself for its lifetime;
-// any thread may make the calls.
+// "make folder NAME", "create NAME", "write NAME", "flush file NAME", "close NAME",
+// "rename FROM TO" and "flush folder NAME", each name relative to the folder the recorder was
+// given (so a test compares plain words); a run of writes to one file is written down once. The
+// call named in failing (as "flush file") fails with the error failure (EIO unless given) without
+// reaching the system. Installs itself for its lifetime; any thread may make the calls.
 class RecordingFileWrites final : public FileWrites {
 public:
-    explicit RecordingFileWrites(std::string folder, std::string failing = {});
+    explicit RecordingFileWrites(std::string folder, std::string failing = {}, int failure = EIO);
     ~RecordingFileWrites() override;
     RecordingFileWrites(const RecordingFileWrites&) = delete;
     RecordingFileWrites& operator=(const RecordingFileWrites&) = delete;
 
+    bool MakeFolder(const std::string& folder) override;
     int Create(const std::string& path) override;
     bool Write(int file, const void* bytes, std::size_t size) override;
     bool FlushFile(int file) override;
@@ -41,6 +43,7 @@ private:
 
     const std::string mFolder;
     const std::string mFailing;
+    const int mFailure;
     mutable std::mutex mMutex;
     std::map<int, std::string> mOpen;
     std::vector<std::string> mCalls;

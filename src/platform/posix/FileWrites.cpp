@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Plat {
@@ -18,6 +19,8 @@ bool Flushed(int result)
 
 class SystemWrites final : public FileWrites {
 public:
+    bool MakeFolder(const std::string& folder) override { return ::mkdir(folder.c_str(), 0755) == 0; }
+
     int Create(const std::string& path) override
     {
         return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -237,8 +237,8 @@ std::size_t RunningValueAt(const std::string& text, std::size_t at)
 std::string ProfileText(ProfileRecord record, const fs::path& folder)
 {
     const std::string path = (folder / "compare.xml").string();
-    std::string error;
-    EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error;
+    FileWriteError error;
+    EXPECT_TRUE(WriteProfileFile(path, record, &error)) << error.text;
     const std::string text = TestSupport::ReadFile(path);
     std::string kept;
     kept.reserve(text.size());
@@ -1270,10 +1270,10 @@ TEST(DamagedContentSweepSavePoints, AreMadeForTheRunByTheUndamagedGame)
     std::vector<ProfileRecord> points = MakeSavePoints(demo);
     fs::create_directories(folder);
     for (int point = 0; point < kPointCount; ++point) {
-        std::string error;
+        FileWriteError error;
         EXPECT_TRUE(WriteProfileFile(
             SavePointFile(folder, point).string(), points[static_cast<std::size_t>(point)], &error))
-            << kPointNames[point] << ": " << error;
+            << kPointNames[point] << ": " << error.text;
     }
 }
 
@@ -1387,7 +1387,7 @@ TEST_F(DamagedContentSweepTest, APictureThatCannotBeReadNamesTheObjectThatCannot
         { "locations/lighthouse/yard/key.png", Damage::Cut, "the object \"key\" (Small key)",
             "the file ends before the picture does" },
         { "images/items/lens_right.png", Damage::Emptied, "the object \"lens_right\" (Half of a small lens)",
-            "not a PNG file" },
+            "the file is empty" },
     };
     const ProfileRecord& in = (*points)[kBeforeTheYard];
     for (const auto& picture : pictures) {

@@ -1,11 +1,14 @@
 #include "game/Aquarium/FishManager.h"
 
+#include "game/App/GameApp.h"
 #include "game/Aquarium/AquariumRandom.h"
+#include "platform/fake/FakeMessageBox.h"
 #include "support/ImageFixtures.h"
 #include "support/RecordingRender.h"
 #include "support/ResourceFixtures.h"
 #include "velk/_tesk/scene/DrawSortVisitor.h"
 #include "velk/core/Debug.h"
+#include "velk/core/PathUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -179,6 +183,50 @@ TEST_F(FishManagerTest, SheetsGetTheirCelGridsAndAKindWhoseSheetIsMissingIsRepor
     const std::string log = work.log.Content();
     EXPECT_NE(log.find("gameobjects.xml: Aquarium -> FishDef 2: can't load "), std::string::npos) << log;
     EXPECT_NE(log.find("no_such_turn.png: the file does not exist"), std::string::npos) << log;
+}
+
+// A fish picture that is there but cannot be read is told in one box, with the reason its loader
+// gave; each broken sheet of a kind is named.
+TEST_F(FishManagerTest, ABrokenFishPictureIsToldInOneBoxWithItsLoadersReason)
+{
+    Plat::FakeMessageBox boxes;
+    GameApp app;
+    for (const char* text : { "text.png", "words.png" }) {
+        work.Write(text, "not a picture");
+    }
+    for (const char* empty : { "empty.png", "blank.png" }) {
+        work.Write(empty, "");
+    }
+    const struct {
+        const char* swim;
+        const char* turn;
+        std::vector<std::string> faults;
+    } cases[] = {
+        { "text.png", "turn.png", { "text.png: not a PNG file (wrong signature)" } },
+        { "swim.png", "empty.png", { "empty.png: the file is empty" } },
+        { "words.png", "blank.png",
+            { "words.png: not a PNG file (wrong signature)", "blank.png: the file is empty" } },
+        { "missing.png", "turn.png", { "missing.png: the file does not exist" } },
+    };
+    for (int id = 0; id < 4; ++id) {
+        const auto& c = cases[id];
+        SCOPED_TRACE(c.swim + std::string(" ") + c.turn);
+        AquariumSettings::FishDef broken = settings.fishDefs[1];
+        broken.path = c.swim;
+        broken.pathturn = c.turn;
+        settings.fishDefs = { { id + 2, broken } };
+        const std::size_t shown = boxes.Boxes().size();
+        FishManagerPtr manager(new FishManager);
+        manager->LoadFishDefinitions(settings);
+        EXPECT_TRUE(manager->GetKinds().empty());
+        ASSERT_EQ(boxes.Boxes().size(), shown + c.faults.size());
+        for (std::size_t i = 0; i < c.faults.size(); ++i) {
+            EXPECT_EQ(boxes.Boxes()[shown + i].text,
+                ShownPath(work.Folder()) + "gameobjects.xml: Aquarium -> FishDef " + std::to_string(id + 2)
+                    + ": can't load " + ShownPath(work.Folder()) + c.faults[i]
+                    + "; no fish of it swim\n\n\n     Continue showing errors?");
+        }
+    }
 }
 
 TEST_F(FishManagerTest, AHundredThousandFishAreCutToTheLimitAndReported)

@@ -6,6 +6,7 @@
 #include "game/Hints/VisualMode.h"
 #include "game/PhotoAlbum/PhotoSettings.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "platform/fake/RecordingFileWrites.h"
 #include "support/DeviceFixtures.h"
 #include "support/OffscreenVideo.h"
 #include "support/RecordingRender.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -269,33 +271,43 @@ TEST_F(PhotoCameraTest, APreparedPhotoFlashesIsRememberedAndWritesNoFile)
     EXPECT_EQ(camera.GetTakenNames(), std::vector<std::string> { "portrait.png" });
 }
 
-// A photo that cannot be stored (a full disk, say) does not fly to the album as if it were taken:
-// it goes from the screen, the player is told in a box, and the log names the file.
-TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsNotFlownToTheAlbumAndThePlayerIsTold)
+// A photo that cannot be stored (a read-only folder, a full disk) does not fly to the album as if
+// it were taken: it goes from the screen, the player is told why in a box, and the log names the
+// file.
+TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsNotFlownToTheAlbumAndThePlayerIsToldWhy)
 {
-    Present({ 1 });
-    fs::remove_all(Folder() + "thumbs");
-    std::ofstream(Folder() + "thumbs") << "in the way";
     PhotoSettings settings(Folder());
     camera.Load(&settings);
-    camera.Shoot(scene.get(), nullptr);
-    camera.Update(camera.mFlashTime);
-    camera.Update(camera.mWhiteTime);
-    ASSERT_EQ(camera.GetState(), PhotoCamera::kShown);
-    camera.GetWriter().Wait();
-    EXPECT_TRUE(boxes.Boxes().empty());
-    camera.Update(0.01f);
-    EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle) << "no flight to the album";
-    EXPECT_EQ(camera.GetCapturedPicture(), nullptr);
-    EXPECT_FALSE(camera.Dismiss());
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find("Your photo could not be saved: the file "
-                  + ShownPath(settings.ThumbPath(1)) + " cannot be written (is the disk full?)"),
-        std::string::npos)
-        << boxes.Boxes()[0].text;
-    EXPECT_NE(space.Log().find("Photo 1 is not stored: the file " + ShownPath(settings.ThumbPath(1))
-                  + " cannot be written"),
-        std::string::npos);
+    const struct {
+        int failure;
+        const char* reason;
+    } cases[] = {
+        { EROFS, "Read-only file system" },
+        { EACCES, "Permission denied" },
+        { ENOSPC, "No space left on device" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::size_t shown = boxes.Boxes().size();
+        Plat::RecordingFileWrites writes(Folder(), "create", c.failure);
+        camera.Shoot(scene.get(), nullptr);
+        camera.Update(camera.mFlashTime);
+        camera.Update(camera.mWhiteTime);
+        ASSERT_EQ(camera.GetState(), PhotoCamera::kShown);
+        camera.GetWriter().Wait();
+        EXPECT_EQ(boxes.Boxes().size(), shown);
+        camera.Update(0.01f);
+        EXPECT_EQ(camera.GetState(), PhotoCamera::kIdle) << "no flight to the album";
+        EXPECT_EQ(camera.GetCapturedPicture(), nullptr);
+        EXPECT_FALSE(camera.Dismiss());
+        ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+        EXPECT_EQ(boxes.Boxes().back().text,
+            "Your photo could not be saved: the file " + ShownPath(settings.ThumbPath(1))
+                + " cannot be written (" + c.reason + "). It is not in the album.");
+        EXPECT_NE(space.Log().find("Photo 1 is not stored: the file " + ShownPath(settings.ThumbPath(1))
+                      + " cannot be written (" + c.reason + ")"),
+            std::string::npos);
+    }
 }
 
 TEST_F(PhotoCameraTest, APhotoThatCannotBeWrittenIsLoggedAndItsNumberStaysFree)

@@ -282,7 +282,7 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
         Rewrite(saved);
         ProfileRecord changed = Sample();
         c.change(changed);
-        std::string error;
+        FileWriteError error;
         EXPECT_EQ(WriteProfileFile(path, changed, &error), c.written) << c.name;
         ProfileRecord back;
         std::string readError;
@@ -291,7 +291,7 @@ TEST_F(ProfileFileTest, RecordsTheReaderCouldNotReadBackAreNotWritten)
             EXPECT_EQ(back.Name, changed.Name) << c.name;
             EXPECT_EQ(back.Progress.Photos, changed.Progress.Photos) << c.name;
         } else {
-            EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
+            EXPECT_NE(error.text.find(path), std::string::npos) << c.name << ": " << error.text;
             EXPECT_EQ(Text(), saved) << c.name;
         }
     }
@@ -333,9 +333,10 @@ TEST_F(ProfileFileTest, FailedOrInterruptedSavesKeepTheOldFile)
     record.Name = "Bob";
     std::filesystem::remove(path + ".tmp");
     std::filesystem::create_directory(path + ".tmp");
-    std::string error;
+    FileWriteError error;
     EXPECT_FALSE(WriteProfileFile(path, record, &error));
-    EXPECT_NE(error.find(path + ".tmp"), std::string::npos) << error;
+    EXPECT_NE(error.text.find(path + ".tmp"), std::string::npos) << error.text;
+    EXPECT_EQ(error.reason, "Is a directory");
     EXPECT_EQ(Text(), saved);
     std::filesystem::remove(path + ".tmp");
     EXPECT_TRUE(WriteProfileFile(path, record));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -222,7 +223,7 @@ TEST_F(ProfileManagerTest, ADamagedIndexOffersThePlayersOfIntactFilesAgain)
         auto holder = Start();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text,
-            ": The list of players is corrupted.\nIt was set aside as " + dir
+            "The list of players is corrupted.\nIt was set aside as " + dir
                 + "Profiles.xml.bad\nThe players found in their own files are offered again.");
         EXPECT_EQ(Names(), std::vector<std::string>({ "Anna", "Bob" }));
         EXPECT_EQ(GetCurrentProfileName(), "Anna");
@@ -248,7 +249,7 @@ TEST_F(ProfileManagerTest, InvalidIndexes)
         auto holder = Start();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text,
-            ": The list of players is corrupted.\nIt was set aside as " + dir
+            "The list of players is corrupted.\nIt was set aside as " + dir
                 + "Profiles.xml.bad\nPlease create a new profile.");
         EXPECT_TRUE(fs::exists(dir + "Profiles.xml.bad"));
         EXPECT_EQ(GetCurrentProfileName(), ProfileManager::kDefaultName);
@@ -466,8 +467,9 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceNamingTheFolder)
     }
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
-        ": Your progress cannot be saved in the folder " + dir
-            + "\nCheck that the disk has free space and that the folder may be written.");
+        "Your progress cannot be saved in the folder " + dir
+            + " (No space left on device)\nCheck that the disk has free space and that the folder may be "
+              "written.");
     Debug::FlushLog();
     const std::string text = log.Content();
     // The log spells the path as the player's system does.
@@ -477,6 +479,33 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceNamingTheFolder)
     EXPECT_NE(text.find(reason, first + 1), std::string::npos) << text;
     AutosaveProfile();
     EXPECT_FALSE(GetCurrentProfile().Changed);
+}
+
+// The box of a failed save gives the system's reason, whichever call of the save met it.
+TEST_F(ProfileManagerTest, AFailedSaveTellsThePlayerTheSystemsReason)
+{
+    const struct {
+        const char* failing;
+        int failure;
+        const char* reason;
+    } cases[] = {
+        { "create", EROFS, "Read-only file system" },
+        { "create", EACCES, "Permission denied" },
+        { "write", ENOSPC, "No space left on device" },
+        { "rename", EACCES, "Permission denied" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::size_t shown = boxes.Boxes().size();
+        auto holder = Start();
+        holder->Get().CreateProfile("Anna", true);
+        Plat::RecordingFileWrites writes(dir, c.failing, c.failure);
+        EXPECT_FALSE(holder->Get().SaveProfiles(true));
+        ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+        EXPECT_EQ(boxes.Boxes().back().text,
+            "Your progress cannot be saved in the folder " + dir + " (" + c.reason
+                + ")\nCheck that the disk has free space and that the folder may be written.");
+    }
 }
 
 TEST_F(ProfileManagerTest, NothingIsWrittenOrMovedWhileSavingIsOff)

@@ -83,10 +83,15 @@ bool DecodeFile(PakFile* file, Fw::Image& image, std::string* error, MemoryDecod
     std::vector<std::uint8_t> bytes;
     std::string message;
     bool ok = ReadWholeFile(file, bytes);
-    if (!ok)
+    if (!ok) {
         message = "read error";
-    else
+    } else if (bytes.empty()) {
+        // Said as it is, not as a wrong signature: the file holds nothing to decode.
+        message = "the file is empty";
+        ok = false;
+    } else {
         ok = decode(bytes.data(), bytes.size(), image, message);
+    }
     if (error)
         *error = std::move(message);
     return ok;

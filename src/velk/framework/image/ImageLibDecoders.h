@@ -23,7 +23,8 @@ namespace ImageLib {
 // The whole rest of file; false when a read fails.
 bool ReadWholeFile(PakFile* file, std::vector<std::uint8_t>& bytes);
 
-// Reads the whole file and decodes it with decode; a failed read is an error of its own.
+// Reads the whole file and decodes it with decode; a failed read and an empty file ("the file is
+// empty") are errors of their own.
 using MemoryDecoder
     = bool (*)(const std::uint8_t* data, std::size_t size, Fw::Image& image, std::string& error);
 bool DecodeFile(PakFile* file, Fw::Image& image, std::string* error, MemoryDecoder decode);

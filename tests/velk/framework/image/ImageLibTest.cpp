@@ -162,7 +162,8 @@ TEST_F(ImageLibTest, DamagedFilesGoToTheDamageReporterWithTheirNames)
         { "cut.png", png.substr(0, png.size() / 2), false, "Can't load image", "" },
         { "cut.gif", gif.substr(0, gif.size() - 4), true, "is damaged (the picture data ends",
             "the picture data ends" },
-        { "zero.png", "", false, "Can't load image", "not a PNG file" },
+        { "zero.png", "", false, "Can't load image", "the file is empty" },
+        { "zero.jpg", "", false, "Can't load image", "the file is empty" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
