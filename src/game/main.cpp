@@ -6,6 +6,7 @@
 #include "game/App/GameApp.h"
 #include "game/App/GameErrors.h"
 #include "game/App/LocalizedDir.h"
+#include "game/Profile/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
@@ -105,11 +106,11 @@ void InitPaths(AppPaths& paths, const std::string& title, const std::vector<cons
     Fw::SetCrashReportFolder(paths.userDataDir);
 }
 
-// Creates the user-data folder the paths name now and opens the log there; it begins with what
-// was logged while it was held.
+// Creates the user-data folder the paths name now, put on the disk in its parent as the saves'
+// folders are, and opens the log there; it begins with what was logged while it was held.
 void OpenLogIn(const AppPaths& paths, std::optional<LogUser>& log)
 {
-    CreateDirectories(paths.userDataDir);
+    MakeFolderOnDisk(paths.userDataDir);
     log.emplace(paths.exeName);
 }
 
@@ -221,7 +222,7 @@ int Run(const std::vector<const char*>& argv)
     OpenLogIn(*paths, log);
     CheckUserDataFolder(*paths, false);
     InitPaths(*paths, GetAppTitle(), argv);
-    CreateDirectories(paths->userDataDir);
+    MakeFolderOnDisk(paths->userDataDir);
     Debug::MoveLog(paths->userDataDir);
     Note("Title \"" + GetAppTitle() + "\", user data in " + Plat::NativePath(paths->userDataDir));
     CheckUserDataFolder(*paths, true);
