@@ -39,6 +39,11 @@ void SetMessageBoxHandler(MessageBoxHandler* handler);
 // default answer as well; after a stop request no box is shown any more.
 int ShowMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons);
 
+// How many boxes the player has answered since the program started: system boxes closed by the
+// player and boxes answered by an installed handler. A box answered without being shown, or closed
+// by a stop request, does not count. Any thread.
+unsigned AnsweredMessageBoxes();
+
 // The system box shown by the calling process itself; blocks until it is answered. The code of the
 // button pressed (the box's default when it was closed without one), or 0 when the desktop cannot
 // show it. For the box programs; everything else calls ShowMessageBox.

@@ -145,6 +145,9 @@ public:
     virtual void DestroyWindow(Window* window) = 0;
     virtual void Show(Window* window, ShowState state) = 0;
     virtual void BringToFront(Window* window) = 0;
+    // Gives a shown, unminimised window the keyboard focus; a request the desktop may refuse. The
+    // window hears of the focus through Msg::Activate, as of any other.
+    virtual void TakeFocus(Window* window) = 0;
     // width × height ARGB pixels, top row first.
     virtual void SetIcon(Window* window, const std::uint32_t* argb, int width, int height) = 0;
     virtual bool IsActiveWindow(Window* window) = 0;

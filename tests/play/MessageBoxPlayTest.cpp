@@ -3,9 +3,11 @@
 // it waits for the answer. Each box lies inside the screen, on a desktop of the game's size and in
 // full screen on a larger one, its long text broken into lines; the second shows its own text only,
 // with nothing of the first box left around it. A damaged pack is named in one box, captioned with
-// the maker's name, since the game's title cannot be read from it.
+// the maker's name, since the game's title cannot be read from it. A content box answered while a
+// location loads gives the focus back to the game, whose loading scene then ends by itself.
 #include "ChangedDemo.h"
 #include "GameOnDesktop.h"
+#include "MainMenuSteps.h"
 #include "PlayRecord.h"
 #include "PlaySupport.h"
 #include "VirtualDesktop.h"
@@ -202,6 +204,109 @@ TEST(MessageBoxPlayTest, APackThatYieldsNothingIsNamedInOneBoxCaptionedWithTheMa
                  "to replace it."),
         std::string::npos)
         << log;
+}
+
+// The pack with 64 bytes in the middle of the data of its entry `name` flipped, the entry's local
+// header kept: the entry is listed, but reading it fails its check. Empty when the pack has no
+// such entry.
+std::string WithDataFlipped(std::string pack, const std::string& name)
+{
+    constexpr std::size_t kLocalHeader = 30; // bytes before the entry's name
+    std::size_t at = pack.find(name);
+    while (
+        at != std::string::npos && (at < kLocalHeader || pack.compare(at - kLocalHeader, 4, "PK\3\4") != 0))
+        at = pack.find(name, at + 1);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t header = at - kLocalHeader;
+    const auto u16 = [&pack](std::size_t i) {
+        return std::size_t(static_cast<unsigned char>(pack[i]))
+            | std::size_t(static_cast<unsigned char>(pack[i + 1])) << 8;
+    };
+    const std::size_t stored = u16(header + 18) | u16(header + 20) << 16;
+    const std::size_t data = at + name.size() + u16(header + 28);
+    if (stored < 128 || data + stored > pack.size())
+        return {};
+    for (std::size_t i = data + stored / 2 - 32; i < data + stored / 2 + 32; ++i)
+        pack[i] = static_cast<char>(~pack[i]);
+    return pack;
+}
+
+// Whether a "Content error: " line of the log names part.
+bool ContentErrorNames(const std::string& log, const std::string& part)
+{
+    const std::string error = "Content error: ";
+    for (std::size_t at = log.find(error); at != std::string::npos; at = log.find(error, at + 1)) {
+        if (log.substr(at, log.find('\n', at) - at).find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The thimble's picture of the keeper's shelves is damaged in the pack: while the lighthouse loads,
+// under its loading scene, the game names it in a content box. The player reads each box and
+// answers it, and clicks nothing else: the game takes the focus back from each box it showed, and
+// its loading scene ends by itself once the lighthouse has loaded, as it does without a box.
+TEST(MessageBoxPlayTest, AfterAContentBoxTheLoadingLocationShowsByItself)
+{
+    const std::string thimble = "locations/lighthouse/shelves/pics/thimble.png";
+    TestSupport::TempDir damaged;
+    const std::string pack = WithDataFlipped(ReadFile(QUORVIN_BINARY_DIR "/data.pak"), thimble);
+    ASSERT_FALSE(pack.empty()) << "data.pak has no entry " << thimble;
+    damaged.Write("data.pak", pack);
+
+    TestSupport::VirtualDesktop desktop { 1024, 768 };
+    ASSERT_TRUE(desktop.Ok()) << desktop.Error();
+    TestSupport::TempDir home;
+    TestSupport::TempDir scratch;
+    PlayRecord play;
+    // Started in the folder of the damaged pack, which the game takes before its own, with the
+    // boxes shown on the desktop.
+    GameOnDesktop game(desktop, home, scratch.Str() + "/audio.raw", scratch.Str() + "/out.txt", damaged.Str(),
+        {}, { "QUORVIN_MSGBOX=" });
+    const unsigned long window = game.Window();
+    ASSERT_NE(window, 0u) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(AwaitTheNewPlayerEntry(game));
+    desktop.Focus(window);
+    Rest(1500);
+    ASSERT_NO_FATAL_FAILURE(NameTheFirstPlayer(play, game, desktop, home, "Keeper"));
+    ASSERT_TRUE(game.ClickUntilSaid(MainMenuButton("Play"), "Difficulty choice shown"))
+        << "Play did not ask for the difficulty";
+    ASSERT_NO_FATAL_FAILURE(ChooseTheDifficulty(play, game));
+    ASSERT_TRUE(game.Await("Cut-scene \"PX_intro\": its skip button shows")) << "no intro to skip";
+    ASSERT_TRUE(game.ClickUntilSaid(PropertyPoint("PX_SkipPos"), "Cut-scene \"PX_intro\" skipped"))
+        << "the intro's skip button did not answer";
+    ASSERT_TRUE(game.Await("Location \"lighthouse\" loading"))
+        << "the lighthouse does not load after the intro";
+
+    // Each box, found by its caption beside the game's window, is given the focus and answered
+    // with Return, as a player reads it and goes on; the game's log says when it has the answer.
+    // The boxes come one after the other while the lighthouse loads, and none once it shows.
+    const std::string shown = "Location \"lighthouse\" shown";
+    int answered = 0;
+    for (int looks = 0; looks < 8 && !game.Said(shown); ++looks) {
+        unsigned long box = 0;
+        ASSERT_TRUE(
+            WaitFor([&] { return game.Said(shown) || (box = desktop.WindowNamed(kTitle, window)) != 0; },
+                2 * kPatienceMs))
+            << "neither another box nor the lighthouse came up:\n"
+            << game.LogAfter(game.Followed());
+        if (box == 0)
+            break;
+        play.Keep(desktop.Shot(), "content-box-" + std::to_string(answered + 1));
+        desktop.Focus(box);
+        desktop.XdotoolDo({ "key", "Return" });
+        ASSERT_TRUE(game.Await("A message box was answered")) << "the box took no answer";
+        ++answered;
+    }
+    ASSERT_GE(answered, 1) << "no content box came while the lighthouse loaded";
+    EXPECT_TRUE(game.Await(shown, 2 * kPatienceMs))
+        << "the loading scene stayed after the boxes, though the game has the focus again";
+    play.Step(game, "lighthouse-after-the-boxes");
+    EXPECT_TRUE(ContentErrorNames(game.Log(), thimble)) << "no box named the damaged picture:\n"
+                                                        << game.Log();
+    EXPECT_EQ(Count(game.Output(), "Message box \""), 0) << "a box was not shown:\n" << game.Output();
+    EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
 }
 
 } // namespace

@@ -182,10 +182,11 @@ void ParallaxBoard::Advance(float units)
         mSkipPanel.state = 2;
     if (mTimeToSkip >= 0.0f)
         mElapsed = std::max(0.0f, mElapsed + s);
-    if (mMovie)
-        mRunning = !mMovie->Update(s);
-    else
-        mRunning = !mObjectSkip && mObjectTime < mObjectPlayTime;
+    // An ended cut-scene stays ended: a paused movie answers that it has not ended yet, whatever
+    // its state, and a pause that comes after the end (the window losing the focus) would bring
+    // the scene back until the pause is lifted.
+    if (mRunning)
+        mRunning = mMovie ? !mMovie->Update(s) : !mObjectSkip && mObjectTime < mObjectPlayTime;
     // What the player is shown goes to the log: each scene as it begins (a scene file is the one
     // scene), the skip button once it works, the end.
     const int scenes = mMovie ? mMovie->GetScenesBegun() : mRoot ? 1 : 0;

@@ -32,6 +32,7 @@ public:
     void DestroyWindow(Window* window) override;
     void Show(Window* window, ShowState state) override;
     void BringToFront(Window*) override { requests.push_back("front"); }
+    void TakeFocus(Window*) override { requests.push_back("focus"); }
     void SetIcon(Window*, const std::uint32_t*, int width, int height) override
     {
         requests.push_back("icon " + std::to_string(width) + "x" + std::to_string(height));
@@ -111,7 +112,7 @@ public:
     std::deque<WinMessage> messages;
     std::vector<std::unique_ptr<FakeWindow>> windows;
     int created = 0;
-    // "show normal", "show maximised", "warp 10,20", "clip 0,0,10,10", "clip none", ...
+    // "show normal", "show maximised", "focus", "warp 10,20", "clip 0,0,10,10", "clip none", ...
     std::vector<std::string> requests;
 };
 

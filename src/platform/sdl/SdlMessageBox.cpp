@@ -15,6 +15,7 @@ namespace Plat {
 namespace {
 
 std::atomic<MessageBoxHandler*> gHandler { nullptr };
+std::atomic<unsigned> gAnswered { 0 };
 
 struct Answer {
     const char* name;
@@ -91,8 +92,11 @@ void SetMessageBoxHandler(MessageBoxHandler* handler)
 
 int ShowMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons)
 {
-    if (MessageBoxHandler* handler = gHandler.load(std::memory_order_acquire))
-        return handler->Show(text, caption, buttons);
+    if (MessageBoxHandler* handler = gHandler.load(std::memory_order_acquire)) {
+        const int answer = handler->Show(text, caption, buttons);
+        ++gAnswered;
+        return answer;
+    }
     const char* policy = std::getenv("QUORVIN_MSGBOX");
     if ((policy && *policy) || !HasDisplay())
         return AnswerUnseen(text, caption, buttons, policy);
@@ -103,7 +107,13 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MsgButto
         return AnswerUnseen(text, caption, buttons, nullptr, "closed: the program is asked to end");
     if (answer == kBoxNotShown)
         return AnswerUnseen(text, caption, buttons, nullptr, "the desktop cannot show it");
+    ++gAnswered;
     return Offers(buttons, answer) ? answer : DefaultAnswer(buttons);
+}
+
+unsigned AnsweredMessageBoxes()
+{
+    return gAnswered.load();
 }
 
 int ShowSystemMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons)

@@ -213,6 +213,13 @@ public:
         }
     }
 
+    void TakeFocus(Window* window) override
+    {
+        SDL_Window* w = Handle(window);
+        if (w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0)
+            SDL_SetWindowInputFocus(w);
+    }
+
     void SetIcon(Window* window, const std::uint32_t* argb, int width, int height) override
     {
         SDL_Window* w = Handle(window);

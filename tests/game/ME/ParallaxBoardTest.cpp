@@ -98,6 +98,22 @@ TEST_F(ParallaxBoardTest, TheSkipButtonWaitsForItsTimeAndForReady)
     EXPECT_EQ(Logged("Cut-scene \"PX_test\": scene"), 1) << "one scene";
 }
 
+// A location's loading scene that ended while the location still loads stays ended when its movie
+// is paused afterwards (the window lost the focus to a content box), so that the location shows as
+// soon as it has loaded.
+TEST_F(ParallaxBoardTest, AnEndedMovieStaysEndedWhenPaused)
+{
+    WriteBoard("PX_test", R"(<Scene play_time="1"/>)", R"(time_to_skip="0")");
+    ParallaxBoard board("PX_test", false, -1.0f);
+    Run(board, 1.5f);
+    ASSERT_FALSE(board.IsRunning());
+    board.GetMovie()->Pause(true);
+    Run(board, 0.5f);
+    EXPECT_FALSE(board.IsRunning());
+    EXPECT_EQ(board.GetSkipState(), 0) << "no skip panel over the ended scene";
+    EXPECT_EQ(Logged("Cut-scene \"PX_test\" ended"), 1);
+}
+
 // A loading location's scene without a board (time to skip -1): the clock stands, the hint shows
 // at once, and the button works as soon as the board is ready; a click elsewhere does nothing.
 TEST_F(ParallaxBoardTest, ASceneFileWithoutTimeToSkip)

@@ -309,6 +309,9 @@ protected:
     bool DrainMessageQueue(bool one);
     // Applies a change of focus or minimising.
     void UpdateActivation();
+    // Once the player has answered a message box of the program, the main window takes back the
+    // keyboard focus that the box took.
+    void TakeFocusAfterBoxes();
     // Every key counts as up: the widget manager's and the modifiers.
     void ClearKeyState();
     // The idle check (screen saver), once a second.
@@ -421,6 +424,8 @@ private:
     MessageQueue mQueue;
     std::string mInstanceName;
     bool mStopHandled = false;
+    // The count of answered message boxes (Plat::AnsweredMessageBoxes) the pump has acted on.
+    unsigned mBoxesAnswered = 0;
     std::uint32_t mLastResetAttempt = 0;
     std::uint32_t mLastIdleCheck = 0;
     // The idle check's state: when the screen-saver settings were last read, its timeout (ms) and

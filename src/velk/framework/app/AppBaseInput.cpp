@@ -52,10 +52,31 @@ bool AppBase::PumpMessages()
         else
             Shutdown();
     }
+    TakeFocusAfterBoxes();
     Plat::WinMessage message;
     while (!mShuttingDown.load() && ws.PollMessage(message))
         WindowProc(message);
     return DrainMessageQueue(false);
+}
+
+void AppBase::TakeFocusAfterBoxes()
+{
+    // A box is a window of its own, and closing it hands the focus to whatever the desktop picks;
+    // without a window manager that is nothing, and the program would stay inactive (muted, and
+    // paused wherever the application pauses while inactive) until the player clicks it. The box
+    // belonged to the program, as a modal box belongs to its owner, so the focus comes back here.
+    // Boxes of the loading threads count: the main thread asks for the focus on their behalf.
+    const unsigned answered = Plat::AnsweredMessageBoxes();
+    if (answered == mBoxesAnswered)
+        return;
+    mBoxesAnswered = answered;
+    if (mMainWindow == nullptr || mHidden || mMinimised || mShuttingDown.load())
+        return;
+    NoteInput("A message box was answered: the main window takes the keyboard focus back");
+    // Written out at once, as the screens' notes are: whoever follows the log learns that the box
+    // is over without waiting for the next line.
+    Debug::FlushTrace();
+    Plat::GetWindowSystem().TakeFocus(mMainWindow);
 }
 
 void AppBase::WindowProc(const Plat::WinMessage& message)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Plat::Msg;
@@ -172,6 +174,39 @@ TEST(AppBaseInputTest, FocusLossReleasesKeysAndButtons)
     d.Send(Msg::Activate, 1);
     EXPECT_TRUE(d.app.mActive);
     EXPECT_EQ(d.app.GetMuteCount(), 0);
+}
+
+// A message box is a window of its own that takes the focus; once the player has answered it, the
+// main window asks for the focus back, whichever thread showed the box: on a desktop without a
+// window manager nothing else gives it back, and the program would stay inactive. Only the box's
+// answer makes the request, once, and not for a minimised window.
+TEST(AppBaseInputTest, TheWindowTakesTheFocusBackOnceABoxIsAnswered)
+{
+    FakeDesktop d;
+    ASSERT_TRUE(d.Init());
+    d.app.PumpMessages(); // the boxes of earlier tests
+    d.windows.requests.clear();
+    const auto boxTakesTheFocus = [&d] { d.Send(Msg::Activate, 0); };
+
+    boxTakesTheFocus();
+    std::thread([] { Plat::ShowMessageBox("from a loader", "caption", Plat::MsgButtons::OkCancel); }).join();
+    EXPECT_TRUE(d.windows.requests.empty()) << "the main thread asks, on its next pump";
+    d.app.PumpMessages();
+    EXPECT_EQ(d.windows.requests, std::vector<std::string> { "focus" });
+    d.Send(Msg::Activate, 1);
+    EXPECT_TRUE(d.app.mActive);
+    EXPECT_EQ(d.windows.requests.size(), 1u) << "once per answer";
+
+    boxTakesTheFocus();
+    d.app.ShowMessageBox("from the main thread", "caption", Plat::MsgButtons::Ok);
+    d.app.PumpMessages();
+    EXPECT_EQ(d.windows.requests, (std::vector<std::string> { "focus", "focus" }));
+
+    d.Send(Msg::Size, Plat::SizeMinimized, Plat::PackPoint(0, 0));
+    std::thread([] { Plat::ShowMessageBox("while minimised", "caption", Plat::MsgButtons::Ok); }).join();
+    d.app.PumpMessages();
+    d.Send(Msg::Size, Plat::SizeRestored, Plat::PackPoint(1024, 768));
+    EXPECT_EQ(d.windows.requests.size(), 2u) << "a minimised window is left as the player put it";
 }
 
 TEST(AppBaseInputTest, ModifiersAndKeyBindings)
