@@ -107,10 +107,11 @@ public:
     static constexpr int kTrainSlop = 4;
     void NoteScreenChanged();
     // A text took the place of another where it stood, the rest of the screen as it was: only the
-    // train rule applies to it. A train begun before the frame that showed the new text, or less
-    // than kReactionMs after it, acts on nothing until it breaks, and so does a press that goes on
-    // a train while that frame is still to come. A single press acts: what lies elsewhere did not
-    // change, and a text guards itself against being taken before it can have been read.
+    // train rule applies to it. The further presses of a train begun before the frame that showed
+    // the new text, or less than kReactionMs after it, act on nothing until it breaks, and so does a
+    // press that goes on a train while that frame is still to come. The press that begins a train
+    // acts: what lies elsewhere did not change, and a text guards itself against being taken before
+    // it can have been read.
     void NoteTextReplaced();
     void NoteFramePresented();
     void BeginInput(std::uint32_t eventMs);
@@ -157,8 +158,8 @@ private:
     // A screen change has been shown at mShownAt (program clock, ms) and no press has acted since.
     bool mSettling = false;
     std::uint32_t mShownAt = 0;
-    // A change of either kind has been shown at mTrainsCutAt (program clock, ms) and no press has
-    // acted since: trains begun before it could be seen act on nothing.
+    // A change of either kind has been shown at mTrainsCutAt (program clock, ms) and no train begun
+    // once it could be seen has acted since: trains begun before act on nothing.
     bool mTrainsCut = false;
     std::uint32_t mTrainsCutAt = 0;
     bool mTakingInput = false; // between BeginInput and EndInput
