@@ -375,8 +375,9 @@ protected:
 
     // Plays the ferryman's exchange (asked for by the test with ask), the player clicking at (x, y)
     // 0.1 s after each text showed in full, and again at 0.3 s: the first click acts on nothing, the
-    // second takes the text away. Returns once the click on the last text has taken it; false, with
-    // failures, when a rule was broken.
+    // second takes the text away. The pointer comes to (x, y) from aside for each click, which is a
+    // click of its own, not one of a train given for the text before. Returns once the click on the
+    // last text has taken it; false, with failures, when a rule was broken.
     bool ClickEachTextTooSoonThenInTime(SpeechWatch& watch, bool ask, int x, int y)
     {
         if (ask)
@@ -388,6 +389,8 @@ protected:
             const std::string when = "frame " + std::to_string(frame);
             const int shownFor = watch.ShownFor();
             const bool click = shownFor == kTooSoon || shownFor == kInTime;
+            if (click)
+                screen.MouseMove(0, 0);
             if (!Frame(watch, when, click ? 1 : 0, x, y))
                 return false;
             if (shownFor == kTooSoon) {
@@ -567,6 +570,75 @@ TEST_F(DemoDialogClicksTest, ABurstAfterTheExchangesEndTakesNothing)
         Frame(watch, "after the burst");
     Frame(watch, "the yard searched", 1, find.x, find.y);
     EXPECT_TRUE(find.object->IsDone()) << "a click a second after the burst took nothing";
+}
+
+// Players read each text of the ferryman's exchange and double-click briskly on its words, 0.42 to
+// 0.54 s apart at one spot. When the first click moves a speech on to its next text, which shows
+// at once in the same box, the second click goes on clicks given for the text before and leaves the
+// new one. A single click a moment later moves it on as usual.
+TEST_F(DemoDialogClicksTest, ADoubleClickThatTurnsASpeechsPageLeavesTheNextOne)
+{
+    LighthouseLevels lighthouse;
+    const OnScreen shown(*this, lighthouse.Location());
+    constexpr int kRead = 40; // frames of 20 ms that a text shows in full before the double-click
+    constexpr int kLater = 50; // frames from the second click to the single one
+    // The speech the player reads, and the text of it that shows.
+    const auto reading = [this]() -> std::pair<const Monolog*, int> {
+        const CDialogPtr dialog = dialogs.GetCurrentDialog();
+        if (!dialog)
+            return { nullptr, -1 };
+        for (const MonologPtr& speech : dialog->GetMonologs())
+            if (speech->GetState() <= Monolog::Talking)
+                return { speech.get(), speech->GetCurrentTextIndex() };
+        return { nullptr, -1 };
+    };
+    bool ask = false; // the yard asks for it at its first start
+    for (const int apart : { 21, 24, 27 }) {
+        SCOPED_TRACE("clicks " + std::to_string(apart * 20) + " ms apart");
+        if (ask)
+            Send(GameEvent_Dialog(kFerrymansExchange, 0.0f, false, false));
+        ask = true;
+        SpeechWatch watch;
+        int x = 0;
+        int y = 0;
+        int secondAt = -1; // the frame of the double-click's second press, once the first turned a page
+        int laterAt = -1; // the frame of the single click after it
+        std::pair<const Monolog*, int> turnedTo { nullptr, -1 };
+        int turns = 0;
+        bool started = false;
+        for (int frame = 0; frame < kDialogFramesAtMost; ++frame) {
+            const std::string when = "frame " + std::to_string(frame);
+            const bool first
+                = secondAt < 0 && laterAt < 0 && watch.ShownFor() == kRead && WordsAt(dialogs, x, y);
+            const bool again = frame == secondAt || frame == laterAt;
+            const std::pair<const Monolog*, int> before = reading();
+            if (!Frame(watch, when, first || again ? 1 : 0, x, y))
+                return;
+            if (first && before.first != nullptr
+                && reading() == std::pair { before.first, before.second + 1 }) {
+                secondAt = frame + apart;
+                turnedTo = reading();
+                ++turns;
+            }
+            if (frame == secondAt) {
+                EXPECT_EQ(watch.wentNow, 0) << when << ": the double-click's second press moved on the text "
+                                            << "its first brought, " << apart * 20 << " ms later";
+                EXPECT_EQ(reading(), turnedTo) << when;
+                secondAt = -1;
+                laterAt = frame + kLater;
+            } else if (frame == laterAt) {
+                EXPECT_EQ(watch.wentNow, 1) << when << ": a single click a second after the double-click "
+                                            << "left the text";
+                laterAt = -1;
+            }
+            started = started || dialogs.HasDialog(false);
+            if (started && !dialogs.HasDialog(false))
+                break;
+        }
+        EXPECT_FALSE(dialogs.HasDialog(false)) << "the exchange did not end";
+        EXPECT_GT(turns, 0) << "no click moved a speech on to its next text";
+        EXPECT_EQ(watch.Unseen(), std::vector<std::string>()) << "texts never shown in full";
+    }
 }
 
 // Hasty players click on and on over a find of the list, at paces down to every frame, from the

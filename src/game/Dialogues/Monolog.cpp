@@ -7,6 +7,7 @@
 #include "velk/_tesk/scene/SGxVisitor.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/Events.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,10 @@ bool Monolog::Update(float seconds)
             FinishTexts(index);
             mCurrentText = index;
             ShowCurrentBox();
+            // The next text shows at once where the pointer may rest on the one before: clicks
+            // that go on from those given for that one are not meant for it.
+            if (mManager != nullptr)
+                mManager->NoteTextReplaced();
         }
     }
     switch (mState) {

@@ -61,14 +61,25 @@ void WidgetManager::NoteScreenChanged()
     mUnseenChange = true;
 }
 
+void WidgetManager::NoteTextReplaced()
+{
+    mUnseenText = true;
+}
+
 void WidgetManager::NoteFramePresented()
 {
-    if (!mUnseenChange)
+    if (!mUnseenChange && !mUnseenText)
         return;
     // A change shown while the one before was still settling settles from now.
+    const std::uint32_t now = Plat::NowMs();
+    if (mUnseenChange) {
+        mSettling = true;
+        mShownAt = now;
+    }
+    mTrainsCut = true;
+    mTrainsCutAt = now;
     mUnseenChange = false;
-    mSettling = true;
-    mShownAt = Plat::NowMs();
+    mUnseenText = false;
 }
 
 void WidgetManager::BeginInput(std::uint32_t eventMs)
@@ -89,7 +100,7 @@ bool WidgetManager::NearTrain(int x, int y) const
 
 WidgetManager::PressVerdict WidgetManager::JudgePress(int x, int y)
 {
-    const bool goesOn = mInTrain && NearTrain(x, y) && mInputMs - mTrainLastPress < kTrainGapMs;
+    const bool goesOn = mInTrain && NearTrain(x, y) && mInputMs - mTrainLastPress <= kTrainGapMs;
     if (!goesOn) {
         mTrainBegan = mInputMs;
         mTrainX = x;
@@ -98,14 +109,21 @@ WidgetManager::PressVerdict WidgetManager::JudgePress(int x, int y)
     mInTrain = true;
     mTrainLastPress = mInputMs;
     // The clock wraps at 2^32: moments are compared by their signed difference.
-    const auto tooSoon
-        = [this](std::uint32_t at) { return std::int32_t(at - mShownAt) < std::int32_t(kReactionMs); };
-    if (mUnseenChange || (mSettling && tooSoon(mInputMs)))
+    const auto tooSoon = [](std::uint32_t at, std::uint32_t shownAt) {
+        return std::int32_t(at - shownAt) < std::int32_t(kReactionMs);
+    };
+    if (mUnseenChange || (mSettling && tooSoon(mInputMs, mShownAt)))
         return PressVerdict::Unseen;
-    if (mSettling && tooSoon(mTrainBegan))
+    // A press that begins a train acts: only a train's further presses can have been given for what
+    // the player saw before.
+    const bool trainCut = mTrainsCut && tooSoon(mTrainBegan, mTrainsCutAt);
+    if (goesOn && (mUnseenText || trainCut))
         return PressVerdict::InTrain;
-    // Every later press comes later still: the change has settled.
+    // Every later press comes later still: the screen has settled.
     mSettling = false;
+    // Once a train begun late enough acts, every later train begins later still.
+    if (!trainCut)
+        mTrainsCut = false;
     return PressVerdict::Acts;
 }
 

@@ -98,14 +98,21 @@ public:
     // program's clock (Plat::NowMs), and EndInput. A press acts on nothing when it came before the
     // first frame that showed the last change, or less than kReactionMs after it: no player sees a
     // screen and aims at it that fast. So does a press that goes on a click train begun that early:
-    // presses within kTrainSlop logical pixels of the train's first, each less than kTrainGapMs after
-    // the one before. Moving the pointer farther or pausing ends the train. The releases of those
-    // presses reach no widget either, whenever they come; each such press is logged. Every other
-    // press acts at once. Without an application calling these, every click is delivered.
+    // presses within kTrainSlop logical pixels of the train's first, each at most kTrainGapMs after
+    // the one before. Moving the pointer farther or pausing longer ends the train. The releases of
+    // those presses reach no widget either, whenever they come; each such press is logged. Every
+    // other press acts at once. Without an application calling these, every click is delivered.
     static constexpr std::uint32_t kReactionMs = 200;
     static constexpr std::uint32_t kTrainGapMs = 600;
     static constexpr int kTrainSlop = 4;
     void NoteScreenChanged();
+    // A text took the place of another where it stood, the rest of the screen as it was: only the
+    // train rule applies to it. The further presses of a train begun before the frame that showed
+    // the new text, or less than kReactionMs after it, act on nothing until it breaks, and so does a
+    // press that goes on a train while that frame is still to come. The press that begins a train
+    // acts: what lies elsewhere did not change, and a text guards itself against being taken before
+    // it can have been read.
+    void NoteTextReplaced();
     void NoteFramePresented();
     void BeginInput(std::uint32_t eventMs);
     void EndInput();
@@ -147,9 +154,14 @@ public:
 
 private:
     bool mUnseenChange = false; // the screens changed since the last frame shown
-    // A change has been shown at mShownAt (program clock, ms) and no press has acted since.
+    bool mUnseenText = false; // a text took another's place since the last frame shown
+    // A screen change has been shown at mShownAt (program clock, ms) and no press has acted since.
     bool mSettling = false;
     std::uint32_t mShownAt = 0;
+    // A change of either kind has been shown at mTrainsCutAt (program clock, ms) and no train begun
+    // once it could be seen has acted since: trains begun before act on nothing.
+    bool mTrainsCut = false;
+    std::uint32_t mTrainsCutAt = 0;
     bool mTakingInput = false; // between BeginInput and EndInput
     std::uint32_t mInputMs = 0; // when the event handed over happened
     bool mInTrain = false; // the pointer has stayed at the train's place since its last press

@@ -430,7 +430,8 @@ TEST_F(WidgetManagerClickGateTest, ATrainCarriedOverActsOnNothingUntilItBreaks)
             { { -400 }, { -200 }, { 0 }, { 200 }, { 400 }, { 600 }, { 800 }, { 1000 } }, false },
         { "every 0.55 s", { { -300 }, { 250 }, { 800 }, { 1350 } }, false },
         { "the pointer trembling", { { -100 }, { 150, 2 }, { 400, -3 }, { 650, 4 } }, false },
-        { "after a pause", { { -100 }, { 150 }, { 750 } }, true },
+        { "0.6 s apart", { { -100 }, { 500 }, { 1100 } }, false },
+        { "after a pause", { { -100 }, { 150 }, { 751 } }, true },
         { "the pointer moved on", { { -100 }, { 150 }, { 400, Fw::WidgetManager::kTrainSlop + 1 } }, true },
         { "the pointer gone and back", { { -100 }, { 150 }, { 400, 0, true } }, true },
         { "begun once the screen could be seen", { { 200 }, { 400 }, { 600 } }, true },
@@ -455,6 +456,55 @@ TEST_F(WidgetManagerClickGateTest, ATrainCarriedOverActsOnNothingUntilItBreaks)
             last = Click(500 + press.dx, 500);
         }
         EXPECT_EQ(last, train.lastActs ? OnCover(500 + train.presses.back().dx, 500) : Log {}) << train.name;
+    }
+}
+
+// A text that takes another's place, the rest of the screen as it was, cuts the trains begun before
+// the player could see it: they act on nothing until they break. A single press acts at once,
+// whenever it comes.
+TEST_F(WidgetManagerClickGateTest, ATextReplacedCutsOnlyTheTrainsBegunBeforeItCouldBeSeen)
+{
+    constexpr int kReplacedAt = -20; // the update before the frame that shows the new text
+    const struct {
+        const char* name;
+        std::vector<int> presses; // ms after the frame that showed the new text; below 0 before it
+        bool lastActs;
+    } trains[] = {
+        { "a single press as it showed", { 0 }, true },
+        { "a single press while its frame was made", { -10 }, true },
+        { "a double-click across the change", { -100, 340 }, false },
+        { "a double-click whose second press came while the frame was made", { -300, -10 }, false },
+        { "a train begun within a reaction time of the frame", { 100, 500 }, false },
+        { "a train begun once the text could be seen", { 200, 600 }, true },
+        { "a double-click across the change, then a pause", { -100, 340, 941 }, true },
+    };
+    const int x = 550; // on the panel
+    const int y = 450;
+    const Log onPanel { "panel down 150 150 0 1", "panel up 150 150 0 1" };
+    for (const auto& train : trains) {
+        clock.Advance(1000);
+        Click(1000, 700);
+        Take();
+        const std::uint32_t shownAt = Plat::NowMs() + 1000;
+        bool replaced = false;
+        bool shown = false;
+        Log last;
+        for (const int atMs : train.presses) {
+            if (!replaced && atMs >= kReplacedAt) {
+                clock.Set(shownAt + std::uint32_t(kReplacedAt));
+                manager.NoteTextReplaced();
+                replaced = true;
+            }
+            if (!shown && atMs >= 0) {
+                clock.Set(shownAt);
+                manager.NoteFramePresented();
+                shown = true;
+            }
+            clock.Set(shownAt + std::uint32_t(atMs));
+            last = Click(x, y);
+        }
+        manager.NoteFramePresented();
+        EXPECT_EQ(last, train.lastActs ? onPanel : Log {}) << train.name;
     }
 }
 
