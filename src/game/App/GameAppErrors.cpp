@@ -4,6 +4,7 @@
 #include "game/App/LocationLoadingThread.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeFs.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/Debug.h"
 #include "velk/core/PathUtils.h"
@@ -13,6 +14,16 @@
 #include <fstream>
 
 void GameErrors::ReportError(const std::string& text, bool quit)
+{
+    Report(text, quit, true);
+}
+
+void GameErrors::ListError(const std::string& text)
+{
+    Report(text, false, false);
+}
+
+void GameErrors::Report(const std::string& text, bool quit, bool mayShow)
 {
     GameApp* app = GameApp::Instance();
     bool showBox = false;
@@ -24,7 +35,7 @@ void GameErrors::ReportError(const std::string& text, bool quit)
         repeated = !app->mReportedErrors.insert(text).second;
         if (!repeated) {
             app->WriteErrorList(text);
-            showBox = app->mShowErrorBoxes;
+            showBox = mayShow && app->mShowErrorBoxes;
         }
     }
     if (!repeated) {
@@ -104,7 +115,8 @@ void GameErrors::ReportDamagedImage(
         held->mReports.push_back({ file, reason, text });
         return;
     }
-    if (KeepImageReported(file))
+    // A picture whose pack is damaged is reported as that pack's damage.
+    if (KeepImageReported(file) && !VFS::ReportDamage(file, text))
         ReportError(text, false);
 }
 

@@ -70,8 +70,13 @@ void DataFileReader::ReportMissing(const std::string& path, std::string_view con
     // A file refused for its size is there, and was reported as too large.
     if (VFS::WasRefusedForSize(path))
         return;
-    GameErrors::ReportError(
-        '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
+    // A file lost to a damaged pack is reported as that pack's damage.
+    if (const std::string pack = VFS::DamagedIn(path); !pack.empty())
+        VFS::ReportDamage(path,
+            '"' + ShownPath(path) + "\": the file is damaged in " + pack + ": " + std::string(consequence));
+    else
+        GameErrors::ReportError(
+            '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
 }
 
 std::string DataFileReader::Located(const Fw::XMLElement& element, std::string_view text) const

@@ -307,7 +307,7 @@ TEST_F(VfsMpTest, ReadsArchivesEncryptedByTheZipTool)
             EXPECT_EQ(vfs.Open("./story.txt"), nullptr);
             EXPECT_EQ(vfs.Open("./noise.bin"), nullptr);
         }
-        const std::string damage = vfs.Damage("sealed.zip");
+        const std::string damage = vfs.Fault("sealed.zip");
         EXPECT_TRUE(damage.starts_with(c.damage)) << damage;
         EXPECT_EQ(damage.empty(), c.readable);
         const std::string log = LogFile::Take();
@@ -407,17 +407,17 @@ TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
         VFS::MP vfs(false);
         const std::string named = std::string("The pack \"") + c.archive + "\" is damaged: ";
         EXPECT_EQ(vfs.Mount(c.archive, "pw"), c.mounts);
-        EXPECT_EQ(vfs.Damage(c.archive).empty(), *c.damage == '\0');
+        EXPECT_EQ(vfs.Fault(c.archive).empty(), *c.damage == '\0');
         EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
         EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
         if (c.mounts) {
             EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact") << "the sound entries stay readable";
         }
-        const std::string damage = vfs.Damage(c.archive);
+        const std::string damage = vfs.Fault(c.archive);
         EXPECT_EQ(damage.find(named + (*c.damage ? c.damage : c.readDamage)), 0u) << damage;
         EXPECT_TRUE(damage.ends_with(". Install the game again to replace it.")) << damage;
         EXPECT_EQ(reports.Taken(), std::vector<std::string> { damage }) << "named once";
-        EXPECT_EQ(vfs.Damage(std::string(c.archive) == "cut.pak" ? "CUT.PAK" : c.archive), damage);
+        EXPECT_EQ(vfs.Fault(std::string(c.archive) == "cut.pak" ? "CUT.PAK" : c.archive), damage);
     }
 }
 
@@ -786,7 +786,7 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
                 const auto& [name, content] = *std::next(files.begin(), (t * 7 + round) % 20);
                 if (Slurp(vfs.Open(("./" + name).c_str())) != content)
                     ++wrong;
-                if (round % 5 == t && (vfs.Open("./bad.txt") || vfs.Damage("damaged.pak").empty()))
+                if (round % 5 == t && (vfs.Open("./bad.txt") || vfs.Fault("damaged.pak").empty()))
                     ++wrong;
             }
         });
@@ -794,7 +794,7 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(reports.Taken(), std::vector<std::string> { vfs.Damage("damaged.pak") }) << "named once";
+    EXPECT_EQ(reports.Taken(), std::vector<std::string> { vfs.Fault("damaged.pak") }) << "named once";
 }
 
 // The observer hears every file found, loose or packed, by the path it was asked for, and nothing
