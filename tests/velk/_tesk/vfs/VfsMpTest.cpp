@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -77,22 +79,36 @@ std::string RandomBytes(std::size_t n, unsigned seed)
     return s;
 }
 
-// Captures what reaches the content-error report while it lives.
+// Captures what reaches the content-error report, and its list of errors not shown, while it lives.
 class ContentReports {
 public:
-    ContentReports() { mPrevious = Tesk::SetContentErrorReport(&Take); }
+    ContentReports()
+    {
+        mPrevious = Tesk::SetContentErrorReport(&Take);
+        mPreviousList = Tesk::SetContentErrorList(&List);
+    }
     ~ContentReports()
     {
         Tesk::SetContentErrorReport(mPrevious);
+        Tesk::SetContentErrorList(mPreviousList);
         sTaken.clear();
+        sListed.clear();
     }
     const std::vector<std::string>& Taken() const { return sTaken; }
-    void Clear() { sTaken.clear(); }
+    const std::vector<std::string>& Listed() const { return sListed; }
+    void Clear()
+    {
+        sTaken.clear();
+        sListed.clear();
+    }
 
 private:
     static void Take(const std::string& text) { sTaken.push_back(text); }
+    static void List(const std::string& text) { sListed.push_back(text); }
     static inline std::vector<std::string> sTaken;
+    static inline std::vector<std::string> sListed;
     Tesk::ContentErrorReport mPrevious = nullptr;
+    Tesk::ContentErrorReport mPreviousList = nullptr;
 };
 
 // A working directory, a resource folder, an executable folder and a user-data folder of their own,
@@ -419,6 +435,121 @@ TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
         EXPECT_EQ(reports.Taken(), std::vector<std::string> { damage }) << "named once";
         EXPECT_EQ(vfs.Fault(std::string(c.archive) == "cut.pak" ? "CUT.PAK" : c.archive), damage);
     }
+}
+
+// A pack whose entries named in damaged have 16 bytes of their data inverted, beside a sound entry
+// "z-intact.txt".
+void WriteDamagedPack(const fs::path& file, const std::vector<std::string>& damaged)
+{
+    VFS::ZipWriter writer(file.string());
+    for (const std::string& name : damaged)
+        writer.Add(name, Text(name, 300));
+    writer.Add("z-intact.txt", "intact");
+    ASSERT_TRUE(writer.Finish());
+    std::string bytes = ReadFile(file);
+    for (const std::string& name : damaged) {
+        // The local header's 30 bytes end with the name; the data follows it.
+        const std::size_t data = bytes.find(name) + name.size();
+        for (std::size_t i = data + 20; i < data + 36; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// While a hold lives, damage found in an entry waits for the reader that could not read it: the
+// reader's words (the last reader's), with what to do, are the report, made when the hold ends.
+// Damage no reader worded is reported in the mount manager's words. The first report of a pack is
+// shown, its later ones are listed; a caller that shows its own box takes the held reports.
+TEST_F(VfsMpTest, HeldDamageIsReportedInTheReadersWordsAndShownOncePerPack)
+{
+    WriteDamagedPack(Work() / "first.pak", { "a.txt", "b.txt" });
+    WriteDamagedPack(Work() / "second.pak", { "c.txt", "d.txt" });
+    ContentReports reports;
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("first.pak", ""));
+    ASSERT_TRUE(vfs.Mount("second.pak", ""));
+    const std::string bWords = "\"b.txt\" is damaged in first.pak: the bell stays silent";
+    {
+        const VFS::HeldDamage held;
+        for (const char* path : { "./b.txt", "./a.txt", "./c.txt" })
+            EXPECT_EQ(vfs.Open(path), nullptr) << path;
+        EXPECT_EQ(vfs.DamagedIn("B.TXT"), "first.pak");
+        EXPECT_EQ(vfs.DamagedIn("./c.txt"), "second.pak");
+        EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact");
+        for (const char* sound : { "z-intact.txt", "absent.txt" }) {
+            EXPECT_EQ(vfs.DamagedIn(sound), "") << sound;
+            EXPECT_FALSE(vfs.ReportDamage(sound, "words")) << sound;
+        }
+        EXPECT_TRUE(vfs.ReportDamage("b.txt", "\"b.txt\" is damaged in first.pak"));
+        EXPECT_TRUE(vfs.ReportDamage("./b.txt", bWords));
+        EXPECT_TRUE(reports.Taken().empty() && reports.Listed().empty()) << "held";
+    }
+    ASSERT_EQ(reports.Taken().size(), 2u);
+    EXPECT_EQ(reports.Taken()[0], bWords + ". Install the game again to replace the pack \"first.pak\".");
+    EXPECT_TRUE(reports.Taken()[1].starts_with(
+        "The pack \"second.pak\" is damaged: \"c.txt\" in it fails its check ("))
+        << reports.Taken()[1];
+    ASSERT_EQ(reports.Listed().size(), 1u);
+    EXPECT_TRUE(reports.Listed()[0].starts_with(
+        "The pack \"first.pak\" is damaged: \"a.txt\" in it fails its check ("))
+        << reports.Listed()[0];
+    EXPECT_TRUE(reports.Listed()[0].ends_with("). Install the game again to replace it."))
+        << reports.Listed()[0];
+    EXPECT_TRUE(vfs.Fault("first.pak").starts_with("The pack \"first.pak\" is damaged: \"b.txt\" in it"))
+        << "the pack's fault names its first damaged entry";
+
+    // Damage read again was reported already; a reader's words without a hold go out at once.
+    reports.Clear();
+    EXPECT_EQ(vfs.Open("./a.txt"), nullptr);
+    EXPECT_TRUE(reports.Taken().empty() && reports.Listed().empty());
+    EXPECT_TRUE(vfs.ReportDamage("a.txt", "\"a.txt\" is damaged in first.pak"));
+    EXPECT_EQ(reports.Listed(),
+        std::vector<std::string> {
+            "\"a.txt\" is damaged in first.pak. Install the game again to replace the pack \"first.pak\"." });
+
+    // A caller that ends the game in its own box takes what is held: listed, never reported again.
+    reports.Clear();
+    {
+        const VFS::HeldDamage held;
+        EXPECT_EQ(vfs.Open("./d.txt"), nullptr);
+        EXPECT_TRUE(vfs.ReportDamage("d.txt", "\"d.txt\" is damaged in second.pak"));
+        EXPECT_EQ(vfs.TakeHeldDamage(),
+            "\"d.txt\" is damaged in second.pak. Install the game again to replace the pack \"second.pak\".");
+        EXPECT_EQ(vfs.TakeHeldDamage(), "");
+    }
+    EXPECT_TRUE(reports.Taken().empty());
+    EXPECT_EQ(reports.Listed().size(), 1u);
+}
+
+// A pack that is there but cannot be read is no damaged pack: the content error names it, where
+// it is and the system's reason. Nothing there at all is no content error (the log says where the
+// mount manager looked).
+TEST_F(VfsMpTest, APackThatCannotBeReadSaysWhy)
+{
+    fs::create_directory(Work() / "folder.pak");
+    std::vector<std::pair<std::string, std::string>> cases { { "folder.pak", "Is a directory" } };
+    // The super-user reads a file whatever its permissions.
+    if (geteuid() != 0) {
+        WriteDamagedPack(Work() / "locked.pak", {});
+        fs::permissions(Work() / "locked.pak", fs::perms::none);
+        cases.emplace_back("locked.pak", "Permission denied");
+    }
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const ContentReports reports;
+        VFS::MP vfs(false);
+        EXPECT_FALSE(vfs.Mount(name, ""));
+        const std::string fault = "The pack \"" + name + "\" (" + fs::canonical(Work() / name).string()
+            + ") cannot be read: " + reason
+            + ". Let the player's account read it, or install the game again.";
+        EXPECT_EQ(vfs.Fault(name), fault);
+        EXPECT_EQ(reports.Taken(), std::vector<std::string> { fault });
+    }
+    const ContentReports reports;
+    VFS::MP vfs(false);
+    EXPECT_FALSE(vfs.Mount("absent.pak", ""));
+    EXPECT_EQ(vfs.Fault("absent.pak"), "");
+    EXPECT_TRUE(reports.Taken().empty());
 }
 
 void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
