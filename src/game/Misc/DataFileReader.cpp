@@ -71,10 +71,7 @@ void DataFileReader::ReportMissing(const std::string& path, std::string_view con
     if (VFS::WasRefusedForSize(path))
         return;
     // A file lost to a damaged pack is reported as that pack's damage.
-    if (const std::string pack = VFS::DamagedIn(path); !pack.empty())
-        VFS::ReportDamage(path,
-            '"' + ShownPath(path) + "\": the file is damaged in " + pack + ": " + std::string(consequence));
-    else
+    if (!VFS::ReportDamagedFile(path, '"' + ShownPath(path) + "\": ", ": " + std::string(consequence)))
         GameErrors::ReportError(
             '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
 }

@@ -264,4 +264,9 @@ std::string DamagedIn(const std::string& path);
 bool ReportDamage(const std::string& path, const std::string& words);
 std::string TakeHeldDamage();
 
+// When the file at path could not be read because its entry in a pack is damaged: reports before +
+// "the file is damaged in <pack>" + after through ReportDamage, and true. For a reader that would
+// otherwise say the file is missing.
+bool ReportDamagedFile(const std::string& path, const std::string& before, const std::string& after);
+
 } // namespace VFS

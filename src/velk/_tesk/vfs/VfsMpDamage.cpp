@@ -156,4 +156,10 @@ std::string TakeHeldDamage()
     return files != nullptr ? files->TakeHeldDamage() : std::string();
 }
 
+bool ReportDamagedFile(const std::string& path, const std::string& before, const std::string& after)
+{
+    const std::string pack = DamagedIn(path);
+    return !pack.empty() && ReportDamage(path, before + "the file is damaged in " + pack + after);
+}
+
 } // namespace VFS
