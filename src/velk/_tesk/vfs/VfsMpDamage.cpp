@@ -32,7 +32,8 @@ HeldDamage::HeldDamage()
 HeldDamage::~HeldDamage()
 {
     tHeldDamage = mOuter;
-    if (MP* files = MP::Instance())
+    // Most holds (a step of the game's loop) hold nothing: the mount manager's lock is not taken.
+    if (MP* files = MP::Instance(); files != nullptr && !mKeys.empty())
         files->ReportHeld(mKeys);
 }
 

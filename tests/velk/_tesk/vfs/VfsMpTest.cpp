@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -519,6 +520,37 @@ TEST_F(VfsMpTest, HeldDamageIsReportedInTheReadersWordsAndShownOncePerPack)
     }
     EXPECT_TRUE(reports.Taken().empty());
     EXPECT_EQ(reports.Listed().size(), 1u);
+}
+
+// Loading threads hold their damage each in their own hold: every damaged entry is reported once, in
+// its reader's words, and the pack is shown once whichever thread reports first.
+TEST_F(VfsMpTest, HoldsOfSeveralThreadsShowThePackOnce)
+{
+    const std::vector<std::string> names { "t0.txt", "t1.txt", "t2.txt", "t3.txt" };
+    WriteDamagedPack(Work() / "shared.pak", names);
+    const ContentReports reports;
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("shared.pak", ""));
+    std::vector<std::thread> threads;
+    for (const std::string& name : names) {
+        threads.emplace_back([&vfs, name] {
+            const VFS::HeldDamage held;
+            for (int round = 0; round < 20; ++round)
+                if (vfs.Open(("./" + name).c_str()) == nullptr && round == 0)
+                    vfs.ReportDamage(name.c_str(), "\"" + name + "\" is damaged in shared.pak");
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<std::string> all = reports.Taken();
+    EXPECT_EQ(all.size(), 1u);
+    all.insert(all.end(), reports.Listed().begin(), reports.Listed().end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+        expected.push_back("\"" + name
+            + "\" is damaged in shared.pak. Install the game again to replace the pack \"shared.pak\".");
+    EXPECT_EQ(all, expected);
 }
 
 // A pack that is there but cannot be read is no damaged pack: the content error names it, where
