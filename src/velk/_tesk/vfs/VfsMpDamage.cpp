@@ -21,6 +21,12 @@ void Hold(std::vector<std::string>& keys, const std::string& key)
         keys.push_back(key);
 }
 
+// Damage of an entry in the mount manager's words.
+std::string PackDamageText(const std::string& pack, const std::string& entry, const std::string& problem)
+{
+    return "The pack \"" + pack + "\" is damaged: \"" + entry + "\" in it fails its check (" + problem + ")";
+}
+
 } // namespace
 
 HeldDamage::HeldDamage()
@@ -46,10 +52,10 @@ MP::FaultReport MP::PackFault(const std::string& pack, std::string text)
 void MP::KeepEntryDamage(EntryDamage damage, std::vector<FaultReport>& faults)
 {
     // The pack is damaged as a whole, and its first damaged entry names it.
-    mFaults.try_emplace(damage.pack,
-        "The pack \"" + damage.pack + "\" is damaged: \"" + damage.entry + "\" in it fails its check ("
-            + damage.problem + "). " + kMendPack);
-    const auto [kept, fresh] = mEntryDamage.try_emplace(damage.entry, std::move(damage));
+    mFaults.try_emplace(
+        damage.pack, PackDamageText(damage.pack, damage.entry, damage.problem) + ". " + kMendPack);
+    const std::string key = damage.entry;
+    const auto [kept, fresh] = mEntryDamage.try_emplace(key, std::move(damage));
     // Damage read again was reported, or waits in a hold for its reader.
     if (!fresh)
         return;
@@ -63,8 +69,7 @@ MP::FaultReport MP::DamageReport(EntryDamage& damage)
 {
     damage.reported = true;
     std::string text = damage.words.empty()
-        ? "The pack \"" + damage.pack + "\" is damaged: \"" + damage.entry + "\" in it fails its check ("
-            + damage.problem + "). " + kMendPack
+        ? PackDamageText(damage.pack, damage.entry, damage.problem) + ". " + kMendPack
         : damage.words + ". Install the game again to replace the pack \"" + damage.pack + "\".";
     return { std::move(text), mShownPacks.insert(damage.pack).second };
 }
