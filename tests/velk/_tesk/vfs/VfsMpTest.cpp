@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -104,8 +105,18 @@ public:
     }
 
 private:
-    static void Take(const std::string& text) { sTaken.push_back(text); }
-    static void List(const std::string& text) { sListed.push_back(text); }
+    // Reports may come from several threads at once, as the game's do.
+    static void Take(const std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock(sLock);
+        sTaken.push_back(text);
+    }
+    static void List(const std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock(sLock);
+        sListed.push_back(text);
+    }
+    static inline std::mutex sLock;
     static inline std::vector<std::string> sTaken;
     static inline std::vector<std::string> sListed;
     Tesk::ContentErrorReport mPrevious = nullptr;
