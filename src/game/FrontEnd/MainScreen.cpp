@@ -285,7 +285,9 @@ Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) 
     const std::string file = std::string(kMenuFolder) + name + ".xml";
     const std::string path = localized ? GetLocalizedDir() + "mainmenu/" + name + ".xml" : file;
     Tesk::SGxNodePtr scene = LoadSceneFile(path);
-    if (!scene && !localized)
+    if (!scene && !localized
+        && !VFS::ReportDamagedFile(
+            path, "The main menu's back scene " + path + ": ", ": the menu has no back scene"))
         GameErrors::ReportError("The main menu's back scene " + path + " cannot be loaded", false);
     else if (!scene)
         NoteMenu("no scene " + path + ": its layer stays empty");
