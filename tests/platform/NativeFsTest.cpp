@@ -24,14 +24,14 @@ TEST(NativeFsTest, PathConversion)
         std::string engine;
         std::string native;
     } cases[] = {
-        { root + "\\Data\\Images\\Title.PNG", root + "/Data/Images/Title.PNG" }, // backslashes
-        { root + "/data/images/title.png", root + "/Data/Images/Title.PNG" }, // case folded
-        { root + "\\DATA/images\\TITLE.png", root + "/Data/Images/Title.PNG" }, // both at once
-        { root + "/data/missing/title.png", root + "/Data/missing/title.png" }, // kept from the miss on
-        { root + "/data/./images/title.png", root + "/Data/./Images/Title.PNG" }, // dot kept
-        { root + "/Data/Images/title.png", root + "/Data/Images/Title.PNG" }, // only the name folded
-        { root + "/Data/Images/none.png", root + "/Data/Images/none.png" }, // missing in its folder
-        { root + "/Data/Images/title.png/x", root + "/Data/Images/Title.PNG/x" }, // below a file
+        {root + "\\Data\\Images\\Title.PNG", root + "/Data/Images/Title.PNG"},    // backslashes
+        {root + "/data/images/title.png", root + "/Data/Images/Title.PNG"},       // case folded
+        {root + "\\DATA/images\\TITLE.png", root + "/Data/Images/Title.PNG"},     // both at once
+        {root + "/data/missing/title.png", root + "/Data/missing/title.png"},     // kept from the miss on
+        {root + "/data/./images/title.png", root + "/Data/./Images/Title.PNG"},   // dot kept
+        {root + "/Data/Images/title.png", root + "/Data/Images/Title.PNG"},       // only the name folded
+        {root + "/Data/Images/none.png", root + "/Data/Images/none.png"},         // missing in its folder
+        {root + "/Data/Images/title.png/x", root + "/Data/Images/Title.PNG/x"},   // below a file
     };
     for (const Case& c : cases)
         EXPECT_EQ(Plat::NativePath(c.engine), c.native) << c.engine;
@@ -49,9 +49,9 @@ TEST(NativeFsTest, RelativePathsResolveAgainstWorkingDirectory)
     const std::string old = Plat::GetCwd();
     ASSERT_TRUE(Plat::ChDir(dir.Str()));
     EXPECT_EQ(Plat::NativePath("sub\\file.TXT"), "Sub/File.txt");
-    EXPECT_TRUE(Plat::MakeDir("New\\Folder") == false); // parent missing
+    EXPECT_TRUE(Plat::MakeDir("New\\Folder") == false);  // parent missing
     EXPECT_TRUE(Plat::MakeDir("New"));
-    EXPECT_FALSE(Plat::MakeDir("new")); // exists, found without case
+    EXPECT_FALSE(Plat::MakeDir("new"));                   // exists, found without case
     ASSERT_TRUE(Plat::ChDir(old));
     EXPECT_EQ(Plat::GetCwd(), old);
 }
