@@ -143,18 +143,19 @@ bool CheckUserDataFolder(const AppPaths& paths, bool tellPlayer)
     return false;
 }
 
-// The damage found so far in the packs that start-up cannot do without (the mount manager's content
-// error, naming the pack and what to do), or empty. The files a damaged pack lost are the game's:
-// going on would only report them one by one, under defaults for the properties it held.
+// The faults found so far in the packs that start-up cannot do without (the mount manager's content
+// error, naming the pack, that it is damaged or cannot be read, and what to do), or empty. The
+// files such a pack lost are the game's: going on would only report them one by one, under
+// defaults for the properties it held.
 std::string StartUpPackDamage(const VFS::MP& vfs)
 {
     for (const char* pack : { "data.pak", "localized.pak" })
-        if (std::string damage = vfs.Damage(pack); !damage.empty())
+        if (std::string damage = vfs.Fault(pack); !damage.empty())
             return damage;
     return {};
 }
 
-// Ends start-up on a damaged pack: its content error, kept so far, is the one box.
+// Ends start-up on a damaged or unreadable pack: its content error, kept so far, is the one box.
 int PackDamaged(const std::string& damage, const AppPaths& paths, std::optional<LogUser>& log)
 {
     std::erase(gEarlyContentErrors, damage);
@@ -239,7 +240,12 @@ int Run(const std::vector<const char*>& argv)
             Fw::SetCrashApp(&app,
                 { GetAppTitle().c_str(), app.GetProductVersion().c_str(), Plat::NowMs(),
                     Plat::CurrentThreadId(), false });
-            initialised = app.Init(argc, argv.data());
+            {
+                // Damaged files of the start-up are reported once it is over, or in the box that
+                // ends it.
+                const VFS::HeldDamage heldDamage;
+                initialised = app.Init(argc, argv.data());
+            }
             if (initialised) {
                 RegisterScriptApi(host);
                 app.Start();

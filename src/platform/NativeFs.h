@@ -34,6 +34,10 @@ bool CopyFileReplacing(std::string_view source, std::string_view destination);
 // Access modes as the engine asks for them: 0 exists, 2 writable, 4 readable, 6 both.
 bool Access(std::string_view enginePath, int mode);
 
+// Why the file cannot be read, in the system's words ("Permission denied", "Is a directory"); empty
+// when its first byte can be read (or it is empty), and when nothing is there at all.
+std::string ReadFailure(std::string_view enginePath);
+
 bool ChDir(std::string_view enginePath);
 
 // The working directory with '/' separators and no trailing slash; empty on failure.

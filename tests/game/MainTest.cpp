@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -718,6 +719,199 @@ TEST(MainTest, ADamagedMainPakIsNamedAndTheGamePlaysOn)
         std::string::npos)
         << run.output;
     EXPECT_NE(TitleLog(home).find("Start-up loading done\n"), std::string::npos) << TitleLog(home);
+}
+
+// The pack with 64 bytes inverted in the middle of the data of its entry `name`, whose local header
+// stays as it was.
+std::string WithEntryDamaged(std::string pack, const std::string& name)
+{
+    const auto number = [&](std::size_t at, int bytes) {
+        std::size_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(pack[at + std::size_t(i)]);
+        return value;
+    };
+    for (std::size_t header = pack.find("PK\3\4"); header != std::string::npos;
+         header = pack.find("PK\3\4", header + 4)) {
+        const std::size_t nameLength = number(header + 26, 2);
+        if (pack.compare(header + 30, nameLength, name) != 0)
+            continue;
+        const std::size_t size = number(header + 18, 4);
+        const std::size_t data = header + 30 + nameLength + number(header + 28, 2);
+        // Past an encryption header of 12 bytes.
+        const std::size_t from = data + std::max<std::size_t>(12, size / 2 - 32);
+        for (std::size_t i = from; i < std::min(from + 64, data + size); ++i)
+            pack[i] = static_cast<char>(~pack[i]);
+        return pack;
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return pack;
+}
+
+// Damages the entries of each pack of the game copy.
+void DamageEntries(const GameCopy& game, const std::map<std::string, std::vector<std::string>>& entries)
+{
+    for (const auto& [pack, names] : entries) {
+        std::string bytes = ReadFile((game.Dir().Path() / pack).string());
+        for (const std::string& name : names)
+            bytes = WithEntryDamaged(bytes, name);
+        game.Dir().Write(pack, bytes);
+    }
+}
+
+// A pack that is there but cannot be read is named with the system's reason, in one box: start-up
+// ends without data.pak or localized.pak, and the game plays on without main.pak. A folder in the
+// pack's place cannot be read by anyone; a file without read permission stops all but the
+// super-user.
+TEST(MainTest, APackThatCannotBeReadIsNamedWithTheSystemsReason)
+{
+    struct Case {
+        const char* pack;
+        bool folder;
+        const char* reason;
+        int exitCode;
+        const char* caption;
+    };
+    std::vector<Case> cases { { "data.pak", true, "Is a directory", 3, "Quorvin" },
+        { "localized.pak", true, "Is a directory", 3, "Quorvin" },
+        { "main.pak", true, "Is a directory", 0, kTitle } };
+    if (geteuid() != 0)
+        cases.push_back({ "data.pak", false, "Permission denied", 3, "Quorvin" });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pack) + ": " + c.reason);
+        const GameCopy game;
+        const fs::path pack = game.Dir().Path() / c.pack;
+        if (c.folder) {
+            fs::remove(pack);
+            fs::create_directory(pack);
+        } else {
+            fs::permissions(pack, fs::perms::none);
+        }
+        TempDir home;
+        const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(CountMatches(run.output, "Message box \""), 1) << run.output;
+        EXPECT_NE(run.output.find("Message box \"" + std::string(c.caption)
+                      + "\" (not shown, answered ok):\nThe pack \"" + c.pack + "\" ("
+                      + fs::canonical(pack).string() + ") cannot be read: " + c.reason
+                      + ". Let the player's account read it, or install the game again.\n"),
+            std::string::npos)
+            << run.output;
+    }
+}
+
+// A file that a reader cannot read because its entry in a pack is damaged is one report in the
+// reader's words: the file is damaged in that pack (never missing), what that costs the player and
+// what to do, in one box. A file start-up cannot do without ends it (exit 3) with that box; a
+// cursor picture leaves the system's pointer, and the game plays on.
+TEST(MainTest, ADamagedFileOfAPackIsOneBoxNamingThePack)
+{
+    const struct {
+        const char* reader;
+        const char* pack;
+        const char* entry;
+        int exitCode;
+        std::vector<std::string> box; // parts of the box's text, in order
+    } cases[] = {
+        { "font", "data.pak", "fonts/menu_name.png", 3,
+            { "Failed to load font: fonts/menu_name.txt. The game cannot go on.\nFont descriptor "
+              "'fonts/menu_name.txt', line ",
+                ": Failed to Load Image \"fonts/menu_name.png\": the file is damaged in data.pak. Install "
+                "the "
+                "game again to replace the pack \"data.pak\"." } },
+        { "string table", "localized.pak", "localized/en/strings/common.str.xml", 3,
+            { "String Table file is damaged in localized.pak: ./localized/en/strings/common.str.xml. The "
+              "game "
+              "cannot go on.\nThe pack \"localized.pak\" is damaged: \"localized/en/strings/common.str.xml\" "
+              "in "
+              "it fails its check (",
+                "). Install the game again to replace it." } },
+        { "picture", "main.pak", "cursors/130.png", 0,
+            { "The pointer picture \"cursors/130.png\" is damaged in main.pak: the system's pointer stands "
+              "in "
+              "for it. Install the game again to replace the pack \"main.pak\"." } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        const GameCopy game;
+        DamageEntries(game, { { c.pack, { c.entry } } });
+        TempDir home;
+        const GameRun run = RunGame(RunSetup { {}, home.Str(), game.Dir().Str(), game.Exe() });
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(CountMatches(run.output, "Message box \""), 1) << run.output;
+        const std::size_t box = run.output.find("(not shown, answered ok):\n");
+        ASSERT_NE(box, std::string::npos) << run.output;
+        ExpectInOrder(run.output.substr(box), c.box);
+        EXPECT_EQ(run.output.find("missing"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("not found"), std::string::npos) << run.output;
+        // The report is in the run's list of content errors.
+        const std::string errors = ReadFile((home.Path() / "Quorvin" / kTitle / "error_list.txt").string());
+        EXPECT_NE(errors.find(c.box.back()), std::string::npos) << errors;
+    }
+}
+
+// A damaged main menu file leaves the plain Play and Exit buttons, and says so in one box naming
+// data.pak.
+TEST(MainTest, ADamagedMainMenuFileIsOneBoxNamingThePack)
+{
+    const GameCopy game;
+    DamageEntries(game, { { "data.pak", { "mainmenu/mainmenu.xml" } } });
+    TempDir home;
+    TempDir scratch;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), game.Dir().Str(), game.Exe() });
+    const TestSupport::StartedGame started
+        = TestSupport::StartGameProcess(launch, scratch.Str() + "/out.txt");
+    for (int i = 0; i < 6000 && !TestSupport::GameLogHolds(launch, "Main menu: faded in"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(started.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(started.pid, 60000), 0);
+    const std::string output = ReadFile(started.outFile);
+    EXPECT_EQ(CountMatches(output, "Message box \""), 1) << output;
+    EXPECT_NE(
+        output.find("(not shown, answered ok):\nThe main menu's file ./mainmenu/mainmenu.xml is damaged in "
+                    "data.pak: plain Play and Exit buttons stand in. Install the game again to replace the "
+                    "pack \"data.pak\".\n"),
+        std::string::npos)
+        << output;
+}
+
+// In a location, damaged files of two packs give one box per pack: the first damaged picture of
+// data.pak, and the location's texts of localized.pak, each naming what it costs; the second damaged
+// picture of data.pak is listed with the others, without a box.
+TEST(MainTest, DamagedFilesOfALocationAreOneBoxPerPack)
+{
+    const GameCopy game;
+    const std::string pics = "locations/lighthouse/shelves/pics/";
+    DamageEntries(game,
+        { { "data.pak", { pics + "thimble.png", pics + "compass.png" } },
+            { "localized.pak", { "localized/en/strings/lighthouse.str.xml" } } });
+    TempDir home;
+    TempDir shots;
+    std::ofstream(shots.Path() / "script.txt") << TestSupport::kFirstStartScript;
+    TestSupport::GameLaunch launch = Launch({ {}, home.Str(), game.Dir().Str(), game.Exe() });
+    launch.env.push_back("QUORVIN_FRAME_SHOTS=" + shots.Str());
+    const TestSupport::StartedGame started = TestSupport::StartGameProcess(launch, shots.Str() + "/out.txt");
+    for (int i = 0; i < 9000 && !TestSupport::GameLogHolds(launch, "Location \"lighthouse\" shown"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(started.pid, SIGTERM);
+    EXPECT_EQ(TestSupport::WaitForGame(started.pid, 60000), 0);
+    const std::string output = ReadFile(started.outFile);
+    const std::string errors = ReadFile((home.Path() / "Quorvin" / kTitle / "error_list.txt").string());
+    const std::string texts
+        = "\"./localized/en/strings/lighthouse.str.xml\": the file is damaged in localized.pak: "
+          "the location's texts show their keys until it is there. Install the game again to "
+          "replace the pack \"localized.pak\".";
+    const std::string thimble = "./" + pics + "thimble.png: the file is damaged in data.pak; the object "
+        + "\"thimble\" cannot be clicked until the picture is mended. Install the game again to replace the "
+          "pack "
+          "\"data.pak\".";
+    const std::string compass = "./" + pics + "compass.png: the file is damaged in data.pak";
+    EXPECT_EQ(CountMatches(output, "Message box \""), 2) << output;
+    EXPECT_EQ(CountMatches(output, "answered ok):\n" + texts), 1) << output;
+    EXPECT_EQ(CountMatches(output, "Install the game again to replace the pack \"data.pak\"."), 1) << output;
+    for (const std::string& report : { texts, thimble, compass })
+        EXPECT_NE(errors.find(report), std::string::npos) << report << "\n" << errors;
+    EXPECT_EQ(errors.find("missing"), std::string::npos) << errors;
 }
 
 // A data.pak with the longest comment a zip archive can have is read.

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -65,6 +69,26 @@ TEST(NativeFsTest, UserDataBaseFollowsXdg)
     setenv("HOME", home.c_str(), 1);
     if (saved)
         setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+// A file that is there and cannot be read says why in the system's words; one that reads, even
+// empty, and one that is not there at all say nothing.
+TEST(NativeFsTest, ReadFailureGivesTheSystemsReason)
+{
+    const TempDir dir;
+    const std::string readable = dir.Write("readable.pak", "PK");
+    const std::string empty = dir.Write("empty.pak", "");
+    std::filesystem::create_directory(dir.Path() / "folder.pak");
+    EXPECT_EQ(Plat::ReadFailure(readable), "");
+    EXPECT_EQ(Plat::ReadFailure(empty), "");
+    EXPECT_EQ(Plat::ReadFailure(dir.Str() + "/absent.pak"), "");
+    EXPECT_EQ(Plat::ReadFailure(readable + "/below-a-file.pak"), "");
+    EXPECT_EQ(Plat::ReadFailure(dir.Str() + "/folder.pak"), "Is a directory");
+    // The super-user reads a file whatever its permissions.
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(readable.c_str(), 0), 0);
+        EXPECT_EQ(Plat::ReadFailure(readable), "Permission denied");
+    }
 }
 
 TEST(NativeFsTest, ExecutablePathNamesThisTest)

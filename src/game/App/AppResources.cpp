@@ -4,6 +4,7 @@
 #include "game/App/LocalizedDir.h"
 #include "platform/MessageBox.h"
 #include "velk/_tesk/resources/ResourceManager.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/BoxCaption.h"
 #include "velk/core/Debug.h"
 #include "velk/core/Threads.h"
@@ -92,7 +93,11 @@ int AppResources::CountGameResources() const
 
 void AppResources::ShowResourceError() const
 {
-    const std::string text = mManager->GetErrorText();
+    std::string text = mManager->GetErrorText();
     NoteResources("Resource error: " + text);
+    // A file the game could not read because its pack is damaged: the one box names the pack, and
+    // that the game cannot go on without it.
+    if (const std::string damage = VFS::TakeHeldDamage(); !damage.empty())
+        text += ". The game cannot go on.\n" + damage;
     Plat::ShowMessageBox(text, GetBoxCaption(), Plat::MsgButtons::Ok);
 }

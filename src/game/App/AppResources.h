@@ -46,7 +46,8 @@ public:
     static std::string ManifestPath();
 
 private:
-    // Logs the error text and shows it as a fatal error.
+    // Logs the error text and shows it as a fatal error, with the reports of damaged packs held on
+    // this thread (VFS::HeldDamage).
     void ShowResourceError() const;
     // Loads group in one call and logs it; false after a failure.
     bool LoadGroup(const std::string& group);

@@ -87,12 +87,14 @@ GameApp::GameApp()
     // Faults the engine finds in scene, animation and particle files reach the player's error
     // report as the game's own do.
     Tesk::SetContentErrorReport([](const std::string& text) { GameErrors::ReportError(text, false); });
+    Tesk::SetContentErrorList(&GameErrors::ListError);
     ImageLib::SetDamageReporter(&GameErrors::ReportDamagedImage);
 }
 
 GameApp::~GameApp()
 {
     Tesk::SetContentErrorReport(nullptr);
+    Tesk::SetContentErrorList(nullptr);
     WaitForLoadingThread();
     GetWidgetManager()->RemoveAllChildren(false, false);
     mNoticeBoard.reset();

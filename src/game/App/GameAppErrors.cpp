@@ -15,6 +15,16 @@
 
 void GameErrors::ReportError(const std::string& text, bool quit)
 {
+    Report(text, quit, true);
+}
+
+void GameErrors::ListError(const std::string& text)
+{
+    Report(text, false, false);
+}
+
+void GameErrors::Report(const std::string& text, bool quit, bool mayShow)
+{
     GameApp* app = GameApp::Instance();
     bool showBox = false;
     bool repeated = false;
@@ -25,7 +35,7 @@ void GameErrors::ReportError(const std::string& text, bool quit)
         repeated = !app->mReportedErrors.insert(text).second;
         if (!repeated) {
             app->WriteErrorList(text);
-            showBox = app->mShowErrorBoxes;
+            showBox = mayShow && app->mShowErrorBoxes;
         }
     }
     if (!repeated) {
@@ -93,6 +103,8 @@ std::string GameErrors::PictureFault(const std::string& path, const std::string&
 {
     if (!loaderReason.empty())
         return loaderReason;
+    if (const std::string pack = VFS::DamagedIn(path); !pack.empty())
+        return "the file is damaged in " + pack;
     VFS::MP* files = VFS::MP::Instance();
     if (files != nullptr && !files->Open(path.c_str()))
         return "the file does not exist";
@@ -115,7 +127,8 @@ void GameErrors::ReportDamagedImage(
         held->mReports.push_back({ file, reason, text });
         return;
     }
-    if (KeepImageReported(file))
+    // A picture whose pack is damaged is reported as that pack's damage.
+    if (KeepImageReported(file) && !VFS::ReportDamage(file, text))
         ReportError(text, false);
 }
 

@@ -13,6 +13,9 @@ public:
     // showing errors; with quit the game then ends with the start-up failure's exit code. Any thread: the
     // list is written one report at a time.
     static void ReportError(const std::string& text, bool quit);
+    // Lists a content error of which the player was told already in another report (a second
+    // damaged file of a pack whose damage was shown): the log and "error_list.txt", without a box.
+    static void ListError(const std::string& text);
     // Reports an image file that does not decode whole or cannot be used (the image loader's damage
     // report, the text naming the file and saying the reason): once per file and application run,
     // since a picture may be loaded again and again.
@@ -55,6 +58,8 @@ protected:
     ~GameErrors() = default;
 
 private:
+    // ReportError, with a box only when mayShow.
+    static void Report(const std::string& text, bool quit, bool mayShow);
     // The image file's path as the run's list of reported images keeps it: one key for any spelling.
     static std::string ImageKey(const std::string& file);
     // Counts the image file as reported for the run; false when it was already.

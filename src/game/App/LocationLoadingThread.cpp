@@ -2,6 +2,7 @@
 
 #include "game/App/GameApp.h"
 #include "game/InLevel/Game_Board.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 
 LocationLoadingThread::LocationLoadingThread(std::string locationName)
     : mLocationName(std::move(locationName))
@@ -17,7 +18,13 @@ bool LocationLoadingThread::Run()
         return false;
     app->AddLoadingThreads(1);
     mProgress.Bind(StopFlag(), 0, 0);
-    std::unique_ptr<Game_Board> board = app->CreateGameBoard(mLocationName, mProgress);
+    std::unique_ptr<Game_Board> board;
+    {
+        // The location's damaged files are reported once it is built, in the words of the readers
+        // that know what they cost.
+        const VFS::HeldDamage heldDamage;
+        board = app->CreateGameBoard(mLocationName, mProgress);
+    }
     mProgress.Unbind();
     {
         std::lock_guard<std::mutex> lock(mBoardLock);

@@ -2,6 +2,7 @@
 
 #include "game/App/GameErrors.h"
 #include "game/Aquarium/AquariumRandom.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/PathUtils.h"
 #include "velk/framework/image/AppImageFactories.h"
 
@@ -84,9 +85,11 @@ void FishManager::LoadFishDefinitions(const AquariumSettings& settings)
             for (const auto& [path, fault] :
                 { std::pair { swimPath, swimFault }, std::pair { turnPath, turnFault } }) {
                 if (!fault.empty()) {
-                    GameErrors::ReportError(SettingsFile() + ": Aquarium -> FishDef " + std::to_string(id)
-                            + ": can't load " + ShownPath(path) + ": " + fault + "; no fish of it swim",
-                        false);
+                    const std::string text = SettingsFile() + ": Aquarium -> FishDef " + std::to_string(id)
+                        + ": can't load " + ShownPath(path) + ": " + fault + "; no fish of it swim";
+                    // A sheet lost to a damaged pack is reported as that pack's damage.
+                    if (!VFS::ReportDamage(path, text))
+                        GameErrors::ReportError(text, false);
                 }
             }
             continue;

@@ -139,10 +139,10 @@ bool DialogManager::StartDialog(const std::string& path, bool dontSkip, int& res
         const bool notOpened = error == kDialogFileDoesNotOpen;
         const bool nothingToSay
             = IsMissingOpeningDialog(path, error) || (notOpened && VFS::WasRefusedForSize(path));
-        if (!nothingToSay && notOpened)
-            GameErrors::ReportError("\"" + ShownPath(path)
-                    + "\": the file is missing: the dialog cannot be played until it is there",
-                false);
+        const std::string cost = ": the dialog cannot be played until it is there";
+        if (!nothingToSay && notOpened
+            && !VFS::ReportDamagedFile(path, "\"" + ShownPath(path) + "\": ", cost))
+            GameErrors::ReportError("\"" + ShownPath(path) + "\": the file is missing" + cost, false);
         else if (!nothingToSay)
             Report("Dialog \"" + path + "\" cannot be played: " + error);
         result = esdrInvalid;

@@ -16,6 +16,7 @@
 #include "game/Settings/GameStructure.h"
 #include "velk/_tesk/properties/AppProps.h"
 #include "velk/_tesk/properties/PropRead.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/AppPaths.h"
 #include "velk/core/DeveloperMode.h"
 #include "velk/core/PathUtils.h"
@@ -216,8 +217,12 @@ MainScreen::MainScreen()
     for (const SGxObjButtonPtr& button : mButtons)
         AddChild(button.get());
     if (std::none_of(mPaths.buttons.begin(), mPaths.buttons.end(),
-            [](const ButtonInfo& info) { return info.id == "Play"; }))
-        AddFallbackButtons(menuFileRead ? " gives no \"Play\" button" : " cannot be opened");
+            [](const ButtonInfo& info) { return info.id == "Play"; })) {
+        const std::string damagedIn = menuFileRead ? std::string() : VFS::DamagedIn(kMenuFile);
+        AddFallbackButtons(menuFileRead ? " gives no \"Play\" button"
+                : damagedIn.empty()     ? " cannot be opened"
+                                        : " is damaged in " + damagedIn);
+    }
     if (!mPaths.slides.empty()) {
         mSlideshow = new Mesh2GridManager;
         mSlideshow->SetSlides(mPaths.slides, false);
@@ -280,7 +285,9 @@ Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) 
     const std::string file = std::string(kMenuFolder) + name + ".xml";
     const std::string path = localized ? GetLocalizedDir() + "mainmenu/" + name + ".xml" : file;
     Tesk::SGxNodePtr scene = LoadSceneFile(path);
-    if (!scene && !localized)
+    if (!scene && !localized
+        && !VFS::ReportDamagedFile(
+            path, "The main menu's back scene " + path + ": ", ": the menu has no back scene"))
         GameErrors::ReportError("The main menu's back scene " + path + " cannot be loaded", false);
     else if (!scene)
         NoteMenu("no scene " + path + ": its layer stays empty");
@@ -289,9 +296,11 @@ Tesk::SGxNodePtr MainScreen::LoadLayer(const std::string& name, bool localized) 
 
 void MainScreen::AddFallbackButtons(const std::string& fault)
 {
-    GameErrors::ReportError(
-        std::string("The main menu's file ") + kMenuFile + fault + ": plain Play and Exit buttons stand in",
-        false);
+    const std::string text
+        = std::string("The main menu's file ") + kMenuFile + fault + ": plain Play and Exit buttons stand in";
+    // A file lost to a damaged pack is reported as that pack's damage.
+    if (!VFS::ReportDamage(kMenuFile, text))
+        GameErrors::ReportError(text, false);
     Fw::AppBase* base = Fw::AppBase::Instance();
     Fw::ResourceManager* resources = base != nullptr ? base->GetResourceManager() : nullptr;
     GameTexts* texts = GameTexts::Get();

@@ -100,9 +100,10 @@ bool BoardSettings::Load(const LocationInfo& location, GameObjectList& objects)
     // cannot be entered, and what the player did there stays in the saved game.
     const std::string unplayable = "the level \"" + (title.empty() ? levelName : title)
         + "\" cannot be entered until the file is mended; what the player did there is kept for it";
-    if (!opened && !VFS::WasRefusedForSize(directory + "gameobjects.xml"))
-        GameErrors::ReportError(
-            '"' + ShownPath(directory + "gameobjects.xml") + "\": the file is missing: " + unplayable, false);
+    const std::string file = directory + "gameobjects.xml";
+    if (!opened && !VFS::WasRefusedForSize(file)
+        && !VFS::ReportDamagedFile(file, '"' + ShownPath(file) + "\": ", ": " + unplayable))
+        GameErrors::ReportError('"' + ShownPath(file) + "\": the file is missing: " + unplayable, false);
     bool sawElement = false;
     if (opened) {
         const LevelRecord* record = nullptr;

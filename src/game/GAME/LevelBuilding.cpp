@@ -391,12 +391,14 @@ void Level_Board::BuildAnimas(LoadProgress* progress)
             // told what that costs, since the story may wait for that click.
             const bool costsAClick = pro != nullptr && !pro->HasVisual() && !pro->GetInfo().collision
                 && MayBeClicked(*pro) && !saved(pro->GetName(), done);
-            GameApp::ReportError(mName + ": can't load the picture of anima " + info.name + ": "
-                    + ShownPath(file) + ": " + GameErrors::PictureFault(file, loaderReason)
-                    + (costsAClick
-                            ? "; " + ObjectForPlayer(*pro) + " cannot be clicked until the picture is mended"
-                            : ""),
-                false);
+            const std::string text = mName + ": can't load the picture of anima " + info.name + ": "
+                + ShownPath(file) + ": " + GameErrors::PictureFault(file, loaderReason)
+                + (costsAClick
+                        ? "; " + ObjectForPlayer(*pro) + " cannot be clicked until the picture is mended"
+                        : "");
+            // A file lost to a damaged pack is reported as that pack's damage.
+            if (!VFS::ReportDamage(file, text))
+                GameApp::ReportError(text, false);
         }
         // Without a picture the anima has no nodes: it shows nothing, but its object keeps it.
         const BoardAnimaPtr anima(new BoardAnima(info, std::move(image)));

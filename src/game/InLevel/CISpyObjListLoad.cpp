@@ -20,7 +20,9 @@ bool CISpyObjList::Load(Level_Board* level, const std::string& levelDirectory)
     if (!reader.Open()) {
         // The location plays this level as a search: its list must be there (a list refused for
         // its size was reported as too large).
-        if (!VFS::WasRefusedForSize(reader.GetPath()))
+        const std::string& path = reader.GetPath();
+        if (!VFS::WasRefusedForSize(path)
+            && !VFS::ReportDamagedFile(path, "\"" + ShownPath(path) + "\": ", ", " + unplayable))
             GameErrors::ReportError(
                 "\"" + ShownPath(reader.GetPath()) + "\": the file is missing, " + unplayable, false);
         mUnreadable = true;

@@ -175,11 +175,11 @@ void Gui_Board::ReadButtonsFile()
     if (!stream) {
         // In the Ruvo mode the diary, the task page, the camera and the album open only from the
         // buttons of this file: without it the player cannot reach them.
-        if (Game_Board::IsRuvoMode() && !VFS::WasRefusedForSize(kButtonsFile))
-            GameApp::ReportError(std::string("\"") + kButtonsFile
-                    + "\": the file is missing: the HUD has none of its buttons (diary, tasks, flash light, "
-                      "camera, album) until it is there",
-                false);
+        const std::string cost = ": the HUD has none of its buttons (diary, tasks, flash light, camera, "
+                                 "album) until it is there";
+        if (Game_Board::IsRuvoMode() && !VFS::WasRefusedForSize(kButtonsFile)
+            && !VFS::ReportDamagedFile(kButtonsFile, std::string("\"") + kButtonsFile + "\": ", cost))
+            GameApp::ReportError(std::string("\"") + kButtonsFile + "\": the file is missing" + cost, false);
         return;
     }
     VFS::LoaderXml file;

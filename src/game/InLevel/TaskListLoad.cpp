@@ -111,8 +111,9 @@ void TaskList::ReportMissingFile()
     mMissingReported = true;
     if (VFS::WasRefusedForSize(mMissingFile))
         return; // reported as too large
-    GameErrors::ReportError("\"" + ShownPath(mMissingFile)
-            + "\": the file is missing: the location's tasks cannot be shown until it is there; the steps "
-              "that give or complete them are kept for it",
-        false);
+    const std::string cost
+        = ": the location's tasks cannot be shown until it is there; the steps that give or "
+          "complete them are kept for it";
+    if (!VFS::ReportDamagedFile(mMissingFile, "\"" + ShownPath(mMissingFile) + "\": ", cost))
+        GameErrors::ReportError("\"" + ShownPath(mMissingFile) + "\": the file is missing" + cost, false);
 }

@@ -70,8 +70,10 @@ void DataFileReader::ReportMissing(const std::string& path, std::string_view con
     // A file refused for its size is there, and was reported as too large.
     if (VFS::WasRefusedForSize(path))
         return;
-    GameErrors::ReportError(
-        '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
+    // A file lost to a damaged pack is reported as that pack's damage.
+    if (!VFS::ReportDamagedFile(path, '"' + ShownPath(path) + "\": ", ": " + std::string(consequence)))
+        GameErrors::ReportError(
+            '"' + ShownPath(path) + "\": the file is missing: " + std::string(consequence), false);
 }
 
 std::string DataFileReader::Located(const Fw::XMLElement& element, std::string_view text) const

@@ -2,10 +2,13 @@
 
 #include "platform/posix/DirectoryNames.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -162,6 +165,23 @@ bool Access(std::string_view enginePath, int mode)
     if (mode & 4)
         how |= R_OK;
     return ::access(NativePath(enginePath).c_str(), how) == 0;
+}
+
+std::string ReadFailure(std::string_view enginePath)
+{
+    const int file = ::open(NativePath(enginePath).c_str(), O_RDONLY | O_CLOEXEC);
+    int error = file < 0 ? errno : 0;
+    if (file >= 0) {
+        // Opening a folder for reading succeeds: its first read says what it is.
+        char first = 0;
+        if (::read(file, &first, 1) < 0)
+            error = errno;
+        ::close(file);
+    }
+    if (error == 0 || error == ENOENT || error == ENOTDIR)
+        return {};
+    char text[256] = {};
+    return ::strerror_r(error, text, sizeof text);
 }
 
 bool ChDir(std::string_view enginePath)

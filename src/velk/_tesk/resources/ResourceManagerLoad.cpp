@@ -5,6 +5,8 @@
 #include "velk/_tesk/archive/StringTable.h"
 #include "velk/_tesk/particles/ParticleSystemDefinition.h"
 #include "velk/_tesk/particles/ParticleSystemFile.h"
+#include "velk/_tesk/vfs/VfsMp.h"
+#include "velk/core/PathUtils.h"
 #include "velk/framework/resources/XmlParser.h"
 
 #include <string_view>
@@ -152,8 +154,11 @@ bool ResourceManager::DoLoadStringTable(StringTableRes* res)
     Fw::XMLParser parser;
     const bool opened = parser.OpenFile(res->mPath);
     res->mTable = std::make_shared<StringTable>();
-    if (!opened)
-        return Fail("String Table file not found: " + res->mPath);
+    if (!opened) {
+        const std::string pack = VFS::DamagedIn(res->mPath);
+        return Fail(pack.empty() ? "String Table file not found: " + res->mPath
+                                 : "String Table file is damaged in " + pack + ": " + ShownPath(res->mPath));
+    }
     if (!res->mTable->Load(parser)) {
         std::string message = "String Table file xml parsing error: " + res->mPath;
         if (parser.HasFailed())

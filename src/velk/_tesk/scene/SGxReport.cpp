@@ -10,11 +10,12 @@ namespace Tesk {
 namespace {
 
 std::atomic<ContentErrorReport> gContentErrorReport { nullptr };
+std::atomic<ContentErrorReport> gContentErrorList { nullptr };
 
-// The message to the application's error report, or to the log.
-void Report(const std::string& message)
+// The message to the application's error report (or list), or to the log.
+void Report(const std::string& message, const std::atomic<ContentErrorReport>& to = gContentErrorReport)
 {
-    if (const ContentErrorReport report = gContentErrorReport.load()) {
+    if (const ContentErrorReport report = to.load()) {
         report(message);
         return;
     }
@@ -27,6 +28,11 @@ void Report(const std::string& message)
 ContentErrorReport SetContentErrorReport(ContentErrorReport report)
 {
     return gContentErrorReport.exchange(report);
+}
+
+ContentErrorReport SetContentErrorList(ContentErrorReport list)
+{
+    return gContentErrorList.exchange(list);
 }
 
 void ReportContentAssert(
@@ -50,6 +56,11 @@ void ReportContentAssert(
 void LogContentError(const std::string& message)
 {
     Report(message);
+}
+
+void ListContentError(const std::string& message)
+{
+    Report(message, gContentErrorList);
 }
 
 } // namespace Tesk

@@ -25,4 +25,13 @@ void LogContentError(const std::string& message);
 using ContentErrorReport = void (*)(const std::string& message);
 ContentErrorReport SetContentErrorReport(ContentErrorReport report);
 
+// A content error of which the player was told already in an earlier report (a second damaged
+// file of a pack whose damage was shown): one line in the log, or the application's error list
+// without a box when one is set.
+void ListContentError(const std::string& message);
+
+// Where ListContentError goes: the application's error list (which logs it too). Null: only the
+// log. Returns the previous one. Any thread.
+ContentErrorReport SetContentErrorList(ContentErrorReport list);
+
 } // namespace Tesk

@@ -97,9 +97,6 @@ bool ReadZip64Sizes(
     return !wantSize;
 }
 
-// What a player is told to do about a damaged pack.
-constexpr const char* kMendPack = "Install the game again to replace it.";
-
 // Empty when the entry's local header agrees with its directory record, its bytes lie inside the
 // archive (fileSize bytes) and, when it is encrypted, the password opens it; else what is wrong.
 // Reads the local header and, for an encrypted entry, its 12-byte encryption header: nothing is
@@ -412,20 +409,19 @@ MP* MP::Instance()
     return gInstance.load();
 }
 
-namespace {
-
-// Content errors found while the mount manager's lock was held, reported once it is released.
-void ReportFaults(const std::vector<std::string>& faults)
+void MP::ReportFaults(const std::vector<FaultReport>& faults)
 {
-    for (const std::string& fault : faults)
-        Tesk::LogContentError(fault);
+    for (const FaultReport& fault : faults) {
+        if (fault.shown)
+            Tesk::LogContentError(fault.text);
+        else
+            Tesk::ListContentError(fault.text);
+    }
 }
-
-} // namespace
 
 bool MP::Mount(const std::string& name, const std::string& password)
 {
-    std::vector<std::string> faults;
+    std::vector<FaultReport> faults;
     bool mounted = false;
     {
         CriticalSectionLock hold(mImpl->lock);
@@ -435,7 +431,7 @@ bool MP::Mount(const std::string& name, const std::string& password)
     return mounted;
 }
 
-bool MP::MountLocked(const std::string& name, const std::string& password, std::vector<std::string>& faults)
+bool MP::MountLocked(const std::string& name, const std::string& password, std::vector<FaultReport>& faults)
 {
     for (const Archive& archive : mArchives) {
         if (name.empty()
@@ -455,6 +451,7 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
     // reported once.
     std::vector<std::string> tried;
     bool foundDamaged = false;
+    std::string unreadable; // the first file found that cannot be read, and the system's reason
     unzFile zip = nullptr;
     std::string mountedPath;
     for (const std::string& candidate : candidates) {
@@ -470,20 +467,29 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
             mountedPath = native;
             break;
         }
-        if (IsRegularFile(native)) {
+        if (const std::string reason = Plat::ReadFailure(native); !reason.empty()) {
+            LogProblem(native, {}, "cannot be read: " + reason);
+            if (unreadable.empty())
+                unreadable = "(" + key + ") cannot be read: " + reason;
+        } else if (IsRegularFile(native)) {
             foundDamaged = true;
             LogProblem(native, {}, "not a zip archive, or damaged (its directory cannot be read)");
         }
     }
-    mDamage.erase(name);
+    mFaults.erase(name);
     const auto damaged = [&](const std::string& problem) {
-        std::string text = "The pack \"" + name + "\" is damaged: " + problem + ". " + kMendPack;
-        mDamage[name] = text;
-        faults.push_back(std::move(text));
+        faults.push_back(
+            PackFault(name, "The pack \"" + name + "\" is damaged: " + problem + ". " + kMendPack));
     };
     if (zip == nullptr) {
+        // A pack that is there is damaged, or cannot be read: both cost what it holds. Damage is
+        // named first, since a copy of the pack that could not be read may be sound.
         if (foundDamaged)
             damaged("it is cut short or is no pack at all (its directory cannot be found)");
+        else if (!unreadable.empty())
+            faults.push_back(PackFault(name,
+                "The pack \"" + name + "\" " + unreadable
+                    + ". Let the player's account read it, or install the game again."));
         else {
             std::string places;
             for (const std::string& native : tried)
@@ -583,9 +589,9 @@ bool MP::MountLocked(const std::string& name, const std::string& password, std::
                 fault += (i == 0 ? " \"" : ", \"") + shown[i] + "\"";
             fault += ")";
         }
-        faults.push_back(fault
+        faults.push_back({ fault
             + ": the copy last in its directory, the one a zip tool added last, is read, the others are "
-              "ignored. Pack it again with one copy only.");
+              "ignored. Pack it again with one copy only." });
     }
     return true;
 }
@@ -601,7 +607,7 @@ bool MP::Unmount(const std::string& name)
 }
 
 IStreamPtr MP::OpenLoose(
-    const std::string& key, const std::string& path, bool& tooLarge, std::vector<std::string>& faults) const
+    const std::string& key, const std::string& path, bool& tooLarge, std::vector<FaultReport>& faults) const
 {
     std::vector<std::string> candidates { key };
     if (const AppPaths* paths = GetAppPaths()) {
@@ -619,7 +625,7 @@ IStreamPtr MP::OpenLoose(
         if (const std::uint64_t size = std::filesystem::file_size(native, error);
             !error && size > kMaxContentFileBytes) {
             tooLarge = true;
-            faults.push_back(TooLargeText("\"" + ShownPath(path) + "\"", size));
+            faults.push_back({ TooLargeText("\"" + ShownPath(path) + "\"", size) });
             return nullptr;
         }
         auto stream = std::make_shared<std::ifstream>(native, std::ios::in | std::ios::binary);
@@ -630,7 +636,7 @@ IStreamPtr MP::OpenLoose(
 }
 
 IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry,
-    bool& tooLarge, std::vector<std::string>& faults)
+    bool& tooLarge, std::vector<FaultReport>& faults)
 {
     unzFile zip = static_cast<unzFile>(archive.zip);
     // An entry that cannot be had for want of memory: the pack itself may be sound.
@@ -641,12 +647,7 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
     // Damage: the pack is damaged as a whole, and the first damaged entry names it.
     const auto fail = [&](const std::string& what) {
         LogProblem(archive.name, entryName, what);
-        if (!mDamage.contains(archive.name)) {
-            std::string text = "The pack \"" + archive.name + "\" is damaged: \"" + entryName
-                + "\" in it fails its check (" + what + "). " + kMendPack;
-            mDamage[archive.name] = text;
-            faults.push_back(std::move(text));
-        }
+        KeepEntryDamage({ archive.name, entryName, what, {}, false }, faults);
         return nullptr;
     };
     if (unzSetOffset64(zip, entry.offset) != UNZ_OK)
@@ -667,7 +668,8 @@ IStreamPtr MP::ReadEntry(Archive& archive, const std::string& entryName, const E
             + std::to_string(packed) + " bytes in the archive can hold");
     const auto refuse = [&](std::uint64_t size) {
         tooLarge = true;
-        faults.push_back(TooLargeText("\"" + entryName + "\" in the pack \"" + archive.name + "\"", size));
+        faults.push_back(
+            { TooLargeText("\"" + entryName + "\" in the pack \"" + archive.name + "\"", size) });
         return nullptr;
     };
     if (entry.sizeKnown && entry.size > kMaxContentFileBytes)
@@ -820,7 +822,7 @@ IStreamPtr MP::Open(const char* path, bool& tooLarge)
 {
     if (path == nullptr || *path == '\0')
         return nullptr;
-    std::vector<std::string> faults;
+    std::vector<FaultReport> faults;
     IStreamPtr stream;
     {
         CriticalSectionLock hold(mImpl->lock);
@@ -844,18 +846,20 @@ std::string_view WithoutArchivesPrefix(const char* path, bool& archivesOnly)
 
 } // namespace
 
-IStreamPtr MP::OpenLocked(const char* path, bool& tooLarge, std::vector<std::string>& faults)
+IStreamPtr MP::OpenLocked(const char* path, bool& tooLarge, std::vector<FaultReport>& faults)
 {
     bool archivesOnly = false;
     const std::string_view rest = WithoutArchivesPrefix(path, archivesOnly);
     const std::string key = Normalize(rest, {});
     const auto result = [&](IStreamPtr stream) {
         // A file refused for its size is reported once, however often it is asked for; once it
-        // opens (mended) it is forgotten.
+        // opens (mended) it is forgotten, as is damage found in it.
         if (!tooLarge)
             mTooLarge.erase(key);
         else if (!mTooLarge.insert(key).second)
             faults.clear();
+        if (stream)
+            mEntryDamage.erase(key);
         return Found(path, std::move(stream));
     };
     if (!archivesOnly || mExternalSearch) {
@@ -871,21 +875,26 @@ IStreamPtr MP::OpenLocked(const char* path, bool& tooLarge, std::vector<std::str
     return nullptr;
 }
 
+std::string MP::KeyOf(const char* path)
+{
+    bool archivesOnly = false;
+    return Normalize(WithoutArchivesPrefix(path, archivesOnly), {});
+}
+
 bool MP::IsTooLarge(const char* path) const
 {
     if (path == nullptr)
         return false;
-    bool archivesOnly = false;
-    const std::string key = Normalize(WithoutArchivesPrefix(path, archivesOnly), {});
+    const std::string key = KeyOf(path);
     CriticalSectionLock hold(mImpl->lock);
     return mTooLarge.contains(key);
 }
 
-std::string MP::Damage(const std::string& name) const
+std::string MP::Fault(const std::string& name) const
 {
     CriticalSectionLock hold(mImpl->lock);
-    const auto found = mDamage.find(name);
-    return found == mDamage.end() ? std::string() : found->second;
+    const auto found = mFaults.find(name);
+    return found == mFaults.end() ? std::string() : found->second;
 }
 
 bool WasRefusedForSize(const std::string& path)

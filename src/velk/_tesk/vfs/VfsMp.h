@@ -81,11 +81,15 @@ public:
     // header disagrees with its directory record or lies past the end of the file, an encrypted
     // entry the password does not open. The entries read soundly stay mounted (none: not mounted).
     // Open finding an entry damaged (a failed check on its bytes) makes the archive damaged too.
+    // An archive that is there but cannot be read (no permission, a folder of that name) is a
+    // content error naming it and the system's reason, once, and gives false.
+    // The first content error of an archive in the manager's life is shown to the player; later
+    // ones of the same archive are listed only (Tesk::ListContentError).
     bool Mount(const std::string& name, const std::string& password);
 
     // The content error of the damage found in the archive mounted as `name` (letter case ignored)
-    // since its last Mount, or empty when none was found.
-    std::string Damage(const std::string& name) const;
+    // since its last Mount, or of the archive that could not be read; empty when there is none.
+    std::string Fault(const std::string& name) const;
 
     // Closes every archive mounted under `name` (letter case ignored), or all of them when `name`
     // is empty; true when at least one was closed. Streams already opened keep their bytes.
@@ -95,14 +99,30 @@ public:
     // with "./" or ".\" and external search is off; then the archives, newest first. Archive names
     // compare without letter case and with '/' equal to '\'. The first archive holding the name
     // decides: when its entry is a directory or unreadable, the result is empty (damage is logged
-    // with the archive and the entry name, and makes the archive damaged); an empty entry, like an empty
-    // loose file, gives an empty stream. A file that holds more than kMaxContentFileBytes (ContentLimit.h) is
-    // not read: the result is empty, and the file is a content error naming it and the limit (once per file).
+    // with the archive and the entry name, makes the archive damaged, and is reported as
+    // HeldDamage says); an empty entry, like an empty loose file, gives an empty stream. A file that holds
+    // more than kMaxContentFileBytes (ContentLimit.h) is not read: the result is empty, and the file is a
+    // content error naming it and the limit (once per file).
     IStreamPtr Open(const char* path);
 
     // True when Open refused path for holding more than kMaxContentFileBytes. That was reported
     // already, so a reader that did not get the file does not report it missing as well.
     bool IsTooLarge(const char* path) const;
+
+    // The archive whose entry path reached was found damaged when it was last read, or empty: a
+    // reader that did not get the file says it is damaged in that archive, never that it is missing.
+    std::string DamagedIn(const char* path) const;
+
+    // When path's entry was found damaged: words (a reader's report naming the file, that it is
+    // damaged in the archive, and what that costs the player) become the report of that damage,
+    // with what to do added, and the result is true. The report goes out at once, or when the
+    // thread's HeldDamage ends.
+    bool ReportDamage(const char* path, const std::string& words);
+
+    // The reports held on this thread's innermost HeldDamage, for a box the caller shows itself
+    // (the game cannot go on): they are listed now, and their archives count as shown. Empty when
+    // none is held.
+    std::string TakeHeldDamage();
 
     // An output file: flag 2 tries the path against the user-data folder, flag 4 against the
     // resource folder (both only once the application paths exist), then flag 1, or no flag at all,
@@ -154,33 +174,99 @@ private:
         std::map<std::string, EntryInfo, PathLess> index; // the last of equal names only
     };
 
+    // Damage found in an entry when it was read.
+    struct EntryDamage {
+        std::string pack; // as passed to Mount
+        std::string entry; // as stored in the archive
+        std::string problem;
+        std::string words; // the reader's report; empty while it gave none
+        bool reported = false;
+    };
+
+    // A content error, shown to the player or only listed.
+    struct FaultReport {
+        std::string text;
+        bool shown = true;
+    };
+
+    // What a player is told to do about a damaged pack.
+    static constexpr const char* kMendPack = "Install the game again to replace it.";
+
+    // The key of path in the archives' indexes and the records kept by it.
+    static std::string KeyOf(const char* path);
+    // Reports content errors found while the lock was held, once it is released (a report may wait
+    // for the player).
+    static void ReportFaults(const std::vector<FaultReport>& faults);
     // Open, telling whether the file was refused for its size (the file layer then does not look
     // for it elsewhere).
     IStreamPtr Open(const char* path, bool& tooLarge);
     // The bodies of Mount and Open, run with the lock held; the content errors they find are put
     // into faults, which their callers report once the lock is released (a report may wait for the
     // player).
-    bool MountLocked(const std::string& name, const std::string& password, std::vector<std::string>& faults);
-    IStreamPtr OpenLocked(const char* path, bool& tooLarge, std::vector<std::string>& faults);
+    bool MountLocked(const std::string& name, const std::string& password, std::vector<FaultReport>& faults);
+    IStreamPtr OpenLocked(const char* path, bool& tooLarge, std::vector<FaultReport>& faults);
     // A loose file at key (or path in the resource folder); tooLarge when it is there but over the
     // limit, with the content error in faults.
     IStreamPtr OpenLoose(const std::string& key, const std::string& path, bool& tooLarge,
-        std::vector<std::string>& faults) const;
+        std::vector<FaultReport>& faults) const;
     // An archive entry; tooLarge as for OpenLoose.
     IStreamPtr ReadEntry(Archive& archive, const std::string& entryName, const EntryInfo& entry,
-        bool& tooLarge, std::vector<std::string>& faults);
+        bool& tooLarge, std::vector<FaultReport>& faults);
+    // The archive's fault, kept for Fault and shown unless one of the archive was shown already.
+    FaultReport PackFault(const std::string& pack, std::string text);
+    // Keeps the damage of the entry found on this thread: held when a HeldDamage lives, else
+    // reported at once through faults.
+    void KeepEntryDamage(EntryDamage damage, std::vector<FaultReport>& faults);
+    // The report of damage, now counted as reported.
+    FaultReport DamageReport(EntryDamage& damage);
+    // Reports the damage held under keys that is not reported yet.
+    void ReportHeld(const std::vector<std::string>& keys);
     // Tells the observer of an opened stream; returns the stream.
     IStreamPtr Found(const char* path, IStreamPtr stream) const;
 
     std::unique_ptr<Impl> mImpl;
     std::list<Archive> mArchives; // front: mounted last, searched first
     std::set<std::string, PathLess> mTooLarge; // keys Open refused for their size; guarded by the lock
-    std::map<std::string, std::string, PathLess> mDamage; // pack name -> its damage; guarded by the lock
+    std::map<std::string, std::string, PathLess> mFaults; // pack name -> its fault; guarded by the lock
+    std::map<std::string, EntryDamage, PathLess> mEntryDamage; // by entry name; guarded by the lock
+    std::set<std::string, PathLess> mShownPacks; // packs a fault of which was shown; guarded by the lock
     std::atomic<bool> mExternalSearch;
     OpenObserver* mOpenObserver = nullptr; // guarded by the Impl's lock
+
+    friend class HeldDamage;
+};
+
+// While one lives on a thread, damage that the thread's reads find in the archives' entries is not
+// reported at once: the reader that could not read the file words the report (ReportDamage) with
+// what the damage costs the player, and the reports go out when the hold ends. Damage no reader
+// worded goes out in the mount manager's words. Holds nest: the innermost one holds. The game holds
+// the damage of its start-up, of each step of its loop and of each loading thread's work, so that
+// the player gets one report per damaged file and one box per damaged archive.
+class HeldDamage {
+public:
+    HeldDamage();
+    ~HeldDamage();
+    HeldDamage(const HeldDamage&) = delete;
+    HeldDamage& operator=(const HeldDamage&) = delete;
+
+private:
+    friend class MP;
+    std::vector<std::string> mKeys; // the damaged entries found or worded on this thread, in order
+    HeldDamage* mOuter;
 };
 
 // MP::IsTooLarge of the process-wide mount manager; false while there is none.
 bool WasRefusedForSize(const std::string& path);
+
+// MP::DamagedIn, ReportDamage and TakeHeldDamage of the process-wide mount manager; empty, false
+// and empty while there is none.
+std::string DamagedIn(const std::string& path);
+bool ReportDamage(const std::string& path, const std::string& words);
+std::string TakeHeldDamage();
+
+// When the file at path could not be read because its entry in a pack is damaged: reports before +
+// "the file is damaged in <pack>" + after through ReportDamage, and true. For a reader that would
+// otherwise say the file is missing.
+bool ReportDamagedFile(const std::string& path, const std::string& before, const std::string& after);
 
 } // namespace VFS

@@ -1,6 +1,7 @@
 #include "velk/framework/app/AppBase.h"
 
 #include "platform/Clock.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Events.h"
 #include "velk/framework/app/LoopEvents.h"
 #include "velk/framework/render/Graphics.h"
@@ -81,6 +82,9 @@ bool AppBase::LoopStep(bool& updated)
     if (mLoopState == 3)
         mLoopState = 0;
     const StepDepth depth(mStepDepth);
+    // Damaged files that the step's work could not read are reported when it ends, in the words of
+    // the readers that know what they cost.
+    const VFS::HeldDamage heldDamage;
     if (mLoopState == 0) {
         if (!PumpMessages())
             mLoopState = 1;

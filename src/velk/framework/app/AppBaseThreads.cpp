@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/CrashSignals.h"
 #include "platform/ThreadPriority.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 
 #include <chrono>
 
@@ -60,6 +61,7 @@ void AppBase::LoadingThreadProc()
 {
     {
         const Plat::ThreadCrashStack crashStack;
+        const VFS::HeldDamage heldDamage;
         LoadingThreadBody();
     }
     // The last access to this object: WaitForLoadingThread waits for it.

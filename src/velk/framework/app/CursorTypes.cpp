@@ -1,5 +1,6 @@
 #include "velk/framework/app/CursorTypes.h"
 
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/image/ImageLib.h"
 
@@ -56,8 +57,15 @@ void LoadProgramCursors(CursorTable& table, const std::string& folder)
         ImageLib::ImageBits picture;
         int flags = 0;
         const std::string base = folder + std::to_string(kFirstCursorResource + type);
-        if (!ImageLib::LoadImageByExtension(picture, ".png", flags, base))
+        if (!ImageLib::LoadImageByExtension(picture, ".png", flags, base)) {
+            // A picture lost to a damaged pack is reported as that pack's damage; one that is not
+            // there leaves the system's cursor, as the pictures are optional.
+            if (const std::string pack = VFS::DamagedIn(base + ".png"); !pack.empty())
+                VFS::ReportDamage(base + ".png",
+                    "The pointer picture \"" + base + ".png\" is damaged in " + pack
+                        + ": the system's pointer stands in for it");
             continue;
+        }
         const std::uint32_t* pixels = picture.LockBits(true);
         if (pixels == nullptr)
             continue;

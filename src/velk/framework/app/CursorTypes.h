@@ -30,7 +30,8 @@ CursorTable MakeCursorTable();
 
 // The program's own cursor pictures: the picture "<folder><130 + type>.png" (searched in main.pak
 // first), where there is one, becomes the cursor of that type (0..31). A picture points with its
-// middle, as the game's custom cursor images do.
+// middle, as the game's custom cursor images do. A picture whose pack is damaged is reported as
+// that pack's damage.
 inline constexpr int kFirstCursorResource = 130;
 void LoadProgramCursors(CursorTable& table, const std::string& folder);
 

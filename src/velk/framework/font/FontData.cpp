@@ -1,6 +1,7 @@
 #include "velk/framework/font/FontData.h"
 
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/framework/font/FontDataLoader.h"
 
 #include <algorithm>
@@ -120,11 +121,18 @@ bool FontData::LoadFromFile(const std::string& path, bool utf8Default)
     std::string reason;
     for (const std::string& message : loader.GetMessages())
         reason += (reason.empty() ? "" : "; ") + message;
-    if (reason.empty())
-        Tesk::LogContentError("Font descriptor '" + path + "' cannot be read");
-    else
-        Tesk::LogContentError("Font descriptor '" + path + "', line "
-            + std::to_string(loader.GetCommandLine()) + ": " + reason);
+    // A file lost to a damaged pack is reported as that pack's damage.
+    if (reason.empty()) {
+        if (const std::string pack = VFS::DamagedIn(path); !pack.empty())
+            VFS::ReportDamage(path, "Font descriptor '" + path + "' is damaged in " + pack);
+        else
+            Tesk::LogContentError("Font descriptor '" + path + "' cannot be read");
+        return false;
+    }
+    const std::string text
+        = "Font descriptor '" + path + "', line " + std::to_string(loader.GetCommandLine()) + ": " + reason;
+    if (loader.GetDamagedFile().empty() || !VFS::ReportDamage(loader.GetDamagedFile(), text))
+        Tesk::LogContentError(text);
     return false;
 }
 

@@ -1,10 +1,12 @@
 #include "velk/framework/font/FontDataLoader.h"
 
 #include "velk/_tesk/scene/SGxReport.h"
+#include "velk/_tesk/vfs/VfsMp.h"
 #include "velk/core/Color.h"
 #include "velk/core/PathUtils.h"
 #include "velk/core/TextUtils.h"
 #include "velk/framework/image/AppImageFactories.h"
+#include "velk/framework/image/ImageLib.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -278,7 +280,12 @@ int FontDataLoader::LayerSetImage(const ListDataElement& command)
     if (Velk::ImageFileFactory* factory = Velk::ImageFileFactory::Instance())
         factory->GetImage(image, path, nullptr);
     if (!image) {
-        ReportError("Failed to Load Image \"" + ShownPath(path) + "\"");
+        std::string message = "Failed to Load Image \"" + ShownPath(path) + "\"";
+        if (std::string file = ImageLib::DamagedImageFile(path); !file.empty()) {
+            message += ": the file is damaged in " + VFS::DamagedIn(file);
+            mDamagedFile = std::move(file);
+        }
+        ReportError(message);
         return ResultFailed;
     }
     layer->mImage = std::move(image);

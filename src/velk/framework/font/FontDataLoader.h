@@ -50,6 +50,8 @@ public:
     void SetUtf8(bool utf8);
 
     const std::vector<std::string>& GetMessages() const { return mMessages; }
+    // A picture the load could not read because its pack is damaged, or empty.
+    const std::string& GetDamagedFile() const { return mDamagedFile; }
 
 private:
     int Encoding(const Fw::ListDataElement& command);
@@ -74,4 +76,5 @@ private:
     Fw::CharDecoder mDecoder = &Fw::DecodeSingleByte;
     std::set<std::pair<const Fw::FontLayer*, std::string>> mAppliedLists; // (layer, upper-case name)
     std::vector<std::string> mMessages;
+    std::string mDamagedFile;
 };

@@ -122,8 +122,10 @@ void WidgetWrapper::CreateScriptInstance(Proto& proto)
         const VFS::IStreamPtr stream = files != nullptr ? files->Open(mScriptPath.c_str()) : nullptr;
         if (!stream) {
             // The prototype names the script, so its file must be there (a script refused for its
-            // size was reported as too large).
-            if (!VFS::WasRefusedForSize(mScriptPath))
+            // size was reported as too large, one lost to a damaged pack as that pack's damage).
+            if (!VFS::WasRefusedForSize(mScriptPath)
+                && !VFS::ReportDamagedFile(mScriptPath,
+                    "GUI script \"" + ShownPath(mScriptPath) + "\": ", "; the group has no script"))
                 Tesk::LogContentError("GUI script \"" + ShownPath(mScriptPath)
                     + "\": the file is missing; the group has no script");
             return;

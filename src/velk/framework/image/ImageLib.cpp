@@ -231,11 +231,28 @@ bool ImageFileExists(const std::string& path)
     return false;
 }
 
+std::string DamagedImageFile(const std::string& path)
+{
+    const std::ptrdiff_t separator = LastSeparator(path);
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && std::ptrdiff_t(dot) > separator)
+        return VFS::DamagedIn(path).empty() ? std::string() : path;
+    for (const Format& format : Formats)
+        if (!VFS::DamagedIn(path + format.extension).empty())
+            return path + format.extension;
+    return {};
+}
+
 void ReportMissing(const std::string& path)
 {
     // A picture refused for its size is there, and was reported as too large.
     if (VFS::WasRefusedForSize(path))
         return;
+    if (const std::string file = DamagedImageFile(path); !file.empty()) {
+        const std::string reason = "the file is damaged in " + VFS::DamagedIn(file);
+        ReportImageDamage(file, reason, "Can't load image \"" + ShownPath(file) + "\": " + reason);
+        return;
+    }
     const std::ptrdiff_t separator = LastSeparator(path);
     const std::size_t dot = path.rfind('.');
     std::string reason = "the file is missing";

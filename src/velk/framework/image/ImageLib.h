@@ -68,8 +68,12 @@ void ReportImageDamage(const std::string& file, const std::string& reason, const
 // Whether a file holds the image at path: the file itself or, for a path without an extension,
 // one with the extension of a known format.
 bool ImageFileExists(const std::string& path);
+// The file that would hold the image at path (the file itself or, for a path without an extension,
+// one with the extension of a known format) and that could not be read because its entry in a
+// pack is damaged (VFS::DamagedIn); empty when there is none.
+std::string DamagedImageFile(const std::string& path);
 // Reports, through the damage reporter, an image that the content names and that is found nowhere
-// (the caller has tried every place it looks in).
+// (the caller has tried every place it looks in), or whose file is damaged in its pack.
 void ReportMissing(const std::string& path);
 
 // Stamps source's grey levels (blue channel) into destination's alpha at offset (x, y), rounded

@@ -20,6 +20,13 @@ void LogFailure(const std::string& error)
     Tesk::LogContentError("Sound not loaded: " + error + "; it stays silent");
 }
 
+// A sound file lost to a damaged pack, reported as that pack's damage.
+bool ReportDamaged(const std::string& file)
+{
+    return VFS::ReportDamagedFile(
+        file, "Sound not loaded: \"" + ShownPath(file) + "\": ", "; it stays silent");
+}
+
 // The path without a trailing ".ogg" or ".wav" (any letter case).
 std::string StemOf(const std::string& path)
 {
@@ -204,7 +211,8 @@ SoundSourcePtr DSoundManager::LoadSound(const std::string& path)
             if (!decoded.error.empty()) {
                 LogFailure(decoded.error);
             } else if (!oggThere && !VFS::WasRefusedForSize(stem + ".ogg")
-                && !VFS::WasRefusedForSize(stem + ".wav")) {
+                && !VFS::WasRefusedForSize(stem + ".wav") && !ReportDamaged(stem + ".ogg")
+                && !ReportDamaged(stem + ".wav")) {
                 // The content names the sound, so one of its files must be there.
                 LogFailure("\"" + ShownPath(stem + ".ogg") + "\": the file is missing");
             }

@@ -24,7 +24,9 @@ void ReportNotLoaded(const std::string& path, const std::string& error)
 {
     if (PakHandle(path)) {
         Tesk::LogContentError("Music: " + error + "; the track stays silent");
-    } else if (!VFS::WasRefusedForSize(path)) {
+    } else if (!VFS::WasRefusedForSize(path)
+        && !VFS::ReportDamagedFile(
+            path, "Music: \"" + ShownPath(path) + "\": ", "; the track stays silent")) {
         Tesk::LogContentError(
             "Music: \"" + ShownPath(path) + "\": the file is missing; the track stays silent");
     }

@@ -13,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -72,22 +76,46 @@ std::string RandomBytes(std::size_t n, unsigned seed)
     return s;
 }
 
-// Captures what reaches the content-error report while it lives.
+// Captures what reaches the content-error report, and its list of errors not shown, while it lives.
 class ContentReports {
 public:
-    ContentReports() { mPrevious = Tesk::SetContentErrorReport(&Take); }
+    ContentReports()
+    {
+        mPrevious = Tesk::SetContentErrorReport(&Take);
+        mPreviousList = Tesk::SetContentErrorList(&List);
+    }
     ~ContentReports()
     {
         Tesk::SetContentErrorReport(mPrevious);
+        Tesk::SetContentErrorList(mPreviousList);
         sTaken.clear();
+        sListed.clear();
     }
     const std::vector<std::string>& Taken() const { return sTaken; }
-    void Clear() { sTaken.clear(); }
+    const std::vector<std::string>& Listed() const { return sListed; }
+    void Clear()
+    {
+        sTaken.clear();
+        sListed.clear();
+    }
 
 private:
-    static void Take(const std::string& text) { sTaken.push_back(text); }
+    // Reports may come from several threads at once, as the game's do.
+    static void Take(const std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock(sLock);
+        sTaken.push_back(text);
+    }
+    static void List(const std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock(sLock);
+        sListed.push_back(text);
+    }
+    static inline std::mutex sLock;
     static inline std::vector<std::string> sTaken;
+    static inline std::vector<std::string> sListed;
     Tesk::ContentErrorReport mPrevious = nullptr;
+    Tesk::ContentErrorReport mPreviousList = nullptr;
 };
 
 // A working directory, a resource folder, an executable folder and a user-data folder of their own,
@@ -302,7 +330,7 @@ TEST_F(VfsMpTest, ReadsArchivesEncryptedByTheZipTool)
             EXPECT_EQ(vfs.Open("./story.txt"), nullptr);
             EXPECT_EQ(vfs.Open("./noise.bin"), nullptr);
         }
-        const std::string damage = vfs.Damage("sealed.zip");
+        const std::string damage = vfs.Fault("sealed.zip");
         EXPECT_TRUE(damage.starts_with(c.damage)) << damage;
         EXPECT_EQ(damage.empty(), c.readable);
         const std::string log = LogFile::Take();
@@ -402,18 +430,164 @@ TEST_F(VfsMpTest, EveryKindOfDamageNamesThePack)
         VFS::MP vfs(false);
         const std::string named = std::string("The pack \"") + c.archive + "\" is damaged: ";
         EXPECT_EQ(vfs.Mount(c.archive, "pw"), c.mounts);
-        EXPECT_EQ(vfs.Damage(c.archive).empty(), *c.damage == '\0');
+        EXPECT_EQ(vfs.Fault(c.archive).empty(), *c.damage == '\0');
         EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
         EXPECT_EQ(vfs.Open((std::string("./") + c.entry).c_str()), nullptr);
         if (c.mounts) {
             EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact") << "the sound entries stay readable";
         }
-        const std::string damage = vfs.Damage(c.archive);
+        const std::string damage = vfs.Fault(c.archive);
         EXPECT_EQ(damage.find(named + (*c.damage ? c.damage : c.readDamage)), 0u) << damage;
         EXPECT_TRUE(damage.ends_with(". Install the game again to replace it.")) << damage;
         EXPECT_EQ(reports.Taken(), std::vector<std::string> { damage }) << "named once";
-        EXPECT_EQ(vfs.Damage(std::string(c.archive) == "cut.pak" ? "CUT.PAK" : c.archive), damage);
+        EXPECT_EQ(vfs.Fault(std::string(c.archive) == "cut.pak" ? "CUT.PAK" : c.archive), damage);
     }
+}
+
+// A pack whose entries named in damaged have 16 bytes of their data inverted, beside a sound entry
+// "z-intact.txt".
+void WriteDamagedPack(const fs::path& file, const std::vector<std::string>& damaged)
+{
+    VFS::ZipWriter writer(file.string());
+    for (const std::string& name : damaged)
+        writer.Add(name, Text(name, 300));
+    writer.Add("z-intact.txt", "intact");
+    ASSERT_TRUE(writer.Finish());
+    std::string bytes = ReadFile(file);
+    for (const std::string& name : damaged) {
+        // The local header's 30 bytes end with the name; the data follows it.
+        const std::size_t data = bytes.find(name) + name.size();
+        for (std::size_t i = data + 20; i < data + 36; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// While a hold lives, damage found in an entry waits for the reader that could not read it: the
+// reader's words (the last reader's), with what to do, are the report, made when the hold ends.
+// Damage no reader worded is reported in the mount manager's words. The first report of a pack is
+// shown, its later ones are listed; a caller that shows its own box takes the held reports.
+TEST_F(VfsMpTest, HeldDamageIsReportedInTheReadersWordsAndShownOncePerPack)
+{
+    WriteDamagedPack(Work() / "first.pak", { "a.txt", "b.txt" });
+    WriteDamagedPack(Work() / "second.pak", { "c.txt", "d.txt" });
+    ContentReports reports;
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("first.pak", ""));
+    ASSERT_TRUE(vfs.Mount("second.pak", ""));
+    const std::string bWords = "\"b.txt\" is damaged in first.pak: the bell stays silent";
+    {
+        const VFS::HeldDamage held;
+        for (const char* path : { "./b.txt", "./a.txt", "./c.txt" })
+            EXPECT_EQ(vfs.Open(path), nullptr) << path;
+        EXPECT_EQ(vfs.DamagedIn("B.TXT"), "first.pak");
+        EXPECT_EQ(vfs.DamagedIn("./c.txt"), "second.pak");
+        EXPECT_EQ(Slurp(vfs.Open("./z-intact.txt")), "intact");
+        for (const char* sound : { "z-intact.txt", "absent.txt" }) {
+            EXPECT_EQ(vfs.DamagedIn(sound), "") << sound;
+            EXPECT_FALSE(vfs.ReportDamage(sound, "words")) << sound;
+        }
+        EXPECT_TRUE(vfs.ReportDamage("b.txt", "\"b.txt\" is damaged in first.pak"));
+        EXPECT_TRUE(vfs.ReportDamage("./b.txt", bWords));
+        EXPECT_TRUE(reports.Taken().empty() && reports.Listed().empty()) << "held";
+    }
+    ASSERT_EQ(reports.Taken().size(), 2u);
+    EXPECT_EQ(reports.Taken()[0], bWords + ". Install the game again to replace the pack \"first.pak\".");
+    EXPECT_TRUE(reports.Taken()[1].starts_with(
+        "The pack \"second.pak\" is damaged: \"c.txt\" in it fails its check ("))
+        << reports.Taken()[1];
+    ASSERT_EQ(reports.Listed().size(), 1u);
+    EXPECT_TRUE(reports.Listed()[0].starts_with(
+        "The pack \"first.pak\" is damaged: \"a.txt\" in it fails its check ("))
+        << reports.Listed()[0];
+    EXPECT_TRUE(reports.Listed()[0].ends_with("). Install the game again to replace it."))
+        << reports.Listed()[0];
+    EXPECT_TRUE(vfs.Fault("first.pak").starts_with("The pack \"first.pak\" is damaged: \"b.txt\" in it"))
+        << "the pack's fault names its first damaged entry";
+
+    // Damage read again was reported already; a reader's words without a hold go out at once.
+    reports.Clear();
+    EXPECT_EQ(vfs.Open("./a.txt"), nullptr);
+    EXPECT_TRUE(reports.Taken().empty() && reports.Listed().empty());
+    EXPECT_TRUE(vfs.ReportDamage("a.txt", "\"a.txt\" is damaged in first.pak"));
+    EXPECT_EQ(reports.Listed(),
+        std::vector<std::string> {
+            "\"a.txt\" is damaged in first.pak. Install the game again to replace the pack \"first.pak\"." });
+
+    // A caller that ends the game in its own box takes what is held: listed, never reported again.
+    reports.Clear();
+    {
+        const VFS::HeldDamage held;
+        EXPECT_EQ(vfs.Open("./d.txt"), nullptr);
+        EXPECT_TRUE(vfs.ReportDamage("d.txt", "\"d.txt\" is damaged in second.pak"));
+        EXPECT_EQ(vfs.TakeHeldDamage(),
+            "\"d.txt\" is damaged in second.pak. Install the game again to replace the pack \"second.pak\".");
+        EXPECT_EQ(vfs.TakeHeldDamage(), "");
+    }
+    EXPECT_TRUE(reports.Taken().empty());
+    EXPECT_EQ(reports.Listed().size(), 1u);
+}
+
+// Loading threads hold their damage each in their own hold: every damaged entry is reported once, in
+// its reader's words, and the pack is shown once whichever thread reports first.
+TEST_F(VfsMpTest, HoldsOfSeveralThreadsShowThePackOnce)
+{
+    const std::vector<std::string> names { "t0.txt", "t1.txt", "t2.txt", "t3.txt" };
+    WriteDamagedPack(Work() / "shared.pak", names);
+    const ContentReports reports;
+    VFS::MP vfs(false);
+    ASSERT_TRUE(vfs.Mount("shared.pak", ""));
+    std::vector<std::thread> threads;
+    for (const std::string& name : names) {
+        threads.emplace_back([&vfs, name] {
+            const VFS::HeldDamage held;
+            for (int round = 0; round < 20; ++round)
+                if (vfs.Open(("./" + name).c_str()) == nullptr && round == 0)
+                    vfs.ReportDamage(name.c_str(), "\"" + name + "\" is damaged in shared.pak");
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<std::string> all = reports.Taken();
+    EXPECT_EQ(all.size(), 1u);
+    all.insert(all.end(), reports.Listed().begin(), reports.Listed().end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+        expected.push_back("\"" + name
+            + "\" is damaged in shared.pak. Install the game again to replace the pack \"shared.pak\".");
+    EXPECT_EQ(all, expected);
+}
+
+// A pack that is there but cannot be read is no damaged pack: the content error names it, where
+// it is and the system's reason. Nothing there at all is no content error (the log says where the
+// mount manager looked).
+TEST_F(VfsMpTest, APackThatCannotBeReadSaysWhy)
+{
+    fs::create_directory(Work() / "folder.pak");
+    std::vector<std::pair<std::string, std::string>> cases { { "folder.pak", "Is a directory" } };
+    // The super-user reads a file whatever its permissions.
+    if (geteuid() != 0) {
+        WriteDamagedPack(Work() / "locked.pak", {});
+        fs::permissions(Work() / "locked.pak", fs::perms::none);
+        cases.emplace_back("locked.pak", "Permission denied");
+    }
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const ContentReports reports;
+        VFS::MP vfs(false);
+        EXPECT_FALSE(vfs.Mount(name, ""));
+        const std::string fault = "The pack \"" + name + "\" (" + fs::canonical(Work() / name).string()
+            + ") cannot be read: " + reason
+            + ". Let the player's account read it, or install the game again.";
+        EXPECT_EQ(vfs.Fault(name), fault);
+        EXPECT_EQ(reports.Taken(), std::vector<std::string> { fault });
+    }
+    const ContentReports reports;
+    VFS::MP vfs(false);
+    EXPECT_FALSE(vfs.Mount("absent.pak", ""));
+    EXPECT_EQ(vfs.Fault("absent.pak"), "");
+    EXPECT_TRUE(reports.Taken().empty());
 }
 
 void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
@@ -781,7 +955,7 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
                 const auto& [name, content] = *std::next(files.begin(), (t * 7 + round) % 20);
                 if (Slurp(vfs.Open(("./" + name).c_str())) != content)
                     ++wrong;
-                if (round % 5 == t && (vfs.Open("./bad.txt") || vfs.Damage("damaged.pak").empty()))
+                if (round % 5 == t && (vfs.Open("./bad.txt") || vfs.Fault("damaged.pak").empty()))
                     ++wrong;
             }
         });
@@ -789,7 +963,7 @@ TEST_F(VfsMpTest, OpenFromSeveralThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(reports.Taken(), std::vector<std::string> { vfs.Damage("damaged.pak") }) << "named once";
+    EXPECT_EQ(reports.Taken(), std::vector<std::string> { vfs.Fault("damaged.pak") }) << "named once";
 }
 
 // The observer hears every file found, loose or packed, by the path it was asked for, and nothing
