@@ -453,7 +453,7 @@ void WriteDamagedPack(const fs::path& file, const std::vector<std::string>& dama
         writer.Add(name, Text(name, 300));
     writer.Add("z-intact.txt", "intact");
     ASSERT_TRUE(writer.Finish());
-    std::string bytes = ReadFile(file);
+    std::string bytes = TestSupport::ReadFile(file);
     for (const std::string& name : damaged) {
         // The local header's 30 bytes end with the name; the data follows it.
         const std::size_t data = bytes.find(name) + name.size();
