@@ -40,7 +40,8 @@ constexpr const char* kGuideButtonScene = R"(<?xml version="1.0" encoding="utf-8
 </SceneGraph>
 )";
 
-// The guide button that the changed HUD adds in the top left corner, and the scene that shows it.
+// The guide button that the changed HUD adds in the top left corner, and the scene that shows it:
+// a book on a dark plate.
 constexpr Point kHudGuideButton { 64, 64 };
 constexpr const char* kHudGuideButtonScene = R"(<?xml version="1.0" encoding="utf-8"?>
 <SceneGraph>
@@ -48,7 +49,7 @@ constexpr const char* kHudGuideButtonScene = R"(<?xml version="1.0" encoding="ut
   <Group>
     <Primitive rect="0 0 64 64" color="60 44 28 230"/>
     <Primitive rect="0 0 40 48" color="200 170 110 255"/>
-    <Text text="Guide" font.id="FONT_TOOLTIP" align="t" color="255 236 200 255" pos="0 26 0"/>
+    <Primitive rect="0 0 4 48" color="90 60 30 255"/>
   </Group>
 </SceneGraph>
 )";

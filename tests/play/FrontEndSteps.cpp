@@ -390,7 +390,9 @@ void OpenTheGuideOverTheStudyAndCloseIt(PlayRecord& play, const GameOnDesktop& g
         << "the gear stays in the hand";
     Rest(500);
     ASSERT_TRUE(game.ClickUntilSaid(door, "Level \"yard\" shown")) << "the study's door does not lead out";
-    play.Step(game, "yard-after-the-guide");
+    const Measure left = ChangeFrom(study, 0, 60, kScreenWidth, 580);
+    const ScreenPicture yard = play.Step(game, "yard-after-the-guide", Above(left, 0.5));
+    EXPECT_GT(left(yard), 0.5) << "the study did not lead out to the yard";
 }
 
 } // namespace PlayTest

@@ -23,6 +23,7 @@
 #include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <utility>
 
 Gui_Board::~Gui_Board()
 {
@@ -265,6 +266,7 @@ void Gui_Board::OpenStrategyGuide()
         this);
     if (viewer->mParent != mManager)
         mManager->AddChild(viewer);
+    mStrategyGuide = viewer;
     NoteScreen("Strategy guide opened");
 }
 
@@ -276,8 +278,7 @@ void Gui_Board::OnStrategyGuideClosed()
 
 void Gui_Board::RemoveStrategyGuide()
 {
-    ScreenFlow* flow = ScreenFlow::Get();
-    SG_Widget* viewer = flow != nullptr ? flow->GetStrategyGuide() : nullptr;
+    SG_Widget* viewer = std::exchange(mStrategyGuide, nullptr);
     if (viewer == nullptr || viewer->GetOwner() != this)
         return;
     viewer->ForgetOwner();

@@ -26,6 +26,7 @@ class LoadProgress;
 class LocationBoard;
 class PSButtonWidget;
 class Ruvo_HintButton;
+class SG_Widget;
 
 // Told the name of a scene-drawn HUD button that was released.
 class GuiParent {
@@ -189,8 +190,8 @@ private:
     // Pauses or resumes what the menu stops besides the HUD: the plain buttons, the location and
     // the active level's skip-puzzle button.
     void PauseTheRest(bool pause);
-    // Takes the application's guide viewer off the screen when this HUD opened it, and has it tell
-    // this HUD nothing more: the viewer outlives every HUD.
+    // Takes the guide viewer this HUD opened off the screen, unless another screen has taken it over
+    // since, and has it tell this HUD nothing more: the viewer outlives every HUD.
     void RemoveStrategyGuide();
 
     std::unique_ptr<InGameMenu> mInGameMenu;
@@ -212,4 +213,7 @@ private:
     int mLocationIndex = 0;
     bool mShowLevelName = true; // "GUI_ShowLevelName"
     bool mShowProgress = true; // "ShowGameProgress"
+    // The application's guide viewer while this HUD has it open (main thread only: a HUD that a
+    // loading thread builds and drops has never opened it).
+    SG_Widget* mStrategyGuide = nullptr;
 };

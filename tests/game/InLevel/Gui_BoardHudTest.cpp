@@ -438,7 +438,7 @@ TEST_F(Gui_BoardHudTest, TheGuideButtonShowsTheGuideOverThePausedLevelUntilItsCl
 
 // The viewer outlives every location: a HUD that leaves the screen (its board replaced) or is
 // destroyed with the guide open takes the guide with it, and leaves a guide that another screen
-// opened where it is.
+// has taken over where it is.
 TEST_F(Gui_BoardHudTest, TheGuideLeavesTheScreenWithTheHudThatOpenedIt)
 {
     SG_Widget* viewer = GiveTheGameItsGuide();
@@ -464,8 +464,8 @@ TEST_F(Gui_BoardHudTest, TheGuideLeavesTheScreenWithTheHudThatOpenedIt)
     } other;
     auto hud = MakeHud();
     manager.AddChild(hud.get());
+    hud->OnGuiButton("sg");
     viewer->Open("sg/guide", &other);
-    manager.AddChild(viewer);
     hud.reset();
     EXPECT_EQ(viewer->mParent, &manager) << "a HUD took away a guide it had not opened";
     EXPECT_EQ(viewer->GetOwner(), &other);
