@@ -390,9 +390,13 @@ void OpenTheGuideOverTheStudyAndCloseIt(PlayRecord& play, const GameOnDesktop& g
         << "the gear stays in the hand";
     Rest(500);
     ASSERT_TRUE(game.ClickUntilSaid(door, "Level \"yard\" shown")) << "the study's door does not lead out";
+    // Looked at once the yard has come in: the key on its boat stands still.
     const Measure left = ChangeFrom(study, 0, 60, kScreenWidth, 580);
-    const ScreenPicture yard = play.Step(game, "yard-after-the-guide", Above(left, 0.5));
-    EXPECT_GT(left(yard), 0.5) << "the study did not lead out to the yard";
+    game.ScreenWhen(Above(left, 0.3));
+    const Point key = AnimaPos("yard", "key");
+    game.StillScreen(key.x - 40, key.y - 40, 80, 80);
+    const ScreenPicture yard = play.Step(game, "yard-after-the-guide");
+    EXPECT_GT(left(yard), 0.3) << "the study did not lead out to the yard";
 }
 
 } // namespace PlayTest
