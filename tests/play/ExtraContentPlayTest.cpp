@@ -5,7 +5,8 @@
 // and closes the extra pages, chooses the normal play and the difficulty, answers the tutorial
 // question, points at the study's clock (which glows), photographs the study and looks at the photo
 // large in the album, takes three photos more and drags the album's strip to its end, and skips the
-// clock's dial.
+// clock's dial. Then the HUD's guide button opens the guide over the paused study; closed, the study
+// goes on as before.
 #include "ChangedDemo.h"
 #include "FrontEndSteps.h"
 #include "GameOnDesktop.h"
@@ -35,6 +36,20 @@ constexpr const char* kGuideButtonScene = R"(<?xml version="1.0" encoding="utf-8
   <Group name="Guide">
     <Primitive rect="0 0 180 40" color="60 44 28 230" pos="540 650 10"/>
     <Text text="Keeper's guide" font.id="FONT_MENU_BUTTON" align="t" color="255 236 200 255" pos="540 640 10"/>
+  </Group>
+</SceneGraph>
+)";
+
+// The guide button that the changed HUD adds in the top left corner, and the scene that shows it:
+// a book on a dark plate.
+constexpr Point kHudGuideButton { 64, 64 };
+constexpr const char* kHudGuideButtonScene = R"(<?xml version="1.0" encoding="utf-8"?>
+<SceneGraph>
+  <Resources/>
+  <Group>
+    <Primitive rect="0 0 64 64" color="60 44 28 230"/>
+    <Primitive rect="0 0 40 48" color="200 170 110 255"/>
+    <Primitive rect="0 0 4 48" color="90 60 30 255"/>
   </Group>
 </SceneGraph>
 )";
@@ -83,11 +98,14 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
                 "GameNamePath=\"menu_title\" SG_ButtonPath=\"guide_button\"" },
             { "mainmenu/mainmenu.xml", "</MainScreen>",
                 "  <Button id=\"CE_SG\" rect=\"540,650,180,40\"/>\n</MainScreen>" },
+            { "guis/game_menu/game_buttons.xml", "</Buttons>",
+                "  <Button id=\"sg\" obj_path=\"guide\" rect=\"64 64 72 72\"/>\n</Buttons>" },
         },
         {
             { "localized/en/!ce/CollectorsEdition.xml",
                 R"(<CollectorsEdition SG_Path="guide/guide" CE_Path="guide/extra"/>)" },
             { "localized/en/mainmenu/guide_button.xml", kGuideButtonScene },
+            { "guis/game_menu/guide.xml", kHudGuideButtonScene },
         },
         {
             { "guide/guide.xml", GuidePage("The keeper's guide") },
@@ -123,6 +141,7 @@ TEST_F(ExtraContentPlayTest, GuideModesTutorialPhotoAndSkip)
     LookAtAPhotoInTheAlbum(play, game);
     DragTheFullStripToItsEnd(play, game, home);
     SkipTheClocksDial(play, game);
+    OpenTheGuideOverTheStudyAndCloseIt(play, game, kHudGuideButton);
 
     EXPECT_EQ(game.CloseWindow(), 0) << game.Output();
     EXPECT_EQ(Count(game.Log(), "Extra content: strategy guide"), 1) << "the extra content was not found";

@@ -1,5 +1,6 @@
 #include "FrontEndSteps.h"
 
+#include "LighthouseSteps.h"
 #include "MainMenuSteps.h"
 
 #include "game/App/AppResources.h"
@@ -68,6 +69,7 @@ double Likeness(const ScreenPicture& a, const ScreenPicture& b, const Area& area
 }
 
 // The in-game menu's buttons and the options' controls, where the game places them.
+constexpr Point kContinue { 512, 336 };
 constexpr Point kOptions { 512, 434 };
 constexpr Point kMainMenu { 512, 394 };
 constexpr Point kDifficulty { 512, 487 };
@@ -324,6 +326,75 @@ void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game)
         << "the question stays";
     const ScreenPicture answered = play.Step(game, "tutorial-answered", Below(blue, 0.05));
     EXPECT_LT(blue(answered), 0.05) << "the question stays";
+}
+
+void OpenTheGuideOverTheStudyAndCloseIt(PlayRecord& play, const GameOnDesktop& game, Point button)
+{
+    // The viewer's panel as it places an 800 x 600 page, and its close button in the top right corner.
+    constexpr int kPanelX = 112, kPanelY = 84, kPanelW = 800, kPanelH = 600;
+    const Point closeSize = PictureSize("images/hud/close.png");
+    ASSERT_GT(closeSize.x, 0) << "no close button picture";
+    const Point close { kPanelX + kPanelW - closeSize.x / 2, kPanelY + closeSize.y / 2 };
+    // The level's door and the pack's gear lie beside the panel, where the player sees them.
+    const Point door = ObjectCentre("study", "yard_door");
+    const Point gear = PackSlot(0);
+    ASSERT_GE(door.x, kPanelX + kPanelW) << "the study's door lies under the guide's panel";
+    ASSERT_GE(gear.y, kPanelY + kPanelH) << "the pack lies under the guide's panel";
+    const Point stairs { 20, 140 };
+    const ScreenPicture study = game.Screen();
+
+    ASSERT_TRUE(game.ClickUntilSaid(button, "Strategy guide opened"))
+        << "the HUD's guide button opened nothing";
+    const Measure panel = ChangeFrom(study, kPanelX, kPanelY, kPanelW, kPanelH);
+    game.ScreenWhen(Above(panel, 0.5));
+    game.StillScreen(kPanelX, kPanelY, kPanelW, kPanelH);
+    const ScreenPicture guide = play.Step(game, "guide-over-the-study");
+    EXPECT_GT(panel(guide), 0.5) << "the guide button opened no viewer";
+    EXPECT_GT(ChangedShare(guide, study, close.x - closeSize.x / 2, kPanelY, closeSize.x, closeSize.y), 0.2)
+        << "no close button in the panel's corner";
+    EXPECT_LT(
+        Brightness(guide, stairs.x, stairs.y, 80, 280), Brightness(study, stairs.x, stairs.y, 80, 280) * 0.6)
+        << "the level beside the guide is not dimmed";
+
+    // Paused under the guide, the level and the pack take no click: what the clicks reached shows
+    // in the log before the guide's close, which the game handles after them.
+    const LogMark paused = game.Followed();
+    game.Click(door);
+    game.Click(gear);
+    game.Move({ close.x, close.y + 40 });
+    Rest(300);
+    ASSERT_TRUE(game.ClickUntilSaid(close, "Strategy guide closed"))
+        << "the guide's close button did not close it";
+    const std::string whilePaused = game.LogAfter(paused);
+    const std::string beforeClose = whilePaused.substr(0, whilePaused.find("Strategy guide closed"));
+    EXPECT_EQ(Count(beforeClose, "Level \"yard\" shown"), 0) << "the door led out under the guide";
+    EXPECT_EQ(Count(beforeClose, "Belt pack: "), 0) << "the pack answered under the guide";
+    EXPECT_NE(beforeClose.find("In-game menu closed"), std::string::npos) << "the level was not paused";
+
+    // The level comes back lit, as it was.
+    StudyShown(game);
+    const ScreenPicture back = play.Step(game, "guide-closed");
+    EXPECT_LT(ChangeFrom(study, kPanelX, kPanelY, 300, kPanelH)(back), 0.1) << "the guide stays";
+
+    // Going on: the HUD's buttons, the pack and the level take clicks again.
+    OpenTheInGameMenu(play, game);
+    ASSERT_TRUE(game.ClickUntilSaid(kContinue, "In-game menu closed")) << "the in-game menu stays";
+    StudyShown(game);
+    ASSERT_TRUE(game.ClickUntilSaid(gear, "Belt pack: \"gear\" taken into the hand"))
+        << "the pack does not answer after the guide";
+    Rest(500);
+    play.Step(game, "gear-in-hand-after-the-guide");
+    ASSERT_TRUE(game.ClickUntilSaid(gear, "Belt pack: the hand lets go of \"gear\""))
+        << "the gear stays in the hand";
+    Rest(500);
+    ASSERT_TRUE(game.ClickUntilSaid(door, "Level \"yard\" shown")) << "the study's door does not lead out";
+    // Looked at once the yard has come in: the key on its boat stands still.
+    const Measure left = ChangeFrom(study, 0, 60, kScreenWidth, 580);
+    game.ScreenWhen(Above(left, 0.3));
+    const Point key = AnimaPos("yard", "key");
+    game.StillScreen(key.x - 40, key.y - 40, 80, 80);
+    const ScreenPicture yard = play.Step(game, "yard-after-the-guide");
+    EXPECT_GT(left(yard), 0.3) << "the study did not lead out to the yard";
 }
 
 } // namespace PlayTest

@@ -41,4 +41,12 @@ void WatchTheMenuFadeOut(PlayRecord& play, const GameOnDesktop& game);
 // comes over the dimmed level by itself; No takes it away, and the level is as it was.
 void AnswerTheTutorialQuestion(PlayRecord& play, const GameOnDesktop& game);
 
+// In the study, with the gear in the pack's first slot, in a game with extra content whose guide
+// page fills the viewer's panel: the HUD's guide button (at `button`) opens the guide over the
+// dimmed level, which is paused under it: the door out to the yard and the gear in the pack take no
+// click. The guide's close button gives the level back as it was, going on: the HUD's menu button
+// opens the in-game menu (closed again with Continue), the gear is taken into the hand and let go,
+// and the door leads out to the yard.
+void OpenTheGuideOverTheStudyAndCloseIt(PlayRecord& play, const GameOnDesktop& game, Point button);
+
 } // namespace PlayTest

@@ -42,6 +42,10 @@ public:
     Fw::Widget* GetContent() const { return mGuide.content.get(); }
     PSButtonWidget* GetCloseButton() const { return mCloseButton.get(); }
     const std::string& GetPath() const { return mGuide.path; }
+    // Whom the close button tells: the last Open's owner, until that owner is forgotten.
+    SG_Interface* GetOwner() const { return mOwner; }
+    // The owner is going: the close button tells nobody until the next Open.
+    void ForgetOwner() { mOwner = nullptr; }
     bool ShowsError() const { return mShowError; }
 
 private:

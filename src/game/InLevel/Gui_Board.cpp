@@ -1,7 +1,9 @@
 #include "game/InLevel/Gui_Board.h"
 
+#include "game/App/ScreenFlow.h"
 #include "game/App/ScreenNotes.h"
 #include "game/FrontEnd/InGameMenu.h"
+#include "game/FrontEnd/SG_Widget.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/Hints/Orb.h"
@@ -15,13 +17,19 @@
 #include "game/Profile/ProfileManager.h"
 #include "game/Profile/ProfileRecord.h"
 #include "game/Profile/ProfileServices.h"
+#include "game/Settings/GameStructure.h"
+#include "velk/core/AppPaths.h"
+#include "velk/core/PathUtils.h"
+#include "velk/framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <utility>
 
 Gui_Board::~Gui_Board()
 {
     Tesk::Subscriber<GameEvent_Hint>::UnsubscribeAll();
     Tesk::Subscriber<GameEvent_ChangeDifficulty>::UnsubscribeAll();
+    RemoveStrategyGuide();
     if (mMenuButton != nullptr)
         RemoveChild(mMenuButton);
     if (mHintButton != nullptr)
@@ -244,9 +252,46 @@ void Gui_Board::PauseTheRest(bool pause)
     }
 }
 
+void Gui_Board::OpenStrategyGuide()
+{
+    ScreenFlow* flow = ScreenFlow::Get();
+    SG_Widget* viewer = flow != nullptr ? flow->GetStrategyGuide() : nullptr;
+    if (viewer == nullptr || mManager == nullptr)
+        return;
+    ShowInGameMenu(true);
+    // A guide that cannot be read still shows its panel, with its error text and its close button.
+    const AppPaths* paths = GetAppPaths();
+    viewer->Open(VFS::Normalize(flow->GetGameStructure().GetStrategyGuidePath(),
+                     paths != nullptr ? paths->resourceDir : ""),
+        this);
+    if (viewer->mParent != mManager)
+        mManager->AddChild(viewer);
+    mStrategyGuide = viewer;
+    NoteScreen("Strategy guide opened");
+}
+
 void Gui_Board::OnStrategyGuideClosed()
 {
     ShowInGameMenu(false);
+    RemoveStrategyGuide();
+}
+
+void Gui_Board::RemoveStrategyGuide()
+{
+    SG_Widget* viewer = std::exchange(mStrategyGuide, nullptr);
+    if (viewer == nullptr || viewer->GetOwner() != this)
+        return;
+    viewer->ForgetOwner();
+    if (viewer->mParent == nullptr)
+        return;
+    viewer->mParent->RemoveChild(viewer);
+    NoteScreen("Strategy guide closed");
+}
+
+void Gui_Board::OnDetachedFromManager(Fw::WidgetManager* manager)
+{
+    RemoveStrategyGuide();
+    SGxWidget<Fw::Widget>::OnDetachedFromManager(manager);
 }
 
 LocationBoard* Gui_Board::Location() const

@@ -26,6 +26,7 @@ class LoadProgress;
 class LocationBoard;
 class PSButtonWidget;
 class Ruvo_HintButton;
+class SG_Widget;
 
 // Told the name of a scene-drawn HUD button that was released.
 class GuiParent {
@@ -127,6 +128,8 @@ public:
     // Opens (true) or closes (false) the in-game menu. Opening while open and closing while closed
     // change nothing; so does either while the HUD is on no widget manager.
     virtual void ShowInGameMenu(bool show);
+    // The player closed the guide this HUD opened: the in-game menu closes under it (the level goes
+    // on) and the guide leaves the screen.
     void OnStrategyGuideClosed() override;
 
     // The dialog manager forces the hint button enabled (true) for a dialog, or ends that (false).
@@ -151,6 +154,8 @@ public:
     // While paused the HUD swallows every pointer event over the screen; else its pictures'
     // opaque pixels and its plain buttons take the pointer.
     bool IsOpaqueAt(int x, int y) override;
+    // The HUD leaves the screen with its board (the location ends): so does a guide it opened.
+    void OnDetachedFromManager(Fw::WidgetManager* manager) override;
 
     PSButtonWidget* GetMenuButton() const { return mMenuButton; }
     CFillingButton* GetHintButton() const { return mHintButton; }
@@ -171,7 +176,10 @@ protected:
     virtual void TogglePhotoAlbum();
     virtual void OpenTaskListPage();
     virtual void SwitchFlashLight();
-    virtual void OpenStrategyGuide() { }
+    // The application's strategy guide over the paused level, with the in-game menu under it;
+    // nothing when the application has no guide viewer (no extra content) or the HUD is not on
+    // the screen.
+    virtual void OpenStrategyGuide();
 
 private:
     // Construction steps.
@@ -182,6 +190,9 @@ private:
     // Pauses or resumes what the menu stops besides the HUD: the plain buttons, the location and
     // the active level's skip-puzzle button.
     void PauseTheRest(bool pause);
+    // Takes the guide viewer this HUD opened off the screen, unless another screen has taken it over
+    // since, and has it tell this HUD nothing more: the viewer outlives every HUD.
+    void RemoveStrategyGuide();
 
     std::unique_ptr<InGameMenu> mInGameMenu;
     PSButtonWidget* mMenuButton = nullptr; // owned
@@ -202,4 +213,7 @@ private:
     int mLocationIndex = 0;
     bool mShowLevelName = true; // "GUI_ShowLevelName"
     bool mShowProgress = true; // "ShowGameProgress"
+    // The application's guide viewer while this HUD has it open (main thread only: a HUD that a
+    // loading thread builds and drops has never opened it).
+    SG_Widget* mStrategyGuide = nullptr;
 };

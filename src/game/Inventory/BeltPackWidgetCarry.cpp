@@ -2,6 +2,7 @@
 // and the sounds of the items.
 
 #include "game/App/GameApp.h"
+#include "game/App/ScreenNotes.h"
 #include "game/GAME/GameEvents.h"
 #include "game/Inventory/BeltPackItemInfo.h"
 #include "game/Inventory/BeltPackResources.h"
@@ -44,10 +45,12 @@ void BeltPackWidget::TakeSlot(int slot)
         const BeltPackItemInfo& info = GetBeltPackItem(now);
         PlayItemSound("SOUND_BELTPACK_APPLY_TAKEN", info.sound_taken);
         ShowSelected(info.node, true);
+        NoteScreen("Belt pack: \"" + info.id + "\" taken into the hand");
     } else if (slot == -1) {
         const BeltPackItemInfo& info = GetBeltPackItem(before);
         PlayItemSound("SOUND_BELTPACK_APPLY_DROPPED", info.sound_dropped);
         ShowSelected(info.node, false);
+        NoteScreen("Belt pack: the hand lets go of \"" + info.id + "\"");
     }
 }
 

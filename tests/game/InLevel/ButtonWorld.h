@@ -23,6 +23,9 @@ namespace InLevelTest {
 class ButtonTestApp : public GameApp {
 public:
     explicit ButtonTestApp(Fw::ResourceManager* resources) { SetResourceManager(resources); }
+
+    // The end of the start-up loading, which makes the guide viewer when there is extra content.
+    using GameApp::OnLoadingDone;
 };
 
 // The sounds of the in-level buttons, loaded from silent files on a fake sound manager, and the

@@ -1,6 +1,7 @@
 #include "ButtonWorld.h"
 #include "game/App/AppTitles.h"
 #include "game/FrontEnd/InGameMenu.h"
+#include "game/FrontEnd/SG_Widget.h"
 #include "game/GAME/Level_Board.h"
 #include "game/GAME/LocationBoard.h"
 #include "game/InLevel/CFillingButton.h"
@@ -19,6 +20,7 @@
 #include "support/GameResourceManager.h"
 #include "support/WorkingDirectory.h"
 #include "velk/_tesk/properties/AppProps.h"
+#include "velk/core/AppPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,7 @@ protected:
     }
     ~Gui_BoardHudTest() override
     {
+        SetAppPaths(nullptr);
         SetAppProps(nullptr);
         GameSettings::SetCurrent(GameSettings());
         SetAppTitle("");
@@ -84,7 +87,7 @@ protected:
             + Image("IMAGE_BUTTON_MENU_ON", 60, 30, 0xFF102030)
             + Image("IMAGE_BUTTON_HINT", 50, 50, 0xFF605020)
             + Image("IMAGE_BUTTON_HINT_FILLED", 50, 50, 0xFFF0C040) + Image("IMAGE_FRAME", 40, 20, 0xFF808080)
-            + Image("IMAGE_GLASS", 40, 20, 0x00FFFFFF);
+            + Image("IMAGE_GLASS", 40, 20, 0x00FFFFFF) + Image("IMAGE_BUTTON_CONT_CLOSE", 40, 40, 0xFFC03030);
         work.Write("common.str.xml",
             R"(<StringTable><String id="STR_COMMON/TASK_LIST_PROGRESS" text="Tasks %d of %d"/>)"
             R"(<String id="STR_COMMON/BUTTON_MENU" text="Menu"/>)"
@@ -117,6 +120,24 @@ protected:
         return hud;
     }
 
+    // The game with extra content, whose guide page lies in the resource folder; a page of the same
+    // name in the working folder is not the game's. The application makes its guide viewer at the
+    // end of its start-up loading.
+    SG_Widget* GiveTheGameItsGuide()
+    {
+        work.Write(
+            "locations/GameStructure.xml", R"(<GameStructure><Parallax path="PX_intro"/></GameStructure>)");
+        work.Write("locations/Settings.xml", "<Settings/>");
+        work.Write("localized/en/!ce/CollectorsEdition.xml", R"(<CollectorsEdition SG_Path="sg/guide"/>)");
+        work.Write("data/sg/guide.xml", R"(<Widget><Widget type="Group" size="640 480"/></Widget>)");
+        work.Write("sg/guide.xml", R"(<Widget><Widget type="Group" size="300 200"/></Widget>)");
+        paths.resourceDir = work.Folder() + "data/";
+        SetAppPaths(&paths);
+        app.ReloadGameStructure();
+        app.OnLoadingDone();
+        return app.GetStrategyGuide();
+    }
+
     int Reported(const std::string& part) const
     {
         int count = 0;
@@ -133,6 +154,7 @@ protected:
     InLevelTest::ButtonTestApp app { resources.get() };
     ProfileManagerHolder holder { "Profiles.xml" };
     Velk::AppProps props;
+    AppPaths paths;
     const bool resourcesLoaded = LoadResources();
     Game_Board board;
     HudRecordingLocation* location = new HudRecordingLocation; // owned by the board
@@ -357,6 +379,97 @@ TEST_F(Gui_BoardHudTest, OpaquePicturePixelsAndPlainButtonsTakeThePointerAndTheH
     manager.MouseUp(100, 100, Fw::ClickLeft);
     EXPECT_EQ(hook.kinds, std::vector<int> { 1 });
     manager.RemoveChild(hud.get());
+}
+
+TEST_F(Gui_BoardHudTest, TheGuideButtonShowsTheGuideOverThePausedLevelUntilItsCloseButton)
+{
+    work.Write(Gui_Board::kButtonsFile, R"(<Buttons><Button id="sg" rect="980,400,40,40"/></Buttons>)");
+    props.Set("GUI_BtnMenuPos", Fw::TPoint<int>(40, 20));
+    props.Set("BP_Rect", Fw::TRect<int>(100, 680, 480, 60));
+    board.GetBeltPackManager().SetupBeltPacks(nullptr, "loc");
+    const Tesk::BeltPackWidget& pack = *board.GetBeltPackManager().GetPacks().at(0);
+    InLevelTest::ScreenManager manager;
+    const auto click = [&manager](int x, int y) {
+        manager.MouseMove(x, y);
+        manager.MouseDown(x, y, Fw::ClickLeft);
+        manager.MouseUp(x, y, Fw::ClickLeft);
+    };
+    {
+        // No extra content: no guide button, no viewer, and "sg" does nothing.
+        const auto hud = MakeHud();
+        EXPECT_TRUE(hud->GetNodeButtons().empty());
+        manager.AddChild(hud.get());
+        hud->OnGuiButton("sg");
+        EXPECT_FALSE(hud->IsPaused());
+        EXPECT_FALSE(hud->GetInGameMenu()->mShown);
+        EXPECT_TRUE(location->requests.empty());
+        manager.RemoveChild(hud.get());
+    }
+    SG_Widget* viewer = GiveTheGameItsGuide();
+    ASSERT_NE(viewer, nullptr);
+    const auto hud = MakeHud();
+    ASSERT_EQ(hud->GetNodeButtons().size(), 1u) << "no guide button with the extra content";
+    manager.AddChild(hud.get());
+    click(980, 400);
+    EXPECT_EQ(viewer->mParent, &manager) << "the guide is not on the screen";
+    EXPECT_EQ(viewer->GetOwner(), hud.get());
+    ASSERT_NE(viewer->GetContent(), nullptr) << "no guide page";
+    EXPECT_EQ(viewer->GetRect(), Fw::TRect<int>(192, 144, 640, 480)) << "not the resource folder's page";
+    EXPECT_TRUE(hud->IsPaused());
+    EXPECT_TRUE(hud->GetInGameMenu()->mShown);
+    EXPECT_FALSE(hud->GetMenuButton()->IsEnabled());
+    EXPECT_TRUE(pack.mDisabled);
+    EXPECT_EQ(location->requests, std::vector<std::string> { "Pause" });
+    hud->OnGuiButton("sg");
+    EXPECT_EQ(location->requests, std::vector<std::string> { "Pause" }) << "a second press pauses once";
+
+    const PSButtonWidget& close = *viewer->GetCloseButton();
+    click(viewer->mX + close.mX + close.mWidth / 2, viewer->mY + close.mY + close.mHeight / 2);
+    EXPECT_EQ(viewer->mParent, nullptr) << "the guide stays on the screen";
+    EXPECT_EQ(viewer->GetOwner(), nullptr);
+    EXPECT_FALSE(hud->IsPaused());
+    EXPECT_FALSE(hud->GetInGameMenu()->mShown);
+    EXPECT_TRUE(hud->GetMenuButton()->IsEnabled());
+    EXPECT_FALSE(pack.mDisabled);
+    EXPECT_EQ(location->requests, (std::vector<std::string> { "Pause", "Resume" }));
+    EXPECT_EQ(boxes.Boxes().size(), 0u) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
+    manager.RemoveChild(hud.get());
+}
+
+// The viewer outlives every location: a HUD that leaves the screen (its board replaced) or is
+// destroyed with the guide open takes the guide with it, and leaves a guide that another screen
+// has taken over where it is.
+TEST_F(Gui_BoardHudTest, TheGuideLeavesTheScreenWithTheHudThatOpenedIt)
+{
+    SG_Widget* viewer = GiveTheGameItsGuide();
+    ASSERT_NE(viewer, nullptr);
+    InLevelTest::ScreenManager manager;
+    for (const bool destroyed : { false, true }) {
+        Fw::Widget boardStandIn;
+        manager.AddChild(&boardStandIn);
+        auto hud = MakeHud();
+        boardStandIn.AddChild(hud.get());
+        hud->OnGuiButton("sg");
+        ASSERT_EQ(viewer->mParent, &manager);
+        if (destroyed)
+            hud.reset();
+        else
+            manager.RemoveChild(&boardStandIn);
+        EXPECT_EQ(viewer->mParent, nullptr) << (destroyed ? "destroyed" : "taken off the screen");
+        EXPECT_EQ(viewer->GetOwner(), nullptr) << "the viewer would tell a HUD that is gone";
+    }
+
+    struct OtherOwner : SG_Interface {
+        void OnStrategyGuideClosed() override { }
+    } other;
+    auto hud = MakeHud();
+    manager.AddChild(hud.get());
+    hud->OnGuiButton("sg");
+    viewer->Open("sg/guide", &other);
+    hud.reset();
+    EXPECT_EQ(viewer->mParent, &manager) << "a HUD took away a guide it had not opened";
+    EXPECT_EQ(viewer->GetOwner(), &other);
+    manager.RemoveChild(viewer);
 }
 
 } // namespace
