@@ -1,5 +1,6 @@
 #include "VirtualDesktop.h"
 
+#include "support/TestChildren.h"
 #include "velk/framework/image/ImageLibDecoders.h"
 #include "velk/framework/image/MemoryImage.h"
 
@@ -123,8 +124,10 @@ VirtualDesktop::VirtualDesktop(int width, int height)
     std::vector<std::string> args = { "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" };
     std::vector<char*> argv = Argv(args);
+    const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        TestSupport::EndWithTest(test);
         close(pipeFds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
@@ -188,8 +191,10 @@ ProgramRun VirtualDesktop::RunOnDisplay(const std::string& program, const std::v
     variables.push_back("DISPLAY=" + mDisplay);
     std::vector<std::string> environment = ChildEnvironment(variables);
     std::vector<char*> envp = Argv(environment);
+    const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        TestSupport::EndWithTest(test);
         close(outFds[0]);
         close(errFds[0]);
         dup2(outFds[1], 1);

@@ -1,5 +1,6 @@
 #include "support/GameProcess.h"
 
+#include "support/TestChildren.h"
 #include "support/ScopedLog.h"
 #include "support/TempDir.h"
 
@@ -39,8 +40,10 @@ StartedGame StartGameProcess(const GameLaunch& launch, const std::string& outFil
         cargv.push_back(a.data());
     cargv.push_back(nullptr);
     std::vector<std::string> env = launch.env;
+    const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        EndWithTest(test);
         const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
         dup2(fd, 2);
