@@ -827,7 +827,7 @@ TEST(MainTest, ADamagedFileOfAPackIsOneBoxNamingThePack)
               "it fails its check (",
                 "). Install the game again to replace it." } },
         { "picture", "main.pak", "cursors/130.png", 0,
-            { "The pointer picture \"cursors/130.png\" is damaged in main.pak: the system's pointer stands "
+            { "The pointer picture \"cursors/130.png\": the file is damaged in main.pak: the system's pointer stands "
               "in "
               "for it. Install the game again to replace the pack \"main.pak\"." } },
     };

@@ -60,10 +60,8 @@ void LoadProgramCursors(CursorTable& table, const std::string& folder)
         if (!ImageLib::LoadImageByExtension(picture, ".png", flags, base)) {
             // A picture lost to a damaged pack is reported as that pack's damage; one that is not
             // there leaves the system's cursor, as the pictures are optional.
-            if (const std::string pack = VFS::DamagedIn(base + ".png"); !pack.empty())
-                VFS::ReportDamage(base + ".png",
-                    "The pointer picture \"" + base + ".png\" is damaged in " + pack
-                        + ": the system's pointer stands in for it");
+            VFS::ReportDamagedFile(base + ".png",
+                "The pointer picture \"" + base + ".png\": ", ": the system's pointer stands in for it");
             continue;
         }
         const std::uint32_t* pixels = picture.LockBits(true);

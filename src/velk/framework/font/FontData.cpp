@@ -123,9 +123,7 @@ bool FontData::LoadFromFile(const std::string& path, bool utf8Default)
         reason += (reason.empty() ? "" : "; ") + message;
     // A file lost to a damaged pack is reported as that pack's damage.
     if (reason.empty()) {
-        if (const std::string pack = VFS::DamagedIn(path); !pack.empty())
-            VFS::ReportDamage(path, "Font descriptor '" + path + "' is damaged in " + pack);
-        else
+        if (!VFS::ReportDamagedFile(path, "Font descriptor '" + path + "': ", ""))
             Tesk::LogContentError("Font descriptor '" + path + "' cannot be read");
         return false;
     }
