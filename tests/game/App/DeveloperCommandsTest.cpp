@@ -98,9 +98,10 @@ TEST_F(DeveloperCommandsTest, DispatchAndDeveloperMode)
     Send("cm:app.switchPSysDraw");
 }
 
-// "cm:location.start" takes the main menu away and starts the step of that index, in any mode (the
-// location list, which opens in any mode, starts steps by it); a text that is no number or an index
-// past the last step starts nothing.
+// The developer's command "cm:location.start" takes the main menu away and starts the step of that
+// index, in any mode (the developer's location list starts steps by it; the demo binds the list's
+// key among its developer keys only); a text that is no number or an index past the last step
+// starts nothing.
 TEST_F(DeveloperCommandsTest, StartingAStepByIndex)
 {
     app.ContinueGame();
@@ -185,8 +186,9 @@ TEST_F(DeveloperCommandsTest, TheAssertionTest)
     EXPECT_EQ(boxes.Boxes().size(), 1u) << "ignored from now on";
 }
 
-// A game of one location with two levels, played outside developer mode: the commands that move
-// between the levels and start or reset the location act in any mode.
+// The developer's commands that move between the levels of a location and start or reset it act
+// in any mode: a game of one location with two levels, outside developer mode. No player reaches
+// them: the demo binds them to no key of its own.
 class GameOrderCommandsTest : public ::testing::Test {
 protected:
     class FrameApp : public GameApp {
